@@ -1,5 +1,5 @@
-/* A stand-in core library for process-level tests: the loader puts it in front of
-   libmoxcore.so (LD_PRELOAD) and it reports the feature word given in MOXCORE_FAKE_FEATURES. */
+/* A stand-in core library for process-level tests: found first on the library path, it takes
+   the place of libmoxcore.so and reports the feature word given in MOXCORE_FAKE_FEATURES. */
 #include <stdint.h>
 #include <stdlib.h>
 
