@@ -135,9 +135,122 @@ MOX_API const MoxVersionRecord* moxccGetLibVersion(void);
 
 /* ----- RGB to YCbCr and YCrCb 4:2:2 ----- */
 
+/* 8-bit RGB to YCbCr / YCrCb 4:2:2 (BT.601 studio range): every pixel its own Y, every
+   horizontal pixel pair one Cb and one Cr from the pair sums Rs, Gs, Bs.
+   Packed C2 destination: per pair the bytes Y0, Cb, Y1, Cr (YCbCr) or Y0, Cr, Y1, Cb (YCrCb),
+   2*w bytes per row; with an odd width the last pixel takes two bytes, its Y and the first
+   chroma byte of the slot (Cb, resp. Cr) computed from that pixel alone.
+   C3C2R, P3C2R zones (w = width):
+   - pixels 0 .. 8*floor(w/8)-1: Y = ((R*16843 >> 8) + (G*33030 >> 8) + (B*6423 >> 8)) >> 8, + 16
+     (each product truncated on its own, may be one below the pair formula: pure red 81, not 82);
+     Cb = (-9699 Rs - 19071 Gs + 28770 Bs + 128.5 * 2^17) >> 17,
+     Cr = ( 28770 Rs - 24117 Gs - 4653 Bs + 128.5 * 2^17) >> 17;
+   - remaining pairs: Y = (16843 R + 33030 G + 6423 B + 16.5 * 2^16) >> 16, Cb, Cr as above;
+   - odd last pixel: Y as for pairs, Cb (Cr) = (Q16 factors . (R, G, B) + 128.5 * 2^16) >> 16.
+   C3P3R (planes dst[0] Y, dst[1] Cb, dst[2] Cr with pitches dstPitch[0..2]; chroma rows w/2):
+   - 16-pixel blocks over pixels 0 .. w - w mod 32 - 1, then one 8-pixel block when w mod 16 >= 8:
+     Y = ((R*8422 >> 8) + (G*16515 >> 8) + (B*3212 >> 8) + 2112) >> 7,
+     Cb = ((Bs*28770 >> 11) - (Rs*9699 >> 11) - (Gs*19071 >> 11) + 8200) >> 6,
+     Cr = ((Rs*28770 >> 11) - (Gs*24117 >> 11) - (Bs*4653 >> 11) + 8200) >> 6;
+   - remaining pairs: Y as the packed pair formula, Cb, Cr with 128.125 * 2^17 in place of 128.5;
+   - odd width: the last pixel gets its Y by the pair formula and no chroma.
+   Layouts: C3 source R,G,B per pixel; P3 source planes src[0] R, src[1] G, src[2] B sharing
+   srcPitch. Pitches are not checked.
+   Results: C3C2R: moxErrNullPointer (src or dst null), moxErrBadSize (width or height < 1);
+   P3C2R: the same, then moxErrNullPointer for src[0], src[1], src[2] null; C3P3R:
+   moxErrNullPointer (src, dst, dst[0..2], dstPitch null), moxErrBadSize (width < 2 or
+   height < 1), moxWarnSizeNotMultiple after converting an odd width. Otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCrCb422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCrCb422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             const int dstPitch[3], MoxImageSize regionSize);
+
 /* ----- BGR to YCbCr 4:2:2 ----- */
 
+/* 8-bit BGR (C3: B,G,R; AC4: B,G,R,A with A ignored) to YCbCr 4:2:2 (BT.601 studio range),
+   packed (C2: Y0, Cb, Y1, Cr per pair, 2*w bytes per row) or planar (P3: dst[0] Y, dst[1] Cb,
+   dst[2] Cr with pitches dstPitch[0..2], chroma rows of w/2 bytes). Zones of a row (w = width):
+   - 16-pixel blocks over pixels 0 .. w - w mod 32 - 1, then one 8-pixel block when w mod 16 >= 8:
+     Y = ((R*8422 >> 8) + (G*16515 >> 8) + (B*3212 >> 8) + 2112) >> 7,
+     Cb = ((Bs*28770 >> 11) - (Rs*9699 >> 11) - (Gs*19071 >> 11) + 8200) >> 6,
+     Cr = ((Rs*28770 >> 11) - (Gs*24117 >> 11) - (Bs*4653 >> 11) + 8200) >> 6
+     (Rs, Gs, Bs: pair sums; every product truncated on its own);
+   - remaining pairs: Y = (16843 R + 33030 G + 6423 B + 16.5 * 2^16) >> 16,
+     Cb = (-9699 Rs - 19071 Gs + 28770 Bs + 128.125 * 2^17) >> 17,
+     Cr = (28770 Rs - 24117 Gs - 4653 Bs + 128.125 * 2^17) >> 17;
+   - odd last pixel: Y as for pairs; C2 also writes, after it, its own
+     Cb = (-9699 R - 19071 G + 28770 B + 128.125 * 2^16) >> 16; P3 writes no chroma for it.
+   The blocks may give one unit more or less than the pair formulas (grey 39 gives Y 49 in a
+   block, 50 in a pair). Pitches are not checked.
+   Results: moxErrNullPointer (src or dst null; P3R also dst[0..2] and dstPitch null), then
+   moxErrBadSize (width < 2 or height < 1); otherwise moxOk, odd widths included. */
+MOX_API MoxResult moxiBGRToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr422_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr422_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                              const int dstPitch[3], MoxImageSize regionSize);
+
 /* ----- RGB to YUV 4:2:2 ----- */
+
+/* 8-bit RGB to YUV 4:2:2: Y = 0.299 R + 0.587 G + 0.114 B, one U = 0.492 (B - Y) + 128 and one
+   V = 0.877 (R - Y) + 128 (clamped to 0..255) per horizontal pixel pair.
+   Layouts: C3 source R,G,B; P3 source planes src[0] R, src[1] G, src[2] B sharing srcPitch;
+   C2 destination Y0, U, Y1, V per pair (an odd last pixel: its Y and U only); P3 destination
+   planes dst[0] Y, dst[1] U, dst[2] V with pitches dstPitch[0..2], U and V rows of (w+1)/2
+   bytes (an odd last pixel has its own U and V).
+   Notation: q = 19595 R + 38470 G + 7471 B, p = 9798 R + 19235 G + 3736 B; for a pair Rs, Bs
+   are sums and Q = q0 + q1; >> is arithmetic; clamp() limits to 0..255.
+     T  (blocks): Y2 = ((9798 R + 19235 G) >> 14) + ((3736 B) >> 14), Y = Y2 >> 1,
+        S = (Y2a + Y2b) >> 1, U = clamp((((Bs - S) * 16121) >> 16) + 128),
+        V = clamp((((Rs - S) * 28737) >> 16) + 128);
+     TR (blocks): T with Y = (Y2 + 1) >> 1 and S = (Y2a + Y2b + 2) >> 1;
+     R  (blocks): Y6 = ((4899 R + 128) >> 8) + ((9617 G + 128) >> 8) + ((1868 B + 128) >> 8),
+        Y = Y6 >> 6, S6 = Y6a + Y6b, U = clamp(((((64 Bs - S6) * 8061 + 16384) >> 15) >> 6) + 128),
+        V likewise with 64 Rs and 14369;
+     W  (blocks, planar source): c' = (257 c) >> 6 for every sample,
+        Y2 = (9798 R' >> 16) + (19235 G' >> 16) + (3736 B' >> 16), Y = Y2 >> 1,
+        S = Y2a + Y2b, U = clamp(((((B'a + B'b) >> 1) - S) * 16121 >> 16 >> 1) + 128),
+        V likewise with R' and 28737;
+     PC (pairs): Y = q >> 16, U = ((((Bs << 16) - Q + 65535) >> 16) * 32244 >> 17) + 128,
+        V = clamp(((((Rs << 16) - Q + 65535) >> 16) * 57475 >> 17) + 128);
+     PN (pairs): PC with Y = (q + 32768) >> 16 and 32768 in place of 65535;
+     SR (lone pixel): Y = p >> 15, U = (((((B << 15) - p + 16383) >> 15) * 16121) >> 15) + 128,
+        V = clamp((((((R << 15) - p + 32767) >> 15) * 28737) >> 15) + 128);
+     ST (lone pixel): SR without the 16383 and 32767;
+     SN (lone pixel, packed): Y = (q + 32768) >> 16,
+        U = (((((B << 16) - q + 32768) >> 16) * 32244) >> 16) + 128.
+   Zones: 16-pixel blocks over pixels 0 .. 16*floor(w/16)-1, then pairs, then an odd last pixel:
+     C3C2R          TR, PN, SN;
+     C3P3R, C3P3    T, PC, SR; but when src, dst[0..2] and all four pitches are multiples of 16:
+                    R, T applied to each pair, SR;
+     P3R, P3        W, PC, ST.
+   Whole-image forms (C3P3, P3) derive the pitches from the width w: source 3w (C3) or w (P3),
+   Y plane w, U and V planes w/2 + w mod 2. When w is even and w*h >= 256 they convert the image
+   as one run of n = w*h pixels: the first n - n mod 8 pixels as one row, then the last n mod 8
+   pixels as a second row (pairs), so blocks continue across row ends.
+   Results: moxErrNullPointer (src or dst null), moxErrBadSize (width or height < 1), then
+   moxErrNullPointer for a null plane pointer (P3 forms src[0..2] first, then dst[0..2]) and,
+   in the R forms with planar output, a null dstPitch; otherwise moxOk. Pitches are not checked. */
+MOX_API MoxResult moxiRGBToYUV422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                           const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV422_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
+                                          MoxImageSize imageSize);
+MOX_API MoxResult moxiRGBToYUV422_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                         Mox8u* const dst[3], const int dstPitch[3],
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV422_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
+                                        MoxImageSize imageSize);
 
 /* ----- RGB and BGR to CbYCr 4:2:2 ----- */
 

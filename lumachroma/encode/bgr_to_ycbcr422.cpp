@@ -1,0 +1,84 @@
+// BGR to YCbCr 4:2:2 (BT.601 set): three- or four-byte BGR pixels to packed Y0 Cb Y1 Cr rows or
+// to three planes. Every row goes through the Q15 luma / Q6 chroma row kernel of
+// enc422_kernels.h: 16-pixel blocks over the first w - w mod 32 pixels, one 8-pixel block when
+// w mod 16 >= 8, Q16 pairs (chroma offset 128.125) and an odd last pixel with Q16 luma (plus, in
+// the packed layout, a Cb byte from that pixel alone). Odd widths return moxOk.
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/impl.h"
+#include "lumachroma/encode/enc422_kernels.h"
+
+namespace mox {
+namespace {
+
+using namespace enc422;
+
+template <class Src>
+void BGRToYCbCr422ImagePacked(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                              int width, int height) {
+  for (int y = 0; y < height; ++y)
+    YCbCr422Q15Row(Src{src + ptrdiff_t(y) * srcPitch}, PackedYCbCrRow{dst + ptrdiff_t(y) * dstPitch},
+                   width);
+}
+
+template <class Src>
+void BGRToYCbCr422ImagePlanar(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                              const int dstPitch[3], int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const PlanarYCbCrRow out{dst[0] + ptrdiff_t(y) * dstPitch[0], dst[1] + ptrdiff_t(y) * dstPitch[1],
+                             dst[2] + ptrdiff_t(y) * dstPitch[2]};
+    YCbCr422Q15Row(Src{src + ptrdiff_t(y) * srcPitch}, out, width);
+  }
+}
+
+// The four image routines: one per source stride and output layout.
+constexpr auto BGRToYCbCr422Image_8u_C3C2 = BGRToYCbCr422ImagePacked<RowBGR>;
+constexpr auto BGRToYCbCr422Image_8u_AC4C2 = BGRToYCbCr422ImagePacked<RowBGRA>;
+constexpr auto BGRToYCbCr422Image_8u_C3P3 = BGRToYCbCr422ImagePlanar<RowBGR>;
+constexpr auto BGRToYCbCr422Image_8u_AC4P3 = BGRToYCbCr422ImagePlanar<RowBGRA>;
+
+using PackedImage = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
+using PlanarImage = void (*)(const uint8_t*, int, uint8_t* const*, const int*, int, int);
+
+template <PackedImage Image>
+MoxResult ToPacked(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
+  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  Image(src, srcPitch, dst, dstPitch, size.width, size.height);
+  return moxOk;
+}
+
+template <PlanarImage Image>
+MoxResult ToPlanar(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
+                   MoxImageSize size) {
+  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
+  if (dstPitch == nullptr) return moxErrNullPointer;
+  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  Image(src, srcPitch, dst, dstPitch, size.width, size.height);
+  return moxOk;
+}
+
+}  // namespace
+}  // namespace mox
+
+MoxResult mox::impl::moxiBGRToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                 int dstPitch, MoxImageSize regionSize) {
+  return ToPacked<BGRToYCbCr422Image_8u_C3C2>(src, srcPitch, dst, dstPitch, regionSize);
+}
+
+MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize) {
+  return ToPacked<BGRToYCbCr422Image_8u_AC4C2>(src, srcPitch, dst, dstPitch, regionSize);
+}
+
+MoxResult mox::impl::moxiBGRToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                 const int dstPitch[3], MoxImageSize regionSize) {
+  return ToPlanar<BGRToYCbCr422Image_8u_C3P3>(src, srcPitch, dst, dstPitch, regionSize);
+}
+
+MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                  const int dstPitch[3], MoxImageSize regionSize) {
+  return ToPlanar<BGRToYCbCr422Image_8u_AC4P3>(src, srcPitch, dst, dstPitch, regionSize);
+}
