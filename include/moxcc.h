@@ -254,7 +254,76 @@ MOX_API MoxResult moxiRGBToYUV422_8u_P3(const Mox8u* const src[3], Mox8u* const 
 
 /* ----- RGB and BGR to CbYCr 4:2:2 ----- */
 
+/* 8-bit BGR or RGB to packed CbYCr 4:2:2: per pixel pair the bytes Cb, Y0, Cr, Y1 (2*w bytes a
+   row); an odd last pixel takes two bytes, a Cb from that pixel alone and its Y.
+   BGR sources (AC4 = B,G,R,A with A ignored; C3 = B,G,R):
+   - moxiBGRToCbYCr422_8u_AC4C2R, BT.601 set: pixels 0 .. 8*floor(w/8)-1 in 8-pixel blocks with
+     Y = (floor(R*8422/256) + floor(G*16515/256) + floor(B*3212/256) + 2112) >> 7 and chroma from
+     the pair sums Rs, Gs, Bs: Cb = (floor(64Rs*-9699/65536) + floor(64Gs*-19071/65536) +
+     floor(64Bs*28770/65536) + 16448) >> 7, Cr likewise with 28770, -24117, -4653; then pairs with
+     Y = (16843 R + 33030 G + 6423 B + 16.5*65536) >> 16,
+     Cb = (-9699 Rs - 19071 Gs + 28770 Bs + 128.5*131072) >> 17,
+     Cr = (28770 Rs - 24117 Gs - 4653 Bs + 128.5*131072 - 2) >> 17 (an exact half rounds down);
+     an odd last pixel: Cb = (-9699 R - 19071 G + 28770 B + 128.5*65536) >> 16.
+   - moxiBGRToCbYCr422_709HDTV_8u_AC4C2R and _C3C2R, BT.709 HDTV set
+     (Y = 0.213 R + 0.715 G + 0.072 B, no offset), every output limited to 1..254: vector blocks
+     (AC4: 8*floor(w/8) pixels; C3: 32*floor(w/32) pixels, plus 8 more when w mod 16 >= 8) with
+     Q15 luma 6980, 23429, 2359 (each product truncated, + 0.5, >> 7) and Q6 chroma of 64 x pair
+     sums with the Q15 factors -3834, -12911, 16744 / 16744, -15204, -1540 (AC4: signed products
+     floored; C3: magnitudes truncated, then subtracted), offset 128.5; then pairs with the Q16
+     set 13959, 46858, 4719 (+0.5) / -7668, -25821, 33489 / 33489, -30409, -3080 in the pair
+     form above, and the odd last pixel as above.
+   - When src, dst and both pitches are multiples of 16 the AC4 functions use aligned loads and
+     stores; the bytes are the same.
+   RGB sources (C3 = R,G,B), BT.601 set with chroma filtered 1/4, 1/2, 1/4 around the even pixel
+   of each pair (exact 32-bit arithmetic everywhere):
+     Y = (8422 R + 16515 G + 3212 B + 16.5*32768) >> 15 for every pixel of a pair,
+     Cb(k) = (Bc(2k) + Bq(2k-1) + Bq(2k+1) + 128.5*32768 - 1) >> 15, Cr(k) likewise with Rc, Rq,
+     Bc = -2426 R - 4769 G + 7193 B, Bq = -1213 R - 2385 G + 3596 B,
+     Rc = 7193 R - 6030 G - 1164 B,  Rq = 3596 R - 3015 G - 582 B;
+     the left term of pair 0 is 0 (a neutral-grey neighbour); nothing past the pairs is read; an
+     odd last pixel gets the Q16 luma and single-pixel Cb of the 601 BGR form (no filter).
+   moxiRGBToCbYCr422Gamma_8u_C3C2R first maps every sample through the 8-bit BT.709 transfer
+   table (255 * E(v / 255), E(L) = 4.5 L below 0.018, else 1.099 L^0.45 - 0.099, rounded half
+   to even).
+   Results: moxErrNullPointer for a null src or dst, then moxErrBadSize for a width or height
+   below 1; otherwise moxOk (any width). Pitches are not checked. */
+MOX_API MoxResult moxiBGRToCbYCr422_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToCbYCr422_709HDTV_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                      int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToCbYCr422_709HDTV_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                     int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToCbYCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToCbYCr422Gamma_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+
 /* ----- BGR to YCbCr 4:1:1 ----- */
+
+/* 8-bit BGR (AC4 = B,G,R,A with A ignored; C3 = B,G,R) to YCbCr 4:1:1 in three planes, BT.601
+   set: dst[0] Y (w bytes a row), dst[1] Cb and dst[2] Cr (floor(w/4) bytes a row), one pitch per
+   plane in dstPitch[3]; chroma sample j comes from the sums R4, G4, B4 of pixels 4j..4j+3.
+   Zones of a row:
+   - vector blocks of 16 pixels: AC4 over 32*floor(w/32) pixels with
+     Y = min(255, (floor(R*8422/256) + floor(G*16515/256) + floor(B*3212/256) + 2112) >> 7) and
+     Cb = (floor(32B4*28770/65536) - floor(32R4*9699/65536) - floor(32G4*19071/65536) + 16400) >> 7,
+     Cr = (floor(32R4*28770/65536) - floor(32G4*24117/65536) - floor(32B4*4653/65536) + 16400) >> 7;
+     C3 over 16*floor(w/16) pixels with each product rounded:
+     Y = (((R*4211 + 128) >> 8) + ((G*8258 + 128) >> 8) + ((B*1606 + 128) >> 8)) >> 6) + 16,
+     Cb = clamp(((((B4*7193 + 512) >> 10) - ((R4*2425 + 512) >> 10) - ((G4*4768 + 512) >> 10)) >> 6)
+     + 128), Cr likewise with 7193 R4, 6029 G4, 1163 B4;
+   - groups of four up to 4*floor(w/4): Y = (16843 R + 33030 G + 6423 B + 16.5*65536) >> 16,
+     Cb = (28770 B4 - 19071 G4 - 9699 R4 + 128.125*262144) >> 18,
+     Cr = (28770 R4 - 24117 G4 - 4653 B4 + 128.125*262144) >> 18;
+   - the last w mod 4 pixels: Y by the group formula, no chroma (both layouts).
+   Results, in order: moxErrNullPointer for a null src, dst, dst[0], dst[1], dst[2] or dstPitch;
+   moxErrBadSize for a width below 4 or a height below 1; after converting,
+   moxWarnSizeNotMultiple when w mod 4 is not 0, else moxOk. Pitches are not checked. */
+MOX_API MoxResult moxiBGRToYCbCr411_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                              const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr411_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             const int dstPitch[3], MoxImageSize regionSize);
 
 /* ----- BGR to YCbCr and YCrCb 4:2:0 ----- */
 
@@ -265,6 +334,25 @@ MOX_API MoxResult moxiRGBToYUV422_8u_P3(const Mox8u* const src[3], Mox8u* const 
 /* ----- Packed 16-bit RGB to YCbCr and YCrCb ----- */
 
 /* ----- 5-6-5 and 8-bit RGB repacking ----- */
+
+/* Repacking between 16-bit 5-6-5 pixels (Mox16u, little-endian) and three bytes per pixel, no
+   colour transform. Byte 0 of a three-byte pixel is field 0 (bits 0-4), byte 1 field 1 (bits
+   5-10), byte 2 field 2 (bits 11-15): B, G, R for the BGR functions, R, G, B for the RGB ones.
+   Widening (565ToBGR / 565ToRGB): bytes field0*8, field1*4, field2*8 (0xFFFF -> 248, 252, 248).
+   Narrowing (BGRToBGR565 / RGBToRGB565): (b0 >> 3) | ((b1 >> 2) << 5) | ((b2 >> 3) << 11).
+   Pitches are in bytes, of any sign, not checked; the 16-bit side's pitch is divided by 2 toward
+   zero to count pixels, so an odd pitch p behaves as p - 1 (p > 0) or p + 1 (p < 0). The byte
+   side's pitch is used as it is.
+   Results: moxErrNullPointer for a null src or dst, then moxErrBadSize for a width or height
+   below 1; otherwise moxOk. */
+MOX_API MoxResult moxiBGR565ToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGB565ToRGB_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToBGR565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
 
 /* ----- Packed 16-bit RGB to YUV ----- */
 

@@ -1,0 +1,232 @@
+// Repacking between 16-bit 5-6-5 pixels and three bytes: widening (fields shifted up, low bits
+// zero), narrowing (truncation), block and pixel paths, odd addresses, and the 16-bit side's
+// pitch divided toward zero (odd pitches of either sign stay on the caller's rows).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "moxcc.h"
+#include "support/harness.h"
+
+namespace {
+
+using moxtest::BytesEqual;
+using moxtest::ForBothPaths;
+using moxtest::Pitch;
+using moxtest::Plane;
+
+using WidenFn = MoxResult (*)(const Mox16u*, int, Mox8u*, int, MoxImageSize);
+using NarrowFn = MoxResult (*)(const Mox8u*, int, Mox16u*, int, MoxImageSize);
+
+struct WidenExport {
+  const char* name;
+  WidenFn fn;
+};
+struct NarrowExport {
+  const char* name;
+  NarrowFn fn;
+};
+const WidenExport kWiden[] = {{"moxiBGR565ToBGR_16u8u_C3R", moxiBGR565ToBGR_16u8u_C3R},
+                              {"moxiRGB565ToRGB_16u8u_C3R", moxiRGB565ToRGB_16u8u_C3R}};
+const NarrowExport kNarrow[] = {{"moxiBGRToBGR565_8u16u_C3R", moxiBGRToBGR565_8u16u_C3R},
+                                {"moxiRGBToRGB565_8u16u_C3R", moxiRGBToRGB565_8u16u_C3R}};
+
+// ---- scalar reference (bytes of the packed little-endian words) --------------------------------
+
+std::vector<uint8_t> RefWiden(const std::vector<uint8_t>& words) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i + 1 < words.size(); i += 2) {
+    const int v = words[i] | (words[i + 1] << 8);
+    out.push_back(uint8_t((v & 31) * 8));
+    out.push_back(uint8_t(((v >> 5) & 63) * 4));
+    out.push_back(uint8_t((v >> 11) * 8));
+  }
+  return out;
+}
+
+std::vector<uint8_t> RefNarrow(const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    const int v = (bytes[i] / 8) + (bytes[i + 1] / 4) * 32 + (bytes[i + 2] / 8) * 2048;
+    out.push_back(uint8_t(v & 255));
+    out.push_back(uint8_t(v >> 8));
+  }
+  return out;
+}
+
+const Mox16u* Words(const Plane& p) { return reinterpret_cast<const Mox16u*>(p.data()); }
+Mox16u* Words(Plane& p) { return reinterpret_cast<Mox16u*>(p.data()); }
+
+// ---- tests --------------------------------------------------------------------------------------
+
+TEST(Repack565, WorkedExamples) {
+  ForBothPaths([&](int) {
+    for (const auto& e : kWiden) {
+      SCOPED_TRACE(e.name);
+      Plane src(6, 1, Pitch::Tight, 1), dst(9, 1, Pitch::Tight, 0);
+      src.fill({0xFF, 0xFF, 0x00, 0x00, 0x21, 0x08});
+      ASSERT_EQ(e.fn(Words(src), src.pitch(), dst.data(), dst.pitch(), {3, 1}), moxOk);
+      EXPECT_EQ(dst.region(), (std::vector<uint8_t>{248, 252, 248, 0, 0, 0, 8, 4, 8}));
+      EXPECT_TRUE(dst.guardsIntact());
+    }
+    for (const auto& e : kNarrow) {
+      SCOPED_TRACE(e.name);
+      Plane src(9, 1, Pitch::Tight, 0), dst(6, 1, Pitch::Tight, 3);
+      src.fill({255, 255, 255, 7, 3, 7, 8, 4, 8});
+      ASSERT_EQ(e.fn(src.data(), src.pitch(), Words(dst), dst.pitch(), {3, 1}), moxOk);
+      EXPECT_EQ(dst.region(), (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0x00, 0x21, 0x08}));
+      EXPECT_TRUE(dst.guardsIntact());
+    }
+  });
+}
+
+TEST(Repack565, RoundTripEveryValue) {
+  // 256 x 256 pixels hold every 16-bit value once; widen then narrow gives them back, and
+  // narrowing then widening any bytes clears their low 3, 2, 3 bits.
+  const int w = 256, h = 256;
+  Plane words(2 * w, h, Pitch::Padded, 1);
+  std::vector<uint8_t> all;
+  for (int v = 0; v < 65536; ++v) all.insert(all.end(), {uint8_t(v & 255), uint8_t(v >> 8)});
+  words.fill(all);
+  Plane bytes(3 * w, h, Pitch::Padded, 2), back(2 * w, h, Pitch::Negative, 3);
+  ASSERT_EQ(
+      moxiBGR565ToBGR_16u8u_C3R(Words(words), words.pitch(), bytes.data(), bytes.pitch(), {w, h}),
+      moxOk);
+  ASSERT_EQ(
+      moxiBGRToBGR565_8u16u_C3R(bytes.data(), bytes.pitch(), Words(back), back.pitch(), {w, h}),
+      moxOk);
+  EXPECT_TRUE(BytesEqual(back.region(), all, 2 * w, 2));
+
+  Plane raw(3 * w, h, Pitch::Padded, 0, 99);
+  Plane packed(2 * w, h, Pitch::Padded, 5), wide(3 * w, h, Pitch::Padded, 7);
+  ASSERT_EQ(
+      moxiRGBToRGB565_8u16u_C3R(raw.data(), raw.pitch(), Words(packed), packed.pitch(), {w, h}),
+      moxOk);
+  ASSERT_EQ(
+      moxiRGB565ToRGB_16u8u_C3R(Words(packed), packed.pitch(), wide.data(), wide.pitch(), {w, h}),
+      moxOk);
+  std::vector<uint8_t> want = raw.region();
+  for (size_t i = 0; i < want.size(); ++i) want[i] &= (i % 3 == 1) ? 0xFC : 0xF8;
+  EXPECT_TRUE(BytesEqual(wide.region(), want, 3 * w, 3));
+}
+
+TEST(Repack565, ReferenceSweep) {
+  std::vector<int> widths = moxtest::ZoneWidths();
+  for (int w : {6, 10, 23, 24, 25, 40, 47, 48}) widths.push_back(w);
+  const int mis[][2] = {{0, 0}, {1, 0}, {0, 1}, {3, 7}, {15, 14}};
+  ForBothPaths([&](int) {
+    for (int w : widths)
+      for (int h : {1, 2, 3})
+        for (Pitch kind : moxtest::AllPitches())
+          for (const auto& m : mis)
+            for (int pad : {0, 1}) {
+              SCOPED_TRACE(::testing::Message()
+                           << "w=" << w << " h=" << h << " pitch=" << moxtest::PitchName(kind)
+                           << " mis=" << m[0] << "/" << m[1] << " pad=" << pad);
+              // the byte side may have an odd pitch (used as it is); the 16-bit side's is even
+              for (const auto& e : kWiden) {
+                Plane src(2 * w, h, kind, m[0], uint32_t(w + h), 0);
+                Plane dst(3 * w, h, kind, m[1], uint32_t(w * 5 + h), pad);
+                ASSERT_EQ(e.fn(Words(src), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
+                ASSERT_TRUE(BytesEqual(dst.region(), RefWiden(src.region()), 3 * w, 3)) << e.name;
+                ASSERT_TRUE(dst.guardsIntact()) << e.name;
+              }
+              for (const auto& e : kNarrow) {
+                Plane src(3 * w, h, kind, m[0], uint32_t(w + 3 * h), pad);
+                Plane dst(2 * w, h, kind, m[1], uint32_t(w * 7 + h), 0);
+                ASSERT_EQ(e.fn(src.data(), src.pitch(), Words(dst), dst.pitch(), {w, h}), moxOk);
+                ASSERT_TRUE(BytesEqual(dst.region(), RefNarrow(src.region()), 2 * w, 2)) << e.name;
+                ASSERT_TRUE(dst.guardsIntact()) << e.name;
+              }
+            }
+  });
+}
+
+// The 16-bit side's pitch is divided by 2 toward zero: a pitch one byte farther from zero than
+// the even pitch P of the rows behaves exactly as P, for positive and negative P. (An arithmetic
+// shift would move every row of a negative odd pitch one byte further down per row, outside the
+// rows the caller described.)
+TEST(Repack565, OddSixteenBitPitchDividesTowardZero) {
+  ForBothPaths([&](int) {
+    for (Pitch kind : moxtest::AllPitches())
+      for (int w : {1, 8, 17, 33})
+        for (int mis : {0, 1}) {
+          const int h = 4;
+          SCOPED_TRACE(::testing::Message()
+                       << "w=" << w << " pitch=" << moxtest::PitchName(kind) << " mis=" << mis);
+          {
+            Plane words(2 * w, h, kind, mis, 11);
+            const int odd = words.pitch() > 0 ? words.pitch() + 1 : words.pitch() - 1;
+            Plane dst(3 * w, h, Pitch::Padded, 0, 12);
+            for (const auto& e : kNarrow) {
+              Plane src(3 * w, h, Pitch::Padded, 2, 13);
+              ASSERT_EQ(e.fn(src.data(), src.pitch(), Words(words), odd, {w, h}), moxOk);
+              EXPECT_TRUE(BytesEqual(words.region(), RefNarrow(src.region()), 2 * w, 2)) << e.name;
+              EXPECT_TRUE(words.guardsIntact()) << e.name;
+            }
+            for (const auto& e : kWiden) {
+              ASSERT_EQ(e.fn(Words(words), odd, dst.data(), dst.pitch(), {w, h}), moxOk);
+              EXPECT_TRUE(BytesEqual(dst.region(), RefWiden(words.region()), 3 * w, 3)) << e.name;
+              EXPECT_TRUE(dst.guardsIntact()) << e.name;
+            }
+          }
+        }
+  });
+}
+
+TEST(Repack565, ExactBuffersOneRow) {
+  // One row in heap blocks of exactly the row sizes, the 16-bit side one byte past an even
+  // address: any access past them shows under the address sanitizer.
+  for (int w : moxtest::ZoneWidths()) {
+    std::vector<uint8_t> words(size_t(2) * w + 1), bytes(size_t(3) * w);
+    moxtest::Rng rng{uint32_t(w)};
+    for (auto& b : words) b = rng.byte();
+    auto* odd = reinterpret_cast<Mox16u*>(words.data() + 1);
+    ASSERT_EQ(moxiBGR565ToBGR_16u8u_C3R(odd, 2 * w, bytes.data(), 3 * w, {w, 1}), moxOk);
+    const std::vector<uint8_t> in(words.begin() + 1, words.end());
+    ASSERT_EQ(bytes, RefWiden(in)) << w;
+    for (auto& b : bytes) b = rng.byte();
+    ASSERT_EQ(moxiRGBToRGB565_8u16u_C3R(bytes.data(), 3 * w, odd, 2 * w, {w, 1}), moxOk);
+    ASSERT_EQ(std::vector<uint8_t>(words.begin() + 1, words.end()), RefNarrow(bytes)) << w;
+  }
+}
+
+TEST(Repack565, ErrorsInOrderWriteNothing) {
+  ForBothPaths([&](int) {
+    Plane words(2 * 8, 2), bytes(3 * 8, 2);
+    words.snapshot();
+    bytes.snapshot();
+    for (const auto& e : kWiden) {
+      SCOPED_TRACE(e.name);
+      EXPECT_EQ(e.fn(nullptr, words.pitch(), bytes.data(), bytes.pitch(), {8, 2}),
+                moxErrNullPointer);
+      EXPECT_EQ(e.fn(Words(words), words.pitch(), nullptr, bytes.pitch(), {8, 2}),
+                moxErrNullPointer);
+      EXPECT_EQ(e.fn(nullptr, words.pitch(), nullptr, bytes.pitch(), {0, 0}), moxErrNullPointer);
+      EXPECT_EQ(e.fn(Words(words), words.pitch(), bytes.data(), bytes.pitch(), {0, 2}),
+                moxErrBadSize);
+      EXPECT_EQ(e.fn(Words(words), words.pitch(), bytes.data(), bytes.pitch(), {8, 0}),
+                moxErrBadSize);
+      EXPECT_EQ(e.fn(Words(words), words.pitch(), bytes.data(), bytes.pitch(), {-3, -3}),
+                moxErrBadSize);
+    }
+    EXPECT_TRUE(bytes.unchanged());
+    for (const auto& e : kNarrow) {
+      SCOPED_TRACE(e.name);
+      EXPECT_EQ(e.fn(nullptr, bytes.pitch(), Words(words), words.pitch(), {8, 2}),
+                moxErrNullPointer);
+      EXPECT_EQ(e.fn(bytes.data(), bytes.pitch(), nullptr, words.pitch(), {8, 2}),
+                moxErrNullPointer);
+      EXPECT_EQ(e.fn(nullptr, bytes.pitch(), Words(words), words.pitch(), {0, 2}),
+                moxErrNullPointer);
+      EXPECT_EQ(e.fn(bytes.data(), bytes.pitch(), Words(words), words.pitch(), {0, 2}),
+                moxErrBadSize);
+      EXPECT_EQ(e.fn(bytes.data(), bytes.pitch(), Words(words), words.pitch(), {8, -1}),
+                moxErrBadSize);
+    }
+    EXPECT_TRUE(words.unchanged());
+  });
+}
+
+}  // namespace
