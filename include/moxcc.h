@@ -331,7 +331,110 @@ MOX_API MoxResult moxiBGRToYCbCr411_8u_C3P3R(const Mox8u* src, int srcPitch, Mox
 
 /* ----- RGB and BGR to YUV 4:2:0 ----- */
 
+/* 8-bit RGB or BGR to three YUV planes with 4:2:0 sampling: Y = 0.299 R + 0.587 G + 0.114 B
+   (no offset) per pixel; every 2x2 block (columns 2i, 2i+1 of rows 2j, 2j+1) gets one
+   U = 0.492 (B - Y) + 128 and one V = 0.877 (R - Y) + 128 (clamped to 0..255) at column i of
+   chroma row j. dst[0] = Y, dst[1] = U, dst[2] = V; U and V hold floor(w/2) bytes per row and
+   floor(h/2) rows. Only whole blocks are converted: an odd last column or row is left untouched.
+   Sources: AC4P3R B,G,R,A (A ignored); C3P3R/C3P3 R,G,B; P3R/P3 planes src[0] R, src[1] G,
+   src[2] B with one srcPitch. Whole-image forms: C3P3 source pitch 3w, Y pitch w, U/V pitch
+   w >> 1; P3 pitch w for every source plane and Y, w/2 for U and V. Pitches are not checked.
+   Fixed-point forms, with SR, SG, SB the block sums and Yq, y' per pixel:
+     Q16: Yq = 19595 R + 38470 G + 7471 B, Y = Yq >> 16, S = sum of the four Yq,
+          dU = (65536 SB - S + 131071) >> 16, U = 128 + ((dU * 32244) >> 18),
+          dV = (65536 SR - S + 131071) >> 16, V = clamp(128 + ((dV * 57475) >> 18));
+     V15: y' = floor(4R * 9798 / 65536) + floor(4B * 3736 / 65536) + floor(4G * 19235 / 65536),
+          Y = y' >> 1; dU = (SB >> 1) - (SY' >> 2), U = clamp(128 + floor(dU * 16121 / 65536)),
+          dV = (SR >> 1) - (SY' >> 2), V = clamp(128 + floor(dV * 28737 / 65536));
+     V14: y' = ((4899 R + 128) >> 8) + ((9617 G + 128) >> 8) + ((1868 B + 128) >> 8), Y = y' >> 6;
+          dU = 32 SB - (SY' >> 1), U = clamp(128 + (((dU * 8061 + 16384) >> 15) >> 6)),
+          dV = 32 SR - (SY' >> 1), V = clamp(128 + (((dV * 14369 + 16384) >> 15) >> 6));
+     Q14: Yq = 4899 R + 9617 G + 1868 B, Y = Yq >> 14 (aligned case) or (Yq + 2) >> 14 (otherwise),
+          dU = (16384 SB - S) >> 14, U = 128 + ((dU * 8061) >> 16),
+          dV = (16384 SR - S) >> 14, V = clamp(128 + ((dV * 14369) >> 16)).
+   Zones per row pair (w = width, n = floor(w/2) blocks):
+     AC4P3R: pixels 0 .. w - w mod 16 - 1 V15, the remaining blocks Q16;
+     C3P3R, C3P3: the first n - n mod 8 blocks V14, then 4 more blocks V14 when n mod 8 >= 4, the
+       last n mod 4 blocks Q14; "aligned case" = src, dst[0..2], srcPitch and every dst pitch are
+       multiples of 16;
+     P3R, P3: every block Q16.
+   Results: moxErrNullPointer for a null src or dst; moxErrBadSize for a width or height below 1;
+   moxErrNullPointer for a null src[0..2] (P3R, P3), then a null dst[0..2], then a null dstPitch
+   (region forms); after converting moxWarnSizeNotMultiple when the width or the height is odd
+   (also for width 1 or height 1, when nothing is written), else moxOk. */
+MOX_API MoxResult moxiBGRToYUV420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                            const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                           const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV420_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
+                                          MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV420_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                         Mox8u* const dst[3], const int dstPitch[3],
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV420_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
+                                        MoxImageSize regionSize);
+
 /* ----- Packed 16-bit RGB to YCbCr and YCrCb ----- */
+
+/* Packed 16-bit BGR pixels (one little-endian Mox16u each; 5-5-5: B bits 0-4, G 5-9, R 10-14,
+   bit 15 ignored; 5-6-5: B 0-4, G 5-10, R 11-15) to YCbCr 4:1:1, 4:2:0, 4:2:2 and YCrCb 4:2:0
+   with the BT.601 set (Y = 0.257 R + 0.504 G + 0.098 B + 16, Cb = -0.148 R - 0.291 G + 0.439 B
+   + 128, Cr = 0.439 R - 0.368 G - 0.071 B + 128). Fields widen by a left shift alone: r8 = 8 R,
+   b8 = 8 B, g8 = 8 G (5-5-5) or 4 G (5-6-5), so 5-6-5 white gives Y 231, Cb 126, Cr 126.
+   Planar destinations: dst[0] Y, dst[1] Cb, dst[2] Cr (YCrCb: dst[1] Cr, dst[2] Cb), each with its
+   pitch in dstPitch; chroma rows hold floor(w/4) (4:1:1) or floor(w/2) bytes, and floor(h/2)
+   (4:2:0) or h rows. C2 destination: Y0 Cb Y1 Cr per pixel pair; an odd last pixel takes two
+   bytes, its Y and a Cb of its own. Source row y is at src + y * srcPitch bytes (any sign, odd
+   allowed); in 4:2:0 the second row of each pair is 2 * (srcPitch / 2) bytes after the first
+   (division toward zero). With SR, SG, SB the sums over the chroma group of n pixels:
+     YV = (floor(r8 * 8422 / 256) + floor(g8 * 16515 / 256) + floor(b8 * 3212 / 256) + 2112) >> 7;
+     YS = (16843 r8 + 33030 g8 + 6423 b8 + 1081344) >> 16;
+     vector chroma, t(S, k) = floor(32 S k / 65536):
+       Cb = (t(SB, 28770) - t(SR, 9699) - t(SG, 19071) + K) >> s,
+       Cr = (t(SR, 28770) - t(SG, 24117) - t(SB, 4653) + K) >> s,
+       K, s = 16400, 7 for groups of four (4:1:1, 4:2:0) and 8200, 6 for pairs (4:2:2);
+     scalar chroma: Cb = (28770 SB - 19071 SG - 9699 SR + K) >> s,
+       Cr = (28770 SR - 24117 SG - 4653 SB + K) >> s, s = 18, 17, 16 and K = 33587200, 16793600,
+       8396800 for n = 4, 2, 1.
+   Zones (w = width):
+     4:1:1: pixels 0 .. w - w mod 32 - 1 and then every whole group of four: YV and vector
+       chroma; the last w mod 4 pixels: YS only (5-5-5) or untouched (5-6-5);
+     4:2:0: pixels 0 .. w - w mod 16 - 1, then 4 more when w mod 8 >= 4: YV, vector chroma; the
+       remaining blocks YS and scalar chroma; an odd last column and an odd last row YS only;
+     4:2:2: pixels 0 .. w - w mod 32 - 1, then 8 more when w mod 16 >= 8: YV, vector chroma; the
+       remaining pairs YS and scalar chroma; an odd last pixel YS (C2: and its own Cb, n = 1).
+   Results: planar forms moxErrNullPointer for a null src, dst, dst[0..2] or dstPitch, C2 forms for
+   a null src or dst; then moxErrBadSize for 4:1:1 width < 4 or height < 1, 4:2:0 width or height
+   < 2, 4:2:2 width < 2 or height < 1. 4:1:1 returns moxWarnSizeNotMultiple when the width is not a
+   multiple of 4; every other form returns moxOk, also for odd sizes. */
+MOX_API MoxResult moxiBGR555ToYCbCr411_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR565ToYCbCr411_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR555ToYCbCr420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR565ToYCbCr420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR555ToYCrCb420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR565ToYCrCb420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR555ToYCbCr422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR565ToYCbCr422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR555ToYCbCr422_16u8u_C3C2R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR565ToYCbCr422_16u8u_C3C2R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
 
 /* ----- 5-6-5 and 8-bit RGB repacking ----- */
 
@@ -355,6 +458,49 @@ MOX_API MoxResult moxiRGBToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox1
                                             int dstPitch, MoxImageSize regionSize);
 
 /* ----- Packed 16-bit RGB to YUV ----- */
+
+/* Packed 16-bit pixels to three YUV planes: BGR 5-5-5 / BGR 5-6-5 (layouts as above) to 4:2:0,
+   RGB 5-6-5 (R bits 0-4, G 5-10, B 11-15) to 4:2:0 and 4:2:2. Y = 0.299 R + 0.587 G + 0.114 B
+   (no offset), U = 0.492 (B - Y) + 128, V = 0.877 (R - Y) + 128 (clamped), fields widened by a
+   left shift (r8 = 8 R, g8 = 4 G or 8 G, b8 = 8 B). dst[0] Y, dst[1] U, dst[2] V with pitches
+   dstPitch[0..2]; U and V hold floor(w/2) bytes per row, floor(h/2) rows (4:2:0) or h rows
+   (4:2:2). Only whole chroma blocks are converted: an odd last column (4:2:0 also an odd last
+   row) is left untouched. Source rows: BGR forms find the second row of each pair
+   2 * (srcPitch / 2) bytes after the first (division toward zero); RGB forms use srcPitch.
+   With Yq = 19595 r8 + 38470 g8 + 7471 b8 and the block (or pair) sums SR, SB:
+     Q16 block: S = sum of the four Yq, dU = (65536 SB - S + 131071) >> 16,
+       U = 128 + ((dU * 32244) >> 18), dV = (65536 SR - S + 131071) >> 16,
+       V = clamp(128 + ((dV * 57475) >> 18));
+     BGR 4:2:0: pixels 0 .. w - w mod 8 - 1, then 4 more when w mod 8 >= 4, by
+       Y = (floor(r8 * 9798 / 256) + floor(g8 * 19235 / 256) + floor(b8 * 3736 / 256) + 64) >> 7,
+       SY = sum of the block's four Y, U = clamp((floor(32 (SB - SY) * 16122 / 65536) + 8224) >> 6),
+       V = clamp((floor(32 (SR - SY) * 28737 / 65536) + 8224) >> 6); the remaining block (when
+       w mod 4 >= 2) Y = (Yq + 32768) >> 16 and the Q16 block chroma;
+     RGB 4:2:0: pixels 0 .. w - w mod 16 - 1 by y' = floor(4 r8 * 9798 / 65536)
+       + floor(4 b8 * 3736 / 65536) + floor(4 g8 * 19235 / 65536), Y = (y' + 1) >> 1,
+       dU = (SB >> 1) - (SY' >> 2), U = clamp(128 + floor(dU * 16121 / 65536)), dV likewise with
+       SR and 28737; the remaining blocks Y = Yq >> 16 and the Q16 block chroma;
+     RGB 4:2:2: pixels 0 .. w - w mod 16 - 1 by y' and Y as above, dU = SB2 - (SY'2 >> 1),
+       U = clamp(128 + floor(dU * 16121 / 65536)), dV likewise with 28737; the remaining pairs
+       Y = Yq >> 16, dU = (65536 SB2 - S2 + 65535) >> 16, U = 128 + ((dU * 32244) >> 17),
+       dV likewise, V = clamp(128 + ((dV * 57475) >> 17)).
+   Results: BGR forms moxErrNullPointer for a null src, dst, dst[0..2] or dstPitch, then
+   moxErrBadSize for a width or height below 2; RGB forms moxErrNullPointer for a null src or dst,
+   moxErrBadSize for a width or height below 1, then moxErrNullPointer for a null dst[0..2] or
+   dstPitch. After converting moxWarnSizeNotMultiple when the width (4:2:0: or the height) is odd,
+   also when nothing could be written, else moxOk. */
+MOX_API MoxResult moxiBGR555ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                 Mox8u* const dst[3], const int dstPitch[3],
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiBGR565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                 Mox8u* const dst[3], const int dstPitch[3],
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiRGB565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                 Mox8u* const dst[3], const int dstPitch[3],
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                 Mox8u* const dst[3], const int dstPitch[3],
+                                                 MoxImageSize regionSize);
 
 /* ----- YCbCr 4:4:4 to RGB and BGR ----- */
 

@@ -1,0 +1,435 @@
+// Packed 16-bit BGR 5-5-5 / 5-6-5 to YCbCr 4:1:1, 4:2:0, 4:2:2 and YCrCb 4:2:0 (BT.601 set,
+// Y = 0.257 R + 0.504 G + 0.098 B + 16, Cb = -0.148 R - 0.291 G + 0.439 B + 128,
+// Cr = 0.439 R - 0.368 G - 0.071 B + 128). Fields widen to 8 bits by a left shift alone
+// (r8 = 8 R, b8 = 8 B, g8 = 8 G or 4 G).
+//
+// Forms (SR, SG, SB: sums of r8, g8, b8 over the chroma group of n pixels):
+//  - vector luma YV = (floor(r8 8422/256) + floor(g8 16515/256) + floor(b8 3212/256) + 2112) >> 7;
+//  - scalar luma YS = (16843 r8 + 33030 g8 + 6423 b8 + 1081344) >> 16;
+//  - vector chroma with t(S, k) = floor(32 S k / 65536):
+//      Cb = (t(SB, 28770) - t(SR, 9699) - t(SG, 19071) + K) >> s,
+//      Cr = (t(SR, 28770) - t(SG, 24117) - t(SB, 4653) + K) >> s,
+//    K, s = 16400, 7 for groups of four, 8200, 6 for pairs;
+//  - scalar chroma Cb = (28770 SB - 19071 SG - 9699 SR + K) >> s,
+//      Cr = (28770 SR - 24117 SG - 4653 SB + K) >> s, with s = 18, 17, 16 and
+//      K = 128.125 * 2^s for n = 4, 2, 1.
+// Zones: 4:1:1 pixels 0 .. w - w mod 32 - 1 in 16-pixel steps, then 4-pixel steps up to
+// w - w mod 4, all vector; the last w mod 4 pixels get YS only from 5-5-5 and nothing from 5-6-5.
+// 4:2:0 pixels 0 .. w - w mod 16 - 1 in 8-pixel steps, 4 more pixels by vector when w mod 8 >= 4,
+// the remaining blocks scalar, an odd last column and an odd last row YS only.
+// 4:2:2 pixels 0 .. w - w mod 32 - 1 in 16-pixel steps, 8 more by vector when w mod 16 >= 8,
+// remaining pairs scalar, an odd last pixel YS (and, packed, its own Cb with n = 1).
+#include <tmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "frame/impl.h"
+#include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/packed16_pixels.h"
+
+namespace mox {
+namespace {
+
+using p16::Format;
+using p16::Pix16;
+using p16::Rgb8;
+namespace K = EncCoeffYCbCr601;
+namespace O = EncOffset;
+
+inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
+inline __m128i Set16x2(int lo, int hi) {
+  const int16_t a = static_cast<int16_t>(lo), b = static_cast<int16_t>(hi);
+  return _mm_setr_epi16(a, a, a, a, b, b, b, b);
+}
+inline __m128i LoadU(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i Load8(const uint8_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline void Store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+inline void Store4(uint8_t* p, __m128i v) {
+  const int32_t w = _mm_cvtsi128_si32(v);
+  std::memcpy(p, &w, 4);
+}
+inline void Store2(uint8_t* p, __m128i v) {
+  const uint16_t w = static_cast<uint16_t>(_mm_cvtsi128_si32(v));
+  std::memcpy(p, &w, 2);
+}
+
+// ---- scalar forms ----------------------------------------------------------------------------
+
+inline uint8_t LumaYS(const Rgb8& p) {
+  return static_cast<uint8_t>((K::kY16.r * p.r + K::kY16.g * p.g + K::kY16.b * p.b +
+                               O::kQ16Luma16Half) >> 16);
+}
+// Chroma over n = 4, 2 or 1 pixels from their sums (Shift = 18, 17, 16).
+template <int Shift>
+inline uint8_t CbS(int32_t sr, int32_t sg, int32_t sb) {
+  constexpr int32_t kOff = 1025 << (Shift - 3);  // 128.125 * 2^Shift
+  return static_cast<uint8_t>((K::kCb16.b * sb + K::kCb16.g * sg + K::kCb16.r * sr + kOff) >>
+                              Shift);
+}
+template <int Shift>
+inline uint8_t CrS(int32_t sr, int32_t sg, int32_t sb) {
+  constexpr int32_t kOff = 1025 << (Shift - 3);
+  return static_cast<uint8_t>((K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + kOff) >>
+                              Shift);
+}
+static_assert((1025 << 15) == O::kQ18Chroma128Eighth, "Q18 chroma offset");
+static_assert((1025 << 14) == O::kQ17Chroma128Eighth, "Q17 chroma offset");
+static_assert((1025 << 13) == O::kQ16Chroma128Eighth, "Q16 chroma offset");
+
+// ---- vector forms ----------------------------------------------------------------------------
+
+// Eight pixels: fields at the top of their lanes (c8 * 256).
+struct Top8 {
+  __m128i r, g, b;
+};
+template <Pix16 F>
+inline Top8 Fields(__m128i p) {
+  Top8 t;
+  Format<F>::Top(p, t.r, t.g, t.b);
+  return t;
+}
+inline __m128i Value(__m128i top) { return _mm_srli_epi16(top, 8); }  // c8
+
+inline __m128i LumaYV(const Top8& t) {
+  __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(t.r, Set16(K::kY15.r)),
+                             _mm_mulhi_epu16(t.g, Set16(K::kY15.g)));
+  y = _mm_adds_epu16(y, _mm_mulhi_epu16(t.b, Set16(K::kY15.b)));
+  return _mm_srli_epi16(_mm_adds_epu16(y, Set16(O::kQ7Luma16Half)), 7);
+}
+
+// (t(a, ka) + Off - t(b, kb) - t(g, kg)) >> Shift with t(S, k) = floor(32 S k / 65536).
+template <int Off, int Shift>
+inline __m128i ChromaV(__m128i a, __m128i b, __m128i g, __m128i ka, __m128i kb, __m128i kg) {
+  __m128i c = _mm_adds_epu16(_mm_mulhi_epu16(_mm_slli_epi16(a, 5), ka), Set16(Off));
+  c = _mm_subs_epu16(c, _mm_mulhi_epu16(_mm_slli_epi16(b, 5), kb));
+  c = _mm_subs_epu16(c, _mm_mulhi_epu16(_mm_slli_epi16(g, 5), kg));
+  return _mm_srli_epi16(c, Shift);
+}
+// Sums laid out SB in lanes 0-3 and SR in lanes 4-7, SG in both halves: Cb in lanes 0-3,
+// Cr in lanes 4-7.
+template <int Off, int Shift>
+inline __m128i ChromaBR(__m128i sbr, __m128i sgg) {
+  const __m128i srb = _mm_shuffle_epi32(sbr, _MM_SHUFFLE(1, 0, 3, 2));
+  return ChromaV<Off, Shift>(sbr, srb, sgg, Set16(K::kCb16.b), Set16x2(-K::kCb16.r, -K::kCr16.b),
+                             Set16x2(-K::kCb16.g, -K::kCr16.g));
+}
+
+// ---- 4:1:1 -----------------------------------------------------------------------------------
+
+// N = 16: 16 pixels, 16 Y, 4 Cb, 4 Cr. N = 4: 4 pixels, 4 Y, 1 Cb, 1 Cr.
+template <Pix16 F, int N>
+inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+  const Top8 h0 = Fields<F>(N == 16 ? LoadU(s) : Load8(s));
+  const Top8 h1 = Fields<F>(N == 16 ? LoadU(s + 16) : _mm_setzero_si128());
+  const __m128i ys = _mm_packus_epi16(LumaYV(h0), LumaYV(h1));
+  const __m128i pb = _mm_hadd_epi16(Value(h0.b), Value(h1.b));
+  const __m128i pr = _mm_hadd_epi16(Value(h0.r), Value(h1.r));
+  const __m128i pg = _mm_hadd_epi16(Value(h0.g), Value(h1.g));
+  const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(pb, pr), _mm_hadd_epi16(pg, pg));
+  const __m128i c8 = _mm_packus_epi16(c, c);
+  if (N == 16) {
+    StoreU(y, ys);
+    Store4(cb, c8);
+    Store4(cr, _mm_srli_si128(c8, 4));
+  } else {
+    Store4(y, ys);
+    *cb = static_cast<uint8_t>(_mm_cvtsi128_si32(c8));
+    *cr = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(c8, 4)));
+  }
+}
+
+template <Pix16 F>
+void Row411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
+  int x = 0;
+  for (; x < w - w % 32; x += 16) Step411<F, 16>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
+  for (; x < w - w % 4; x += 4) Step411<F, 4>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
+  if (F == Pix16::BGR555)
+    for (; x < w; ++x) y[x] = LumaYS(p16::PixelAt<F>(s, x));
+}
+
+template <Pix16 F>
+void Image411(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3], int w,
+              int h) {
+  for (int r = 0; r < h; ++r)
+    Row411<F>(src + ptrdiff_t(r) * srcPitch, dst[0] + ptrdiff_t(r) * dstPitch[0],
+              dst[1] + ptrdiff_t(r) * dstPitch[1], dst[2] + ptrdiff_t(r) * dstPitch[2], w);
+}
+
+// ---- 4:2:0 -----------------------------------------------------------------------------------
+
+// N = 8: 8 pixels of each row, 4 blocks. N = 4: 4 pixels of each row, 2 blocks.
+template <Pix16 F, int N>
+inline void Step420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
+                    uint8_t* cr) {
+  const Top8 a = Fields<F>(N == 8 ? LoadU(s0) : Load8(s0));
+  const Top8 b = Fields<F>(N == 8 ? LoadU(s1) : Load8(s1));
+  const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
+  const __m128i cB = _mm_add_epi16(Value(a.b), Value(b.b));
+  const __m128i cR = _mm_add_epi16(Value(a.r), Value(b.r));
+  const __m128i cG = _mm_add_epi16(Value(a.g), Value(b.g));
+  const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(cB, cR), _mm_hadd_epi16(cG, cG));
+  const __m128i c8 = _mm_packus_epi16(c, c);
+  if (N == 8) {
+    Store8(y0, ys);
+    Store8(y1, _mm_srli_si128(ys, 8));
+    Store4(cb, c8);
+    Store4(cr, _mm_srli_si128(c8, 4));
+  } else {
+    Store4(y0, ys);
+    Store4(y1, _mm_srli_si128(ys, 8));
+    Store2(cb, c8);
+    Store2(cr, _mm_srli_si128(c8, 4));
+  }
+}
+
+template <Pix16 F>
+void RowPair420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
+                uint8_t* cr, int w) {
+  int x = 0;
+  for (; x < w - w % 16; x += 8) Step420<F, 8>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
+  if (w % 8 >= 4) {
+    Step420<F, 4>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
+    x += 4;
+  }
+  for (; x + 1 < w; x += 2) {
+    const Rgb8 p[4] = {p16::PixelAt<F>(s0, x), p16::PixelAt<F>(s0, x + 1), p16::PixelAt<F>(s1, x),
+                       p16::PixelAt<F>(s1, x + 1)};
+    y0[x] = LumaYS(p[0]);
+    y0[x + 1] = LumaYS(p[1]);
+    y1[x] = LumaYS(p[2]);
+    y1[x + 1] = LumaYS(p[3]);
+    const int32_t sr = p[0].r + p[1].r + p[2].r + p[3].r;
+    const int32_t sg = p[0].g + p[1].g + p[2].g + p[3].g;
+    const int32_t sb = p[0].b + p[1].b + p[2].b + p[3].b;
+    cb[x / 2] = CbS<18>(sr, sg, sb);
+    cr[x / 2] = CrS<18>(sr, sg, sb);
+  }
+  if (x < w) {
+    y0[x] = LumaYS(p16::PixelAt<F>(s0, x));
+    y1[x] = LumaYS(p16::PixelAt<F>(s1, x));
+  }
+}
+
+// dst planes Y, first chroma, second chroma (Cb, Cr; the YCrCb exports pass them exchanged).
+template <Pix16 F>
+void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t* cb, int cbPitch,
+              uint8_t* cr, int crPitch, int w, int h) {
+  const ptrdiff_t second = p16::PairRowOffset(srcPitch);
+  for (int j = 0; j < h / 2; ++j) {
+    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
+    uint8_t* y0 = y + ptrdiff_t(2 * j) * yPitch;
+    RowPair420<F>(s0, s0 + second, y0, y0 + yPitch, cb + ptrdiff_t(j) * cbPitch,
+                  cr + ptrdiff_t(j) * crPitch, w);
+  }
+  if (h % 2) {
+    const uint8_t* s = src + ptrdiff_t(h - 1) * srcPitch;
+    uint8_t* yl = y + ptrdiff_t(h - 1) * yPitch;
+    for (int x = 0; x < w; ++x) yl[x] = LumaYS(p16::PixelAt<F>(s, x));
+  }
+}
+
+// ---- 4:2:2 -----------------------------------------------------------------------------------
+
+// Packed = false: planes Y, Cb, Cr. Packed = true: Y0 Cb Y1 Cr per pair at d.
+template <Pix16 F, bool Packed>
+inline void Step422x16(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+  const Top8 a = Fields<F>(LoadU(s));
+  const Top8 b = Fields<F>(LoadU(s + 16));
+  const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
+  const __m128i sb = _mm_hadd_epi16(Value(a.b), Value(b.b));
+  const __m128i sr = _mm_hadd_epi16(Value(a.r), Value(b.r));
+  const __m128i sg = _mm_hadd_epi16(Value(a.g), Value(b.g));
+  const __m128i vCb = ChromaV<O::kQ6Chroma128Eighth, 6>(sb, sr, sg, Set16(K::kCb16.b),
+                                                         Set16(-K::kCb16.r), Set16(-K::kCb16.g));
+  const __m128i vCr = ChromaV<O::kQ6Chroma128Eighth, 6>(sr, sb, sg, Set16(K::kCr16.r),
+                                                         Set16(-K::kCr16.b), Set16(-K::kCr16.g));
+  const __m128i c8 = _mm_packus_epi16(vCb, vCr);  // 8 Cb, 8 Cr
+  if (Packed) {
+    const __m128i pairs = _mm_unpacklo_epi8(c8, _mm_srli_si128(c8, 8));  // Cb0 Cr0 Cb1 Cr1 ...
+    StoreU(y, _mm_unpacklo_epi8(ys, pairs));
+    StoreU(y + 16, _mm_unpackhi_epi8(ys, pairs));
+  } else {
+    StoreU(y, ys);
+    Store8(cb, c8);
+    Store8(cr, _mm_srli_si128(c8, 8));
+  }
+}
+
+template <Pix16 F, bool Packed>
+inline void Step422x8(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+  const Top8 a = Fields<F>(LoadU(s));
+  const __m128i yv = LumaYV(a);
+  const __m128i ys = _mm_packus_epi16(yv, yv);
+  const __m128i sg = _mm_hadd_epi16(Value(a.g), Value(a.g));
+  const __m128i c = ChromaBR<O::kQ6Chroma128Eighth, 6>(_mm_hadd_epi16(Value(a.b), Value(a.r)), sg);
+  const __m128i c8 = _mm_packus_epi16(c, c);  // 4 Cb, 4 Cr
+  if (Packed) {
+    StoreU(y, _mm_unpacklo_epi8(ys, _mm_unpacklo_epi8(c8, _mm_srli_si128(c8, 4))));
+  } else {
+    Store8(y, ys);
+    Store4(cb, c8);
+    Store4(cr, _mm_srli_si128(c8, 4));
+  }
+}
+
+template <Pix16 F, bool Packed>
+void Row422(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
+  // Packed: y is the destination row; pixel x's luma is at byte 2x.
+  const int ys = Packed ? 2 : 1;
+  int x = 0;
+  for (; x < w - w % 32; x += 16)
+    Step422x16<F, Packed>(s + 2 * x, y + ys * x, Packed ? nullptr : cb + x / 2,
+                          Packed ? nullptr : cr + x / 2);
+  if (w % 16 >= 8) {
+    Step422x8<F, Packed>(s + 2 * x, y + ys * x, Packed ? nullptr : cb + x / 2,
+                         Packed ? nullptr : cr + x / 2);
+    x += 8;
+  }
+  for (; x + 1 < w; x += 2) {
+    const Rgb8 p0 = p16::PixelAt<F>(s, x), p1 = p16::PixelAt<F>(s, x + 1);
+    const int32_t sr = p0.r + p1.r, sg = p0.g + p1.g, sb = p0.b + p1.b;
+    if (Packed) {
+      uint8_t* d = y + 2 * x;
+      d[0] = LumaYS(p0);
+      d[1] = CbS<17>(sr, sg, sb);
+      d[2] = LumaYS(p1);
+      d[3] = CrS<17>(sr, sg, sb);
+    } else {
+      y[x] = LumaYS(p0);
+      y[x + 1] = LumaYS(p1);
+      cb[x / 2] = CbS<17>(sr, sg, sb);
+      cr[x / 2] = CrS<17>(sr, sg, sb);
+    }
+  }
+  if (x < w) {
+    const Rgb8 p = p16::PixelAt<F>(s, x);
+    if (Packed) {
+      y[2 * x] = LumaYS(p);
+      y[2 * x + 1] = CbS<16>(p.r, p.g, p.b);
+    } else {
+      y[x] = LumaYS(p);
+    }
+  }
+}
+
+template <Pix16 F>
+void Image422P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                int w, int h) {
+  for (int r = 0; r < h; ++r)
+    Row422<F, false>(src + ptrdiff_t(r) * srcPitch, dst[0] + ptrdiff_t(r) * dstPitch[0],
+                     dst[1] + ptrdiff_t(r) * dstPitch[1], dst[2] + ptrdiff_t(r) * dstPitch[2], w);
+}
+
+template <Pix16 F>
+void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
+  for (int r = 0; r < h; ++r)
+    Row422<F, true>(src + ptrdiff_t(r) * srcPitch, dst + ptrdiff_t(r) * dstPitch, nullptr,
+                    nullptr, w);
+}
+
+// ---- argument checks -------------------------------------------------------------------------
+
+inline bool PlanarNull(const void* src, Mox8u* const dst[3], const int dstPitch[3]) {
+  return !src || !dst || !dst[0] || !dst[1] || !dst[2] || !dstPitch;
+}
+inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }
+
+template <Pix16 F>
+MoxResult ToYCbCr411(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
+                     MoxImageSize size) {
+  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
+  if (size.width < 4 || size.height < 1) return moxErrBadSize;
+  Image411<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  return size.width % 4 ? moxWarnSizeNotMultiple : moxOk;
+}
+
+// Swap = true writes the Cr plane to dst[1] and Cb to dst[2].
+template <Pix16 F, bool Swap>
+MoxResult ToYCbCr420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
+                     MoxImageSize size) {
+  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
+  if (size.width < 2 || size.height < 2) return moxErrBadSize;
+  const int a = Swap ? 2 : 1, b = Swap ? 1 : 2;
+  Image420<F>(Bytes(src), srcPitch, dst[0], dstPitch[0], dst[a], dstPitch[a], dst[b], dstPitch[b],
+              size.width, size.height);
+  return moxOk;
+}
+
+template <Pix16 F>
+MoxResult ToYCbCr422P3(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
+                       MoxImageSize size) {
+  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
+  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  Image422P3<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  return moxOk;
+}
+
+template <Pix16 F>
+MoxResult ToYCbCr422C2(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                       MoxImageSize size) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  Image422C2<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  return moxOk;
+}
+
+}  // namespace
+}  // namespace mox
+
+using mox::p16::Pix16;
+
+MoxResult mox::impl::moxiBGR555ToYCbCr411_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr411<Pix16::BGR555>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR565ToYCbCr411_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr411<Pix16::BGR565>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR555ToYCbCr420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr420<Pix16::BGR555, false>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR565ToYCbCr420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr420<Pix16::BGR565, false>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR555ToYCrCb420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr420<Pix16::BGR555, true>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR565ToYCrCb420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr420<Pix16::BGR565, true>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR555ToYCbCr422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr422P3<Pix16::BGR555>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR565ToYCbCr422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize) {
+  return ToYCbCr422P3<Pix16::BGR565>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR555ToYCbCr422_16u8u_C3C2R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                                      int dstPitch, MoxImageSize regionSize) {
+  return ToYCbCr422C2<Pix16::BGR555>(src, srcPitch, dst, dstPitch, regionSize);
+}
+MoxResult mox::impl::moxiBGR565ToYCbCr422_16u8u_C3C2R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                                      int dstPitch, MoxImageSize regionSize) {
+  return ToYCbCr422C2<Pix16::BGR565>(src, srcPitch, dst, dstPitch, regionSize);
+}

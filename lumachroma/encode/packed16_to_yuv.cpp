@@ -1,0 +1,287 @@
+// Packed 16-bit RGB to YUV: BGR 5-5-5 and BGR 5-6-5 to 4:2:0, RGB 5-6-5 to 4:2:0 and 4:2:2.
+// Y = 0.299 R + 0.587 G + 0.114 B (no offset), U = 0.492 (B - Y) + 128,
+// V = 0.877 (R - Y) + 128 (clamped); fields widen by a left shift (r8 = 8 R, g8 = 4 G or 8 G).
+// Only whole chroma blocks are converted: an odd last column (and, 4:2:0, an odd last row) is
+// left untouched (result moxWarnSizeNotMultiple).
+//
+// BGR 4:2:0, per row pair of width w: pixels 0 .. w - w mod 8 - 1 in 8-pixel steps and 4 more
+// when w mod 8 >= 4 by the vector form
+//   Y = (floor(r8 9798/256) + floor(g8 19235/256) + floor(b8 3736/256) + 64) >> 7,
+//   SY = sum of the block's four Y bytes, U = clamp((floor(32 (SB - SY) 16122 / 65536) + 8224) >> 6),
+//   V = clamp((floor(32 (SR - SY) 28737 / 65536) + 8224) >> 6);
+// the remaining block (w mod 4 >= 2) by the Q16 form with rounded luma (Yq + 32768) >> 16.
+// RGB 4:2:0: pixels 0 .. w - w mod 16 - 1 in 8-pixel steps by the vector form on 4 v samples
+//   y' = floor(4r8 9798/65536) + floor(4b8 3736/65536) + floor(4g8 19235/65536), Y = (y' + 1) >> 1,
+//   dU = (SB >> 1) - (SY' >> 2), U = clamp(128 + floor(dU 16121 / 65536)), dV likewise, 28737;
+// the remaining blocks by the Q16 form with truncated luma.
+// RGB 4:2:2: the same zones per row; vector pairs dU = SB2 - (SY'2 >> 1) with the same factors;
+// scalar pairs Y = Yq >> 16, dU = (65536 SB2 - S2 + 65535) >> 16, U = 128 + ((dU 32244) >> 17),
+// dV likewise, V = clamp(128 + ((dV 57475) >> 17)).
+#include <tmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "frame/impl.h"
+#include "lumachroma/common/clip_table.h"
+#include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/packed16_pixels.h"
+
+namespace mox {
+namespace {
+
+using p16::Format;
+using p16::Pix16;
+using p16::Rgb8;
+namespace K = EncCoeffYUV;
+
+inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
+inline __m128i Set16x2(int lo, int hi) {
+  const int16_t a = static_cast<int16_t>(lo), b = static_cast<int16_t>(hi);
+  return _mm_setr_epi16(a, a, a, a, b, b, b, b);
+}
+inline __m128i LoadU(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i Load8(const uint8_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+inline void Store4(uint8_t* p, __m128i v) {
+  const int32_t w = _mm_cvtsi128_si32(v);
+  std::memcpy(p, &w, 4);
+}
+inline void Store2(uint8_t* p, __m128i v) {
+  const uint16_t w = static_cast<uint16_t>(_mm_cvtsi128_si32(v));
+  std::memcpy(p, &w, 2);
+}
+
+struct Top8 {
+  __m128i r, g, b;  // c8 * 256
+};
+template <Pix16 F>
+inline Top8 Fields(__m128i p) {
+  Top8 t;
+  Format<F>::Top(p, t.r, t.g, t.b);
+  return t;
+}
+
+// Block at column x of a row pair by the Q16 form.
+template <Pix16 F>
+inline void BlockQ16(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                     uint8_t* v, int x, int32_t yRound) {
+  const Rgb8 px[4] = {p16::PixelAt<F>(s0, x), p16::PixelAt<F>(s0, x + 1), p16::PixelAt<F>(s1, x),
+                      p16::PixelAt<F>(s1, x + 1)};
+  uint8_t y[4];
+  yuv420::BlockQ16(px, yRound, y, u + x / 2, v + x / 2);
+  y0[x] = y[0];
+  y0[x + 1] = y[1];
+  y1[x] = y[2];
+  y1[x + 1] = y[3];
+}
+
+// ---- BGR 5-5-5 / 5-6-5 to 4:2:0 --------------------------------------------------------------
+
+inline __m128i LumaBgr(const Top8& t) {
+  __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(t.r, Set16(K::kY15.r)),
+                             _mm_mulhi_epu16(t.g, Set16(K::kY15.g)));
+  y = _mm_adds_epu16(y, _mm_mulhi_epu16(t.b, Set16(K::kY15.b)));
+  return _mm_srli_epi16(_mm_adds_epu16(y, Set16(64)), 7);
+}
+
+// N = 8: 8 pixels of each row (4 blocks); N = 4: 4 pixels of each row (2 blocks).
+template <Pix16 F, int N>
+inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                       uint8_t* v) {
+  const Top8 a = Fields<F>(N == 8 ? LoadU(s0) : Load8(s0));
+  const Top8 b = Fields<F>(N == 8 ? LoadU(s1) : Load8(s1));
+  const __m128i ya = LumaBgr(a), yb = LumaBgr(b);
+  const __m128i ys = _mm_packus_epi16(ya, yb);
+  // Column sums of the stored Y and of the widened blue and red, then block sums.
+  const __m128i cy = _mm_add_epi16(ya, yb);
+  const __m128i cb = _mm_add_epi16(_mm_srli_epi16(a.b, 8), _mm_srli_epi16(b.b, 8));
+  const __m128i cr = _mm_add_epi16(_mm_srli_epi16(a.r, 8), _mm_srli_epi16(b.r, 8));
+  const __m128i sy = _mm_hadd_epi16(cy, cy);
+  const __m128i sbr = _mm_hadd_epi16(cb, cr);  // SB lanes 0-3, SR lanes 4-7
+  const __m128i d = _mm_slli_epi16(_mm_sub_epi16(sbr, sy), 5);
+  const __m128i c = _mm_srai_epi16(
+      _mm_add_epi16(_mm_mulhi_epi16(d, Set16x2(K::kU15Variant, K::kV15)), Set16(8224)), 6);
+  const __m128i c8 = _mm_packus_epi16(c, c);
+  if (N == 8) {
+    Store8(y0, ys);
+    Store8(y1, _mm_srli_si128(ys, 8));
+    Store4(u, c8);
+    Store4(v, _mm_srli_si128(c8, 4));
+  } else {
+    Store4(y0, ys);
+    Store4(y1, _mm_srli_si128(ys, 8));
+    Store2(u, c8);
+    Store2(v, _mm_srli_si128(c8, 4));
+  }
+}
+
+template <Pix16 F>
+void ImageBgr420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                 int w, int h) {
+  const ptrdiff_t second = p16::PairRowOffset(srcPitch);
+  for (int j = 0; j < h / 2; ++j) {
+    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
+    const uint8_t* s1 = s0 + second;
+    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * dstPitch[0];
+    uint8_t* y1 = y0 + dstPitch[0];
+    uint8_t* u = dst[1] + ptrdiff_t(j) * dstPitch[1];
+    uint8_t* v = dst[2] + ptrdiff_t(j) * dstPitch[2];
+    int x = 0;
+    for (; x < w - w % 8; x += 8)
+      StepBgr420<F, 8>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
+    if (w % 8 >= 4) {
+      StepBgr420<F, 4>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
+      x += 4;
+    }
+    if (x + 1 < w) BlockQ16<F>(s0, s1, y0, y1, u, v, x, 32768);
+  }
+}
+
+// ---- RGB 5-6-5 to 4:2:0 and 4:2:2 ------------------------------------------------------------
+
+// y' of eight pixels from 4 v samples (5-bit fields shifted left by 5, green by 4).
+inline __m128i LumaRgbQ2(const Top8& t) {
+  const __m128i r4 = _mm_srli_epi16(t.r, 6), g4 = _mm_srli_epi16(t.g, 6),
+                b4 = _mm_srli_epi16(t.b, 6);
+  __m128i y = _mm_adds_epi16(_mm_mulhi_epi16(r4, Set16(K::kY15.r)),
+                             _mm_mulhi_epi16(b4, Set16(K::kY15.b)));
+  return _mm_adds_epi16(y, _mm_mulhi_epi16(g4, Set16(K::kY15.g)));
+}
+inline __m128i RoundHalf(__m128i y2) { return _mm_srli_epi16(_mm_adds_epi16(y2, Set16(1)), 1); }
+
+// Chroma from SB | SR (lanes 0-3 | 4-7) and the matching luma term: clamp(128 + floor(d k / 2^16)).
+inline __m128i ChromaRgb(__m128i sbr, __m128i yterm) {
+  const __m128i d = _mm_sub_epi16(sbr, yterm);
+  const __m128i c = _mm_add_epi16(Set16(128), _mm_mulhi_epi16(d, Set16x2(K::kU15, K::kV15)));
+  return _mm_packus_epi16(c, c);
+}
+
+inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                       uint8_t* v) {
+  const Top8 a = Fields<Pix16::RGB565>(LoadU(s0));
+  const Top8 b = Fields<Pix16::RGB565>(LoadU(s1));
+  const __m128i la = LumaRgbQ2(a), lb = LumaRgbQ2(b);
+  const __m128i ys = _mm_packus_epi16(RoundHalf(la), RoundHalf(lb));
+  Store8(y0, ys);
+  Store8(y1, _mm_srli_si128(ys, 8));
+  const __m128i one = Set16(1);
+  const __m128i sy = _mm_madd_epi16(_mm_add_epi16(la, lb), one);  // SY' per block, 32-bit
+  const __m128i sb =
+      _mm_madd_epi16(_mm_add_epi16(_mm_srli_epi16(a.b, 8), _mm_srli_epi16(b.b, 8)), one);
+  const __m128i sr =
+      _mm_madd_epi16(_mm_add_epi16(_mm_srli_epi16(a.r, 8), _mm_srli_epi16(b.r, 8)), one);
+  const __m128i sbr = _mm_srai_epi16(_mm_packs_epi32(sb, sr), 1);
+  const __m128i c8 = ChromaRgb(sbr, _mm_srai_epi16(_mm_packs_epi32(sy, sy), 2));
+  Store4(u, c8);
+  Store4(v, _mm_srli_si128(c8, 4));
+}
+
+void ImageRgb420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                 int w, int h) {
+  for (int j = 0; j < h / 2; ++j) {
+    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
+    const uint8_t* s1 = s0 + srcPitch;
+    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * dstPitch[0];
+    uint8_t* y1 = y0 + dstPitch[0];
+    uint8_t* u = dst[1] + ptrdiff_t(j) * dstPitch[1];
+    uint8_t* v = dst[2] + ptrdiff_t(j) * dstPitch[2];
+    int x = 0;
+    for (; x < w - w % 16; x += 8)
+      StepRgb420(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
+    for (; x + 1 < w; x += 2) BlockQ16<Pix16::RGB565>(s0, s1, y0, y1, u, v, x, 0);
+  }
+}
+
+inline void StepRgb422(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
+  const Top8 a = Fields<Pix16::RGB565>(LoadU(s));
+  const __m128i l = LumaRgbQ2(a);
+  const __m128i yv = RoundHalf(l);
+  Store8(y, _mm_packus_epi16(yv, yv));
+  const __m128i sy = _mm_madd_epi16(l, Set16(1));  // SY'2 per pair, 32-bit
+  const __m128i sbr = _mm_hadd_epi16(_mm_srli_epi16(a.b, 8), _mm_srli_epi16(a.r, 8));
+  const __m128i c8 = ChromaRgb(sbr, _mm_srai_epi16(_mm_packs_epi32(sy, sy), 1));
+  Store4(u, c8);
+  Store4(v, _mm_srli_si128(c8, 4));
+}
+
+void ImageRgb422(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                 int w, int h) {
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* s = src + ptrdiff_t(r) * srcPitch;
+    uint8_t* y = dst[0] + ptrdiff_t(r) * dstPitch[0];
+    uint8_t* u = dst[1] + ptrdiff_t(r) * dstPitch[1];
+    uint8_t* v = dst[2] + ptrdiff_t(r) * dstPitch[2];
+    int x = 0;
+    for (; x < w - w % 16; x += 8) StepRgb422(s + 2 * x, y + x, u + x / 2, v + x / 2);
+    for (; x + 1 < w; x += 2) {
+      const Rgb8 p0 = p16::PixelAt<Pix16::RGB565>(s, x), p1 = p16::PixelAt<Pix16::RGB565>(s, x + 1);
+      const int32_t q0 = K::kY16.r * p0.r + K::kY16.g * p0.g + K::kY16.b * p0.b;
+      const int32_t q1 = K::kY16.r * p1.r + K::kY16.g * p1.g + K::kY16.b * p1.b;
+      y[x] = static_cast<uint8_t>(q0 >> 16);
+      y[x + 1] = static_cast<uint8_t>(q1 >> 16);
+      const int32_t s2 = q0 + q1;
+      const int32_t du = ((p0.b + p1.b) * 65536 - s2 + 65535) >> 16;
+      const int32_t dv = ((p0.r + p1.r) * 65536 - s2 + 65535) >> 16;
+      u[x / 2] = static_cast<uint8_t>(128 + ((du * K::kU16) >> 17));
+      v[x / 2] = pClipTable8u[128 + ((dv * K::kV16) >> 17)];
+    }
+  }
+}
+
+inline bool PlanarNull(Mox8u* const dst[3], const int dstPitch[3]) {
+  return !dst[0] || !dst[1] || !dst[2] || !dstPitch;
+}
+inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }
+inline MoxResult OddResult(bool odd) { return odd ? moxWarnSizeNotMultiple : moxOk; }
+
+template <Pix16 F>
+MoxResult BgrToYuv420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
+                      MoxImageSize size) {
+  if (!src || !dst || PlanarNull(dst, dstPitch)) return moxErrNullPointer;
+  if (size.width < 2 || size.height < 2) return moxErrBadSize;
+  ImageBgr420<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  return OddResult(size.width % 2 || size.height % 2);
+}
+
+}  // namespace
+}  // namespace mox
+
+using mox::p16::Pix16;
+
+MoxResult mox::impl::moxiBGR555ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                    Mox8u* const dst[3], const int dstPitch[3],
+                                                    MoxImageSize regionSize) {
+  return BgrToYuv420<Pix16::BGR555>(src, srcPitch, dst, dstPitch, regionSize);
+}
+
+MoxResult mox::impl::moxiBGR565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                    Mox8u* const dst[3], const int dstPitch[3],
+                                                    MoxImageSize regionSize) {
+  return BgrToYuv420<Pix16::BGR565>(src, srcPitch, dst, dstPitch, regionSize);
+}
+
+MoxResult mox::impl::moxiRGB565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                    Mox8u* const dst[3], const int dstPitch[3],
+                                                    MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (PlanarNull(dst, dstPitch)) return moxErrNullPointer;
+  ImageRgb420(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  return OddResult(regionSize.width % 2 || regionSize.height % 2);
+}
+
+MoxResult mox::impl::moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
+                                                    Mox8u* const dst[3], const int dstPitch[3],
+                                                    MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (PlanarNull(dst, dstPitch)) return moxErrNullPointer;
+  ImageRgb422(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  return OddResult(regionSize.width % 2);
+}

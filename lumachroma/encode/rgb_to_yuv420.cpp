@@ -1,0 +1,375 @@
+// RGB and BGR to YUV 4:2:0: Y = 0.299 R + 0.587 G + 0.114 B (no offset), and per 2x2 block
+// U = 0.492 (B - Y) + 128, V = 0.877 (R - Y) + 128 from the block sums. Only whole blocks are
+// converted; an odd last column or row is left untouched (result moxWarnSizeNotMultiple).
+//
+// Four arithmetic forms:
+//  - Q16 (scalar): Yq = 19595 R + 38470 G + 7471 B, Y = Yq >> 16, chroma from the block sums
+//    (see yuv420::BlockQ16);
+//  - V15 (vector, samples 4v): y' = sum floor(4v k / 65536) over the Q15 factors 9798, 19235,
+//    3736, Y = y' >> 1; dU = (SB >> 1) - (SY' >> 2), U = clamp(128 + floor(dU 16121 / 65536)),
+//    dV likewise with SR and 28737;
+//  - V14 (vector, rounding multiplies of 128v by the Q14 factors 4899, 9617, 1868): y' = sum of
+//    the rounded products, Y = y' >> 6; dU = 32 SB - (SY' >> 1),
+//    U = clamp(128 + (round(dU 8061 / 32768) >> 6)), dV likewise with SR and 14369;
+//  - Q14 (scalar): Yq = 4899 R + 9617 G + 1868 B, Y = Yq >> 14 in the aligned kernel and
+//    (Yq + 2) >> 14 in the general one; dU = (16384 SB - S) >> 14, U = 128 + ((dU 8061) >> 16),
+//    dV likewise, V = clamp(128 + ((dV 14369) >> 16)).
+// Zones per row pair of width w:
+//  BGR AC4: pixels 0 .. w - w mod 16 - 1 by V15 (8 pixels per step), the rest of the blocks by Q16.
+//  RGB C3 (n = w/2 blocks): n - n mod 8 blocks by V14 in 16-pixel steps, then 4 blocks by V14
+//    when n mod 8 >= 4, the last n mod 4 blocks by Q14. The aligned kernel (source, planes and
+//    all pitches multiples of 16) and the general one differ only in the Q14 luma.
+//  RGB P3: every block by Q16.
+#include <tmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "frame/impl.h"
+#include "lumachroma/common/clip_table.h"
+#include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/packed16_pixels.h"
+
+namespace mox {
+namespace {
+
+namespace K = EncCoeffYUV;
+using p16::Rgb8;
+
+inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
+inline __m128i Set16x2(int lo, int hi) {
+  const int16_t a = static_cast<int16_t>(lo), b = static_cast<int16_t>(hi);
+  return _mm_setr_epi16(a, a, a, a, b, b, b, b);
+}
+
+inline void Store4(uint8_t* p, __m128i v) {
+  const int32_t w = _mm_cvtsi128_si32(v);
+  std::memcpy(p, &w, 4);
+}
+
+inline Rgb8 Pixel3(const uint8_t* row, int x) {
+  const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
+  return Rgb8{p[0], p[1], p[2]};
+}
+inline Rgb8 Pixel4Bgr(const uint8_t* row, int x) {
+  const uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x);
+  return Rgb8{p[2], p[1], p[0]};
+}
+
+// Block k of a row pair by the Q16 form (truncated luma).
+template <class PixelFn>
+inline void BlockQ16At(PixelFn pixel, const uint8_t* s0, const uint8_t* s1, uint8_t* y0,
+                       uint8_t* y1, uint8_t* u, uint8_t* v, int k) {
+  const Rgb8 px[4] = {pixel(s0, 2 * k), pixel(s0, 2 * k + 1), pixel(s1, 2 * k),
+                      pixel(s1, 2 * k + 1)};
+  uint8_t y[4];
+  yuv420::BlockQ16(px, 0, y, u + k, v + k);
+  y0[2 * k] = y[0];
+  y0[2 * k + 1] = y[1];
+  y1[2 * k] = y[2];
+  y1[2 * k + 1] = y[3];
+}
+
+// ---- BGR AC4: V15 ----------------------------------------------------------------------------
+
+// Eight BGRA pixels (32 bytes) to B, G, R lanes (one value per 16-bit lane).
+inline void SplitBgra8(const uint8_t* s, __m128i& b, __m128i& g, __m128i& r) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+  const __m128i bLo = _mm_setr_epi8(0, -1, 4, -1, 8, -1, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i bHi = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 4, -1, 8, -1, 12, -1);
+  const __m128i gLo = _mm_setr_epi8(1, -1, 5, -1, 9, -1, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i gHi = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 5, -1, 9, -1, 13, -1);
+  const __m128i rLo = _mm_setr_epi8(2, -1, 6, -1, 10, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i rHi = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 6, -1, 10, -1, 14, -1);
+  b = _mm_or_si128(_mm_shuffle_epi8(lo, bLo), _mm_shuffle_epi8(hi, bHi));
+  g = _mm_or_si128(_mm_shuffle_epi8(lo, gLo), _mm_shuffle_epi8(hi, gHi));
+  r = _mm_or_si128(_mm_shuffle_epi8(lo, rLo), _mm_shuffle_epi8(hi, rHi));
+}
+
+// y' of eight pixels from 4v samples: floor(4v k / 65536) summed with saturating adds.
+inline __m128i LumaV15(__m128i b, __m128i g, __m128i r) {
+  __m128i y = _mm_adds_epi16(_mm_mulhi_epi16(_mm_slli_epi16(r, 2), Set16(K::kY15.r)),
+                             _mm_mulhi_epi16(_mm_slli_epi16(b, 2), Set16(K::kY15.b)));
+  return _mm_adds_epi16(y, _mm_mulhi_epi16(_mm_slli_epi16(g, 2), Set16(K::kY15.g)));
+}
+
+// Eight pixels of both rows of a pair: 8 Y per row, 4 U, 4 V.
+inline void StepV15(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                    uint8_t* v) {
+  __m128i b0, g0, r0, b1, g1, r1;
+  SplitBgra8(s0, b0, g0, r0);
+  SplitBgra8(s1, b1, g1, r1);
+  const __m128i l0 = LumaV15(b0, g0, r0);
+  const __m128i l1 = LumaV15(b1, g1, r1);
+  const __m128i ys = _mm_packus_epi16(_mm_srli_epi16(l0, 1), _mm_srli_epi16(l1, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(y0), ys);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(y1), _mm_srli_si128(ys, 8));
+  // Block sums in 32-bit lanes by multiply-adds, packed back: SY' twice, then SB | SR.
+  const __m128i one = Set16(1);
+  const __m128i sy = _mm_madd_epi16(_mm_add_epi16(l0, l1), one);
+  const __m128i sb = _mm_madd_epi16(_mm_add_epi16(b0, b1), one);
+  const __m128i sr = _mm_madd_epi16(_mm_add_epi16(r0, r1), one);
+  const __m128i sy2 = _mm_packs_epi32(sy, sy);
+  const __m128i sbr = _mm_packs_epi32(sb, sr);
+  const __m128i d = _mm_sub_epi16(_mm_srai_epi16(sbr, 1), _mm_srai_epi16(sy2, 2));
+  const __m128i c =
+      _mm_add_epi16(Set16(128), _mm_mulhi_epi16(d, Set16x2(K::kU15, K::kV15)));
+  const __m128i uv = _mm_packus_epi16(c, c);
+  Store4(u, uv);
+  Store4(v, _mm_srli_si128(uv, 4));
+}
+
+void BgrToYuv420Image(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                      const int dstPitch[3], int w, int h) {
+  const int vecEnd = w - w % 16;
+  const int blocks = w / 2;
+  for (int j = 0; j < h / 2; ++j) {
+    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
+    const uint8_t* s1 = s0 + srcPitch;
+    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * dstPitch[0];
+    uint8_t* y1 = y0 + dstPitch[0];
+    uint8_t* u = dst[1] + ptrdiff_t(j) * dstPitch[1];
+    uint8_t* v = dst[2] + ptrdiff_t(j) * dstPitch[2];
+    int x = 0;
+    for (; x < vecEnd; x += 8)
+      StepV15(s0 + 4 * x, s1 + 4 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
+    for (int k = x / 2; k < blocks; ++k) BlockQ16At(Pixel4Bgr, s0, s1, y0, y1, u, v, k);
+  }
+}
+
+// ---- RGB C3: V14 and Q14 ---------------------------------------------------------------------
+
+// Eight RGB pixels, bytes 0..15 in a and 16..23 in the low half of b, to R, G, B lanes.
+inline void SplitRgb8(__m128i a, __m128i b, __m128i& r, __m128i& g, __m128i& bl) {
+  const __m128i rA = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1);
+  const __m128i rB = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1);
+  const __m128i gA = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i gB = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1);
+  const __m128i bA = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i bB = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1);
+  r = _mm_or_si128(_mm_shuffle_epi8(a, rA), _mm_shuffle_epi8(b, rB));
+  g = _mm_or_si128(_mm_shuffle_epi8(a, gA), _mm_shuffle_epi8(b, gB));
+  bl = _mm_or_si128(_mm_shuffle_epi8(a, bA), _mm_shuffle_epi8(b, bB));
+}
+
+// Eight pixels of both rows: y' per row, and the column sums of B and R.
+struct HalfV14 {
+  __m128i l0, l1, sb, sr;
+};
+
+inline __m128i LumaV14(__m128i r, __m128i g, __m128i b) {
+  __m128i y = _mm_adds_epi16(_mm_mulhrs_epi16(_mm_slli_epi16(r, 7), Set16(K::kY14.r)),
+                             _mm_mulhrs_epi16(_mm_slli_epi16(g, 7), Set16(K::kY14.g)));
+  return _mm_adds_epi16(y, _mm_mulhrs_epi16(_mm_slli_epi16(b, 7), Set16(K::kY14.b)));
+}
+
+inline HalfV14 HalfStepV14(__m128i a0, __m128i b0, __m128i a1, __m128i b1) {
+  __m128i r0, g0, bl0, r1, g1, bl1;
+  SplitRgb8(a0, b0, r0, g0, bl0);
+  SplitRgb8(a1, b1, r1, g1, bl1);
+  return HalfV14{LumaV14(r0, g0, bl0), LumaV14(r1, g1, bl1), _mm_add_epi16(bl0, bl1),
+                 _mm_add_epi16(r0, r1)};
+}
+
+// Chroma from block sums SY' (pair sums up to 65280, read unsigned) and SB, SR.
+inline __m128i ChromaV14(__m128i sy, __m128i s, __m128i k) {
+  const __m128i d = _mm_sub_epi16(_mm_slli_epi16(s, 5), _mm_srli_epi16(sy, 1));
+  return _mm_add_epi16(Set16(128), _mm_srai_epi16(_mm_mulhrs_epi16(d, k), 6));
+}
+
+template <bool Aligned>
+inline __m128i Load16(const uint8_t* p) {
+  return Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(p))
+                 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// 16 pixels (48 bytes) of both rows: 16 Y per row, 8 U, 8 V.
+template <bool Aligned>
+inline void Step16V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1,
+                      uint8_t* u, uint8_t* v) {
+  const __m128i p0 = Load16<Aligned>(s0), p1 = Load16<Aligned>(s0 + 16),
+                p2 = Load16<Aligned>(s0 + 32);
+  const __m128i q0 = Load16<Aligned>(s1), q1 = Load16<Aligned>(s1 + 16),
+                q2 = Load16<Aligned>(s1 + 32);
+  const HalfV14 h0 = HalfStepV14(p0, p1, q0, q1);
+  const HalfV14 h1 = HalfStepV14(_mm_alignr_epi8(p2, p1, 8), _mm_srli_si128(p2, 8),
+                                 _mm_alignr_epi8(q2, q1, 8), _mm_srli_si128(q2, 8));
+  const __m128i ya = _mm_packus_epi16(_mm_srli_epi16(h0.l0, 6), _mm_srli_epi16(h1.l0, 6));
+  const __m128i yb = _mm_packus_epi16(_mm_srli_epi16(h0.l1, 6), _mm_srli_epi16(h1.l1, 6));
+  if (Aligned) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(y0), ya);
+    _mm_store_si128(reinterpret_cast<__m128i*>(y1), yb);
+  } else {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(y0), ya);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(y0 + 8), _mm_srli_si128(ya, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(y1), yb);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(y1 + 8), _mm_srli_si128(yb, 8));
+  }
+  const __m128i sy = _mm_hadd_epi16(_mm_add_epi16(h0.l0, h0.l1), _mm_add_epi16(h1.l0, h1.l1));
+  const __m128i sb = _mm_hadd_epi16(h0.sb, h1.sb);
+  const __m128i sr = _mm_hadd_epi16(h0.sr, h1.sr);
+  const __m128i uv = _mm_packus_epi16(ChromaV14(sy, sb, Set16(K::kU14)),
+                                      ChromaV14(sy, sr, Set16(K::kV14)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(u), uv);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_srli_si128(uv, 8));
+}
+
+// 8 pixels (24 bytes) of both rows: 8 Y per row, 4 U, 4 V.
+template <bool Aligned>
+inline void Step8V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                     uint8_t* v) {
+  const HalfV14 h =
+      HalfStepV14(Load16<Aligned>(s0), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s0 + 16)),
+                  Load16<Aligned>(s1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s1 + 16)));
+  const __m128i ys = _mm_packus_epi16(_mm_srli_epi16(h.l0, 6), _mm_srli_epi16(h.l1, 6));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(y0), ys);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(y1), _mm_srli_si128(ys, 8));
+  const __m128i t = _mm_add_epi16(h.l0, h.l1);
+  const __m128i sy = _mm_hadd_epi16(t, t);
+  const __m128i sbr = _mm_hadd_epi16(h.sb, h.sr);  // SB in lanes 0-3, SR in 4-7
+  const __m128i c = ChromaV14(sy, sbr, Set16x2(K::kU14, K::kV14));
+  const __m128i uv = _mm_packus_epi16(c, c);
+  Store4(u, uv);
+  Store4(v, _mm_srli_si128(uv, 4));
+}
+
+// Block k by the Q14 form; the general kernel rounds the luma by 2 units of Q14.
+template <bool Aligned>
+inline void BlockQ14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                     uint8_t* v, int k) {
+  const Rgb8 px[4] = {Pixel3(s0, 2 * k), Pixel3(s0, 2 * k + 1), Pixel3(s1, 2 * k),
+                      Pixel3(s1, 2 * k + 1)};
+  uint8_t* yo[4] = {y0 + 2 * k, y0 + 2 * k + 1, y1 + 2 * k, y1 + 2 * k + 1};
+  int32_t s = 0, sb = 0, sr = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int32_t yq = K::kY14.r * px[i].r + K::kY14.g * px[i].g + K::kY14.b * px[i].b;
+    *yo[i] = static_cast<uint8_t>((Aligned ? yq : yq + 2) >> 14);
+    s += yq;
+    sb += px[i].b;
+    sr += px[i].r;
+  }
+  const int32_t du = (sb * 16384 - s) >> 14;
+  const int32_t dv = (sr * 16384 - s) >> 14;
+  u[k] = static_cast<uint8_t>(128 + ((du * K::kU14) >> 16));
+  v[k] = pClipTable8u[128 + ((dv * K::kV14) >> 16)];
+}
+
+template <bool Aligned>
+void RgbToYuv420RowPair(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1,
+                        uint8_t* u, uint8_t* v, int n) {
+  int k = 0;
+  for (; k < n - n % 8; k += 8)
+    Step16V14<Aligned>(s0 + 6 * k, s1 + 6 * k, y0 + 2 * k, y1 + 2 * k, u + k, v + k);
+  if (n % 8 >= 4) {
+    Step8V14<Aligned>(s0 + 6 * k, s1 + 6 * k, y0 + 2 * k, y1 + 2 * k, u + k, v + k);
+    k += 4;
+  }
+  for (; k < n; ++k) BlockQ14<Aligned>(s0, s1, y0, y1, u, v, k);
+}
+
+inline bool Multiple16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
+                     int srcPitch, int yPitch, int uPitch, int vPitch) {
+  const bool aligned = Multiple16(src) && Multiple16(yp) && Multiple16(up) && Multiple16(vp) &&
+                       srcPitch % 16 == 0 && yPitch % 16 == 0 && uPitch % 16 == 0 &&
+                       vPitch % 16 == 0;
+  auto kernel = aligned ? RgbToYuv420RowPair<true> : RgbToYuv420RowPair<false>;
+  for (int j = 0; j < h / 2; ++j) {
+    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
+    uint8_t* y0 = yp + ptrdiff_t(2 * j) * yPitch;
+    kernel(s0, s0 + srcPitch, y0, y0 + yPitch, up + ptrdiff_t(j) * uPitch,
+           vp + ptrdiff_t(j) * vPitch, w / 2);
+  }
+}
+
+// ---- RGB P3: Q16 -----------------------------------------------------------------------------
+
+void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n, int pairs,
+                       int srcPitch, int yPitch, int uPitch, int vPitch) {
+  for (int j = 0; j < pairs; ++j) {
+    const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch, o1 = o0 + srcPitch;
+    const uint8_t *r0 = src[0] + o0, *g0 = src[1] + o0, *b0 = src[2] + o0;
+    const uint8_t *r1 = src[0] + o1, *g1 = src[1] + o1, *b1 = src[2] + o1;
+    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * yPitch;
+    uint8_t* y1 = y0 + yPitch;
+    uint8_t* u = dst[1] + ptrdiff_t(j) * uPitch;
+    uint8_t* v = dst[2] + ptrdiff_t(j) * vPitch;
+    for (int k = 0; k < n; ++k) {
+      const int a = 2 * k, b = a + 1;
+      const Rgb8 px[4] = {{r0[a], g0[a], b0[a]},
+                          {r0[b], g0[b], b0[b]},
+                          {r1[a], g1[a], b1[a]},
+                          {r1[b], g1[b], b1[b]}};
+      uint8_t y[4];
+      yuv420::BlockQ16(px, 0, y, u + k, v + k);
+      y0[a] = y[0];
+      y0[b] = y[1];
+      y1[a] = y[2];
+      y1[b] = y[3];
+    }
+  }
+}
+
+inline MoxResult SizeResult(MoxImageSize s) {
+  return (s.width % 2 || s.height % 2) ? moxWarnSizeNotMultiple : moxOk;
+}
+
+}  // namespace
+}  // namespace mox
+
+using mox::SizeResult;
+
+MoxResult mox::impl::moxiBGRToYUV420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                               const int dstPitch[3], MoxImageSize roiSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
+  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
+  BgrToYuv420Image(src, srcPitch, dst, dstPitch, roiSize.width, roiSize.height);
+  return SizeResult(roiSize);
+}
+
+MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                              const int dstPitch[3], MoxImageSize roiSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
+  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
+  RgbToYuv420Rows(src, dst[0], dst[1], dst[2], roiSize.width, roiSize.height, srcPitch,
+                  dstPitch[0], dstPitch[1], dstPitch[2]);
+  return SizeResult(roiSize);
+}
+
+MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
+                                             MoxImageSize imgSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (imgSize.width < 1 || imgSize.height < 1) return moxErrBadSize;
+  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  const int w = imgSize.width;
+  RgbToYuv420Rows(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * w, w, w >> 1, w >> 1);
+  return SizeResult(imgSize);
+}
+
+MoxResult mox::impl::moxiRGBToYUV420_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize roiSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
+  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
+  RgbToYuv420RowsP3(src, dst, roiSize.width / 2, roiSize.height / 2, srcPitch, dstPitch[0],
+                    dstPitch[1], dstPitch[2]);
+  return SizeResult(roiSize);
+}
+
+MoxResult mox::impl::moxiRGBToYUV420_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
+                                           MoxImageSize imgSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (imgSize.width < 1 || imgSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
+  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  const int w = imgSize.width;
+  RgbToYuv420RowsP3(src, dst, w / 2, imgSize.height / 2, w, w, w / 2, w / 2);
+  return SizeResult(imgSize);
+}

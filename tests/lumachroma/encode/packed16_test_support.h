@@ -1,0 +1,82 @@
+// Helpers shared by the tests of the packed 16-bit source encoders: field widening written from
+// the pixel layouts, word reads at any byte address, and the case list of the sweeps.
+#ifndef MOXCC_TESTS_LUMACHROMA_ENCODE_PACKED16_TEST_SUPPORT_H
+#define MOXCC_TESTS_LUMACHROMA_ENCODE_PACKED16_TEST_SUPPORT_H
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace p16test {
+
+enum class Fmt { BGR555, BGR565, RGB565 };
+
+struct Rgb8 {
+  int r, g, b;
+};
+
+inline uint16_t WordAt(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+// Fields widened by a left shift alone: 5 bits times 8, 6 bits times 4.
+inline Rgb8 Widen(Fmt f, uint16_t p) {
+  switch (f) {
+    case Fmt::BGR555:
+      return {8 * ((p >> 10) & 31), 8 * ((p >> 5) & 31), 8 * (p & 31)};
+    case Fmt::BGR565:
+      return {8 * ((p >> 11) & 31), 4 * ((p >> 5) & 63), 8 * (p & 31)};
+    case Fmt::RGB565:
+      return {8 * (p & 31), 4 * ((p >> 5) & 63), 8 * ((p >> 11) & 31)};
+  }
+  return {};
+}
+
+inline Rgb8 PixelAt(Fmt f, const uint8_t* row, int x) { return Widen(f, WordAt(row + 2 * x)); }
+
+inline int Clamp(int64_t v) { return int(std::min<int64_t>(255, std::max<int64_t>(0, v))); }
+inline int64_t Shr(int64_t v, int n) {  // floor division by 2^n
+  return v >= 0 ? v >> n : -((-v + (int64_t(1) << n) - 1) >> n);
+}
+
+// Geometry of one sweep case: source pitch kind, misalignment, extra pad (odd pads give odd
+// pitches, negative kinds negative ones).
+struct Case {
+  int w, h;
+  moxtest::Pitch kind;
+  int misalign;
+  int extraPad;
+};
+
+inline std::vector<Case> SweepCases() {
+  std::vector<Case> cases;
+  const auto kinds = moxtest::AllPitches();
+  const int pads[] = {0, 1, 3, 2};
+  int i = 0;
+  for (int w : moxtest::ZoneWidths())
+    for (int h : {1, 2, 3, 4, 5}) {
+      cases.push_back({w, h, kinds[i % kinds.size()], (i * 7) % 16, pads[(i / 4) % 4]});
+      ++i;
+    }
+  for (int h : moxtest::ZoneWidths())
+    for (int w : {17, 24, 28, 40, 44}) {
+      cases.push_back({w, h, kinds[i % kinds.size()], (i * 5) % 16, pads[(i / 4) % 4]});
+      ++i;
+    }
+  // negative odd pitches at every zone width
+  for (int w : moxtest::ZoneWidths())
+    cases.push_back({w, 4, i++ % 2 ? moxtest::Pitch::Negative : moxtest::Pitch::NegativePadded, 1, 1});
+  return cases;
+}
+
+// The second row of a 4:2:0 row pair: the pitch rounded toward zero to whole pixels.
+inline const uint8_t* SecondRow(const uint8_t* first, int pitch) { return first + 2 * (pitch / 2); }
+
+}  // namespace p16test
+
+#endif

@@ -1,0 +1,405 @@
+// Packed 16-bit BGR 5-5-5 / 5-6-5 to YCbCr 4:1:1, 4:2:0, 4:2:2 (planar and packed) and YCrCb
+// 4:2:0: vector and scalar zones of every sampling, the odd column / row / pixel rules, odd and
+// negative pitches (the 4:2:0 second row at the pitch rounded toward zero), the check order.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lumachroma/encode/packed16_test_support.h"
+#include "moxcc.h"
+#include "support/harness.h"
+
+namespace {
+
+using namespace p16test;
+using moxtest::ForBothPaths;
+using moxtest::Pitch;
+using moxtest::Plane;
+using moxtest::Planes;
+
+// ---- scalar reference forms ------------------------------------------------------------------
+
+int YV(Rgb8 p) {
+  return int((((p.r * 8422) >> 8) + ((p.g * 16515) >> 8) + ((p.b * 3212) >> 8) + 2112) >> 7);
+}
+int YS(Rgb8 p) { return int((16843 * p.r + 33030 * p.g + 6423 * p.b + 1081344) >> 16); }
+
+struct Sums {
+  int64_t r = 0, g = 0, b = 0;
+  void add(Rgb8 p) { r += p.r, g += p.g, b += p.b; }
+};
+int64_t T(int64_t s, int64_t k) { return (s * 32 * k) >> 16; }
+// vector chroma: groups of four (off 16400, >> 7) or pairs (8200, >> 6)
+int CbV(const Sums& s, int off, int sh) { return int(Shr(T(s.b, 28770) - T(s.r, 9699) - T(s.g, 19071) + off, sh)); }
+int CrV(const Sums& s, int off, int sh) { return int(Shr(T(s.r, 28770) - T(s.g, 24117) - T(s.b, 4653) + off, sh)); }
+// scalar chroma over n pixels: shift 18, 17, 16 for n = 4, 2, 1, offset 128.125 * 2^shift
+int CbS(const Sums& s, int sh) {
+  return int(Shr(28770 * s.b - 19071 * s.g - 9699 * s.r + (int64_t(1025) << (sh - 3)), sh));
+}
+int CrS(const Sums& s, int sh) {
+  return int(Shr(28770 * s.r - 24117 * s.g - 4653 * s.b + (int64_t(1025) << (sh - 3)), sh));
+}
+
+enum class Kind { S411, S420, S420Swap, S422P3, S422C2 };
+
+// Expected planes (packed regions as before the call, updated in place). For C2 only y is used
+// (2w bytes per row).
+void Expect(Kind kind, Fmt f, const Plane& src, int w, int h, std::vector<uint8_t>& y,
+            std::vector<uint8_t>& cb, std::vector<uint8_t>& cr) {
+  auto row = [&](int r) { return src.row(r); };
+  if (kind == Kind::S411) {
+    const int c = w / 4;
+    for (int r = 0; r < h; ++r) {
+      for (int g = 0; g < c; ++g) {
+        Sums s;
+        for (int i = 0; i < 4; ++i) {
+          const Rgb8 p = PixelAt(f, row(r), 4 * g + i);
+          y[size_t(r) * w + 4 * g + i] = uint8_t(YV(p));
+          s.add(p);
+        }
+        cb[size_t(r) * c + g] = uint8_t(CbV(s, 16400, 7));
+        cr[size_t(r) * c + g] = uint8_t(CrV(s, 16400, 7));
+      }
+      if (f == Fmt::BGR555)
+        for (int x = 4 * c; x < w; ++x) y[size_t(r) * w + x] = uint8_t(YS(PixelAt(f, row(r), x)));
+    }
+    return;
+  }
+  if (kind == Kind::S420 || kind == Kind::S420Swap) {
+    std::vector<uint8_t>& p1 = kind == Kind::S420 ? cb : cr;
+    std::vector<uint8_t>& p2 = kind == Kind::S420 ? cr : cb;
+    const int c = w / 2;
+    const int vec = w - w % 16 + (w % 8 >= 4 ? 4 : 0);
+    for (int j = 0; j < h / 2; ++j) {
+      const uint8_t* r0 = row(2 * j);
+      const uint8_t* r1 = SecondRow(r0, src.pitch());
+      for (int x = 0; x + 1 < w; x += 2) {
+        const Rgb8 p[4] = {PixelAt(f, r0, x), PixelAt(f, r0, x + 1), PixelAt(f, r1, x), PixelAt(f, r1, x + 1)};
+        Sums s;
+        for (const Rgb8& q : p) s.add(q);
+        const bool v = x < vec;
+        y[size_t(2 * j) * w + x] = uint8_t(v ? YV(p[0]) : YS(p[0]));
+        y[size_t(2 * j) * w + x + 1] = uint8_t(v ? YV(p[1]) : YS(p[1]));
+        y[size_t(2 * j + 1) * w + x] = uint8_t(v ? YV(p[2]) : YS(p[2]));
+        y[size_t(2 * j + 1) * w + x + 1] = uint8_t(v ? YV(p[3]) : YS(p[3]));
+        p1[size_t(j) * c + x / 2] = uint8_t(v ? CbV(s, 16400, 7) : CbS(s, 18));
+        p2[size_t(j) * c + x / 2] = uint8_t(v ? CrV(s, 16400, 7) : CrS(s, 18));
+      }
+      if (w % 2) {
+        y[size_t(2 * j) * w + w - 1] = uint8_t(YS(PixelAt(f, r0, w - 1)));
+        y[size_t(2 * j + 1) * w + w - 1] = uint8_t(YS(PixelAt(f, r1, w - 1)));
+      }
+    }
+    if (h % 2)
+      for (int x = 0; x < w; ++x) y[size_t(h - 1) * w + x] = uint8_t(YS(PixelAt(f, row(h - 1), x)));
+    return;
+  }
+  const bool packed = kind == Kind::S422C2;
+  const int c = w / 2;
+  const int vec = w - w % 32 + (w % 16 >= 8 ? 8 : 0);
+  for (int r = 0; r < h; ++r) {
+    for (int x = 0; x + 1 < w; x += 2) {
+      const Rgb8 a = PixelAt(f, row(r), x), b = PixelAt(f, row(r), x + 1);
+      Sums s;
+      s.add(a);
+      s.add(b);
+      const bool v = x < vec;
+      const int ya = v ? YV(a) : YS(a), yb = v ? YV(b) : YS(b);
+      const int u = v ? CbV(s, 8200, 6) : CbS(s, 17), vv = v ? CrV(s, 8200, 6) : CrS(s, 17);
+      if (packed) {
+        uint8_t* d = &y[size_t(r) * 2 * w + 2 * x];
+        d[0] = uint8_t(ya), d[1] = uint8_t(u), d[2] = uint8_t(yb), d[3] = uint8_t(vv);
+      } else {
+        y[size_t(r) * w + x] = uint8_t(ya);
+        y[size_t(r) * w + x + 1] = uint8_t(yb);
+        cb[size_t(r) * c + x / 2] = uint8_t(u);
+        cr[size_t(r) * c + x / 2] = uint8_t(vv);
+      }
+    }
+    if (w % 2) {
+      const Rgb8 p = PixelAt(f, row(r), w - 1);
+      if (packed) {
+        Sums s;
+        s.add(p);
+        y[size_t(r) * 2 * w + 2 * (w - 1)] = uint8_t(YS(p));
+        y[size_t(r) * 2 * w + 2 * (w - 1) + 1] = uint8_t(CbS(s, 16));
+      } else {
+        y[size_t(r) * w + w - 1] = uint8_t(YS(p));
+      }
+    }
+  }
+}
+
+using PlanarFn = MoxResult (*)(const Mox16u*, int, Mox8u* const[3], const int[3], MoxImageSize);
+using PackedFn = MoxResult (*)(const Mox16u*, int, Mox8u*, int, MoxImageSize);
+
+struct Export {
+  const char* name;
+  Kind kind;
+  Fmt fmt;
+  PlanarFn planar;
+  PackedFn packed;
+  int minW, minH;
+};
+
+const std::vector<Export>& Exports() {
+  static const std::vector<Export> e = {
+      {"BGR555ToYCbCr411", Kind::S411, Fmt::BGR555, moxiBGR555ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1},
+      {"BGR565ToYCbCr411", Kind::S411, Fmt::BGR565, moxiBGR565ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1},
+      {"BGR555ToYCbCr420", Kind::S420, Fmt::BGR555, moxiBGR555ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2},
+      {"BGR565ToYCbCr420", Kind::S420, Fmt::BGR565, moxiBGR565ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2},
+      {"BGR555ToYCrCb420", Kind::S420Swap, Fmt::BGR555, moxiBGR555ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2},
+      {"BGR565ToYCrCb420", Kind::S420Swap, Fmt::BGR565, moxiBGR565ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2},
+      {"BGR555ToYCbCr422P3", Kind::S422P3, Fmt::BGR555, moxiBGR555ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1},
+      {"BGR565ToYCbCr422P3", Kind::S422P3, Fmt::BGR565, moxiBGR565ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1},
+      {"BGR555ToYCbCr422C2", Kind::S422C2, Fmt::BGR555, nullptr, moxiBGR555ToYCbCr422_16u8u_C3C2R, 2, 1},
+      {"BGR565ToYCbCr422C2", Kind::S422C2, Fmt::BGR565, nullptr, moxiBGR565ToYCbCr422_16u8u_C3C2R, 2, 1},
+  };
+  return e;
+}
+
+// Destination geometry of an export: rowBytes and rows of each plane.
+void DstGeometry(Kind k, int w, int h, std::vector<int>& rb, std::vector<int>& rows) {
+  switch (k) {
+    case Kind::S411: rb = {w, w / 4, w / 4}, rows = {h, h, h}; break;
+    case Kind::S420:
+    case Kind::S420Swap: rb = {w, w / 2, w / 2}, rows = {h, h / 2, h / 2}; break;
+    case Kind::S422P3: rb = {w, w / 2, w / 2}, rows = {h, h, h}; break;
+    case Kind::S422C2: rb = {2 * w}, rows = {h}; break;
+  }
+}
+
+MoxResult Call(const Export& e, const Plane& src, Planes& dst, MoxImageSize sz) {
+  const Mox16u* s = reinterpret_cast<const Mox16u*>(src.data());
+  if (e.packed) return e.packed(s, src.pitch(), dst.ptrs[0], dst.pitches[0], sz);
+  return e.planar(s, src.pitch(), dst.data(), dst.pitches.data(), sz);
+}
+
+// Runs one case; src is filled by the caller.
+void Check(const Export& e, const Plane& src, int w, int h, Pitch dkind, int dmis, uint32_t seed) {
+  std::vector<int> rb, rows;
+  DstGeometry(e.kind, w, h, rb, rows);
+  Planes dst(rb, rows, dkind, dmis, seed);
+  SCOPED_TRACE(::testing::Message() << e.name << " w " << w << " h " << h << " src pitch " << src.pitch()
+                                    << " dst " << moxtest::PitchName(dkind));
+  if (w < e.minW || h < e.minH) {
+    dst.snapshot();
+    EXPECT_EQ(Call(e, src, dst, {w, h}), moxErrBadSize);
+    EXPECT_TRUE(dst.unchanged());
+    return;
+  }
+  std::vector<uint8_t> y = dst.planes[0].region(), cb, cr;
+  if (e.kind != Kind::S422C2) cb = dst.planes[1].region(), cr = dst.planes[2].region();
+  Expect(e.kind, e.fmt, src, w, h, y, cb, cr);
+  const MoxResult want = (e.kind == Kind::S411 && w % 4) ? moxWarnSizeNotMultiple : moxOk;
+  EXPECT_EQ(Call(e, src, dst, {w, h}), want);
+  EXPECT_TRUE(moxtest::BytesEqual(dst.planes[0].region(), y, rb[0], e.kind == Kind::S422C2 ? 2 : 1)) << "Y";
+  if (e.kind != Kind::S422C2) {
+    EXPECT_TRUE(moxtest::BytesEqual(dst.planes[1].region(), cb, rb[1])) << "plane 1";
+    EXPECT_TRUE(moxtest::BytesEqual(dst.planes[2].region(), cr, rb[2])) << "plane 2";
+  }
+  EXPECT_TRUE(dst.guardsIntact());
+}
+
+class Yuv420EncP16YCbCrSweep : public ::testing::TestWithParam<int> {};
+
+TEST_P(Yuv420EncP16YCbCrSweep, MatchesReferenceInEveryZone) {
+  const Export& e = Exports()[GetParam()];
+  uint32_t seed = 1 + 1000 * GetParam();
+  for (const Case& c : SweepCases()) {
+    Plane src(2 * c.w, c.h, c.kind, c.misalign, seed, c.extraPad);
+    src.fill(seed++);
+    const auto kinds = moxtest::AllPitches();
+    ForBothPaths([&](int) { Check(e, src, c.w, c.h, kinds[seed % 4], int(seed % 16), seed); });
+    ++seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420EncP16YCbCrSweep, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(Exports()[i.param].name);
+                         });
+
+// ---- worked examples -------------------------------------------------------------------------
+
+Plane Uniform(int w, int h, uint16_t px, Pitch kind = Pitch::Padded, int mis = 1) {
+  Plane p(2 * w, h, kind, mis);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.setWord(x, y, px);
+  return p;
+}
+
+// 0x050D (8, 64, 104): YV 60, YS 61; width 18, height 3: vector columns 0-15 of rows 0-1,
+// scalar columns 16-17 and all of row 2; Cb 153, Cr 100.
+TEST(Yuv420EncP16YCbCrExamples, ZonesOf420) {
+  const Plane s = Uniform(18, 3, 0x050D);
+  ForBothPaths([&](int) {
+    Planes d({18, 9, 9}, {3, 1, 1}, Pitch::Padded);
+    ASSERT_EQ(moxiBGR555ToYCbCr420_16u8u_C3P3R(reinterpret_cast<const Mox16u*>(s.data()), s.pitch(),
+                                               d.data(), d.pitches.data(), {18, 3}), moxOk);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 18; ++x) EXPECT_EQ(d.planes[0].row(y)[x], (y < 2 && x < 16) ? 60 : 61) << x << "," << y;
+    for (int x = 0; x < 9; ++x) {
+      EXPECT_EQ(d.planes[1].row(0)[x], 153);
+      EXPECT_EQ(d.planes[2].row(0)[x], 100);
+    }
+  });
+  // 0x004B: Cr 116 from the vector blocks (chroma columns 0-7), 115 from the scalar one; Cb 162.
+  const Plane s2 = Uniform(18, 2, 0x004B);
+  ForBothPaths([&](int) {
+    Planes d({18, 9, 9}, {2, 1, 1}, Pitch::Padded);
+    ASSERT_EQ(moxiBGR555ToYCbCr420_16u8u_C3P3R(reinterpret_cast<const Mox16u*>(s2.data()), s2.pitch(),
+                                               d.data(), d.pitches.data(), {18, 2}), moxOk);
+    for (int x = 0; x < 9; ++x) {
+      EXPECT_EQ(d.planes[1].row(0)[x], 162);
+      EXPECT_EQ(d.planes[2].row(0)[x], x < 8 ? 116 : 115);
+    }
+  });
+}
+
+// White: 5-6-5 Y 231, Cb 126, Cr 126; 5-5-5 Y 229, Cb 128, Cr 128, in every export and zone.
+TEST(Yuv420EncP16YCbCrExamples, WhiteInEveryExport) {
+  for (const Export& e : Exports()) {
+    const uint16_t white = e.fmt == Fmt::BGR555 ? 0x7FFF : 0xFFFF;
+    const int y = e.fmt == Fmt::BGR555 ? 229 : 231, c = e.fmt == Fmt::BGR555 ? 128 : 126;
+    const int w = 44, h = 4;  // vector and scalar zones in every sampling
+    const Plane s = Uniform(w, h, white);
+    ForBothPaths([&](int) {
+      std::vector<int> rb, rows;
+      DstGeometry(e.kind, w, h, rb, rows);
+      Planes d(rb, rows, Pitch::Padded);
+      ASSERT_GE(Call(e, s, d, {w, h}), 0) << e.name;
+      if (e.kind == Kind::S422C2) {
+        for (int x = 0; x < 2 * w; ++x) EXPECT_EQ(d.planes[0].row(1)[x], x % 2 ? c : y) << e.name << " " << x;
+      } else {
+        for (int x = 0; x < w; ++x) EXPECT_EQ(d.planes[0].row(1)[x], y) << e.name << " " << x;
+        for (int k = 1; k < 3; ++k)
+          for (int x = 0; x < rb[k]; ++x) EXPECT_EQ(d.planes[k].row(0)[x], c) << e.name << " " << x;
+      }
+    });
+  }
+}
+
+// 4:1:1 width 6: one group; 5-5-5 writes Y of pixels 4 and 5, 5-6-5 leaves them; both +35.
+TEST(Yuv420EncP16YCbCrExamples, Tail411) {
+  for (const Export* e : {&Exports()[0], &Exports()[1]}) {
+    const Plane s = Uniform(6, 1, 0x1234);
+    Planes d({6, 1, 1}, {1, 1, 1}, Pitch::Padded);
+    const auto before = d.planes[0].region();
+    EXPECT_EQ(Call(*e, s, d, {6, 1}), moxWarnSizeNotMultiple);
+    const auto after = d.planes[0].region();
+    const Rgb8 p = Widen(e->fmt, 0x1234);
+    for (int x : {4, 5}) EXPECT_EQ(after[x], e->fmt == Fmt::BGR555 ? YS(p) : before[x]) << e->name;
+    Planes d3({3, 0, 0}, {1, 1, 1}, Pitch::Padded);
+    d3.snapshot();
+    EXPECT_EQ(Call(*e, s, d3, {3, 1}), moxErrBadSize);
+    EXPECT_TRUE(d3.unchanged());
+  }
+}
+
+// Packed 4:2:2 width 3: Y0 Cb Y1 Cr, then Y2 and the Cb of pixel 2 alone; nothing after.
+TEST(Yuv420EncP16YCbCrExamples, Packed422OddWidth) {
+  Plane s(6, 1, Pitch::Padded, 3);
+  const uint16_t px[3] = {0x7C00, 0x03E0, 0x001F};
+  for (int x = 0; x < 3; ++x) s.setWord(x, 0, px[x]);
+  Planes d({6}, {1}, Pitch::Padded);
+  ASSERT_EQ(moxiBGR555ToYCbCr422_16u8u_C3C2R(reinterpret_cast<const Mox16u*>(s.data()), s.pitch(),
+                                             d.ptrs[0], d.pitches[0], {3, 1}), moxOk);
+  const uint8_t* o = d.planes[0].row(0);
+  const Rgb8 a = Widen(Fmt::BGR555, px[0]), b = Widen(Fmt::BGR555, px[1]), c = Widen(Fmt::BGR555, px[2]);
+  Sums s2, s1;
+  s2.add(a), s2.add(b), s1.add(c);
+  EXPECT_EQ(o[0], YS(a));
+  EXPECT_EQ(o[1], CbS(s2, 17));
+  EXPECT_EQ(o[2], YS(b));
+  EXPECT_EQ(o[3], CrS(s2, 17));
+  EXPECT_EQ(o[4], YS(c));
+  EXPECT_EQ(o[5], CbS(s1, 16));
+  EXPECT_TRUE(d.guardsIntact());
+}
+
+// A negative odd pitch: the second row of each pair starts 2 * (pitch / 2) bytes after the first,
+// i.e. one byte after the caller's row 1, never before it. The source buffer is exactly the
+// caller's rows (row 1 first in memory), so a row found by rounding the pitch down would start
+// before the buffer (AddressSanitizer reports it); the bytes show which row was read.
+TEST(Yuv420EncP16YCbCrExamples, NegativeOddPitchStaysInsideRows) {
+  for (const Export& e : Exports()) {
+    if (e.kind != Kind::S420 && e.kind != Kind::S420Swap) continue;
+    const int w = 12, pitch = -(2 * w + 1);
+    std::vector<uint8_t> buf(2 * w + 1 + 2 * w);
+    moxtest::Rng rng(77);
+    for (auto& b : buf) b = rng.byte();
+    const uint8_t* row0 = buf.data() + (2 * w + 1);
+    // the rows as the library must read them
+    std::vector<uint8_t> y(2 * w), cb(w / 2), cr(w / 2);
+    ForBothPaths([&](int) {
+      Planes d({w, w / 2, w / 2}, {2, 1, 1}, Pitch::NegativePadded, 3);
+      for (auto& p : d.planes) p.fill(5);
+      y = d.planes[0].region(), cb = d.planes[1].region(), cr = d.planes[2].region();
+      // reference: a plane-like view with row 0 at row0 and row 1 read from row0 + 2 * (pitch / 2)
+      const uint8_t* r1 = SecondRow(row0, pitch);
+      ASSERT_EQ(r1, buf.data() + 1);
+      for (int x = 0; x < w; x += 2) {
+        const Rgb8 p[4] = {PixelAt(e.fmt, row0, x), PixelAt(e.fmt, row0, x + 1), PixelAt(e.fmt, r1, x),
+                           PixelAt(e.fmt, r1, x + 1)};
+        Sums s;
+        for (const Rgb8& q : p) s.add(q);
+        const bool v = x < 4;  // w = 12: 4-pixel vector step after no 16-pixel step, then scalar
+        y[x] = uint8_t(v ? YV(p[0]) : YS(p[0]));
+        y[x + 1] = uint8_t(v ? YV(p[1]) : YS(p[1]));
+        y[w + x] = uint8_t(v ? YV(p[2]) : YS(p[2]));
+        y[w + x + 1] = uint8_t(v ? YV(p[3]) : YS(p[3]));
+        (e.kind == Kind::S420 ? cb : cr)[x / 2] = uint8_t(v ? CbV(s, 16400, 7) : CbS(s, 18));
+        (e.kind == Kind::S420 ? cr : cb)[x / 2] = uint8_t(v ? CrV(s, 16400, 7) : CrS(s, 18));
+      }
+      ASSERT_EQ(e.planar(reinterpret_cast<const Mox16u*>(row0), pitch, d.data(), d.pitches.data(), {w, 2}), moxOk);
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, w)) << e.name;
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), cb, w / 2)) << e.name;
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), cr, w / 2)) << e.name;
+      EXPECT_TRUE(d.guardsIntact());
+    });
+  }
+}
+
+// ---- argument checks -------------------------------------------------------------------------
+
+TEST(Yuv420EncP16YCbCrErrors, CheckOrder) {
+  Plane s(64, 4, Pitch::Padded);
+  const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
+  ForBothPaths([&](int) {
+    for (const Export& e : Exports()) {
+      SCOPED_TRACE(e.name);
+      std::vector<int> rb, rows;
+      DstGeometry(e.kind, 32, 4, rb, rows);
+      Planes d(rb, rows, Pitch::Padded);
+      d.snapshot();
+      if (e.packed) {
+        EXPECT_EQ(e.packed(nullptr, 64, d.ptrs[0], d.pitches[0], {0, 0}), moxErrNullPointer);
+        EXPECT_EQ(e.packed(src, 64, nullptr, d.pitches[0], {0, 0}), moxErrNullPointer);
+        EXPECT_EQ(e.packed(src, 64, d.ptrs[0], d.pitches[0], {e.minW - 1, 4}), moxErrBadSize);
+        EXPECT_EQ(e.packed(src, 64, d.ptrs[0], d.pitches[0], {32, 0}), moxErrBadSize);
+      } else {
+        uint8_t* p[3] = {d.ptrs[0], d.ptrs[1], d.ptrs[2]};
+        const int* dp = d.pitches.data();
+        // every null test comes before the size test
+        EXPECT_EQ(e.planar(nullptr, 64, p, dp, {0, 0}), moxErrNullPointer);
+        EXPECT_EQ(e.planar(src, 64, nullptr, dp, {0, 0}), moxErrNullPointer);
+        for (int k = 0; k < 3; ++k) {
+          uint8_t* q[3] = {p[0], p[1], p[2]};
+          q[k] = nullptr;
+          EXPECT_EQ(e.planar(src, 64, q, dp, {0, 0}), moxErrNullPointer) << k;
+        }
+        EXPECT_EQ(e.planar(src, 64, p, nullptr, {0, 0}), moxErrNullPointer);
+        EXPECT_EQ(e.planar(src, 64, p, dp, {e.minW - 1, 4}), moxErrBadSize);
+        EXPECT_EQ(e.planar(src, 64, p, dp, {32, e.minH - 1}), moxErrBadSize);
+        EXPECT_EQ(e.planar(src, 64, p, dp, {-1, 4}), moxErrBadSize);
+      }
+      EXPECT_TRUE(d.unchanged());
+    }
+  });
+}
+
+}  // namespace

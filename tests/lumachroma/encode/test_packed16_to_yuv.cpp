@@ -1,0 +1,330 @@
+// Packed 16-bit RGB to YUV: BGR 5-5-5 / 5-6-5 to 4:2:0 (8- and 4-pixel vector steps, one scalar
+// block), RGB 5-6-5 to 4:2:0 and 4:2:2 (Q2 vector steps, scalar blocks or pairs), untouched odd
+// columns and rows, odd and negative pitches, the +35 warning and the check order.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lumachroma/encode/packed16_test_support.h"
+#include "moxcc.h"
+#include "support/harness.h"
+
+namespace {
+
+using namespace p16test;
+using moxtest::ForBothPaths;
+using moxtest::Pitch;
+using moxtest::Plane;
+using moxtest::Planes;
+
+int64_t Yq(Rgb8 p) { return 19595 * p.r + 38470 * p.g + 7471 * p.b; }
+
+struct Block {
+  int y[4];
+  int u, v;
+};
+
+// Q16 chroma of a 2x2 block from the unrounded Yq; yRound 32768 (BGR) or 0 (RGB) for the luma.
+Block Q16(const Rgb8 p[4], int yRound) {
+  Block o{};
+  int64_t s = 0, sb = 0, sr = 0;
+  for (int i = 0; i < 4; ++i) {
+    o.y[i] = int((Yq(p[i]) + yRound) >> 16);
+    s += Yq(p[i]), sb += p[i].b, sr += p[i].r;
+  }
+  o.u = Clamp(128 + Shr(Shr(sb * 65536 - s + 131071, 16) * 32244, 18));
+  o.v = Clamp(128 + Shr(Shr(sr * 65536 - s + 131071, 16) * 57475, 18));
+  return o;
+}
+
+// BGR vector block: Q7 luma from truncated products, chroma from the stored Y bytes.
+Block VecBgr(const Rgb8 p[4]) {
+  Block o{};
+  int64_t sy = 0, sb = 0, sr = 0;
+  for (int i = 0; i < 4; ++i) {
+    o.y[i] = int((((p[i].r * 9798) >> 8) + ((p[i].g * 19235) >> 8) + ((p[i].b * 3736) >> 8) + 64) >> 7);
+    sy += o.y[i], sb += p[i].b, sr += p[i].r;
+  }
+  o.u = Clamp(Shr(Shr(32 * (sb - sy) * 16122, 16) + 8224, 6));
+  o.v = Clamp(Shr(Shr(32 * (sr - sy) * 28737, 16) + 8224, 6));
+  return o;
+}
+
+int64_t Y2(Rgb8 p) {  // y' from 4v samples
+  return ((4 * p.r * 9798) >> 16) + ((4 * p.b * 3736) >> 16) + ((4 * p.g * 19235) >> 16);
+}
+
+Block VecRgb(const Rgb8 p[4]) {
+  Block o{};
+  int64_t sy = 0, sb = 0, sr = 0;
+  for (int i = 0; i < 4; ++i) {
+    o.y[i] = int((Y2(p[i]) + 1) >> 1);
+    sy += Y2(p[i]), sb += p[i].b, sr += p[i].r;
+  }
+  o.u = Clamp(128 + Shr(((sb >> 1) - (sy >> 2)) * 16121, 16));
+  o.v = Clamp(128 + Shr(((sr >> 1) - (sy >> 2)) * 28737, 16));
+  return o;
+}
+
+struct Pair {
+  int y0, y1, u, v;
+};
+Pair VecRgbPair(Rgb8 a, Rgb8 b) {
+  const int64_t sy = Y2(a) + Y2(b);
+  return {int((Y2(a) + 1) >> 1), int((Y2(b) + 1) >> 1), Clamp(128 + Shr((a.b + b.b - (sy >> 1)) * 16121, 16)),
+          Clamp(128 + Shr((a.r + b.r - (sy >> 1)) * 28737, 16))};
+}
+Pair ScalarRgbPair(Rgb8 a, Rgb8 b) {
+  const int64_t s = Yq(a) + Yq(b);
+  const int64_t du = Shr(int64_t(a.b + b.b) * 65536 - s + 65535, 16);
+  const int64_t dv = Shr(int64_t(a.r + b.r) * 65536 - s + 65535, 16);
+  return {int(Yq(a) >> 16), int(Yq(b) >> 16), int(128 + Shr(du * 32244, 17)), Clamp(128 + Shr(dv * 57475, 17))};
+}
+
+enum class Kind { Bgr420, Rgb420, Rgb422 };
+
+void Expect(Kind k, Fmt f, const Plane& src, int w, int h, std::vector<uint8_t>& y,
+            std::vector<uint8_t>& u, std::vector<uint8_t>& v) {
+  const int c = w / 2;
+  if (k == Kind::Rgb422) {
+    for (int r = 0; r < h; ++r)
+      for (int x = 0; x + 1 < w; x += 2) {
+        const Rgb8 a = PixelAt(f, src.row(r), x), b = PixelAt(f, src.row(r), x + 1);
+        const Pair p = x < w - w % 16 ? VecRgbPair(a, b) : ScalarRgbPair(a, b);
+        y[size_t(r) * w + x] = uint8_t(p.y0), y[size_t(r) * w + x + 1] = uint8_t(p.y1);
+        u[size_t(r) * c + x / 2] = uint8_t(p.u), v[size_t(r) * c + x / 2] = uint8_t(p.v);
+      }
+    return;
+  }
+  const int vec = k == Kind::Bgr420 ? w - w % 8 + (w % 8 >= 4 ? 4 : 0) : w - w % 16;
+  for (int j = 0; j < h / 2; ++j) {
+    const uint8_t* r0 = src.row(2 * j);
+    const uint8_t* r1 = k == Kind::Bgr420 ? SecondRow(r0, src.pitch()) : r0 + src.pitch();
+    for (int x = 0; x + 1 < w; x += 2) {
+      const Rgb8 p[4] = {PixelAt(f, r0, x), PixelAt(f, r0, x + 1), PixelAt(f, r1, x), PixelAt(f, r1, x + 1)};
+      const Block b = x < vec ? (k == Kind::Bgr420 ? VecBgr(p) : VecRgb(p)) : Q16(p, k == Kind::Bgr420 ? 32768 : 0);
+      y[size_t(2 * j) * w + x] = uint8_t(b.y[0]), y[size_t(2 * j) * w + x + 1] = uint8_t(b.y[1]);
+      y[size_t(2 * j + 1) * w + x] = uint8_t(b.y[2]), y[size_t(2 * j + 1) * w + x + 1] = uint8_t(b.y[3]);
+      u[size_t(j) * c + x / 2] = uint8_t(b.u), v[size_t(j) * c + x / 2] = uint8_t(b.v);
+    }
+  }
+}
+
+using Fn = MoxResult (*)(const Mox16u*, int, Mox8u* const[3], const int[3], MoxImageSize);
+struct Export {
+  const char* name;
+  Kind kind;
+  Fmt fmt;
+  Fn fn;
+};
+const std::vector<Export>& Exports() {
+  static const std::vector<Export> e = {
+      {"BGR555ToYUV420", Kind::Bgr420, Fmt::BGR555, moxiBGR555ToYUV420_16u8u_C3P3R},
+      {"BGR565ToYUV420", Kind::Bgr420, Fmt::BGR565, moxiBGR565ToYUV420_16u8u_C3P3R},
+      {"RGB565ToYUV420", Kind::Rgb420, Fmt::RGB565, moxiRGB565ToYUV420_16u8u_C3P3R},
+      {"RGB565ToYUV422", Kind::Rgb422, Fmt::RGB565, moxiRGB565ToYUV422_16u8u_C3P3R},
+  };
+  return e;
+}
+
+Planes Dst(Kind k, int w, int h, Pitch kind, int mis, uint32_t seed) {
+  const int ch = k == Kind::Rgb422 ? h : h / 2;
+  return Planes({w, w / 2, w / 2}, {h, ch, ch}, kind, mis, seed);
+}
+MoxResult Call(const Export& e, const Plane& s, Planes& d, MoxImageSize sz) {
+  return e.fn(reinterpret_cast<const Mox16u*>(s.data()), s.pitch(), d.data(), d.pitches.data(), sz);
+}
+MoxResult Want(Kind k, int w, int h) {
+  if (k == Kind::Bgr420 && (w < 2 || h < 2)) return moxErrBadSize;
+  const bool odd = k == Kind::Rgb422 ? w % 2 : (w % 2 || h % 2);
+  return odd ? moxWarnSizeNotMultiple : moxOk;
+}
+
+class Yuv420EncP16YuvSweep : public ::testing::TestWithParam<int> {};
+
+TEST_P(Yuv420EncP16YuvSweep, MatchesReferenceInEveryZone) {
+  const Export& e = Exports()[GetParam()];
+  uint32_t seed = 7 + 1000 * GetParam();
+  const auto kinds = moxtest::AllPitches();
+  for (const Case& c : SweepCases()) {
+    Plane src(2 * c.w, c.h, c.kind, c.misalign, seed, c.extraPad);
+    src.fill(seed++);
+    ForBothPaths([&](int) {
+      Planes d = Dst(e.kind, c.w, c.h, kinds[seed % 4], int(seed % 16), seed);
+      SCOPED_TRACE(::testing::Message() << e.name << " w " << c.w << " h " << c.h << " src pitch " << src.pitch());
+      const MoxResult want = Want(e.kind, c.w, c.h);
+      if (want < 0) {
+        d.snapshot();
+        EXPECT_EQ(Call(e, src, d, {c.w, c.h}), want);
+        EXPECT_TRUE(d.unchanged());
+        return;
+      }
+      std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(), v = d.planes[2].region();
+      Expect(e.kind, e.fmt, src, c.w, c.h, y, u, v);
+      EXPECT_EQ(Call(e, src, d, {c.w, c.h}), want);
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, c.w)) << "Y";
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), u, c.w / 2)) << "U";
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), v, c.w / 2)) << "V";
+      EXPECT_TRUE(d.guardsIntact());
+    });
+    ++seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420EncP16YuvSweep, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(Exports()[i.param].name);
+                         });
+
+// ---- worked examples -------------------------------------------------------------------------
+
+Plane Uniform(int w, int h, uint16_t px) {
+  Plane p(2 * w, h, Pitch::Padded, 1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.setWord(x, y, px);
+  return p;
+}
+
+// BGR pure red, width 10: Y 74; U 92 in the vector blocks (columns 0-3), 91 in the scalar one;
+// V 255 everywhere; the same bytes from 5-5-5 and 5-6-5.
+TEST(Yuv420EncP16YuvExamples, BgrRed) {
+  for (int k : {0, 1}) {
+    const Plane s = Uniform(10, 2, k == 0 ? 0x7C00 : 0xF800);
+    ForBothPaths([&](int) {
+      Planes d = Dst(Kind::Bgr420, 10, 2, Pitch::Padded, 0, 1);
+      ASSERT_EQ(Call(Exports()[k], s, d, {10, 2}), moxOk);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(d.planes[0].row(y)[x], 74);
+      for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(d.planes[1].row(0)[x], x < 4 ? 92 : 91) << x;
+        EXPECT_EQ(d.planes[2].row(0)[x], 255);
+      }
+    });
+  }
+}
+
+// 0x0555 (8, 80, 168): vector Y 68, scalar Y 69 (width 6: pixels 0-3 vector, 4-5 scalar).
+// White 0x7FFF: Y 248, U 128, V 128 in both forms.
+TEST(Yuv420EncP16YuvExamples, BgrVectorAndScalarLuma) {
+  const Plane s = Uniform(6, 2, 0x0555);
+  const Plane white = Uniform(6, 2, 0x7FFF);
+  ForBothPaths([&](int) {
+    Planes d = Dst(Kind::Bgr420, 6, 2, Pitch::Padded, 0, 1);
+    ASSERT_EQ(Call(Exports()[0], s, d, {6, 2}), moxOk);
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(d.planes[0].row(1)[x], x < 4 ? 68 : 69) << x;
+    Planes dw = Dst(Kind::Bgr420, 6, 2, Pitch::Padded, 0, 1);
+    ASSERT_EQ(Call(Exports()[0], white, dw, {6, 2}), moxOk);
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(dw.planes[0].row(0)[x], 248);
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(dw.planes[1].row(0)[x], 128);
+      EXPECT_EQ(dw.planes[2].row(0)[x], 128);
+    }
+  });
+}
+
+// RGB 5-6-5 green 0x07E0: 4:2:0 width 18: Y 148 (vector columns 0-15), 147 (16-17), U 55, V 0.
+// 4:2:2 width 3: pixels 0-1 Y 147, U 55, V 0; pixel 2 untouched; +35.
+TEST(Yuv420EncP16YuvExamples, RgbGreen) {
+  const Plane s = Uniform(18, 2, 0x07E0);
+  ForBothPaths([&](int) {
+    Planes d = Dst(Kind::Rgb420, 18, 2, Pitch::Padded, 0, 1);
+    ASSERT_EQ(Call(Exports()[2], s, d, {18, 2}), moxOk);
+    for (int x = 0; x < 18; ++x) EXPECT_EQ(d.planes[0].row(1)[x], x < 16 ? 148 : 147) << x;
+    for (int x = 0; x < 9; ++x) {
+      EXPECT_EQ(d.planes[1].row(0)[x], 55);
+      EXPECT_EQ(d.planes[2].row(0)[x], 0);
+    }
+    Planes d3 = Dst(Kind::Rgb422, 3, 1, Pitch::Padded, 0, 2);
+    const uint8_t keep = d3.planes[0].row(0)[2];
+    ASSERT_EQ(Call(Exports()[3], s, d3, {3, 1}), moxWarnSizeNotMultiple);
+    EXPECT_EQ(d3.planes[0].row(0)[0], 147);
+    EXPECT_EQ(d3.planes[0].row(0)[1], 147);
+    EXPECT_EQ(d3.planes[0].row(0)[2], keep);
+    EXPECT_EQ(d3.planes[1].row(0)[0], 55);
+    EXPECT_EQ(d3.planes[2].row(0)[0], 0);
+    EXPECT_TRUE(d3.guardsIntact());
+  });
+}
+
+// Width 1: BGR forms reject it, RGB 4:2:0 writes nothing and warns.
+TEST(Yuv420EncP16YuvExamples, WidthOne) {
+  const Plane s = Uniform(1, 4, 0x1234);
+  Planes d = Dst(Kind::Rgb420, 1, 4, Pitch::Padded, 0, 1);
+  d.snapshot();
+  EXPECT_EQ(Call(Exports()[0], s, d, {1, 4}), moxErrBadSize);
+  EXPECT_EQ(Call(Exports()[1], s, d, {4, 1}), moxErrBadSize);
+  EXPECT_EQ(Call(Exports()[2], s, d, {1, 4}), moxWarnSizeNotMultiple);
+  EXPECT_EQ(Call(Exports()[2], s, d, {1, 1}), moxWarnSizeNotMultiple);
+  EXPECT_TRUE(d.unchanged());
+  Planes d2 = Dst(Kind::Rgb422, 1, 4, Pitch::Padded, 0, 1);
+  d2.snapshot();
+  EXPECT_EQ(Call(Exports()[3], s, d2, {1, 4}), moxWarnSizeNotMultiple);
+  EXPECT_TRUE(d2.unchanged());
+}
+
+// A negative odd pitch with the source exactly the caller's two rows (row 1 lowest in memory):
+// the BGR forms find the second row at 2 * (pitch / 2) bytes, one byte into the buffer.
+TEST(Yuv420EncP16YuvExamples, NegativeOddPitchStaysInsideRows) {
+  for (int k : {0, 1}) {
+    const Export& e = Exports()[k];
+    const int w = 14, pitch = -(2 * w + 1);
+    std::vector<uint8_t> buf(2 * w + 1 + 2 * w);
+    moxtest::Rng rng(99 + k);
+    for (auto& b : buf) b = rng.byte();
+    const uint8_t* row0 = buf.data() + (2 * w + 1);
+    const uint8_t* r1 = SecondRow(row0, pitch);
+    ASSERT_EQ(r1, buf.data() + 1);
+    ForBothPaths([&](int) {
+      Planes d = Dst(Kind::Bgr420, w, 2, Pitch::NegativePadded, 5, 3);
+      std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(), v = d.planes[2].region();
+      for (int x = 0; x < w; x += 2) {
+        const Rgb8 p[4] = {PixelAt(e.fmt, row0, x), PixelAt(e.fmt, row0, x + 1), PixelAt(e.fmt, r1, x),
+                           PixelAt(e.fmt, r1, x + 1)};
+        const Block b = x < 12 ? VecBgr(p) : Q16(p, 32768);  // 8 + 4 vector pixels, one scalar block
+        y[x] = uint8_t(b.y[0]), y[x + 1] = uint8_t(b.y[1]), y[w + x] = uint8_t(b.y[2]), y[w + x + 1] = uint8_t(b.y[3]);
+        u[x / 2] = uint8_t(b.u), v[x / 2] = uint8_t(b.v);
+      }
+      ASSERT_EQ(e.fn(reinterpret_cast<const Mox16u*>(row0), pitch, d.data(), d.pitches.data(), {w, 2}), moxOk);
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, w)) << e.name;
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), u, w / 2)) << e.name;
+      EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), v, w / 2)) << e.name;
+      EXPECT_TRUE(d.guardsIntact());
+    });
+  }
+}
+
+// ---- argument checks -------------------------------------------------------------------------
+
+TEST(Yuv420EncP16YuvErrors, CheckOrder) {
+  Plane s(64, 4, Pitch::Padded);
+  const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
+  ForBothPaths([&](int) {
+    for (const Export& e : Exports()) {
+      SCOPED_TRACE(e.name);
+      Planes d = Dst(e.kind, 32, 4, Pitch::Padded, 0, 1);
+      d.snapshot();
+      uint8_t* p[3] = {d.ptrs[0], d.ptrs[1], d.ptrs[2]};
+      const int* dp = d.pitches.data();
+      const bool bgr = e.kind == Kind::Bgr420;
+      EXPECT_EQ(e.fn(nullptr, 64, p, dp, {0, 0}), moxErrNullPointer);
+      EXPECT_EQ(e.fn(src, 64, nullptr, dp, {0, 0}), moxErrNullPointer);
+      for (int k = 0; k < 3; ++k) {
+        uint8_t* q[3] = {p[0], p[1], p[2]};
+        q[k] = nullptr;
+        // BGR: plane pointers before the size; RGB: the size first
+        EXPECT_EQ(e.fn(src, 64, q, dp, {0, 4}), bgr ? moxErrNullPointer : moxErrBadSize) << k;
+        EXPECT_EQ(e.fn(src, 64, q, dp, {32, 4}), moxErrNullPointer) << k;
+      }
+      EXPECT_EQ(e.fn(src, 64, p, nullptr, {0, 4}), bgr ? moxErrNullPointer : moxErrBadSize);
+      EXPECT_EQ(e.fn(src, 64, p, nullptr, {32, 4}), moxErrNullPointer);
+      EXPECT_EQ(e.fn(src, 64, p, dp, {bgr ? 1 : 0, 4}), moxErrBadSize);
+      EXPECT_EQ(e.fn(src, 64, p, dp, {32, bgr ? 1 : 0}), moxErrBadSize);
+      EXPECT_EQ(e.fn(src, 64, p, dp, {32, -5}), moxErrBadSize);
+      EXPECT_TRUE(d.unchanged());
+    }
+  });
+}
+
+}  // namespace
