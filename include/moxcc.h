@@ -504,11 +504,88 @@ MOX_API MoxResult moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPitch
 
 /* ----- YCbCr 4:4:4 to RGB and BGR ----- */
 
+/* Every pixel has its own Y, Cb, Cr. Planar sources (P3): src[0] = Y, src[1] = Cb,
+   src[2] = Cr with one srcPitch for all planes; interleaved sources: Y, Cb, Cr per pixel (AC4:
+   the fourth byte is never read). Destinations: C3 (R,G,B or B,G,R), C4 (the caller's alpha in
+   the fourth byte), AC4 (fourth byte neither read nor written), P3 (dst[0] = R, dst[1] = G,
+   dst[2] = B, one dstPitch). BT.601 studio range (Y - 16, Cb - 128, Cr - 128:
+   R = 1.164y + 1.596v, G = 1.164y - 0.813v - 0.392u, B = 1.164y + 2.017u) except the _709CSC
+   forms (1.164, 1.793, 0.534, 0.213, 2.115).
+   Zones of a row of width w (Q13 = 16-bit-lane fixed point, Q16 = 32-bit scalar):
+     BGR P3C3R: every pixel Q13 rounded.   BGR P3C4R: every pixel Q13 rounded (G rounded
+       slightly differently from P3C3R, by one unit for some inputs).
+     RGB C3R: pixels 0..4*floor(w/4)-1 Q13 rounded, the rest Q16 truncating.
+     RGB AC4R: every pixel Q16 truncating.
+     RGB P3C3R / P3C4R: pixels 0..8*floor(w/8)-1 Q13 rounded, the rest Q16 truncating (P3C3R)
+       or rounded (P3C4R).
+     RGB P3R: pixels 0..4*floor(w/4)-1 Q13 truncating, the rest Q16 rounded.
+   So white (235,128,128) can come out 254 or 255 depending on the zone.
+   Checks: BGR forms: src, dst, src[0..2] null -> moxErrNullPointer, then width or height < 1 ->
+   moxErrBadSize. RGB C3R/AC4R: src, dst null, then size. RGB P3C3R/P3C4R: src, dst null, size,
+   then src[0..2] null. RGB P3R: src, dst null, size, then dst[0..2], src[0..2] null.
+   Returns moxOk. Pitches are not checked. */
+MOX_API MoxResult moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCrToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
 /* ----- YUV 4:4:4 to RGB ----- */
+
+/* Every pixel has its own Y, U, V; luma not offset, U and V offset by 128:
+   R = Y + 1.140v, G = Y - 0.581v - 0.394u, B = Y + 2.032u. Sources: interleaved Y, U, V (C3,
+   AC4 with the fourth byte never read) or planes src[0] = Y, src[1] = U, src[2] = V with one
+   srcPitch. Destinations: R, G, B (C3), AC4 (fourth byte untouched), C4 (caller's alpha), or
+   planes dst[0] = R, dst[1] = G, dst[2] = B with one dstPitch.
+   Zones of a row of width w:
+     C3R: pixels 0..8*floor(w/8)-1 in the integer vector form (no fraction bits), the rest Q16
+       rounded.   AC4R: every pixel Q16 rounded.
+     C3C4R: pixels 0..8*floor(w/8)-1 Q12 rounded, the rest Q16 rounded.
+     P3C3R: pixels 0..16*floor(w/16)-1 in the half-step vector form, the rest Q16 truncating.
+     P3R: every pixel Q16 truncating.
+   Checks: src, dst null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; planar forms
+   then test dst[0..2] (P3R) and src[0..2] for null. Returns moxOk. */
+MOX_API MoxResult moxiYUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUVToRGB_8u_C3C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUVToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
 
 /* ----- CbYCr 4:2:2 to RGB and BGR ----- */
 
+/* Packed 4:2:2 in the byte order Cb, Y0, Cr, Y1 per pixel pair (2*w bytes per row; an odd last
+   pixel is stored as Cb, Y and takes Cr from the previous pair, or its own Cb when w = 1).
+   _709HDTV: R = Y + 1.540v, G = Y - 0.459v - 0.183u, B = Y + 1.816u (no luma offset); the others
+   BT.601 studio range. Destinations B, G, R (C3), B, G, R, alpha (C4) or R, G, B (RGB C3).
+   Zones: pixels 0..8*floor(w/8)-1 Q13 rounded, the rest (pairs, then an odd last pixel) Q16
+   rounded. Checks: src, dst null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize.
+   Any width from 1 is accepted; returns moxOk. */
+MOX_API MoxResult moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiCbYCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiCbYCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+
 /* ----- YCbCr 4:1:1 to BGR ----- */
+
+/* Planar 4:1:1: src[0] = Y (w bytes per row), src[1] = Cb, src[2] = Cr (one sample per 4
+   pixels); srcPitch is an array of three byte pitches. BT.601 studio range. Destinations:
+   B, G, R (C3), B, G, R, alpha (C4), or one little-endian word per pixel, BGR 5-5-5
+   ((R>>3)<<10 | (G>>3)<<5 | B>>3) or 5-6-5 ((R>>3)<<11 | (G>>2)<<5 | B>>3), no dither; the
+   16-bit forms step rows by dstPitch bytes exactly (odd pitches allowed).
+   When w is not a multiple of 4 the last w mod 4 pixels use the chroma of the last complete
+   group. Zones: pixels 0..4*floor(w/4)-1 Q13 rounded; the rest: C3/C4 Q13 when w mod 4 = 3,
+   else Q16 rounded; 16-bit forms Q16 rounded.
+   Checks: src, dst, src[0..2], srcPitch null -> moxErrNullPointer; width < 4 or height < 1 ->
+   moxErrBadSize. Returns moxOk; the 16-bit forms return moxWarnSizeNotMultiple when w is not a
+   multiple of 4 (all pixels converted). */
+MOX_API MoxResult moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCr411ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch, MoxImageSize regionSize);
 
 /* ----- YCbCr 4:2:2 to RGB and BGR ----- */
 

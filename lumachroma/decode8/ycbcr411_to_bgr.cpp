@@ -1,0 +1,213 @@
+// Planar YCbCr 4:1:1 (one Cb and one Cr sample per 4 pixels) to BGR: interleaved 8-bit C3 / C4
+// and packed 16-bit BGR 5-5-5 / 5-6-5 words (no dither).
+//
+// Pixel x of a row of width w takes chroma sample floor(x/4); the incomplete last group
+// (x >= 4*floor(w/4)) takes the last complete group's sample, floor(w/4) - 1.
+//   C3 / C4: 0..4*floor(w/4)-1 rounded Q13 with the alternate values (9536, 3203), negated-
+//            constant G; the incomplete group in the same vector form when it has 3 pixels,
+//            else in the rounded Q16 form with the 4:1:1 values (76294, 25625).
+//   16-bit:  0..4*floor(w/4)-1 rounded Q13 main values, subtracted-product G; the incomplete
+//            group in the rounded Q16 main form. Then each pixel is packed into one word.
+#include <cstddef>
+#include <cstring>
+
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec_simd.h"
+
+namespace mox {
+namespace {
+
+using dec::DstC3;
+using dec::DstC4;
+
+struct Src411 {
+  const uint8_t* y;
+  const uint8_t* cb;
+  const uint8_t* cr;
+  // 8 pixels at x (a multiple of 4): chroma samples x/4 and x/4 + 1, each over 4 lanes.
+  dec::Lanes load(int x) const {
+    uint16_t c0, c1;
+    std::memcpy(&c0, cb + (x >> 2), 2);
+    std::memcpy(&c1, cr + (x >> 2), 2);
+    const int8_t z = -128;
+    const __m128i rep = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z);
+    dec::Lanes l;
+    l.y = dec::LoadBytes8(y + x);
+    l.u = _mm_shuffle_epi8(_mm_cvtsi32_si128(c0), rep);
+    l.v = _mm_shuffle_epi8(_mm_cvtsi32_si128(c1), rep);
+    return l;
+  }
+};
+
+// Packed 16-bit destination, rows at byte offsets (odd addresses allowed): 5-5-5 or 5-6-5.
+template <bool k565>
+struct Dst16 {
+  uint8_t* p;
+  static constexpr int kStageBytes = 16;
+  static inline uint16_t Pack(int R, int G, int B) {
+    return k565 ? static_cast<uint16_t>(((R >> 3) << 11) | ((G >> 2) << 5) | (B >> 3))
+                : static_cast<uint16_t>(((R >> 3) << 10) | ((G >> 3) << 5) | (B >> 3));
+  }
+  void store(int x, const dec::Rgb16& c) const {
+    const __m128i zero = _mm_setzero_si128(), max = _mm_set1_epi16(255);
+    const __m128i r = _mm_min_epi16(_mm_max_epi16(c.r, zero), max);
+    const __m128i g = _mm_min_epi16(_mm_max_epi16(c.g, zero), max);
+    const __m128i b = _mm_min_epi16(_mm_max_epi16(c.b, zero), max);
+    __m128i w;
+    if (k565) {
+      w = _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 11),
+                       _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(g, 2), 5), _mm_srli_epi16(b, 3)));
+    } else {
+      w = _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 10),
+                       _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(g, 3), 5), _mm_srli_epi16(b, 3)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * x), w);
+  }
+  void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
+    const uint16_t w = Pack(R, G, B);
+    std::memcpy(p + 2 * x, &w, 2);
+  }
+  Dst16 stage(uint8_t* buf) const { return Dst16{buf}; }
+  void unstage(int x, int n, const uint8_t* buf) const { std::memcpy(p + 2 * x, buf, 2 * n); }
+};
+
+// n (1..4) pixels at x in the vector form, all with chroma sample g, staged through a block.
+template <class Form, class Dst>
+inline void VecGroup(const Src411& s, const Dst& d, int x, int n, int g, const dec::VecK& vk) {
+  alignas(16) uint8_t ybuf[8] = {};
+  alignas(16) uint8_t dbuf[Dst::kStageBytes];
+  std::memcpy(ybuf, s.y + x, n);
+  const dec::Lanes l{dec::LoadBytes8(ybuf), _mm_set1_epi16(s.cb[g]), _mm_set1_epi16(s.cr[g])};
+  const Dst td = d.stage(dbuf);
+  td.store(0, Form::Run(l, vk));
+  d.unstage(x, n, dbuf);
+}
+
+// Vector zone 0..4*floor(w/4)-1: blocks of 8, then one group of 4.
+template <class Form, class Dst>
+inline void VecGroups(const Src411& s, const Dst& d, int w, const dec::VecK& vk) {
+  const int groupEnd = w & ~3;
+  int x = 0;
+  for (; x + 8 <= groupEnd; x += 8) d.store(x, Form::Run(s.load(x), vk));
+  if (x < groupEnd) VecGroup<Form>(s, d, x, 4, x >> 2, vk);
+}
+
+// Scalar pixels x0..w-1 with chroma sample g.
+template <class Dst>
+inline void ScalarTail(const Src411& s, const Dst& d, int x0, int w, int g, const DecCoeff& k) {
+  for (int x = x0; x < w; ++x) {
+    uint8_t R, G, B;
+    dec::ScalarQ16<true, true>(s.y[x], s.cb[g], s.cr[g], k, R, G, B);
+    d.put(x, R, G, B);
+  }
+}
+
+inline Src411 SrcRow(const Mox8u* const src[3], const int srcPitch[3], int y) {
+  return Src411{src[0] + static_cast<ptrdiff_t>(y) * srcPitch[0],
+                src[1] + static_cast<ptrdiff_t>(y) * srcPitch[1],
+                src[2] + static_cast<ptrdiff_t>(y) * srcPitch[2]};
+}
+
+template <class Dst, class MakeDst>
+void YCbCr411ToBGRImage(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
+                        MakeDst makeDst) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
+  const int groupEnd = w & ~3, last = (w >> 2) - 1;
+  for (int y = 0; y < h; ++y) {
+    const Src411 s = SrcRow(src, srcPitch, y);
+    const Dst d = makeDst(y);
+    VecGroups<dec::FormQ13RoundNeg>(s, d, w, vk);
+    if ((w & 3) == 3) {
+      VecGroup<dec::FormQ13RoundNeg>(s, d, groupEnd, 3, last, vk);
+    } else {
+      ScalarTail(s, d, groupEnd, w, last, CoeffYCbCr601::kQ16_411);
+    }
+  }
+}
+
+template <bool k565>
+void YCbCr411ToBGR16Image(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
+                          int dstPitch, int w, int h) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
+  uint8_t* const base = reinterpret_cast<uint8_t*>(dst);
+  for (int y = 0; y < h; ++y) {
+    const Src411 s = SrcRow(src, srcPitch, y);
+    const Dst16<k565> d{base + static_cast<ptrdiff_t>(y) * dstPitch};
+    VecGroups<dec::FormQ13RoundSub>(s, d, w, vk);
+    ScalarTail(s, d, w & ~3, w, (w >> 2) - 1, CoeffYCbCr601::kQ16);
+  }
+}
+
+void YCbCr411ToBGRImage_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                int dstPitch, int w, int h) {
+  YCbCr411ToBGRImage<DstC3<true>>(src, srcPitch, w, h, [&](int y) {
+    return DstC3<true>{dst + static_cast<ptrdiff_t>(y) * dstPitch};
+  });
+}
+void YCbCr411ToBGRImage_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                int dstPitch, int w, int h, Mox8u alpha) {
+  YCbCr411ToBGRImage<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
+    return DstC4<true>{dst + static_cast<ptrdiff_t>(y) * dstPitch, alpha};
+  });
+}
+void YCbCr411ToBGR555Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
+                                      Mox16u* dst, int dstPitch, int w, int h) {
+  YCbCr411ToBGR16Image<false>(src, srcPitch, dst, dstPitch, w, h);
+}
+void YCbCr411ToBGR565Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
+                                      Mox16u* dst, int dstPitch, int w, int h) {
+  YCbCr411ToBGR16Image<true>(src, srcPitch, dst, dstPitch, w, h);
+}
+
+// Checks shared by the four exports: pointers (the pitch array right after the plane
+// pointers), then width of at least 4, then height of at least 1.
+template <class D>
+MoxResult Check(const Mox8u* const src[3], const int srcPitch[3], D* dst, MoxImageSize s) {
+  if (!src || !dst || !src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
+  if (s.width < 4 || s.height < 1) return moxErrBadSize;
+  return moxOk;
+}
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox;
+
+MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch,
+                                                MoxImageSize regionSize) {
+  const MoxResult r = Check(src, srcPitch, dst, regionSize);
+  if (r != moxOk) return r;
+  YCbCr411ToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  const MoxResult r = Check(src, srcPitch, dst, regionSize);
+  if (r != moxOk) return r;
+  YCbCr411ToBGRImage_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                             alpha);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr411ToBGR555_8u16u_P3C3R(const Mox8u* const src[3],
+                                                      const int srcPitch[3], Mox16u* dst,
+                                                      int dstPitch, MoxImageSize regionSize) {
+  const MoxResult r = Check(src, srcPitch, dst, regionSize);
+  if (r != moxOk) return r;
+  YCbCr411ToBGR555Image_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                   regionSize.height);
+  return (regionSize.width & 3) ? moxWarnSizeNotMultiple : moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3],
+                                                      const int srcPitch[3], Mox16u* dst,
+                                                      int dstPitch, MoxImageSize regionSize) {
+  const MoxResult r = Check(src, srcPitch, dst, regionSize);
+  if (r != moxOk) return r;
+  YCbCr411ToBGR565Image_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                   regionSize.height);
+  return (regionSize.width & 3) ? moxWarnSizeNotMultiple : moxOk;
+}

@@ -1,0 +1,238 @@
+// YCbCr 4:4:4 to RGB and BGR: planar or interleaved sources, C3 / C4 / AC4 / planar destinations.
+//
+// Each export walks the rows top to bottom; within a row the pixels split into a vector zone
+// (16-bit-lane Q13 form) and a scalar zone (Q16 form), with bounds and constants per export:
+//   BGR P3C3 (601, 709 CSC)  whole row: Q13 rounded, negated-constant G
+//   BGR P3C4 (601, 709 CSC)  whole row: Q13 rounded, subtracted-product G
+//   RGB C3    0..4*floor(w/4)-1: Q13 alternate (9536, 3203) rounded neg; rest Q16 truncating
+//   RGB AC4   whole row: Q16 truncating
+//   RGB P3C3  0..8*floor(w/8)-1: Q13 rounded neg; rest Q16 minus-two truncating
+//   RGB P3C4  0..8*floor(w/8)-1: Q13 rounded sub; rest Q16 minus-two rounded
+//   RGB P3    0..4*floor(w/4)-1: Q13 alternate truncating neg; rest Q16 rounded
+#include <cstddef>
+
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec_simd.h"
+
+namespace mox {
+namespace {
+
+using dec::DstAC4;
+using dec::DstC3;
+using dec::DstC4;
+using dec::DstP3;
+using dec::SrcAC4;
+using dec::SrcC3;
+using dec::SrcP3;
+
+inline const uint8_t* Row(const uint8_t* p, int y, int pitch) {
+  return p + static_cast<ptrdiff_t>(y) * pitch;
+}
+inline uint8_t* Row(uint8_t* p, int y, int pitch) { return p + static_cast<ptrdiff_t>(y) * pitch; }
+
+// Whole-row vector form, planar source (the BGR image routines).
+template <class Form, class Dst, class MakeDst>
+void YCbCrToBGRImage(const Mox8u* const src[3], int srcPitch, int w, int h, const DecCoeff& k,
+                     MakeDst makeDst) {
+  const dec::VecK vk = dec::MakeVecK(k);
+  for (int y = 0; y < h; ++y) {
+    const SrcP3 s{Row(src[0], y, srcPitch), Row(src[1], y, srcPitch), Row(src[2], y, srcPitch)};
+    const Dst d = makeDst(y);
+    dec::VecRange<Form>(s, d, 0, w, vk);
+  }
+}
+
+template <class Form>
+void BGRImageP3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
+                  const DecCoeff& k) {
+  YCbCrToBGRImage<Form, DstC3<true>>(src, srcPitch, w, h, k, [&](int y) {
+    return DstC3<true>{Row(dst, y, dstPitch)};
+  });
+}
+
+template <class Form>
+void BGRImageP3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
+                  const DecCoeff& k, Mox8u alpha) {
+  YCbCrToBGRImage<Form, DstC4<true>>(src, srcPitch, w, h, k, [&](int y) {
+    return DstC4<true>{Row(dst, y, dstPitch), alpha};
+  });
+}
+
+// Every pixel: rounded Q13, negated-constant G.
+void YCbCrToBGRImage_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
+                             int w, int h) {
+  BGRImageP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13);
+}
+void YCbCrToBGRImage_709CSC_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                    int dstPitch, int w, int h) {
+  BGRImageP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13);
+}
+// Every pixel: rounded Q13, subtracted-product G.
+void YCbCrToBGRImage_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
+                             int w, int h, Mox8u alpha) {
+  BGRImageP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13,
+                                     alpha);
+}
+void YCbCrToBGRImage_709CSC_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                    int dstPitch, int w, int h, Mox8u alpha) {
+  BGRImageP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13,
+                                     alpha);
+}
+
+// Vector zone [0, vecEnd) then the scalar zone [vecEnd, w).
+template <class Form, bool kRound, class Src, class Dst>
+inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::VecK& vk,
+                     const DecCoeff& sk) {
+  dec::VecRange<Form>(s, d, 0, vecEnd, vk);
+  dec::ScalarRange<true, kRound>(s, d, vecEnd, w, sk);
+}
+
+// Interleaved rows: pixels 0..4*floor(w/4)-1 rounded Q13 with the alternate values, the rest
+// truncating Q16 main.
+void YCbCrToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& vk) {
+  MixedRow<dec::FormQ13RoundNeg, false>(SrcC3{src}, DstC3<false>{dst}, w, w & ~3, vk,
+                                        CoeffYCbCr601::kQ16);
+}
+void YCbCrToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
+  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_C3(Row(src, y, srcPitch), Row(dst, y, dstPitch), w, vk);
+}
+
+// Every pixel truncating Q16 main; the fourth byte of source and destination is not touched.
+void YCbCrToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
+  dec::ScalarRange<true, false>(SrcAC4{src}, DstAC4<false>{dst}, 0, w, CoeffYCbCr601::kQ16);
+}
+void YCbCrToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
+  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_AC4(Row(src, y, srcPitch), Row(dst, y, dstPitch), w);
+}
+
+// Planar rows: pixels 0..8*floor(w/8)-1 rounded Q13 main (negated-constant G to C3,
+// subtracted-product G to C4), the rest Q16 minus-two (truncating to C3, rounded to C4).
+void YCbCrToRGBRow_8u_P3C3(const Mox8u* yRow, const Mox8u* cbRow, const Mox8u* crRow, Mox8u* dst,
+                           int w, const dec::VecK& vk) {
+  MixedRow<dec::FormQ13RoundNeg, false>(SrcP3{yRow, cbRow, crRow}, DstC3<false>{dst}, w, w & ~7,
+                                        vk, CoeffYCbCr601::kQ16MinusTwo);
+}
+void YCbCrToRGBRow_8u_P3C4(const Mox8u* yRow, const Mox8u* cbRow, const Mox8u* crRow, Mox8u* dst,
+                           int w, Mox8u alpha, const dec::VecK& vk) {
+  MixedRow<dec::FormQ13RoundSub, true>(SrcP3{yRow, cbRow, crRow}, DstC4<false>{dst, alpha}, w,
+                                       w & ~7, vk, CoeffYCbCr601::kQ16MinusTwo);
+}
+void YCbCrToRGBRows_8u_P3C3(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst, int w,
+                            int h, int srcPitch, int dstPitch) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
+  for (int y = 0; y < h; ++y)
+    YCbCrToRGBRow_8u_P3C3(Row(yp, y, srcPitch), Row(cbp, y, srcPitch), Row(crp, y, srcPitch),
+                          Row(dst, y, dstPitch), w, vk);
+}
+void YCbCrToRGBRows_8u_P3C4(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst, int w,
+                            int h, int srcPitch, int dstPitch, Mox8u alpha) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
+  for (int y = 0; y < h; ++y)
+    YCbCrToRGBRow_8u_P3C4(Row(yp, y, srcPitch), Row(cbp, y, srcPitch), Row(crp, y, srcPitch),
+                          Row(dst, y, dstPitch), w, alpha, vk);
+}
+
+bool AnyNull3(const Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
+bool AnyNull3(Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
+bool BadSize(MoxImageSize s) { return s.width < 1 || s.height < 1; }
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox;
+
+// ---- BGR, planar source, whole row in one vector form ----------------------------------------
+
+MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YCbCrToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
+  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YCbCrToBGRImage_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height, alpha);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                    Mox8u* dst, int dstPitch,
+                                                    MoxImageSize regionSize) {
+  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YCbCrToBGRImage_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                 regionSize.height);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], int srcPitch,
+                                                    Mox8u* dst, int dstPitch,
+                                                    MoxImageSize regionSize, Mox8u alpha) {
+  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YCbCrToBGRImage_709CSC_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width,
+                                 regionSize.height, alpha);
+  return moxOk;
+}
+
+// ---- RGB, interleaved source ------------------------------------------------------------------
+
+MoxResult mox::impl::moxiYCbCrToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YCbCrToRGBRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YCbCrToRGBRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  return moxOk;
+}
+
+// ---- RGB, planar source -------------------------------------------------------------------------
+
+MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  if (AnyNull3(src)) return moxErrNullPointer;
+  YCbCrToRGBRows_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
+                         srcPitch, dstPitch);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  if (AnyNull3(src)) return moxErrNullPointer;
+  YCbCrToRGBRows_8u_P3C4(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
+                         srcPitch, dstPitch, alpha);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                           Mox8u* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  if (AnyNull3(dst) || AnyNull3(src)) return moxErrNullPointer;
+  const int w = regionSize.width;
+  // Aligned and unaligned blocks compute the same lanes, so one 8-pixel block loop serves both.
+  const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
+  for (int y = 0; y < regionSize.height; ++y) {
+    const SrcP3 s{Row(src[0], y, srcPitch), Row(src[1], y, srcPitch), Row(src[2], y, srcPitch)};
+    const DstP3 d{Row(dst[0], y, dstPitch), Row(dst[1], y, dstPitch), Row(dst[2], y, dstPitch)};
+    MixedRow<dec::FormQ13TruncNeg, true>(s, d, w, w & ~3, vk, CoeffYCbCr601::kQ16);
+  }
+  return moxOk;
+}

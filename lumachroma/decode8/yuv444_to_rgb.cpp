@@ -1,0 +1,148 @@
+// YUV 4:4:4 to RGB (luma weight 1, U and V offset by 128).
+//
+// Zones of a row of width w:
+//   C3     0..8*floor(w/8)-1: integer vector form (set 3); rest Q16 rounded
+//   AC4    whole row: Q16 rounded
+//   C3C4   0..8*floor(w/8)-1: Q12 vector form, luma Y*8, rounded, subtracted-product G;
+//          rest Q16 rounded
+//   P3C3   0..16*floor(w/16)-1: half-step vector form (set 2); rest Q16 alternate truncating
+//   P3     whole row: Q16 alternate truncating
+#include <cstddef>
+
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec_simd.h"
+
+namespace mox {
+namespace {
+
+using dec::DstAC4;
+using dec::DstC3;
+using dec::DstC4;
+using dec::DstP3;
+using dec::SrcAC4;
+using dec::SrcC3;
+using dec::SrcP3;
+
+inline const uint8_t* Row(const uint8_t* p, int y, int pitch) {
+  return p + static_cast<ptrdiff_t>(y) * pitch;
+}
+inline uint8_t* Row(uint8_t* p, int y, int pitch) { return p + static_cast<ptrdiff_t>(y) * pitch; }
+
+bool AnyNull3(const Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
+bool AnyNull3(Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
+bool BadSize(MoxImageSize s) { return s.width < 1 || s.height < 1; }
+
+template <class Form, bool kRound, class Src, class Dst>
+inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::VecK& vk,
+                     const DecCoeff& sk) {
+  dec::VecRange<Form>(s, d, 0, vecEnd, vk);
+  dec::ScalarRange<false, kRound>(s, d, vecEnd, w, sk);
+}
+
+// Pixels 0..8*floor(w/8)-1 in the integer vector form (set 3), the rest rounded Q16 main.
+void YUVToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& vk) {
+  MixedRow<dec::FormYuvInteger, true>(SrcC3{src}, DstC3<false>{dst}, w, w & ~7, vk, CoeffYUV::kQ16);
+}
+void YUVToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ13Set3);
+  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_C3(Row(src, y, srcPitch), Row(dst, y, dstPitch), w, vk);
+}
+
+// Every pixel rounded Q16 main; the fourth bytes are not touched.
+void YUVToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
+  dec::ScalarRange<false, true>(SrcAC4{src}, DstAC4<false>{dst}, 0, w, CoeffYUV::kQ16);
+}
+void YUVToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
+  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_AC4(Row(src, y, srcPitch), Row(dst, y, dstPitch), w);
+}
+
+// Pixels 0..8*floor(w/8)-1 rounded Q12 (luma Y*8, subtracted-product G), the rest rounded Q16
+// main. Blocks of 16 on 16-byte-aligned rows and blocks of 8 elsewhere compute the same lanes,
+// so one block loop serves every row.
+void YUVToRGBImage_8u_C3C4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
+                           Mox8u alpha) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ12);
+  for (int y = 0; y < h; ++y)
+    MixedRow<dec::FormQ12Y8RoundSub, true>(SrcC3{Row(src, y, srcPitch)},
+                                           DstC4<false>{Row(dst, y, dstPitch), alpha}, w, w & ~7,
+                                           vk, CoeffYUV::kQ16);
+}
+
+// Pixels 0..16*floor(w/16)-1 in the half-step vector form (set 2), the rest truncating Q16
+// alternate.
+void YUVToRGBRow_8u_P3C3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, Mox8u* dst,
+                         int w, const dec::VecK& vk) {
+  MixedRow<dec::FormYuvHalfStep, false>(SrcP3{yRow, uRow, vRow}, DstC3<false>{dst}, w, w & ~15, vk,
+                                        CoeffYUV::kQ16Alt);
+}
+void YUVToRGBRows_8u_P3C3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* dst, int w,
+                          int h, int srcPitch, int dstPitch) {
+  const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ13Set2);
+  for (int y = 0; y < h; ++y)
+    YUVToRGBRow_8u_P3C3(Row(yp, y, srcPitch), Row(up, y, srcPitch), Row(vp, y, srcPitch),
+                        Row(dst, y, dstPitch), w, vk);
+}
+
+// Every pixel truncating Q16 alternate, planes to planes.
+void YUVToRGBRow_8u_P3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, Mox8u* rRow,
+                       Mox8u* gRow, Mox8u* bRow, int w) {
+  dec::ScalarRange<false, false>(SrcP3{yRow, uRow, vRow}, DstP3{rRow, gRow, bRow}, 0, w,
+                                 CoeffYUV::kQ16Alt);
+}
+void YUVToRGBRows_8u_P3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* rp, Mox8u* gp,
+                        Mox8u* bp, int w, int h, int srcPitch, int dstPitch) {
+  for (int y = 0; y < h; ++y)
+    YUVToRGBRow_8u_P3(Row(yp, y, srcPitch), Row(up, y, srcPitch), Row(vp, y, srcPitch),
+                      Row(rp, y, dstPitch), Row(gp, y, dstPitch), Row(bp, y, dstPitch), w);
+}
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox;
+
+MoxResult mox::impl::moxiYUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YUVToRGBRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YUVToRGBRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUVToRGB_8u_C3C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  YUVToRGBImage_8u_C3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height, alpha);
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  if (AnyNull3(src)) return moxErrNullPointer;
+  YUVToRGBRows_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height, srcPitch,
+                       dstPitch);
+  return moxOk;
+}
+
+// The two code paths compute exactly the same; one implementation fills both slots.
+MoxResult mox::impl::moxiYUVToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                         Mox8u* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (BadSize(regionSize)) return moxErrBadSize;
+  if (AnyNull3(dst) || AnyNull3(src)) return moxErrNullPointer;
+  YUVToRGBRows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
+                     regionSize.height, srcPitch, dstPitch);
+  return moxOk;
+}

@@ -1,0 +1,175 @@
+// Plain scalar reference of the decoder arithmetic, for the decoder tests. Each vector form is
+// emulated lane by lane with 64-bit integers (high product = floor(a*b / 65536)); nothing here
+// calls the library.
+#ifndef MOXCC_TESTS_LUMACHROMA_DECODE8_DEC_REF_H
+#define MOXCC_TESTS_LUMACHROMA_DECODE8_DEC_REF_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace decref {
+
+struct K5 {
+  int a, b, c, d, e;  // luma, Cr->R, Cr->G, Cb->G, Cb->B (c, d magnitudes)
+};
+
+struct Px {
+  int r, g, b;
+};
+
+inline int FloorShift(int64_t v, int s) {
+  // floor division by 2^s, independent of how the compiler shifts negative values
+  const int64_t d = int64_t(1) << s;
+  int64_t q = v / d;
+  if (v % d != 0 && v < 0) --q;
+  return static_cast<int>(q);
+}
+inline int MulHi(int a, int b) { return FloorShift(int64_t(a) * b, 16); }
+inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// A 16-bit-lane vector form.
+//   lumaMul < 0: y = mulhi((Y - 16) * 128, a); else y = Y * lumaMul
+//   u' = (Cb - 128) * chromaMul, v' = (Cr - 128) * chromaMul
+//   neg: G = y + mulhi(v', -c) + mulhi(u', -d); else G = y - mulhi(v', c) - mulhi(u', d)
+//   out = clamp255((sum + (round ? 2^(outShift-1) : 0)) >> outShift)
+struct VecFormRef {
+  int lumaMul;
+  int chromaMul;
+  int outShift;
+  bool round;
+  bool neg;
+};
+
+inline Px Vec(const VecFormRef& f, const K5& k, int Y, int Cb, int Cr) {
+  const int y = f.lumaMul < 0 ? MulHi((Y - 16) * 128, k.a) : Y * f.lumaMul;
+  const int u = (Cb - 128) * f.chromaMul, v = (Cr - 128) * f.chromaMul;
+  const int r = y + MulHi(v, k.b);
+  const int b = y + MulHi(u, k.e);
+  const int g = f.neg ? y + MulHi(v, -k.c) + MulHi(u, -k.d) : y - MulHi(v, k.c) - MulHi(u, k.d);
+  const int bias = (f.round && f.outShift > 0) ? 1 << (f.outShift - 1) : 0;
+  return Px{Clamp255(FloorShift(r + bias, f.outShift)), Clamp255(FloorShift(g + bias, f.outShift)),
+            Clamp255(FloorShift(b + bias, f.outShift))};
+}
+
+// Scalar form with 16 fraction bits.
+inline Px Scalar(const K5& k, bool lumaOffset, bool round, int Y, int Cb, int Cr) {
+  const int64_t yt = lumaOffset ? int64_t(k.a) * (Y - 16) : int64_t(Y) * 65536;
+  const int u = Cb - 128, v = Cr - 128;
+  const int64_t r = round ? 32768 : 0;
+  return Px{Clamp255(FloorShift(yt + int64_t(k.b) * v + r, 16)),
+            Clamp255(FloorShift(yt - int64_t(k.c) * v - int64_t(k.d) * u + r, 16)),
+            Clamp255(FloorShift(yt + int64_t(k.e) * u + r, 16))};
+}
+
+// The forms by name.
+constexpr VecFormRef kQ13RoundNeg{-1, 128, 4, true, true};
+constexpr VecFormRef kQ13RoundSub{-1, 128, 4, true, false};
+constexpr VecFormRef kQ13TruncNeg{-1, 128, 4, false, true};
+constexpr VecFormRef kQ13Y16RoundNeg{16, 128, 4, true, true};
+constexpr VecFormRef kQ12Y8RoundSub{8, 128, 3, true, false};
+constexpr VecFormRef kYuvHalfStep{2, 16, 1, false, true};
+constexpr VecFormRef kYuvInteger{1, 8, 0, false, true};
+
+// The values, written out.
+constexpr K5 k601Q16{76284, 104595, 53281, 25690, 132186};
+constexpr K5 k601Q16MinusTwo{76282, 104593, 53279, 25689, 132184};
+constexpr K5 k601Q16_411{76294, 104595, 53281, 25625, 132186};
+constexpr K5 k601Q13{9535, 13074, 6660, 3211, 16523};
+constexpr K5 k601Q13Alt{9536, 13074, 6660, 3203, 16523};
+constexpr K5 kCscQ16{76284, 117506, 34996, 13959, 138609};
+constexpr K5 kCscQ13{9535, 14688, 4375, 1745, 17326};
+constexpr K5 kHdtvQ16{65536, 100925, 30081, 11993, 119013};
+constexpr K5 kHdtvQ13{16, 12616, 3760, 1499, 14877};
+constexpr K5 kYuvQ16{65536, 74711, 38076, 25821, 133169};
+constexpr K5 kYuvQ16Alt{65536, 74710, 38075, 25820, 133168};
+constexpr K5 kYuvQ13Set2{16, 9338, 4759, 3227, 16645};
+constexpr K5 kYuvQ13Set3{16, 9339, 4760, 3228, 16646};
+constexpr K5 kYuvQ12{8, 4669, 2380, 1614, 8323};
+
+// Writes a pixel into a packed row in the given channel order.
+inline void PutPx(uint8_t* q, const Px& p, bool bgr) {
+  q[0] = static_cast<uint8_t>(bgr ? p.b : p.r);
+  q[1] = static_cast<uint8_t>(p.g);
+  q[2] = static_cast<uint8_t>(bgr ? p.r : p.b);
+}
+
+// Sweep geometry: every zone width, a few heights, every pitch kind, aligned and misaligned.
+struct Geometry {
+  int w, h;
+  moxtest::Pitch kind;
+  int misalign;
+};
+inline std::vector<Geometry> SweepGeometries() {
+  std::vector<Geometry> g;
+  const int heights[] = {1, 3};
+  const int misaligns[] = {0, 1, 7, 15};
+  int i = 0;
+  for (int w : moxtest::ZoneWidths())
+    for (int h : heights)
+      for (moxtest::Pitch kind : moxtest::AllPitches()) {
+        // aligned everywhere, plus one rotating misalignment
+        g.push_back(Geometry{w, h, kind, 0});
+        g.push_back(Geometry{w, h, kind, misaligns[1 + (i++ % 3)]});
+      }
+  return g;
+}
+
+inline std::string Describe(const Geometry& g) {
+  return "w=" + std::to_string(g.w) + " h=" + std::to_string(g.h) + " pitch=" +
+         moxtest::PitchName(g.kind) + " misalign=" + std::to_string(g.misalign);
+}
+
+// ---- sweep runner -------------------------------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+struct SweepCase {
+  // row bytes of every source plane and destination plane for width w
+  std::function<std::vector<int>(int w)> srcRowBytes;
+  std::function<std::vector<int>(int w)> dstRowBytes;
+  int dstBytesPerPixel;
+  int dstExtraPad = 0;  // extra pitch padding of the destination (odd pitches for 16-bit data)
+  // calls the export on the planes
+  std::function<MoxResult(moxtest::Planes& src, moxtest::Planes& dst, MoxImageSize size)> call;
+  // turns dst (the destination regions as they were before the call) into the expected regions
+  std::function<void(int w, int h, const std::vector<Bytes>& src, std::vector<Bytes>& dst)> ref;
+  std::function<MoxResult(int w)> result = [](int) { return MoxResult(moxOk); };
+  std::vector<Geometry> geometries = SweepGeometries();
+};
+
+inline void RunSweep(const SweepCase& sc) {
+  uint32_t seed = 11;
+  for (const Geometry& g : sc.geometries) {
+    SCOPED_TRACE(Describe(g));
+    const std::vector<int> sb = sc.srcRowBytes(g.w), db = sc.dstRowBytes(g.w);
+    moxtest::ForBothPaths([&](int) {
+      moxtest::Planes src(sb, std::vector<int>(sb.size(), g.h), g.kind, g.misalign, seed++);
+      moxtest::Planes dst(db, std::vector<int>(db.size(), g.h), g.kind, (g.misalign * 5) & 15,
+                          seed++, sc.dstExtraPad);
+      for (auto& p : src.planes) p.fill(seed++);
+      for (auto& p : dst.planes) p.fill(seed++);
+      src.snapshot();
+      std::vector<Bytes> in, want;
+      for (auto& p : src.planes) in.push_back(p.region());
+      for (auto& p : dst.planes) want.push_back(p.region());
+      sc.ref(g.w, g.h, in, want);
+      const MoxResult r = sc.call(src, dst, MoxImageSize{g.w, g.h});
+      EXPECT_EQ(r, sc.result(g.w));
+      for (size_t k = 0; k < dst.planes.size(); ++k) {
+        SCOPED_TRACE("destination plane " + std::to_string(k));
+        ASSERT_TRUE(moxtest::BytesEqual(dst.planes[k].region(), want[k], db[k],
+                                        db.size() > 1 ? 1 : sc.dstBytesPerPixel));
+      }
+      EXPECT_TRUE(dst.guardsIntact());
+      EXPECT_TRUE(src.unchanged());
+    });
+  }
+}
+
+}  // namespace decref
+
+#endif
