@@ -595,11 +595,147 @@ MOX_API MoxResult moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], co
 
 /* ----- YCbCr 4:2:0 planes to BGR and RGB ----- */
 
+/* src[0] luma, src[1] Cb, src[2] Cr (half width, half height), one pitch per plane in srcPitch.
+   Each chroma sample covers a 2x2 block (replicated). Only whole 2x2 blocks are converted: an
+   odd last column or row is left untouched and the result is moxWarnSizeNotMultiple (+35),
+   else moxOk. Checks: src or dst null -8; width or height < 1 -6; src[0], src[1], src[2] null,
+   then srcPitch null -8. Pitches are not checked (any sign).
+   Formulas (u = Cb - 128, v = Cr - 128, mulhi(x, k) = floor(x*k / 65536)):
+   - BGR_8u_P3C3R, RGB_8u_P3C3R, BGR_709CSC_8u_P3C3R: pairs 0..4*floor(P/4)-1 of each row
+     (P = width/2) in the rounded Q13 form y = mulhi(128(Y-16), 9535), R = (y + mulhi(128v,
+     13074) + 8) >> 4, G = (y + mulhi(128v, -6660) + mulhi(128u, -3211) + 8) >> 4, B = (y +
+     mulhi(128u, 16523) + 8) >> 4 (709CSC: 9535, 14688, 4375, 1745, 17326); the last P mod 4
+     pairs in the rounded Q16 form (76284(Y-16) + 104595v + 32768) >> 16, ... (709CSC: 117506,
+     34996, 13959, 138609). Results may differ by one unit between the two zones.
+     BGR_8u_P3C3R only: when the three planes, dst and all four pitches are multiples of 16, the
+     vector zone uses the truncating Q12 form instead (4769, 6537, 3330, 1605, 8263, >> 3 without
+     rounding, green products subtracted), which can be one unit below the Q13 form.
+   - BGR_8u_P3C4R: every pixel in the Q12 raw-byte form y = mulhi(128Y, 4769), R = (y +
+     mulhi(128Cr, 6537) - 1779) >> 3, G = (y - mulhi(128Cb, 1605) - mulhi(128Cr, 3330) + 1089)
+     >> 3, B = (y + mulhi(128Cb, 8263) - 2211) >> 3; fourth byte alpha.
+   - BGR_709HDTV_8u_P3C4R (luma without offset): vector zone (16Y + mulhi(128v, 12616) + 8) >> 4,
+     G = (16Y - mulhi(128v, 3760) - mulhi(128u, 1499) + 8) >> 4, B = (16Y + mulhi(128u, 14877)
+     + 8) >> 4; last P mod 4 pairs (65536Y + 100925v + 32768) >> 16, ... (30081, 11993, 119013);
+     fourth byte alpha. All results clamped to 0..255. */
+MOX_API MoxResult moxiYCbCr420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                             Mox8u alpha);
+MOX_API MoxResult moxiYCbCr420ToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3],
+                                                    const int srcPitch[3], Mox8u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR_709HDTV_8u_P3C4R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* dst,
+                                                     int dstPitch, MoxImageSize regionSize,
+                                                     Mox8u alpha);
+
 /* ----- YCbCr 4:2:0 two-plane to BGR and RGB ----- */
+
+/* Luma plane plus one chroma plane of interleaved Cb, Cr byte pairs (Cb at even bytes), one pair
+   per 2x2 block (replicated). Every pixel in the Q12 raw-byte form y = mulhi(128Y, 4769),
+   R = (y + mulhi(128Cr, 6537) - 1779) >> 3, G = (y - mulhi(128Cb, 1605) - mulhi(128Cr, 3330)
+   + 1089) >> 3, B = (y + mulhi(128Cb, 8263) - 2211) >> 3, clamped; mulhi(x, k) = floor(x*k /
+   65536). C4 destinations get alpha as fourth byte. Only whole 2x2 blocks are converted (odd
+   last column or row untouched, result moxWarnSizeNotMultiple +35, else moxOk). Checks:
+   srcLuma, srcChroma or dst null -8, then width or height < 1 -6. */
+MOX_API MoxResult moxiYCbCr420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                             Mox8u alpha);
+MOX_API MoxResult moxiYCbCr420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                             Mox8u alpha);
 
 /* ----- YCrCb 4:2:0 to BGR and RGB ----- */
 
+/* Only whole 2x2 blocks are converted: an odd last column or row is left untouched and the
+   result is moxWarnSizeNotMultiple (+35), else moxOk. mulhi(x, k) = floor(x*k / 65536); all
+   results clamped to 0..255; C4 destinations get alpha as fourth byte.
+   - P2 forms: luma plane plus one plane of interleaved Cr, Cb pairs (Cr at even bytes), one pair
+     per 2x2 block. Every pixel: y = mulhi(128Y, 4768), R = (y + mulhi(128Cr, 6537) - 1779) >> 3,
+     G = (y - mulhi(128Cb, 1606) - mulhi(128Cr, 3330) + 1084) >> 3, B = (y + mulhi(128Cb, 8262)
+     - 2210) >> 3. Checks: C3 forms srcLuma, srcChroma, dst null -8, then width or height < 1
+     -6; C4 forms the size first (-6), then the pointers (-8).
+   - RGB_8u_P3C4R: src[0] Y, src[1] Cr, src[2] Cb (half size), pitch per plane. Pairs 0 ..
+     4*floor(P/4)-1 of a row (P = width/2): y = mulhi(128(Y-16), 9535), R = (y + mulhi(128v,
+     13074) + 8) >> 4, G = (y - mulhi(128v, 6660) - mulhi(128u, 3211) + 8) >> 4, B = (y +
+     mulhi(128u, 16523) + 8) >> 4 (u = Cb-128, v = Cr-128); the last P mod 4 pairs
+     (76284(Y-16) + 104595v + 32768) >> 16, G with 53281v + 25690u, B with 132186u.
+   - BGR_Filter_8u_P3C4R: planes as above; chroma is interpolated horizontally: pixel 2j uses
+     sample j, pixel 2j+1 the rounded-up mean of samples j and j+1 (the last pair of a row uses
+     sample P-1 for both pixels). Samples j < 8*floor((P-1)/8): truncating Q12 form y =
+     mulhi(128(Y-16), 4769), R = (y + mulhi(128v, 6537)) >> 3, G = (y - mulhi(128u, 1605) -
+     mulhi(128v, 3330)) >> 3, B = (y + mulhi(128u, 8263)) >> 3; other pairs (4769(Y-16) +
+     6537v) >> 12, G (4769(Y-16) - 3330v - 1605u) >> 12, B (4769(Y-16) + 8263u) >> 12.
+   Checks of both P3 forms: src or dst null -8; width or height < 1 -6; src[0], src[1], src[2]
+   null, then srcPitch null -8. */
+MOX_API MoxResult moxiYCrCb420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                             Mox8u alpha);
+MOX_API MoxResult moxiYCrCb420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
+                                             const Mox8u* srcChroma, int srcChromaPitch,
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                             Mox8u alpha);
+MOX_API MoxResult moxiYCrCb420ToRGB_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                             Mox8u alpha);
+MOX_API MoxResult moxiYCrCb420ToBGR_Filter_8u_P3C4R(const Mox8u* const src[3],
+                                                    const int srcPitch[3], Mox8u* dst,
+                                                    int dstPitch, MoxImageSize regionSize,
+                                                    Mox8u alpha);
+
 /* ----- YUV 4:2:0 to RGB and BGR ----- */
+
+/* src[0] Y, src[1] U, src[2] V (half width, half height); u = U - 128, v = V - 128; chroma
+   replicated over each 2x2 block. Only whole 2x2 blocks are converted: an odd last column or row
+   is left untouched and the result is moxWarnSizeNotMultiple (+35), else moxOk.
+   mulhi(x, k) = floor(x*k / 65536); all results clamped to 0..255.
+   - BGR_8u_P3C3R (B, G, R) and RGB_8u_P3C3R / RGB_8u_P3C3 (R, G, B), every pixel:
+     R = (2Y + mulhi(16v, kR)) >> 1, G = (2Y + mulhi(16u, -kGu) + mulhi(16v, -kGv)) >> 1,
+     B = (2Y + mulhi(16u, kB)) >> 1 with (kR, kGv, kGu, kB) = (9339, 4760, 3228, 16646) for BGR
+     and (9338, 4759, 3227, 16645) for RGB.
+   - RGB_8u_P3AC4R (R, G, B, 0: the fourth byte is set to 0): pairs j < P - P mod 2
+     (P = width/2): R = (16Y + mulhi(128v, 9338) + 8) >> 4, G = (16Y - mulhi(128u, 3227) -
+     mulhi(128v, 4759) + 8) >> 4, B = (16Y + mulhi(128u, 16646) + 8) >> 4; an odd last pair
+     (65536Y + 74711v + 32768) >> 16, G (65536Y - 38076v - 25821u + 32768) >> 16,
+     B (65536Y + 133169u + 32768) >> 16.
+   - RGB_8u_P3R / RGB_8u_P3 (planes dst[0] R, dst[1] G, dst[2] B, one dstPitch for all three):
+     (65536Y + 74711v) >> 16, (65536Y - 38076v - 25821u) >> 16, (65536Y + 133169u) >> 16.
+   Whole-image forms (no pitches): Y pitch width, U and V pitch width/2 (rounded down), RGB
+   destination pitch 3*width, planar destination pitch width.
+   Checks: src or dst null -8; width or height < 1 -6 (BGR_8u_P3C3R: < 2, so a width or height
+   of 1 is an error there); src[0], src[1], src[2] null -8; planar destinations: dst[0], dst[1],
+   dst[2] null -8; region forms: srcPitch null -8. */
+MOX_API MoxResult moxiYUV420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
+                                          MoxImageSize imageSize);
+MOX_API MoxResult moxiYUV420ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                         Mox8u* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
+                                        MoxImageSize imageSize);
 
 /* ===== end of exports ===== */
 

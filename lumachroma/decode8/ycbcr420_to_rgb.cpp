@@ -1,0 +1,122 @@
+// Three-plane YCbCr 4:2:0 to interleaved BGR / RGB / BGRA.
+//
+// Chroma is replicated over each 2x2 block; only whole blocks are converted (an odd last column
+// or row stays untouched and the call returns moxWarnSizeNotMultiple).
+//
+// Zones per row pair of P chroma pairs:
+//   - three-channel kernels and the 709 HDTV kernel: pairs 0 .. 4*floor(P/4)-1 in their vector
+//     form, the last P mod 4 pairs in the rounded Q16 scalar form;
+//   - the BGRA kernel: every pair in the Q12 raw-byte vector form.
+// moxiYCbCr420ToBGR_8u_P3C3R picks its vector form by alignment: when all three planes, the
+// destination and all four pitches are multiples of 16 it uses the truncating Q12 form
+// (aligned loads and stores), otherwise the rounded Q13 form; the two can differ by one unit.
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec420_kernels.h"
+
+namespace mox {
+namespace {
+
+using namespace dec420;
+namespace c601 = CoeffYCbCr601;
+
+// Rounded Q13, negated-constant green, 601 main values.
+using VecQ13Neg601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Negated,
+                             MOX_DEC_ABCDE(c601::kQ13), 8, 8, 8, 4>;
+// Truncating Q12, subtracted-product green, 601 Q12 set 1 (aligned BGR kernel).
+using VecQ12Sub601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Subtracted,
+                             MOX_DEC_ABCDE(c601::kQ12Set1), 0, 0, 0, 3>;
+// Q12 raw-byte form, 601 Q12 set 1 with the folded offsets of the 4:2:0 kernels.
+using VecQ12Raw601 =
+    VecForm<Luma::Raw, Chroma::Raw128, Green::Subtracted, MOX_DEC_ABCDE(c601::kQ12Set1),
+            -c601::kFoldQ12YCbCr420.r, c601::kFoldQ12YCbCr420.g, -c601::kFoldQ12YCbCr420.b, 3>;
+// Rounded Q13, negated-constant green, 709 CSC.
+using VecQ13NegCSC = VecForm<Luma::Offset16, Chroma::Centered128, Green::Negated,
+                             MOX_DEC_ABCDE(Coeff709CSC::kQ13), 8, 8, 8, 4>;
+// Rounded Q13 with luma 16*Y, subtracted-product green, 709 HDTV.
+using VecQ13SubHDTV = VecForm<Luma::Times16, Chroma::Centered128, Green::Subtracted,
+                              MOX_DEC_ABCDE(Coeff709HDTV::kQ13), 8, 8, 8, 4>;
+
+using Scalar601 = ScalarForm<16, true, true, MOX_DEC_ABCDE(c601::kQ16)>;
+using ScalarCSC = ScalarForm<16, true, true, MOX_DEC_ABCDE(Coeff709CSC::kQ16)>;
+using ScalarHDTV = ScalarForm<16, false, true, MOX_DEC_ABCDE(Coeff709HDTV::kQ16)>;
+
+using BGR3 = Interleaved<3, false>;
+using RGB3 = Interleaved<3, true>;
+using BGRA4 = Interleaved<4, false>;
+
+// Row-pair drivers of the two 709 exports.
+void YCbCr420ToBGRRowPairs_709CSC_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3],
+                                          uint8_t* dst, int dstPitch, int pairs, int rowPairs) {
+  RowPairs3Planes<VecQ13NegCSC, ScalarCSC, Zone::Quads, BGR3, false, false>(
+      src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
+}
+
+void YCbCr420ToBGRRowPairs_709HDTV_8u_P3C4(const uint8_t* const src[3], const int srcPitch[3],
+                                           uint8_t* dst, int dstPitch, int pairs, int rowPairs,
+                                           uint8_t alpha) {
+  RowPairs3Planes<VecQ13SubHDTV, ScalarHDTV, Zone::Quads, BGRA4, false, false>(
+      src, srcPitch, dst, dstPitch, pairs, rowPairs, alpha);
+}
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox::dec420;
+
+MoxResult mox::impl::moxiYCbCr420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  const int pairs = regionSize.width / 2, rowPairs = regionSize.height / 2;
+  const bool aligned = Aligned16(src[0]) && Aligned16(src[1]) && Aligned16(src[2]) &&
+                       Aligned16(dst) && AlignedPitch16(srcPitch[0]) &&
+                       AlignedPitch16(srcPitch[1]) && AlignedPitch16(srcPitch[2]) &&
+                       AlignedPitch16(dstPitch);
+  if (aligned)
+    RowPairs3Planes<mox::VecQ12Sub601, mox::Scalar601, Zone::Quads, mox::BGR3, true, false>(
+        src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
+  else
+    RowPairs3Planes<mox::VecQ13Neg601, mox::Scalar601, Zone::Quads, mox::BGR3, false, false>(
+        src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCbCr420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  RowPairs3Planes<mox::VecQ13Neg601, mox::Scalar601, Zone::Quads, mox::RGB3, false, false>(
+      src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, 0);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCbCr420ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  RowPairs3Planes<mox::VecQ12Raw601, NoScalar, Zone::AllPairs, mox::BGRA4, false, false>(
+      src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, alpha);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCbCr420ToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* dst,
+                                                       int dstPitch, MoxImageSize regionSize) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  mox::YCbCr420ToBGRRowPairs_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                            regionSize.height / 2);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCbCr420ToBGR_709HDTV_8u_P3C4R(const Mox8u* const src[3],
+                                                        const int srcPitch[3], Mox8u* dst,
+                                                        int dstPitch, MoxImageSize regionSize,
+                                                        Mox8u alpha) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  mox::YCbCr420ToBGRRowPairs_709HDTV_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                             regionSize.height / 2, alpha);
+  return SizeResult(regionSize.width, regionSize.height);
+}

@@ -1,0 +1,191 @@
+// YCrCb 4:2:0 to interleaved BGR / RGB, three or four bytes per pixel.
+//
+// - Two-plane sources (luma plane plus interleaved Cr, Cb pairs): every pixel in the Q12
+//   raw-byte vector form with 601 Q12 set 2 and the folded offsets 1779, 1084, 2210.
+// - moxiYCrCb420ToRGB_8u_P3C4R (planes Y, Cr, Cb): pairs 0 .. 4*floor(P/4)-1 in the rounded Q13
+//   form (601 main, green products subtracted), the last P mod 4 pairs in the rounded Q16 form.
+// - moxiYCrCb420ToBGR_Filter_8u_P3C4R: chroma interpolated horizontally (pixel 2j+1 takes the
+//   rounded-up mean of samples j and j+1, the last pair of a row sample P-1 for both pixels);
+//   samples j < 8*floor((P-1)/8) in the truncating Q12 vector form (601 Q12 set 1), every other
+//   pair in the truncating scalar form with 12 fraction bits and the same constants.
+// Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec420_kernels.h"
+
+namespace mox {
+namespace {
+
+using namespace dec420;
+namespace c601 = CoeffYCbCr601;
+
+using VecQ12Raw601Set2 =
+    VecForm<Luma::Raw, Chroma::Raw128, Green::Subtracted, MOX_DEC_ABCDE(c601::kQ12Set2),
+            -c601::kFoldQ12YCrCb420TwoPlane.r, c601::kFoldQ12YCrCb420TwoPlane.g,
+            -c601::kFoldQ12YCrCb420TwoPlane.b, 3>;
+using VecQ13Sub601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Subtracted,
+                             MOX_DEC_ABCDE(c601::kQ13), 8, 8, 8, 4>;
+using Scalar601 = ScalarForm<16, true, true, MOX_DEC_ABCDE(c601::kQ16)>;
+using VecQ12Sub601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Subtracted,
+                             MOX_DEC_ABCDE(c601::kQ12Set1), 0, 0, 0, 3>;
+using ScalarQ12Trunc601 = ScalarForm<12, true, false, MOX_DEC_ABCDE(c601::kQ12Set1)>;
+
+using BGRA4 = Interleaved<4, false>;
+using RGBA4 = Interleaved<4, true>;
+
+template <class Layout>
+void YCrCb420P2RowPairs(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma,
+                        int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
+                        Mox8u alpha) {
+  RowPairs2Planes<VecQ12Raw601Set2, Layout, false>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                   dst, dstPitch, size.width / 2, size.height / 2,
+                                                   alpha);
+}
+
+// Sited chroma of the filter: 8 samples s[j..j+7] and their right neighbours give 16 values
+// s[j], mean(s[j], s[j+1]), s[j+1], ... (means rounded up), zero-extended to two 8-lane vectors.
+inline void SitedChroma16(const uint8_t* s, __m128i& lo, __m128i& hi) {
+  const __m128i cur = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+  const __m128i next = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 1));
+  const __m128i sited = _mm_unpacklo_epi8(cur, _mm_avg_epu8(cur, next));
+  const __m128i z = _mm_setzero_si128();
+  lo = _mm_unpacklo_epi8(sited, z);
+  hi = _mm_unpackhi_epi8(sited, z);
+}
+
+// One row pair of the filter. The vector part needs the sample after each block, so it covers
+// the blocks that end before the row's last sample.
+template <bool kAligned>
+void YCrCb420ToBGRRowPair_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const uint8_t* cr,
+                                         const uint8_t* cb, uint8_t* d0, uint8_t* d1, int pairs,
+                                         uint8_t alphaByte) {
+  const __m128i alpha = _mm_set1_epi8(static_cast<char>(alphaByte));
+  const int vecPairs = pairs >= 1 ? 8 * ((pairs - 1) / 8) : 0;
+  int j = 0;
+  for (; j < vecPairs; j += 8) {
+    __m128i cbLo, cbHi, crLo, crHi;
+    SitedChroma16(cb + j, cbLo, cbHi);
+    SitedChroma16(cr + j, crLo, crHi);
+    __m128i lo[3], hi[3];
+    VecQ12Sub601::ChromaTerms(cbLo, crLo, lo[0], lo[1], lo[2]);
+    VecQ12Sub601::ChromaTerms(cbHi, crHi, hi[0], hi[1], hi[2]);
+    __m128i l0, l1;
+    if (kAligned) {
+      l0 = _mm_load_si128(reinterpret_cast<const __m128i*>(y0 + 2 * j));
+      l1 = _mm_load_si128(reinterpret_cast<const __m128i*>(y1 + 2 * j));
+    } else {
+      l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y0 + 2 * j));
+      l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y1 + 2 * j));
+    }
+    const ptrdiff_t o = 8 * static_cast<ptrdiff_t>(j);
+    ConvertRow16<VecQ12Sub601, BGRA4, kAligned>(l0, lo, hi, alpha, d0 + o);
+    ConvertRow16<VecQ12Sub601, BGRA4, kAligned>(l1, lo, hi, alpha, d1 + o);
+  }
+  for (; j < pairs; ++j) {
+    const int last = (j == pairs - 1);
+    const int cbOdd = last ? cb[j] : (cb[j] + cb[j + 1] + 1) >> 1;
+    const int crOdd = last ? cr[j] : (cr[j] + cr[j + 1] + 1) >> 1;
+    const ScalarQ12Trunc601::Terms even = ScalarQ12Trunc601::ChromaTerms(cb[j], cr[j]);
+    const ScalarQ12Trunc601::Terms odd = ScalarQ12Trunc601::ChromaTerms(cbOdd, crOdd);
+    const ptrdiff_t o = 8 * static_cast<ptrdiff_t>(j);
+    uint8_t r, g, b;
+    ScalarQ12Trunc601::Pixel(y0[2 * j], even, r, g, b);
+    BGRA4::StorePixel(d0 + o, r, g, b, alphaByte);
+    ScalarQ12Trunc601::Pixel(y0[2 * j + 1], odd, r, g, b);
+    BGRA4::StorePixel(d0 + o + 4, r, g, b, alphaByte);
+    ScalarQ12Trunc601::Pixel(y1[2 * j], even, r, g, b);
+    BGRA4::StorePixel(d1 + o, r, g, b, alphaByte);
+    ScalarQ12Trunc601::Pixel(y1[2 * j + 1], odd, r, g, b);
+    BGRA4::StorePixel(d1 + o + 4, r, g, b, alphaByte);
+  }
+}
+
+// The whole filtered region; nothing happens when the height is below 2.
+void YCrCb420ToBGRImage_Filter_8u_P3C4(const uint8_t* const src[3], const int srcPitch[3],
+                                       uint8_t* dst, int dstPitch, int width, int height,
+                                       uint8_t alpha) {
+  if (height < 2) return;
+  const int pairs = width / 2, rowPairs = height / 2;
+  const bool aligned = Aligned16(src[0]) && Aligned16(dst) && AlignedPitch16(srcPitch[0]) &&
+                       AlignedPitch16(dstPitch);
+  for (int i = 0; i < rowPairs; ++i) {
+    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * srcPitch[0];
+    const uint8_t* y1 = y0 + srcPitch[0];
+    const uint8_t* cr = src[1] + static_cast<ptrdiff_t>(i) * srcPitch[1];
+    const uint8_t* cb = src[2] + static_cast<ptrdiff_t>(i) * srcPitch[2];
+    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    uint8_t* d1 = d0 + dstPitch;
+    if (aligned)
+      YCrCb420ToBGRRowPair_Filter_8u_P3C4<true>(y0, y1, cr, cb, d0, d1, pairs, alpha);
+    else
+      YCrCb420ToBGRRowPair_Filter_8u_P3C4<false>(y0, y1, cr, cb, d0, d1, pairs, alpha);
+  }
+}
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox::dec420;
+
+MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                const Mox8u* srcChroma, int srcChromaPitch,
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  mox::YCrCb420P2RowPairs<Interleaved<3, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                 dst, dstPitch, regionSize, 0);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                const Mox8u* srcChroma, int srcChromaPitch,
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  mox::YCrCb420P2RowPairs<Interleaved<3, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                dst, dstPitch, regionSize, 0);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+// The four-channel two-plane forms test the size before the pointers.
+MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                const Mox8u* srcChroma, int srcChromaPitch,
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
+  mox::YCrCb420P2RowPairs<Interleaved<4, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                 dst, dstPitch, regionSize, alpha);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                const Mox8u* srcChroma, int srcChromaPitch,
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
+  mox::YCrCb420P2RowPairs<Interleaved<4, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                dst, dstPitch, regionSize, alpha);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  RowPairs3Planes<mox::VecQ13Sub601, mox::Scalar601, Zone::Quads, mox::RGBA4, false, true>(
+      src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, alpha);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYCrCb420ToBGR_Filter_8u_P3C4R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* dst,
+                                                       int dstPitch, MoxImageSize regionSize,
+                                                       Mox8u alpha) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  mox::YCrCb420ToBGRImage_Filter_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width,
+                                         regionSize.height, alpha);
+  return SizeResult(regionSize.width, regionSize.height);
+}

@@ -1,0 +1,185 @@
+// Planar YUV 4:2:0 to RGB / BGR: interleaved three channels, four channels with a zero fourth
+// byte, or three planes. u = U - 128, v = V - 128; chroma replicated over each 2x2 block.
+//
+// - BGR / RGB three channels: every pixel in the YUV half-step vector form (2Y plus products of
+//   16u and 16v, truncated by one final shift), Q13 set 3 for BGR and set 2 for RGB; the last
+//   pairs of a row that do not fill a block go through the same block arithmetic.
+// - RGB with a zero fourth byte: pairs 0 .. 2*floor(P/2)-1 in the rounded Q13 form with luma
+//   16Y (Q13 set 1, green products subtracted), an odd last pair in the rounded Q16 form.
+// - Planar RGB: every pixel in the truncating Q16 form (whole blocks of 8 pairs by an exact
+//   16-bit rewrite of it, the rest of the row by the scalar formula).
+// Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec420_kernels.h"
+
+namespace mox {
+namespace {
+
+using namespace dec420;
+
+using VecHalfStepSet3 = VecForm<Luma::Times2, Chroma::Centered16, Green::Negated,
+                                MOX_DEC_ABCDE(CoeffYUV::kQ13Set3), 0, 0, 0, 1>;
+using VecHalfStepSet2 = VecForm<Luma::Times2, Chroma::Centered16, Green::Negated,
+                                MOX_DEC_ABCDE(CoeffYUV::kQ13Set2), 0, 0, 0, 1>;
+using VecQ13SubYUV = VecForm<Luma::Times16, Chroma::Centered128, Green::Subtracted,
+                             MOX_DEC_ABCDE(CoeffYUV::kQ13Set1), 8, 8, 8, 4>;
+using ScalarYUVRounded = ScalarForm<16, false, true, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
+using ScalarYUVTrunc = ScalarForm<16, false, false, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
+
+using BGR3 = Interleaved<3, false>;
+using RGB3 = Interleaved<3, true>;
+using RGBX4 = Interleaved<4, true>;
+
+// The whole BGR region, row pair by row pair.
+void YUV420ToBGRImage_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
+                              int dstPitch, int pairs, int rowPairs) {
+  RowPairs3Planes<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, false, false>(
+      src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
+}
+
+// The RGB three-channel driver shared by the region and whole-image forms.
+void YUV420ToRGBRowPairs_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
+                                 int yPitch, int uPitch, int vPitch, int dstPitch) {
+  const int pitches[3] = {yPitch, uPitch, vPitch};
+  RowPairs3Planes<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, false, false>(
+      src, pitches, dst, dstPitch, pairs, rowPairs, 0);
+}
+
+// Chroma terms of the truncating Q16 form for 8 samples, exactly: with 65536*Y a multiple of
+// 2^16, (65536 Y + X) >> 16 = Y + floor(X / 65536), and splitting each factor into a multiple of
+// 65536 and a 16-bit rest,
+//   floor(74711 v / 65536)              = v + mulhi(v, 9175)
+//   floor(133169 u / 65536)             = 2u + mulhi(u, 2097)
+//   floor((-38076 v - 25821 u) / 65536) = -v + floor((27460 v - 25821 u) / 65536)
+// where the last sum is formed exactly in 32 bits (pairwise multiply-add) before the shift.
+inline void TruncQ16ChromaTerms(__m128i u8, __m128i v8, __m128i& tr, __m128i& tg, __m128i& tb) {
+  const __m128i c128 = _mm_set1_epi16(128);
+  const __m128i u = _mm_sub_epi16(u8, c128), v = _mm_sub_epi16(v8, c128);
+  tr = _mm_add_epi16(v, _mm_mulhi_epi16(v, _mm_set1_epi16(9175)));
+  tb = _mm_add_epi16(_mm_add_epi16(u, u), _mm_mulhi_epi16(u, _mm_set1_epi16(2097)));
+  const __m128i k = _mm_set_epi16(-25821, 27460, -25821, 27460, -25821, 27460, -25821, 27460);
+  const __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v, u), k), 16);
+  const __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v, u), k), 16);
+  tg = _mm_sub_epi16(_mm_packs_epi32(lo, hi), v);
+}
+
+// One row pair to three planes; the second row of each plane is one pitch further. Blocks of 8
+// pairs go through the exact vector rewrite above, the remaining pairs through the scalar form;
+// both give the truncating Q16 form's bytes.
+void YUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
+                              const uint8_t* v, uint8_t* r, uint8_t* g, uint8_t* b, int dstPitch,
+                              int pairs) {
+  const __m128i z = _mm_setzero_si128();
+  const ptrdiff_t next = dstPitch;
+  int j = 0;
+  for (; j + 8 <= pairs; j += 8) {
+    __m128i t[3];
+    const __m128i uu = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + j));
+    const __m128i vv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + j));
+    TruncQ16ChromaTerms(_mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z), t[0], t[1], t[2]);
+    const uint8_t* ys[2] = {y0 + 2 * j, y1 + 2 * j};
+    uint8_t* planes[3] = {r + 2 * j, g + 2 * j, b + 2 * j};
+    for (int row = 0; row < 2; ++row) {
+      const __m128i yy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys[row]));
+      const __m128i ylo = _mm_unpacklo_epi8(yy, z), yhi = _mm_unpackhi_epi8(yy, z);
+      for (int c = 0; c < 3; ++c) {
+        const __m128i out = _mm_packus_epi16(_mm_add_epi16(ylo, _mm_unpacklo_epi16(t[c], t[c])),
+                                             _mm_add_epi16(yhi, _mm_unpackhi_epi16(t[c], t[c])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[c] + row * next), out);
+      }
+    }
+  }
+  for (; j < pairs; ++j) {
+    const ScalarYUVTrunc::Terms t = ScalarYUVTrunc::ChromaTerms(u[j], v[j]);
+    for (int k = 0; k < 2; ++k) {
+      const int x = 2 * j + k;
+      const ptrdiff_t x1 = x + next;
+      ScalarYUVTrunc::Pixel(y0[x], t, r[x], g[x], b[x]);
+      ScalarYUVTrunc::Pixel(y1[x], t, r[x1], g[x1], b[x1]);
+    }
+  }
+}
+
+void YUV420ToRGBRowPairs_8u_P3(const uint8_t* const src[3], uint8_t* const dst[3], int pairs,
+                               int rowPairs, int yPitch, int uPitch, int vPitch, int dstPitch) {
+  for (int i = 0; i < rowPairs; ++i) {
+    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * yPitch;
+    const ptrdiff_t d = static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    YUV420ToRGBRowPair_8u_P3(y0, y0 + yPitch, src[1] + static_cast<ptrdiff_t>(i) * uPitch,
+                             src[2] + static_cast<ptrdiff_t>(i) * vPitch, dst[0] + d, dst[1] + d,
+                             dst[2] + d, dstPitch, pairs);
+  }
+}
+
+MoxResult CheckPlanarDst(const Mox8u* const src[3], Mox8u* const dst[3], MoxImageSize size) {
+  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (size.width < 1 || size.height < 1) return moxErrBadSize;
+  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
+  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
+  return moxOk;
+}
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox::dec420;
+
+MoxResult mox::impl::moxiYUV420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                              Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  // This form needs at least one whole 2x2 block.
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize, 2);
+  if (check != moxOk) return check;
+  mox::YUV420ToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                regionSize.height / 2);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYUV420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                              Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  mox::YUV420ToRGBRowPairs_8u_P3C3(src, dst, regionSize.width / 2, regionSize.height / 2,
+                                   srcPitch[0], srcPitch[1], srcPitch[2], dstPitch);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYUV420ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
+                                             MoxImageSize imageSize) {
+  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (imageSize.width < 1 || imageSize.height < 1) return moxErrBadSize;
+  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
+  const int w = imageSize.width;
+  mox::YUV420ToRGBRowPairs_8u_P3C3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, 3 * w);
+  return SizeResult(imageSize.width, imageSize.height);
+}
+
+MoxResult mox::impl::moxiYUV420ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
+                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
+  if (check != moxOk) return check;
+  // The fourth byte of every written pixel is set to 0.
+  RowPairs3Planes<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4, false,
+                  false>(src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2,
+                         0);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize) {
+  MoxResult check = mox::CheckPlanarDst(src, dst, regionSize);
+  if (check == moxOk && srcPitch == nullptr) check = moxErrNullPointer;
+  if (check != moxOk) return check;
+  mox::YUV420ToRGBRowPairs_8u_P3(src, dst, regionSize.width / 2, regionSize.height / 2, srcPitch[0],
+                                 srcPitch[1], srcPitch[2], dstPitch);
+  return SizeResult(regionSize.width, regionSize.height);
+}
+
+MoxResult mox::impl::moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
+                                           MoxImageSize imageSize) {
+  const MoxResult check = mox::CheckPlanarDst(src, dst, imageSize);
+  if (check != moxOk) return check;
+  const int w = imageSize.width;
+  mox::YUV420ToRGBRowPairs_8u_P3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, w);
+  return SizeResult(imageSize.width, imageSize.height);
+}

@@ -1,0 +1,328 @@
+// Planar YUV 4:2:0 to RGB / BGR: three channels, four channels with a zero fourth byte, three
+// planes, and the whole-image forms with derived pitches.
+#include <memory>
+
+#include "lumachroma/decode8/dec420_reference.h"
+#include "support/harness.h"
+
+namespace {
+
+using namespace dec420ref;
+using moxtest::Pitch;
+using moxtest::Plane;
+
+Case BgrC3() {
+  Case c{"moxiYUV420ToBGR_8u_P3C3R",
+         Source::Planar3,
+         false,
+         3,
+         false,
+         0,
+         false,
+         [](int Y, int u, int v, int, int, bool) { return HalfStep(Y, u, v, kYUVQ13Set3); },
+         [](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
+           return moxiYUV420ToBGR_8u_P3C3R(s, p, d, dp, sz);
+         }};
+  c.minSize = 2;
+  return c;
+}
+Case RgbC3() {
+  return {"moxiYUV420ToRGB_8u_P3C3R",
+          Source::Planar3,
+          false,
+          3,
+          true,
+          0,
+          false,
+          [](int Y, int u, int v, int, int, bool) { return HalfStep(Y, u, v, kYUVQ13Set2); },
+          [](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
+            return moxiYUV420ToRGB_8u_P3C3R(s, p, d, dp, sz);
+          }};
+}
+Case RgbAC4() {
+  return {"moxiYUV420ToRGB_8u_P3AC4R",
+          Source::Planar3,
+          false,
+          4,
+          true,
+          0,
+          false,
+          [](int Y, int u, int v, int j, int P, bool) {
+            return j < (P & ~1) ? Q13Y16(Y, u, v, kYUVQ13Set1)
+                                : Scalar(Y, u, v, 16, false, true, kYUVQ16);
+          },
+          [](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
+            return moxiYUV420ToRGB_8u_P3AC4R(s, p, d, dp, sz);
+          }};
+}
+
+Rgb PlanarRef(int Y, int u, int v) { return Scalar(Y, u, v, 16, false, false, kYUVQ16); }
+
+TEST(YUV420ToRGB, ReferenceSweep) {
+  for (const Case& c : {BgrC3(), RgbC3(), RgbAC4()}) {
+    Sweep(c);
+    if (HasFailure()) return;
+  }
+}
+
+TEST(YUV420ToRGB, ExactBuffers) {
+  for (const Case& c : {BgrC3(), RgbC3(), RgbAC4()}) ExactBuffers(c);
+}
+
+TEST(YUV420ToRGB, ErrorOrder) {
+  moxtest::ForBothPaths([](int) {
+    ExpectPlanar3Errors(BgrC3(), 2);
+    ExpectPlanar3Errors(RgbC3());
+    ExpectPlanar3Errors(RgbAC4());
+  });
+}
+
+TEST(YUV420ToRGB, WorkedExamples) {
+  struct Ex {
+    Case c;
+    int w, x, Y, u, v;
+    Rgb want;  // want.r < 0: only green is given
+  };
+  const std::vector<Ex> ex = {
+      {BgrC3(), 16, 3, 77, 127, 127, {75, 77, 74}},
+      {RgbC3(), 18, 17, 77, 127, 127, {75, 77, 74}},
+      {RgbAC4(), 8, 2, 77, 127, 127, {76, 78, 75}},
+      {RgbAC4(), 6, 5, 77, 127, 127, {76, 78, 75}},  // scalar last pair
+      {BgrC3(), 4, 0, 0, 95, 0, {-1, 87, 0}},
+      {RgbC3(), 4, 0, 0, 95, 0, {-1, 86, 0}},
+      {RgbAC4(), 6, 0, 0, 0, 35, {-1, 105, 0}},  // vector pairs 0 and 1
+      {RgbAC4(), 6, 4, 0, 0, 35, {-1, 104, 0}},  // scalar pair 2
+      {BgrC3(), 2, 1, 200, 128, 128, {200, 200, 200}},
+      {RgbAC4(), 2, 1, 200, 128, 128, {200, 200, 200}},
+  };
+  moxtest::ForBothPaths([&](int) {
+    for (const Ex& e : ex) {
+      SCOPED_TRACE(e.c.name + " width " + std::to_string(e.w) + " x " + std::to_string(e.x));
+      const auto img = Uniform(e.c, e.w, 2, e.Y, e.u, e.v, 0);
+      const Rgb got = PixelAt(e.c, img, e.x);
+      if (e.want.r < 0) {
+        EXPECT_EQ(got.g, e.want.g);
+      } else {
+        EXPECT_EQ(got, e.want);
+      }
+    }
+  });
+}
+
+// The fourth byte of every written pixel is 0, whatever it held; untouched pixels keep theirs.
+TEST(YUV420ToRGB, AC4FourthByteCleared) {
+  Plane y(7, 3), u(3, 1), v(3, 1), d(28, 3);
+  y.fill(1);
+  u.fill(2);
+  v.fill(3);
+  const auto before = d.region();
+  const Mox8u* s[3] = {y.data(), u.data(), v.data()};
+  const int p[3] = {y.pitch(), u.pitch(), v.pitch()};
+  EXPECT_EQ(moxiYUV420ToRGB_8u_P3AC4R(s, p, d.data(), d.pitch(), MoxImageSize{7, 3}),
+            moxWarnSizeNotMultiple);
+  const auto out = d.region();
+  for (int row = 0; row < 3; ++row)
+    for (int x = 0; x < 7; ++x) {
+      const size_t o = static_cast<size_t>(row) * 28 + 4 * x;
+      if (row < 2 && x < 6) {
+        EXPECT_EQ(out[o + 3], 0);
+      } else {
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(out[o + k], before[o + k]);
+      }
+    }
+}
+
+// ---- planar destination and whole-image forms ---------------------------------------------------
+
+// Expected planar output (R, G, B planes packed) over `initial` for a w x h region.
+std::vector<std::vector<uint8_t>> PlanarWant(const Plane& y, const Plane& u, const Plane& v,
+                                             std::vector<std::vector<uint8_t>> want, int w, int h) {
+  for (int row = 0; row < 2 * (h / 2); ++row)
+    for (int x = 0; x < 2 * (w / 2); ++x) {
+      const Rgb p = PlanarRef(y.row(row)[x], u.row(row / 2)[x / 2], v.row(row / 2)[x / 2]);
+      const size_t o = static_cast<size_t>(row) * w + x;
+      want[0][o] = static_cast<uint8_t>(p.r);
+      want[1][o] = static_cast<uint8_t>(p.g);
+      want[2][o] = static_cast<uint8_t>(p.b);
+    }
+  return want;
+}
+
+TEST(YUV420ToRGB, PlanarSweep) {
+  moxtest::ForBothPaths([](int path) {
+    uint32_t seed = 100 + path;
+    for (int w : moxtest::ZoneWidths())
+      for (int h : {1, 2, 3, 4, 5, 7, 16, 33})
+        for (Pitch kind : moxtest::AllPitches())
+          for (int mis : {0, 7}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " +
+                         moxtest::PitchName(kind) + " misalign " + std::to_string(mis));
+            ++seed;
+            const int P = std::max(w / 2, 1), Q = std::max(h / 2, 1);
+            Plane y(w, h, kind, mis, seed), u(P, Q, kind, mis, seed + 1),
+                v(P, Q, kind, mis, seed + 2);
+            y.fill(seed);
+            u.fill(seed + 3);
+            v.fill(seed + 4);
+            moxtest::Planes d({w, w, w}, {h, h, h}, kind, mis, seed + 5);
+            ASSERT_EQ(d.pitches[0], d.pitches[1]);
+            std::vector<std::vector<uint8_t>> want;
+            for (auto& pl : d.planes) want.push_back(pl.region());
+            want = PlanarWant(y, u, v, want, w, h);
+            const Mox8u* s[3] = {y.data(), u.data(), v.data()};
+            const int p[3] = {y.pitch(), u.pitch(), v.pitch()};
+            EXPECT_EQ(moxiYUV420ToRGB_8u_P3R(s, p, d.data(), d.pitches[0], MoxImageSize{w, h}),
+                      ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk);
+            for (int k = 0; k < 3; ++k)
+              EXPECT_TRUE(moxtest::BytesEqual(d.planes[k].region(), want[k], w));
+            EXPECT_TRUE(d.guardsIntact());
+            if (HasFailure()) return;
+          }
+  });
+}
+
+TEST(YUV420ToRGB, PlanarWorkedExample) {
+  Plane y(4, 2), u(2, 1), v(2, 1);
+  y.fill(std::vector<uint8_t>(8, 77));
+  u.fill(std::vector<uint8_t>{127, 128});
+  v.fill(std::vector<uint8_t>{127, 128});
+  moxtest::Planes d({4, 4, 4}, {2, 2, 2}, Pitch::Padded);
+  const Mox8u* s[3] = {y.data(), u.data(), v.data()};
+  const int p[3] = {y.pitch(), u.pitch(), v.pitch()};
+  ASSERT_EQ(moxiYUV420ToRGB_8u_P3R(s, p, d.data(), d.pitches[0], MoxImageSize{4, 2}), moxOk);
+  EXPECT_EQ(d.planes[0].region()[1], 75);
+  EXPECT_EQ(d.planes[1].region()[4], 77);
+  EXPECT_EQ(d.planes[2].region()[5], 74);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(d.planes[k].region()[7], 77);  // neutral chroma: Y
+}
+
+TEST(YUV420ToRGB, PlanarErrorOrder) {
+  Plane y(8, 4), u(4, 2), v(4, 2);
+  moxtest::Planes d({8, 8, 8}, {4, 4, 4}, Pitch::Padded);
+  d.snapshot();
+  const int p[3] = {y.pitch(), u.pitch(), v.pitch()};
+  const MoxImageSize ok{8, 4}, zero{0, 4};
+  auto region = [&](const Mox8u* a, const Mox8u* b, const Mox8u* c, Mox8u* r, Mox8u* g, Mox8u* bb,
+                    bool nullSrc, bool nullDst, const int* pitch, MoxImageSize sz) {
+    const Mox8u* s[3] = {a, b, c};
+    Mox8u* const dd[3] = {r, g, bb};
+    return moxiYUV420ToRGB_8u_P3R(nullSrc ? nullptr : s, pitch, nullDst ? nullptr : dd,
+                                  d.pitches[0], sz);
+  };
+  auto whole = [&](const Mox8u* a, const Mox8u* b, const Mox8u* c, Mox8u* r, Mox8u* g, Mox8u* bb,
+                   bool nullSrc, bool nullDst, const int*, MoxImageSize sz) {
+    const Mox8u* s[3] = {a, b, c};
+    Mox8u* const dd[3] = {r, g, bb};
+    return moxiYUV420ToRGB_8u_P3(nullSrc ? nullptr : s, nullDst ? nullptr : dd, sz);
+  };
+  const Mox8u *a = y.data(), *b = u.data(), *c = v.data();
+  Mox8u *r = d.planes[0].data(), *g = d.planes[1].data(), *bb = d.planes[2].data();
+  for (int form = 0; form < 2; ++form) {
+    SCOPED_TRACE(form == 0 ? "P3R" : "P3");
+    auto f = [&](auto... args) { return form == 0 ? region(args...) : whole(args...); };
+    EXPECT_EQ(f(a, b, c, r, g, bb, true, false, p, zero), moxErrNullPointer);
+    EXPECT_EQ(f(a, b, c, r, g, bb, false, true, p, zero), moxErrNullPointer);
+    EXPECT_EQ(f(nullptr, b, c, nullptr, g, bb, false, false, nullptr, zero), moxErrBadSize);
+    EXPECT_EQ(f(a, b, c, r, g, bb, false, false, p, MoxImageSize{8, 0}), moxErrBadSize);
+    EXPECT_EQ(f(a, b, c, r, g, bb, false, false, p, MoxImageSize{-2, 4}), moxErrBadSize);
+    EXPECT_EQ(f(nullptr, b, c, r, g, bb, false, false, p, ok), moxErrNullPointer);
+    EXPECT_EQ(f(a, nullptr, c, r, g, bb, false, false, p, ok), moxErrNullPointer);
+    EXPECT_EQ(f(a, b, nullptr, r, g, bb, false, false, p, ok), moxErrNullPointer);
+    EXPECT_EQ(f(a, b, c, nullptr, g, bb, false, false, p, ok), moxErrNullPointer);
+    EXPECT_EQ(f(a, b, c, r, nullptr, bb, false, false, p, ok), moxErrNullPointer);
+    EXPECT_EQ(f(a, b, c, r, g, nullptr, false, false, p, ok), moxErrNullPointer);
+  }
+  EXPECT_EQ(region(a, b, c, r, g, bb, false, false, nullptr, ok), moxErrNullPointer);
+  EXPECT_TRUE(d.unchanged());
+}
+
+// Whole-image forms: luma rows w bytes apart, chroma rows w/2, destination rows 3w (C3) or w.
+TEST(YUV420ToRGB, WholeImageForms) {
+  moxtest::ForBothPaths([](int path) {
+    uint32_t seed = 300 + path;
+    std::vector<int> widths = moxtest::ZoneWidths();
+    widths.push_back(640);  // even and at least 256 pixels
+    for (int w : widths)
+      for (int h : {1, 2, 3, 4, 5, 33})
+        for (int mis : {0, 3}) {
+          SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " misalign " +
+                       std::to_string(mis));
+          ++seed;
+          const int P = w / 2, Q = h / 2;
+          Plane y(w, h, Pitch::Tight, mis, seed);
+          Plane u(P, std::max(Q, 1), Pitch::Tight, mis, seed + 1);
+          Plane v(P, std::max(Q, 1), Pitch::Tight, mis, seed + 2);
+          y.fill(seed);
+          u.fill(seed + 3);
+          v.fill(seed + 4);
+          const Mox8u* s[3] = {y.data(), u.data(), v.data()};
+          const MoxResult want = ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
+          // interleaved RGB
+          Plane d(3 * w, h, Pitch::Tight, mis, seed + 5);
+          std::vector<uint8_t> expect = d.region();
+          for (int row = 0; row < 2 * Q; ++row)
+            for (int x = 0; x < 2 * P; ++x) {
+              const Rgb px = HalfStep(y.row(row)[x], u.row(row / 2)[x / 2], v.row(row / 2)[x / 2],
+                                      kYUVQ13Set2);
+              uint8_t* o = &expect[static_cast<size_t>(row) * 3 * w + 3 * x];
+              o[0] = static_cast<uint8_t>(px.r);
+              o[1] = static_cast<uint8_t>(px.g);
+              o[2] = static_cast<uint8_t>(px.b);
+            }
+          EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(s, d.data(), MoxImageSize{w, h}), want);
+          EXPECT_TRUE(moxtest::BytesEqual(d.region(), expect, 3 * w, 3));
+          EXPECT_TRUE(d.guardsIntact());
+          // planar RGB
+          moxtest::Planes dp({w, w, w}, {h, h, h}, Pitch::Tight, mis, seed + 6);
+          std::vector<std::vector<uint8_t>> wantP;
+          for (auto& pl : dp.planes) wantP.push_back(pl.region());
+          wantP = PlanarWant(y, u, v, wantP, w, h);
+          EXPECT_EQ(moxiYUV420ToRGB_8u_P3(s, dp.data(), MoxImageSize{w, h}), want);
+          for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(moxtest::BytesEqual(dp.planes[k].region(), wantP[k], w));
+          EXPECT_TRUE(dp.guardsIntact());
+          if (HasFailure()) return;
+        }
+  });
+}
+
+// Whole-image and planar forms on heap blocks of exactly the image's size (for the address
+// sanitizer): luma w*h, chroma (w/2)*(h/2), destination 3*w*h or three w*h planes.
+TEST(YUV420ToRGB, WholeImageExactBuffers) {
+  moxtest::Rng rng(5);
+  for (int w = 1; w <= 41; ++w)
+    for (int h : {1, 2, 3, 4, 5}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      const size_t ny = size_t(w) * h, nc = size_t(w / 2) * (h / 2);
+      std::unique_ptr<uint8_t[]> y(new uint8_t[ny]), u(new uint8_t[nc ? nc : 1]),
+          v(new uint8_t[nc ? nc : 1]), d(new uint8_t[3 * ny]), r(new uint8_t[ny]),
+          g(new uint8_t[ny]), b(new uint8_t[ny]);
+      for (size_t i = 0; i < ny; ++i) y[i] = rng.byte();
+      for (size_t i = 0; i < nc; ++i) u[i] = rng.byte(), v[i] = rng.byte();
+      const Mox8u* s[3] = {y.get(), u.get(), v.get()};
+      Mox8u* const dp[3] = {r.get(), g.get(), b.get()};
+      const int sp[3] = {w, w / 2 > 0 ? w / 2 : 1, w / 2 > 0 ? w / 2 : 1};
+      const MoxResult want = ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
+      EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(s, d.get(), MoxImageSize{w, h}), want);
+      EXPECT_EQ(moxiYUV420ToRGB_8u_P3(s, dp, MoxImageSize{w, h}), want);
+      EXPECT_EQ(moxiYUV420ToRGB_8u_P3R(s, sp, dp, w, MoxImageSize{w, h}), want);
+    }
+}
+
+TEST(YUV420ToRGB, WholeImageErrorOrder) {
+  Plane y(8, 4), u(4, 2), v(4, 2), d(24, 4);
+  d.snapshot();
+  const Mox8u* s[3] = {y.data(), u.data(), v.data()};
+  EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(nullptr, d.data(), MoxImageSize{0, 4}), moxErrNullPointer);
+  EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(s, nullptr, MoxImageSize{0, 4}), moxErrNullPointer);
+  EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(s, d.data(), MoxImageSize{8, 0}), moxErrBadSize);
+  for (int k = 0; k < 3; ++k) {
+    const Mox8u* t[3] = {s[0], s[1], s[2]};
+    t[k] = nullptr;
+    EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(t, d.data(), MoxImageSize{8, 4}), moxErrNullPointer);
+    EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(t, d.data(), MoxImageSize{0, 4}), moxErrBadSize);
+  }
+  EXPECT_TRUE(d.unchanged());
+}
+
+}  // namespace
