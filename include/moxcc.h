@@ -327,7 +327,95 @@ MOX_API MoxResult moxiBGRToYCbCr411_8u_C3P3R(const Mox8u* src, int srcPitch, Mox
 
 /* ----- BGR to YCbCr and YCrCb 4:2:0 ----- */
 
+/* 8-bit BGR (C3 = B,G,R; AC4 = B,G,R,A with A ignored) to 4:2:0: every pixel gets a Y, every 2x2
+   block (columns 2i, 2i+1 of rows 2j, 2j+1) one Cb and one Cr at column i of chroma row j, from
+   the block sums sR, sG, sB. P3: dst[0] Y, dst[1] Cb, dst[2] Cr (YCrCb exports: dst[1] Cr,
+   dst[2] Cb), each plane with the pitch at its own index in dstPitch[3]. P2: dstLuma Y and
+   dstChroma holding floor(w/2) Cb,Cr byte pairs per row. Only whole blocks are converted: an odd
+   last column or row is neither read nor written. Pitches are signed and not checked.
+   Sets: default BT.601 (Y 16..235, chroma 16..240), _709CSC, _709HDTV (outputs clamped 1..254).
+   Forms, with L(k,v) = floor(k v / 256) and P(k,s) = floor(k s / 2048):
+     scalar: Y = (kR R + kG G + kB B + 16.5*65536) >> 16 (709HDTV: + 32768, no offset),
+             Cb, Cr = (cR sR + cG sG + cB sB + 128.125*262144) >> 18 (signed Q16 factors);
+       BT.601 Y 16843, 33030, 6423; Cb -9699, -19071, 28770; Cr 28770, -24117, -4653;
+       709CSC Y 11993, 40239, 4063; Cb -6619, -22151, 28770; Cr 28770, -26149, -2621;
+       709HDTV Y 13959, 46858, 4719; Cb -7668, -25821, 33489; Cr 33489, -30409, -3080;
+     vector: Y = (L(yR,R) + L(yG,G) + L(yB,B) + 2112) >> 7 (709HDTV: + 64) with the Q15 luma
+             factors (601: 8422, 16515, 3212; 709CSC: 5997, 20120, 2032; 709HDTV: 6980, 23429,
+             2359); Cb = (P(cbB,sB) - P(cbR,sR) - P(cbG,sG) + 16400) >> 7 and
+             Cr = (P(crR,sR) - P(crG,sG) - P(crB,sB) + 16400) >> 7 with the magnitudes of the
+             scalar chroma factors; 709HDTV: Q15 magnitudes 3834, 12911, 16744 and 16744, 15204,
+             1540 with (... + 8224) >> 6 (128.5 against the scalar 128.125).
+   Zones of each row pair: P3 exports: pixels 0 .. 16*floor(w/16)-1, plus 4 more when w mod 8 >= 4,
+   vector; the remaining blocks scalar. P2 (n = floor(w/2)): 2*(n - n mod 8) pixels, plus 8 more
+   when n mod 8 >= 4, vector; the remaining blocks scalar. The two forms can differ by one unit.
+   Results: moxErrNullPointer for a null src, dst, dst[0..2] or dstPitch (P2: src, dstLuma,
+   dstChroma); moxErrBadSize for a width or height below 2; after converting
+   moxWarnSizeNotMultiple when the width or the height is odd, else moxOk. */
+MOX_API MoxResult moxiBGRToYCbCr420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                              const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr420_709CSC_8u_AC4P3R(const Mox8u* src, int srcPitch,
+                                                     Mox8u* const dst[3], const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr420_709CSC_8u_C3P3R(const Mox8u* src, int srcPitch,
+                                                    Mox8u* const dst[3], const int dstPitch[3],
+                                                    MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr420_709CSC_8u_C3P2R(const Mox8u* src, int srcPitch,
+                                                    Mox8u* dstLuma, int dstLumaPitch,
+                                                    Mox8u* dstChroma, int dstChromaPitch,
+                                                    MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr420_709HDTV_8u_AC4P3R(const Mox8u* src, int srcPitch,
+                                                      Mox8u* const dst[3], const int dstPitch[3],
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCrCb420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                              const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCrCb420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCrCb420_709CSC_8u_AC4P3R(const Mox8u* src, int srcPitch,
+                                                     Mox8u* const dst[3], const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCrCb420_709CSC_8u_C3P3R(const Mox8u* src, int srcPitch,
+                                                    Mox8u* const dst[3], const int dstPitch[3],
+                                                    MoxImageSize regionSize);
+
 /* ----- RGB to YCbCr and YCrCb 4:2:0 ----- */
+
+/* 8-bit RGB (C3 = R,G,B; C4 and AC4 = R,G,B,A with A ignored) to 4:2:0 with the BT.601 set:
+   every pixel a Y, every 2x2 block one Cb and one Cr from the block sums sR, sG, sB. P2: dstLuma
+   Y, dstChroma floor(w/2) Cb,Cr byte pairs per row; C3P3R: dst[0] Y, dst[1] Cb, dst[2] Cr;
+   YCrCb AC4P3R: dst[0] Y, dst[1] Cr, dst[2] Cb; each plane with the pitch at its own index.
+   Only whole blocks are converted: an odd last column or row is neither read nor written.
+   Forms:
+     scalar: Y = (16843 R + 33030 G + 6423 B + 16.5*65536) >> 16,
+             Cb = (-9699 sR - 19071 sG + 28770 sB + 128.125*262144) >> 18,
+             Cr = (28770 sR - 24117 sG - 4653 sB + 128.125*262144) >> 18;
+     rounded vector (YCbCr exports), Ry(k,v) = (k v + 128) >> 8, Rc(k,s) = (k s + 512) >> 10:
+             Y = (Ry(4211,R) + Ry(8258,G) + Ry(1606,B) + 1026) >> 6,
+             Cb = (Rc(7193,sB) - Rc(2425,sR) - Rc(4768,sG) + 8194) >> 6,
+             Cr = (Rc(7193,sR) - Rc(1163,sB) - Rc(6029,sG) + 8194) >> 6
+             (Y often one below the scalar form; chroma 16..239);
+     truncating vector (YCrCb AC4P3R): the BT.601 vector form of moxiBGRToYCbCr420_8u_AC4P3R.
+   Zones of each row pair: YCbCr exports (n = floor(w/2)): 2*(n - n mod 8) pixels, plus 8 more
+   when n mod 8 >= 4, rounded vector; the remaining blocks scalar. YCrCb AC4P3R: pixels
+   0 .. 16*floor(w/16)-1, plus 4 more when w mod 8 >= 4, truncating vector; the rest scalar.
+   Results: P2: moxErrNullPointer for a null dstLuma, dstChroma or src, moxErrBadSize for a
+   width or height below 1; C3P3R: moxErrNullPointer for a null src or dst, moxErrBadSize for a
+   width or height below 1, then moxErrNullPointer for a null dst[0..2] or dstPitch; AC4P3R:
+   moxErrNullPointer for a null src, dst, dst[0..2] or dstPitch, moxErrBadSize for a width or
+   height below 2. After converting moxWarnSizeNotMultiple when the width or the height is odd
+   (also for width 1 or height 1, when nothing is written), else moxOk. */
+MOX_API MoxResult moxiRGBToYCbCr420_8u_C3P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                             int dstLumaPitch, Mox8u* dstChroma,
+                                             int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr420_8u_C4P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                             int dstLumaPitch, Mox8u* dstChroma,
+                                             int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCrCb420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                              const int dstPitch[3], MoxImageSize regionSize);
 
 /* ----- RGB and BGR to YUV 4:2:0 ----- */
 

@@ -1,0 +1,393 @@
+// Row-pair kernels of the RGB/BGR to YCbCr 4:2:0 encoders (three planes or two planes).
+//
+// Every pixel gets its own Y; every 2x2 block (columns 2i, 2i+1 of rows 2j, 2j+1) gets one Cb
+// and one Cr from the sums sR, sG, sB of its four samples. A row pair is cut into zones that
+// depend on the width only: pixels 0 .. vecEnd-1 use a 16-bit vector form, the blocks from
+// vecEnd to 2*floor(w/2) the scalar Q16 form; an odd last column or row is never read or written.
+//
+// Forms (one kernel each, parameterised by the coefficient set):
+//  - truncating vector form (Trunc<Set>): L(k, v) = floor(k v / 256) with a Q15 luma factor,
+//    P(k, s) = floor(k s / 2048) with a chroma magnitude; every product is truncated on its own;
+//    Y = (L(yR,R) + L(yG,G) + L(yB,B) + yOff) >> 7,
+//    Cb = (P(cbB,sB) - (P(cbR,sR) + P(cbG,sG)) + cOff) >> cShift,
+//    Cr = (P(crR,sR) - (P(crG,sG) + P(crB,sB)) + cOff) >> cShift (arithmetic shifts);
+//  - rounded vector form (Rounded601): Ry(k, v) = floor((k v + 128) / 256),
+//    Rc(k, s) = floor((k s + 512) / 1024) with the Q14 factors of the BT.601 set;
+//    Y = (Ry(4211,R) + Ry(8258,G) + Ry(1606,B) + 1026) >> 6,
+//    Cb = (Rc(7193,sB) - Rc(2425,sR) - Rc(4768,sG) + 8194) >> 6,
+//    Cr = (Rc(7193,sR) - Rc(1163,sB) - Rc(6029,sG) + 8194) >> 6;
+//  - scalar Q16 form (ScalarBlock<Set>): Y = (kR R + kG G + kB B + yOff16) >> 16,
+//    C = (cR sR + cG sG + cB sB + 33587200) >> 18 (128.125 in Q18).
+// The BT.709 HDTV set clamps every output to 1..254.
+#ifndef MOXCC_LUMACHROMA_ENCODE_ENC420_KERNELS_H
+#define MOXCC_LUMACHROMA_ENCODE_ENC420_KERNELS_H
+
+#include <tmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "lumachroma/common/encoder_coeffs.h"
+#include "moxcc.h"
+
+namespace mox {
+namespace enc420 {
+
+// ---- coefficient sets -----------------------------------------------------------------------
+
+// BT.601 (Y 16..235, chroma 16..240): Q15 vector luma, Q16 chroma magnitudes, offsets 16.5 and
+// 128.125 in units of 1/128.
+struct Set601 {
+  static constexpr Rgb3 kY15 = EncCoeffYCbCr601::kY15;
+  static constexpr int kYOff = EncOffset::kQ7Luma16Half;  // 2112
+  static constexpr int kCbR = -EncCoeffYCbCr601::kCb16.r, kCbG = -EncCoeffYCbCr601::kCb16.g,
+                       kCbB = EncCoeffYCbCr601::kCb16.b;
+  static constexpr int kCrR = EncCoeffYCbCr601::kCr16.r, kCrG = -EncCoeffYCbCr601::kCr16.g,
+                       kCrB = -EncCoeffYCbCr601::kCr16.b;
+  static constexpr int kCOff = EncOffset::kQ7Chroma128Eighth;  // 16400
+  static constexpr int kCShift = 7;
+  static constexpr Rgb3 kY16 = EncCoeffYCbCr601::kY16;
+  static constexpr int kY16Off = EncOffset::kQ16Luma16Half;  // 1081344
+  static constexpr Rgb3 kCb16 = EncCoeffYCbCr601::kCb16;
+  static constexpr Rgb3 kCr16 = EncCoeffYCbCr601::kCr16;
+  static constexpr bool kClamp = false;
+};
+
+// BT.709 CSC: as BT.601 with its own factors.
+struct Set709CSC {
+  static constexpr Rgb3 kY15 = EncCoeff709CSC::kY15;
+  static constexpr int kYOff = EncOffset::kQ7Luma16Half;
+  static constexpr int kCbR = -EncCoeff709CSC::kCb16.r, kCbG = -EncCoeff709CSC::kCb16.g,
+                       kCbB = EncCoeff709CSC::kCb16.b;
+  static constexpr int kCrR = EncCoeff709CSC::kCr16.r, kCrG = -EncCoeff709CSC::kCr16.g,
+                       kCrB = -EncCoeff709CSC::kCr16.b;
+  static constexpr int kCOff = EncOffset::kQ7Chroma128Eighth;
+  static constexpr int kCShift = 7;
+  static constexpr Rgb3 kY16 = EncCoeff709CSC::kY16;
+  static constexpr int kY16Off = EncOffset::kQ16Luma16Half;
+  static constexpr Rgb3 kCb16 = EncCoeff709CSC::kCb16;
+  static constexpr Rgb3 kCr16 = EncCoeff709CSC::kCr16;
+  static constexpr bool kClamp = false;
+};
+
+// BT.709 HDTV: luma without offset (0.5 for rounding), Q15 chroma in units of 1/64 with the
+// vector offset 128.5 (8224) against 128.125 in the scalar blocks; outputs clamped to 1..254.
+struct Set709HDTV {
+  static constexpr Rgb3 kY15 = EncCoeff709HDTV::kY15;
+  static constexpr int kYOff = 64;  // 0.5 in units of 1/128
+  static constexpr int kCbR = -EncCoeff709HDTV::kCb15.r, kCbG = -EncCoeff709HDTV::kCb15.g,
+                       kCbB = EncCoeff709HDTV::kCb15.b;
+  static constexpr int kCrR = EncCoeff709HDTV::kCr15.r, kCrG = -EncCoeff709HDTV::kCr15.g,
+                       kCrB = -EncCoeff709HDTV::kCr15.b;
+  static constexpr int kCOff = EncOffset::kQ6Chroma128Half;  // 8224
+  static constexpr int kCShift = 6;
+  static constexpr Rgb3 kY16 = EncCoeff709HDTV::kY16;
+  static constexpr int kY16Off = 32768;  // 0.5 in Q16
+  static constexpr Rgb3 kCb16 = EncCoeff709HDTV::kCb16;
+  static constexpr Rgb3 kCr16 = EncCoeff709HDTV::kCr16;
+  static constexpr bool kClamp = true;
+};
+
+// ---- helpers --------------------------------------------------------------------------------
+
+inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
+inline __m128i LoadU(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline void StoreL(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+
+// Sixteen pixels of one row split into their first, second and third byte (c0, c1, c2).
+template <int Bpp>
+inline void Split16(const uint8_t* s, __m128i& c0, __m128i& c1, __m128i& c2);
+
+// Four-byte pixels: gather each 16-byte load as [c0 x4 | c1 x4 | c2 x4 | c3 x4] and transpose.
+template <>
+inline void Split16<4>(const uint8_t* s, __m128i& c0, __m128i& c1, __m128i& c2) {
+  const __m128i m = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m128i a = _mm_shuffle_epi8(LoadU(s), m);
+  const __m128i b = _mm_shuffle_epi8(LoadU(s + 16), m);
+  const __m128i c = _mm_shuffle_epi8(LoadU(s + 32), m);
+  const __m128i d = _mm_shuffle_epi8(LoadU(s + 48), m);
+  const __m128i abLo = _mm_unpacklo_epi32(a, b), cdLo = _mm_unpacklo_epi32(c, d);
+  const __m128i abHi = _mm_unpackhi_epi32(a, b), cdHi = _mm_unpackhi_epi32(c, d);
+  c0 = _mm_unpacklo_epi64(abLo, cdLo);
+  c1 = _mm_unpackhi_epi64(abLo, cdLo);
+  c2 = _mm_unpacklo_epi64(abHi, cdHi);
+}
+
+// Three-byte pixels: 48 bytes in three loads, each channel gathered by three byte shuffles.
+template <>
+inline void Split16<3>(const uint8_t* s, __m128i& c0, __m128i& c1, __m128i& c2) {
+  const __m128i a = LoadU(s), b = LoadU(s + 16), c = LoadU(s + 32);
+  // byte 3i+k of the 48 is channel k of pixel i: a holds 0..15, b 16..31, c 32..47
+  const __m128i a0 = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i b0 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
+  const __m128i e0 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
+  const __m128i a1 = _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i b1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1);
+  const __m128i e1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14);
+  const __m128i a2 = _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i b2 = _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1);
+  const __m128i e2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15);
+  c0 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, a0), _mm_shuffle_epi8(b, b0)),
+                    _mm_shuffle_epi8(c, e0));
+  c1 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, a1), _mm_shuffle_epi8(b, b1)),
+                    _mm_shuffle_epi8(c, e1));
+  c2 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, a2), _mm_shuffle_epi8(b, b2)),
+                    _mm_shuffle_epi8(c, e2));
+}
+
+// Sixteen pixels of both rows as R, G, B bytes; the source byte order is B, G, R (SrcRgb false)
+// or R, G, B (SrcRgb true), with an ignored fourth byte when Bpp is 4.
+struct Rgb16x2 {
+  __m128i r0, g0, b0, r1, g1, b1;
+};
+
+template <int Bpp, bool SrcRgb>
+inline Rgb16x2 LoadPair16(const uint8_t* s0, const uint8_t* s1) {
+  Rgb16x2 p;
+  if (SrcRgb) {
+    Split16<Bpp>(s0, p.r0, p.g0, p.b0);
+    Split16<Bpp>(s1, p.r1, p.g1, p.b1);
+  } else {
+    Split16<Bpp>(s0, p.b0, p.g0, p.r0);
+    Split16<Bpp>(s1, p.b1, p.g1, p.r1);
+  }
+  return p;
+}
+
+// Block sums of eight 2x2 blocks placed as s*32 (16-bit lanes, s in 0..1020): the adjacent
+// pixels of each row added with a weight of 32 (at most 16320 a row), then the two rows added.
+inline __m128i BlockSum32(__m128i row0, __m128i row1) {
+  const __m128i w32 = _mm_set1_epi8(32);
+  return _mm_add_epi16(_mm_maddubs_epi16(row0, w32), _mm_maddubs_epi16(row1, w32));
+}
+
+// Result of a sixteen-pixel step: 16 Y bytes per row; Cb in bytes 0..7 and Cr in 8..15 of cbcr.
+struct Out16 {
+  __m128i y0, y1, cbcr;
+};
+
+// ---- truncating vector form -----------------------------------------------------------------
+
+template <class K>
+struct Trunc {
+  // Y of eight pixels from samples placed as v*256 (16-bit lanes).
+  static inline __m128i Luma8(__m128i r, __m128i g, __m128i b) {
+    __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(r, Set16(K::kY15.r)),
+                               _mm_mulhi_epu16(g, Set16(K::kY15.g)));
+    y = _mm_adds_epu16(y, _mm_mulhi_epu16(b, Set16(K::kY15.b)));
+    return _mm_srli_epi16(_mm_adds_epu16(y, Set16(K::kYOff)), 7);
+  }
+  // Sixteen pixels: the even pixels' samples are placed as v*256 by a left shift of the 16-bit
+  // lanes, the odd pixels' by masking the high bytes; Y (at most 255) is merged back the same way.
+  static inline __m128i Luma16(__m128i r, __m128i g, __m128i b) {
+    const __m128i hiMask = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+    const __m128i even = Luma8(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 8), _mm_slli_epi16(b, 8));
+    const __m128i odd = Luma8(_mm_and_si128(r, hiMask), _mm_and_si128(g, hiMask),
+                              _mm_and_si128(b, hiMask));
+    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+  }
+  // (P(pos, sPos) - (P(n1, s1) + P(n2, s2)) + cOff) >> cShift with sums placed as s*32.
+  static inline __m128i Chroma(__m128i sPos, int pos, __m128i s1, int n1, __m128i s2, int n2) {
+    const __m128i neg = _mm_adds_epu16(_mm_mulhi_epu16(s1, Set16(n1)), _mm_mulhi_epu16(s2, Set16(n2)));
+    const __m128i d = _mm_sub_epi16(_mm_mulhi_epu16(sPos, Set16(pos)), neg);
+    return _mm_srai_epi16(_mm_adds_epi16(d, Set16(K::kCOff)), K::kCShift);
+  }
+  static inline Out16 Step(const Rgb16x2& p) {
+    Out16 o;
+    o.y0 = Luma16(p.r0, p.g0, p.b0);
+    o.y1 = Luma16(p.r1, p.g1, p.b1);
+    const __m128i sr = BlockSum32(p.r0, p.r1);
+    const __m128i sg = BlockSum32(p.g0, p.g1);
+    const __m128i sb = BlockSum32(p.b0, p.b1);
+    const __m128i cb = Chroma(sb, K::kCbB, sr, K::kCbR, sg, K::kCbG);
+    const __m128i cr = Chroma(sr, K::kCrR, sg, K::kCrG, sb, K::kCrB);
+    o.cbcr = _mm_packus_epi16(cb, cr);
+    if (K::kClamp) {
+      const __m128i lo = _mm_set1_epi8(1), hi = _mm_set1_epi8(static_cast<char>(254));
+      o.y0 = _mm_min_epu8(_mm_max_epu8(o.y0, lo), hi);
+      o.y1 = _mm_min_epu8(_mm_max_epu8(o.y1, lo), hi);
+      o.cbcr = _mm_min_epu8(_mm_max_epu8(o.cbcr, lo), hi);
+    }
+    return o;
+  }
+};
+
+// ---- rounded vector form (BT.601, Q14) ------------------------------------------------------
+
+struct Rounded601 {
+  // Y of eight pixels from samples placed as v*128.
+  static inline __m128i Luma8(__m128i r, __m128i g, __m128i b) {
+    namespace C = EncCoeffYCbCr601;
+    __m128i y = _mm_add_epi16(_mm_mulhrs_epi16(r, Set16(C::kY14.r)),
+                              _mm_mulhrs_epi16(g, Set16(C::kY14.g)));
+    y = _mm_add_epi16(y, _mm_mulhrs_epi16(b, Set16(C::kY14.b)));
+    return _mm_srli_epi16(_mm_add_epi16(y, Set16(EncOffset::kQ6Luma16)), 6);
+  }
+  // Sixteen pixels: even pixels' samples are the low bytes of the 16-bit lanes, odd pixels' the
+  // high bytes; each is placed as v*128, and Y (at most 235) is merged back by byte position.
+  static inline __m128i Luma16(__m128i r, __m128i g, __m128i b) {
+    const __m128i loMask = _mm_set1_epi16(0x00FF);
+    const __m128i even = Luma8(_mm_slli_epi16(_mm_and_si128(r, loMask), 7),
+                               _mm_slli_epi16(_mm_and_si128(g, loMask), 7),
+                               _mm_slli_epi16(_mm_and_si128(b, loMask), 7));
+    const __m128i odd = Luma8(_mm_slli_epi16(_mm_srli_epi16(r, 8), 7),
+                              _mm_slli_epi16(_mm_srli_epi16(g, 8), 7),
+                              _mm_slli_epi16(_mm_srli_epi16(b, 8), 7));
+    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+  }
+  // (Rc(pos, sPos) - Rc(n1, s1) - Rc(n2, s2) + 8194) >> 6 with sums placed as s*32.
+  static inline __m128i Chroma(__m128i sPos, int pos, __m128i s1, int n1, __m128i s2, int n2) {
+    __m128i d = _mm_sub_epi16(_mm_mulhrs_epi16(sPos, Set16(pos)), _mm_mulhrs_epi16(s1, Set16(n1)));
+    d = _mm_sub_epi16(d, _mm_mulhrs_epi16(s2, Set16(n2)));
+    return _mm_srai_epi16(_mm_add_epi16(d, Set16(EncOffset::kQ6Chroma128)), 6);
+  }
+  static inline Out16 Step(const Rgb16x2& p) {
+    namespace C = EncCoeffYCbCr601;
+    Out16 o;
+    o.y0 = Luma16(p.r0, p.g0, p.b0);
+    o.y1 = Luma16(p.r1, p.g1, p.b1);
+    const __m128i sr = BlockSum32(p.r0, p.r1);
+    const __m128i sg = BlockSum32(p.g0, p.g1);
+    const __m128i sb = BlockSum32(p.b0, p.b1);
+    const __m128i cb = Chroma(sb, C::kCb14.b, sr, -C::kCb14.r, sg, -C::kCb14.g);
+    const __m128i cr = Chroma(sr, C::kCr14.r, sb, -C::kCr14.b, sg, -C::kCr14.g);
+    o.cbcr = _mm_packus_epi16(cb, cr);
+    return o;
+  }
+};
+
+// ---- scalar Q16 form ------------------------------------------------------------------------
+
+template <class K>
+inline uint8_t ScalarOut(int32_t v) {
+  if (K::kClamp) v = v < 1 ? 1 : (v > 254 ? 254 : v);
+  return static_cast<uint8_t>(v);
+}
+
+template <class K>
+inline uint8_t ScalarLuma(int r, int g, int b) {
+  return ScalarOut<K>((K::kY16.r * r + K::kY16.g * g + K::kY16.b * b + K::kY16Off) >> 16);
+}
+
+// ---- row pairs ------------------------------------------------------------------------------
+
+// Destination of a row pair: the two Y rows and either two chroma rows (P3: c1 = Cb, c2 = Cr)
+// or one row of interleaved Cb, Cr pairs (P2: c1).
+struct PairDst {
+  uint8_t* y0;
+  uint8_t* y1;
+  uint8_t* c1;
+  uint8_t* c2;
+};
+
+template <bool P2>
+inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
+  if (P2) {
+    StoreU(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
+  } else {
+    StoreL(d.c1 + block, cbcr);
+    StoreL(d.c2 + block, _mm_srli_si128(cbcr, 8));
+  }
+}
+
+// One row pair: pixels [0, vecEnd) by the vector form Form (vecEnd is even; its part beyond a
+// multiple of 16 is 4 or 8 pixels), blocks [vecEnd/2, pairEnd/2) by the scalar form of K.
+template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
+inline void RowPair(const uint8_t* s0, const uint8_t* s1, const PairDst& d, int vecEnd,
+                    int pairEnd) {
+  int x = 0;
+  for (; x + 16 <= vecEnd; x += 16) {
+    const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(s0 + Bpp * x, s1 + Bpp * x));
+    StoreU(d.y0 + x, o.y0);
+    StoreU(d.y1 + x, o.y1);
+    StoreChroma<P2>(d, x / 2, o.cbcr);
+  }
+  if (x < vecEnd) {
+    // A short vector step (4 or 8 pixels): the pixels are staged in a 16-pixel buffer so that
+    // nothing past the region is read, and only the step's outputs are written back.
+    const int n = vecEnd - x;
+    alignas(16) uint8_t t0[16 * Bpp] = {}, t1[16 * Bpp] = {};
+    std::memcpy(t0, s0 + Bpp * x, static_cast<size_t>(n * Bpp));
+    std::memcpy(t1, s1 + Bpp * x, static_cast<size_t>(n * Bpp));
+    const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(t0, t1));
+    alignas(16) uint8_t y0[16], y1[16], c[16];
+    StoreU(y0, o.y0);
+    StoreU(y1, o.y1);
+    std::memcpy(d.y0 + x, y0, static_cast<size_t>(n));
+    std::memcpy(d.y1 + x, y1, static_cast<size_t>(n));
+    if (P2) {
+      StoreU(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
+      std::memcpy(d.c1 + x, c, static_cast<size_t>(n));
+    } else {
+      StoreU(c, o.cbcr);
+      std::memcpy(d.c1 + x / 2, c, static_cast<size_t>(n / 2));
+      std::memcpy(d.c2 + x / 2, c + 8, static_cast<size_t>(n / 2));
+    }
+    x = vecEnd;
+  }
+  constexpr int kR = SrcRgb ? 0 : 2, kB = SrcRgb ? 2 : 0;
+  for (; x < pairEnd; x += 2) {
+    const uint8_t* a = s0 + Bpp * x;
+    const uint8_t* b = s1 + Bpp * x;
+    const uint8_t* c = a + Bpp;
+    const uint8_t* e = b + Bpp;
+    d.y0[x] = ScalarLuma<K>(a[kR], a[1], a[kB]);
+    d.y0[x + 1] = ScalarLuma<K>(c[kR], c[1], c[kB]);
+    d.y1[x] = ScalarLuma<K>(b[kR], b[1], b[kB]);
+    d.y1[x + 1] = ScalarLuma<K>(e[kR], e[1], e[kB]);
+    const int32_t sr = a[kR] + c[kR] + b[kR] + e[kR];
+    const int32_t sg = a[1] + c[1] + b[1] + e[1];
+    const int32_t sb = a[kB] + c[kB] + b[kB] + e[kB];
+    const uint8_t cb = ScalarOut<K>(
+        (K::kCb16.r * sr + K::kCb16.g * sg + K::kCb16.b * sb + EncOffset::kQ18Chroma128Eighth) >> 18);
+    const uint8_t cr = ScalarOut<K>(
+        (K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + EncOffset::kQ18Chroma128Eighth) >> 18);
+    if (P2) {
+      d.c1[x] = cb;
+      d.c1[x + 1] = cr;
+    } else {
+      d.c1[x / 2] = cb;
+      d.c2[x / 2] = cr;
+    }
+  }
+}
+
+// Vector zone of the planar BGR routines: 16*floor(w/16) pixels, plus 4 when bit 2 of w is set.
+inline int VecEndByWidth(int w) { return (w & ~15) + (w & 4); }
+// Vector zone of the two-plane routines (and of the rounded-form planar one): with n = w/2
+// blocks, 2*(n rounded down to 8) pixels, plus 8 when bit 2 of n is set.
+inline int VecEndByBlocks(int w) {
+  const int n = w / 2;
+  return 2 * (n & ~7) + ((n & 4) ? 8 : 0);
+}
+
+// Whole image: floor(h/2) row pairs. c1/c2 are the Cb/Cr planes (P3) or c1 the interleaved
+// chroma plane (P2, c2 unused).
+template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
+void Image(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1, int c1Pitch,
+           uint8_t* c2, int c2Pitch, int w, int h, int vecEnd) {
+  const int pairEnd = w & ~1;
+  for (int j = 0; j < h / 2; ++j) {
+    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
+    const uint8_t* s1 = src + ptrdiff_t(2 * j + 1) * srcPitch;
+    PairDst d;
+    d.y0 = yp + ptrdiff_t(2 * j) * yPitch;
+    d.y1 = yp + ptrdiff_t(2 * j + 1) * yPitch;
+    d.c1 = c1 + ptrdiff_t(j) * c1Pitch;
+    d.c2 = P2 ? nullptr : c2 + ptrdiff_t(j) * c2Pitch;
+    RowPair<Form, K, Bpp, SrcRgb, P2>(s0, s1, d, vecEnd, pairEnd);
+  }
+}
+
+inline MoxResult SizeResult(int w, int h) {
+  return ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
+}
+
+}  // namespace enc420
+}  // namespace mox
+
+#endif

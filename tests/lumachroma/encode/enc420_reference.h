@@ -1,0 +1,489 @@
+// Independent scalar model of the RGB/BGR to YCbCr 4:2:0 encoders, and a runner that calls an
+// export on guarded planes and compares every byte (written and untouched) with the model.
+//
+// The vector forms are emulated lane by lane: an unsigned high product is (a*b) >> 16, a rounding
+// high product (a*b + 16384) >> 15, with samples placed as v*256 or v*128 and block sums as s*32.
+#ifndef MOXCC_TESTS_LUMACHROMA_ENCODE_ENC420_REFERENCE_H
+#define MOXCC_TESTS_LUMACHROMA_ENCODE_ENC420_REFERENCE_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "moxcc.h"
+#include "support/harness.h"
+
+namespace enc420test {
+
+using moxtest::Pitch;
+using moxtest::Plane;
+
+// ---- coefficient sets as the encoders define them ---------------------------------------------
+
+struct CoeffSet {
+  // vector form: Q15 luma, luma offset (1/128 units), chroma magnitudes, chroma offset and shift
+  int y15[3];
+  int yOff;
+  int cbPos, cbNegR, cbNegG;  // Cb = P(cbPos,sB) - (P(cbNegR,sR) + P(cbNegG,sG))
+  int crPos, crNegG, crNegB;  // Cr = P(crPos,sR) - (P(crNegG,sG) + P(crNegB,sB))
+  int cOff, cShift;
+  // scalar form: signed Q16 factors
+  int y16[3];
+  int y16Off;
+  int cb16[3], cr16[3];
+  bool clamp;  // outputs limited to 1..254
+};
+
+inline const CoeffSet& Bt601() {
+  static const CoeffSet s{{8422, 16515, 3212}, 2112, 28770, 9699, 19071, 28770, 24117, 4653,
+                          16400, 7, {16843, 33030, 6423}, 1081344, {-9699, -19071, 28770},
+                          {28770, -24117, -4653}, false};
+  return s;
+}
+inline const CoeffSet& Bt709Csc() {
+  static const CoeffSet s{{5997, 20120, 2032}, 2112, 28770, 6619, 22151, 28770, 26149, 2621,
+                          16400, 7, {11993, 40239, 4063}, 1081344, {-6619, -22151, 28770},
+                          {28770, -26149, -2621}, false};
+  return s;
+}
+inline const CoeffSet& Bt709Hdtv() {
+  static const CoeffSet s{{6980, 23429, 2359}, 64, 16744, 3834, 12911, 16744, 15204, 1540,
+                          8224, 6, {13959, 46858, 4719}, 32768, {-7668, -25821, 33489},
+                          {33489, -30409, -3080}, true};
+  return s;
+}
+
+enum class Form { Truncating, Rounded };
+// Which pixels of a row pair take the vector form.
+enum class Zones {
+  ByWidth,   // 16*floor(w/16), plus 4 when bit 2 of w is set
+  ByBlocks,  // n = floor(w/2): 2*(n rounded down to 8), plus 8 when bit 2 of n is set
+};
+
+inline int VectorPixels(Zones z, int w) {
+  if (z == Zones::ByWidth) {
+    int v = w / 16 * 16;
+    if (w & 4) v += 4;
+    return v;
+  }
+  const int n = w / 2;
+  int v = 2 * (n / 8 * 8);
+  if (n & 4) v += 8;
+  return v;
+}
+
+inline int Mulhu(int a, int b) { return static_cast<int>((uint32_t(a) * uint32_t(b)) >> 16); }
+inline int Mulhrs(int a, int b) { return (a * b + 16384) >> 15; }
+inline int Sat8(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+inline int Clamp1(const CoeffSet& k, int v) { return k.clamp ? std::min(254, std::max(1, v)) : v; }
+// floor division by 2^n for any sign
+inline int FloorShift(int v, int n) { return v >= 0 ? v >> n : -((-v + (1 << n) - 1) >> n); }
+
+struct Rgb {
+  int r, g, b;
+};
+
+inline int LumaScalar(const CoeffSet& k, Rgb p) {
+  return Clamp1(k, (k.y16[0] * p.r + k.y16[1] * p.g + k.y16[2] * p.b + k.y16Off) >> 16);
+}
+inline int LumaTrunc(const CoeffSet& k, Rgb p) {
+  const int s = Mulhu(p.r * 256, k.y15[0]) + Mulhu(p.g * 256, k.y15[1]) +
+                Mulhu(p.b * 256, k.y15[2]) + k.yOff;
+  return Clamp1(k, Sat8(s >> 7));
+}
+inline int LumaRounded(Rgb p) {
+  const int s = Mulhrs(p.r * 128, 4211) + Mulhrs(p.g * 128, 8258) + Mulhrs(p.b * 128, 1606) + 1026;
+  return Sat8(s >> 6);
+}
+// Chroma of a block from its sums.
+inline void ChromaScalar(const CoeffSet& k, Rgb s, int& cb, int& cr) {
+  cb = Clamp1(k, FloorShift(k.cb16[0] * s.r + k.cb16[1] * s.g + k.cb16[2] * s.b + 33587200, 18));
+  cr = Clamp1(k, FloorShift(k.cr16[0] * s.r + k.cr16[1] * s.g + k.cr16[2] * s.b + 33587200, 18));
+}
+inline void ChromaTrunc(const CoeffSet& k, Rgb s, int& cb, int& cr) {
+  const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
+  const int b = Mulhu(sb, k.cbPos) - (Mulhu(sr, k.cbNegR) + Mulhu(sg, k.cbNegG)) + k.cOff;
+  const int r = Mulhu(sr, k.crPos) - (Mulhu(sg, k.crNegG) + Mulhu(sb, k.crNegB)) + k.cOff;
+  cb = Clamp1(k, Sat8(FloorShift(b, k.cShift)));
+  cr = Clamp1(k, Sat8(FloorShift(r, k.cShift)));
+}
+inline void ChromaRounded(Rgb s, int& cb, int& cr) {
+  const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
+  cb = Sat8(FloorShift(Mulhrs(sb, 7193) - Mulhrs(sr, 2425) - Mulhrs(sg, 4768) + 8194, 6));
+  cr = Sat8(FloorShift(Mulhrs(sr, 7193) - Mulhrs(sb, 1163) - Mulhrs(sg, 6029) + 8194, 6));
+}
+
+// ---- export descriptions ----------------------------------------------------------------------
+
+using P3Fn = MoxResult (*)(const Mox8u*, int, Mox8u* const*, const int*, MoxImageSize);
+using P2Fn = MoxResult (*)(const Mox8u*, int, Mox8u*, int, Mox8u*, int, MoxImageSize);
+
+enum class Checks {
+  P3Size2,     // src, dst, dst[0..2], dstPitch null; then width or height < 2
+  P2Size2,     // src, dstLuma, dstChroma null; then width or height < 2
+  P2Size1,     // dstLuma, dstChroma, src null; then width or height < 1
+  P3SizeFirst  // src, dst null; width or height < 1; then dst[0..2], dstPitch null
+};
+
+struct Export {
+  const char* name;
+  P3Fn p3;  // three-plane form, or null
+  P2Fn p2;  // two-plane form, or null
+  int bpp;
+  bool rgbOrder;   // source bytes R,G,B (else B,G,R)
+  bool crFirst;    // dst[1] receives Cr, dst[2] Cb
+  const CoeffSet* set;
+  Form form;
+  Zones zones;
+  Checks checks;
+};
+
+// ---- source images ----------------------------------------------------------------------------
+
+struct Source {
+  Plane plane;
+  int w, h, bpp;
+  bool rgbOrder;
+  Source(const Export& e, int w_, int h_, Pitch kind, int misalign, uint32_t seed)
+      : plane(std::max(1, w_) * e.bpp, std::max(1, h_), kind, misalign, seed),
+        w(w_), h(h_), bpp(e.bpp), rgbOrder(e.rgbOrder) {
+    plane.fill(seed * 2654435761u + 7);
+  }
+  Rgb at(int x, int y) const {
+    const uint8_t* p = plane.row(y) + bpp * x;
+    return rgbOrder ? Rgb{p[0], p[1], p[2]} : Rgb{p[2], p[1], p[0]};
+  }
+  void set(int x, int y, Rgb c) {
+    uint8_t* p = plane.row(y) + bpp * x;
+    p[0] = uint8_t(rgbOrder ? c.r : c.b);
+    p[1] = uint8_t(c.g);
+    p[2] = uint8_t(rgbOrder ? c.b : c.r);
+  }
+  void fillColour(Rgb c) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) set(x, y, c);
+  }
+};
+
+// Destination planes of an export: Y, and Cb/Cr planes (P3, in YCbCr order, whatever index the
+// export writes them to) or one interleaved chroma plane (P2).
+struct Dest {
+  Plane y, c1, c2;
+  bool p2;
+  Dest(const Export& e, int w, int h, Pitch kind, int misalign, uint32_t seed)
+      : y(std::max(1, w), std::max(1, h), kind, misalign, seed),
+        c1(e.p2 ? std::max(1, w / 2 * 2) : std::max(1, w / 2), std::max(1, h / 2), kind,
+           (misalign * 5 + 3) % 16, seed + 1, 0),
+        c2(std::max(1, w / 2), std::max(1, h / 2), kind, (misalign * 3 + 1) % 16, seed + 2, 5),
+        p2(e.p2 != nullptr) {}
+  void snapshot() {
+    y.snapshot();
+    c1.snapshot();
+    c2.snapshot();
+  }
+  bool unchanged() const { return y.unchanged() && c1.unchanged() && (p2 || c2.unchanged()); }
+  bool guardsIntact() const {
+    return y.guardsIntact() && c1.guardsIntact() && (p2 || c2.guardsIntact());
+  }
+};
+
+// Calls the export; for a three-plane form `cb` and `cr` are the planes that should receive Cb
+// and Cr (the export's dst[1], dst[2] order follows from crFirst).
+inline MoxResult Call(const Export& e, const Source& s, Dest& d, MoxImageSize size) {
+  if (e.p2)
+    return e.p2(s.plane.data(), s.plane.pitch(), d.y.data(), d.y.pitch(), d.c1.data(),
+                d.c1.pitch(), size);
+  Plane& first = e.crFirst ? d.c2 : d.c1;
+  Plane& second = e.crFirst ? d.c1 : d.c2;
+  Mox8u* planes[3] = {d.y.data(), first.data(), second.data()};
+  const int pitches[3] = {d.y.pitch(), first.pitch(), second.pitch()};
+  return e.p3(s.plane.data(), s.plane.pitch(), planes, pitches, size);
+}
+
+// Expected destination bytes (packed regions): the bytes before the call, overwritten where the
+// export writes.
+struct Expected {
+  std::vector<uint8_t> y, c1, c2;
+};
+
+inline Expected Model(const Export& e, const Source& s, const Dest& before) {
+  Expected x{before.y.region(), before.c1.region(), before.c2.region()};
+  const int w = s.w, h = s.h;
+  const int yRow = before.y.rowBytes(), c1Row = before.c1.rowBytes(), c2Row = before.c2.rowBytes();
+  const int vec = VectorPixels(e.zones, w);
+  for (int j = 0; j < h / 2; ++j) {
+    for (int i = 0; i < w / 2; ++i) {
+      const bool v = 2 * i < vec;
+      Rgb sum{0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const Rgb p = s.at(2 * i + dx, 2 * j + dy);
+          sum.r += p.r;
+          sum.g += p.g;
+          sum.b += p.b;
+          int yv;
+          if (!v)
+            yv = LumaScalar(*e.set, p);
+          else
+            yv = e.form == Form::Truncating ? LumaTrunc(*e.set, p) : LumaRounded(p);
+          x.y[size_t(2 * j + dy) * yRow + 2 * i + dx] = uint8_t(yv);
+        }
+      int cb, cr;
+      if (!v)
+        ChromaScalar(*e.set, sum, cb, cr);
+      else if (e.form == Form::Truncating)
+        ChromaTrunc(*e.set, sum, cb, cr);
+      else
+        ChromaRounded(sum, cb, cr);
+      if (e.p2) {
+        x.c1[size_t(j) * c1Row + 2 * i] = uint8_t(cb);
+        x.c1[size_t(j) * c1Row + 2 * i + 1] = uint8_t(cr);
+      } else {
+        x.c1[size_t(j) * c1Row + i] = uint8_t(cb);
+        x.c2[size_t(j) * c2Row + i] = uint8_t(cr);
+      }
+    }
+  }
+  return x;
+}
+
+inline MoxResult ExpectedResult(int w, int h) {
+  return (w % 2 || h % 2) ? moxWarnSizeNotMultiple : moxOk;
+}
+
+inline std::string Where(int w, int h, Pitch kind, int m) {
+  return "w=" + std::to_string(w) + " h=" + std::to_string(h) + " pitch=" +
+         moxtest::PitchName(kind) + " misalign=" + std::to_string(m);
+}
+
+// Runs one case against the model: result code, every byte of every destination region, guards.
+// `extreme`: samples drawn from 0, 1, 2, 253, 254, 255 and random bytes, to reach the clamps.
+inline ::testing::AssertionResult RunCase(const Export& e, int w, int h, Pitch kind, int m,
+                                          uint32_t seed, bool extreme = false) {
+  Source s(e, w, h, kind, m, seed);
+  if (extreme) {
+    moxtest::Rng rng(seed);
+    static const uint8_t kEdge[6] = {0, 1, 2, 253, 254, 255};
+    std::vector<uint8_t> bytes(size_t(s.plane.rowBytes()) * s.plane.rows());
+    // whole pixels of one extreme colour component pattern, so that blocks saturate too
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const uint32_t r = rng.next();
+      bytes[i] = (r & 7) < 6 ? kEdge[(r >> 3) % 6] : uint8_t(r >> 24);
+    }
+    if (rng.next() & 1)
+      for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = bytes[i] >= 128 ? 255 : bytes[i];
+    s.plane.fill(bytes);
+  }
+  Dest d(e, w, h, kind, (m * 7) % 16, seed + 11);
+  const Expected want = Model(e, s, d);
+  const MoxResult r = Call(e, s, d, {w, h});
+  if (r != ExpectedResult(w, h))
+    return ::testing::AssertionFailure() << "result " << r << ", want " << ExpectedResult(w, h);
+  auto y = moxtest::BytesEqual(d.y.region(), want.y, d.y.rowBytes());
+  if (!y) return y << " (Y plane)";
+  auto c1 = moxtest::BytesEqual(d.c1.region(), want.c1, d.c1.rowBytes(), e.p2 ? 2 : 1);
+  if (!c1) return c1 << (e.p2 ? " (chroma plane)" : " (Cb plane)");
+  if (!e.p2) {
+    auto c2 = moxtest::BytesEqual(d.c2.region(), want.c2, d.c2.rowBytes());
+    if (!c2) return c2 << " (Cr plane)";
+  }
+  if (!d.guardsIntact()) return ::testing::AssertionFailure() << "guard bytes written";
+  return ::testing::AssertionSuccess();
+}
+
+// Reference sweep over zone widths and heights, every pitch kind, aligned and misaligned, both
+// code paths.
+inline void Sweep(const Export& e) {
+  SCOPED_TRACE(e.name);
+  std::vector<int> heights = moxtest::SmallHeights();
+  for (int h : {8, 9, 16, 17}) heights.push_back(h);
+  moxtest::ForBothPaths([&](int) {
+    for (int w : moxtest::ZoneWidths())
+      for (int h : heights)
+        for (Pitch kind : moxtest::AllPitches())
+          for (int m : {0, 5}) {
+            if (w < 2 && e.checks != Checks::P2Size1 && e.checks != Checks::P3SizeFirst) continue;
+            if (h < 2 && e.checks != Checks::P2Size1 && e.checks != Checks::P3SizeFirst) continue;
+            SCOPED_TRACE(Where(w, h, kind, m));
+            ASSERT_TRUE(RunCase(e, w, h, kind, m, uint32_t(w * 131 + h * 7 + m)));
+          }
+    // heights over the zone list with a few widths, and a large odd size
+    for (int h : moxtest::ZoneWidths())
+      for (int w : {2, 17, 36, 65}) {
+        if (h < 2 && e.checks != Checks::P2Size1 && e.checks != Checks::P3SizeFirst) continue;
+        SCOPED_TRACE(Where(w, h, Pitch::NegativePadded, 3));
+        ASSERT_TRUE(RunCase(e, w, h, Pitch::NegativePadded, 3, uint32_t(h * 17 + w)));
+      }
+    for (int m : {0, 1, 9, 15}) {
+      SCOPED_TRACE(Where(1001, 67, Pitch::Padded, m));
+      ASSERT_TRUE(RunCase(e, 1001, 67, Pitch::Padded, m, 99u + m));
+    }
+  });
+}
+
+// Saturated and near-saturated samples (the clamps of the 1..254 set and of the byte packing).
+inline void ExtremeSweep(const Export& e) {
+  SCOPED_TRACE(e.name);
+  moxtest::ForBothPaths([&](int) {
+    for (int w : {2, 6, 16, 20, 36, 65})
+      for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(Where(w, 4, Pitch::Padded, 0) + " seed=" + std::to_string(seed));
+        ASSERT_TRUE(RunCase(e, w, 4, Pitch::Padded, 0, seed, true));
+      }
+  });
+}
+
+// Misalignment sweep 0..15 at widths that reach every zone.
+inline void MisalignSweep(const Export& e) {
+  SCOPED_TRACE(e.name);
+  moxtest::ForBothPaths([&](int) {
+    for (int m = 0; m < 16; ++m)
+      for (int w : {20, 36, 63})
+        for (Pitch kind : {Pitch::Tight, Pitch::Padded}) {
+          SCOPED_TRACE(Where(w, 4, kind, m));
+          ASSERT_TRUE(RunCase(e, w, 4, kind, m, uint32_t(m * 3 + w)));
+        }
+  });
+}
+
+// One colour over a w x 2 region: Y of row 0 and row 1, and chroma of every block.
+struct ColourOut {
+  std::vector<int> y0, y1, cb, cr;
+};
+inline ColourOut RunColour(const Export& e, int w, Rgb c) {
+  Source s(e, w, 2, Pitch::Padded, 3, 5);
+  s.fillColour(c);
+  Dest d(e, w, 2, Pitch::Padded, 0, 9);
+  EXPECT_EQ(Call(e, s, d, {w, 2}), ExpectedResult(w, 2));
+  ColourOut o;
+  for (int x = 0; x < w; ++x) {
+    o.y0.push_back(d.y.row(0)[x]);
+    o.y1.push_back(d.y.row(1)[x]);
+  }
+  for (int i = 0; i < w / 2; ++i) {
+    if (d.p2) {
+      o.cb.push_back(d.c1.row(0)[2 * i]);
+      o.cr.push_back(d.c1.row(0)[2 * i + 1]);
+    } else {
+      o.cb.push_back(d.c1.row(0)[i]);
+      o.cr.push_back(d.c2.row(0)[i]);
+    }
+  }
+  return o;
+}
+
+// Checks of the error order: every case returns its code and writes nothing.
+inline void ErrorOrder(const Export& e) {
+  SCOPED_TRACE(e.name);
+  Source s(e, 8, 4, Pitch::Padded, 1, 3);
+  Dest d(e, 8, 4, Pitch::Padded, 2, 4);
+  d.snapshot();
+  const Mox8u* src = s.plane.data();
+  const int sp = s.plane.pitch();
+  const MoxImageSize ok{8, 4};
+  struct Case {
+    std::string what;
+    std::function<MoxResult()> call;
+    MoxResult want;
+  };
+  std::vector<Case> cases;
+  if (e.p2) {
+    Mox8u* y = d.y.data();
+    Mox8u* c = d.c1.data();
+    const int yp = d.y.pitch(), cp = d.c1.pitch();
+    auto call = [=](const Mox8u* a, Mox8u* b, Mox8u* cc, MoxImageSize sz) {
+      return [=]() { return e.p2(a, sp, b, yp, cc, cp, sz); };
+    };
+    const int minSize = e.checks == Checks::P2Size1 ? 1 : 2;
+    cases.push_back({"null src", call(nullptr, y, c, ok), moxErrNullPointer});
+    cases.push_back({"null dstLuma", call(src, nullptr, c, ok), moxErrNullPointer});
+    cases.push_back({"null dstChroma", call(src, y, nullptr, ok), moxErrNullPointer});
+    cases.push_back({"null src, bad size", call(nullptr, y, c, {0, 0}), moxErrNullPointer});
+    cases.push_back({"width below", call(src, y, c, {minSize - 1, 4}), moxErrBadSize});
+    cases.push_back({"height below", call(src, y, c, {8, minSize - 1}), moxErrBadSize});
+    cases.push_back({"negative width", call(src, y, c, {-8, 4}), moxErrBadSize});
+    if (minSize == 1) {
+      cases.push_back({"1x1", call(src, y, c, {1, 1}), moxWarnSizeNotMultiple});
+      cases.push_back({"1x4", call(src, y, c, {1, 4}), moxWarnSizeNotMultiple});
+      cases.push_back({"8x1", call(src, y, c, {8, 1}), moxWarnSizeNotMultiple});
+    } else {
+      cases.push_back({"1x4", call(src, y, c, {1, 4}), moxErrBadSize});
+      cases.push_back({"8x1", call(src, y, c, {8, 1}), moxErrBadSize});
+    }
+  } else {
+    Plane& first = e.crFirst ? d.c2 : d.c1;
+    Plane& second = e.crFirst ? d.c1 : d.c2;
+    Mox8u* planes[3] = {d.y.data(), first.data(), second.data()};
+    const int pitches[3] = {d.y.pitch(), first.pitch(), second.pitch()};
+    auto call = [=](const Mox8u* a, int nullAt, bool nullArr, bool nullPitch, MoxImageSize sz) {
+      return [=]() {
+        Mox8u* p[3] = {planes[0], planes[1], planes[2]};
+        if (nullAt >= 0) p[nullAt] = nullptr;
+        return e.p3(a, sp, nullArr ? nullptr : p, nullPitch ? nullptr : pitches, sz);
+      };
+    };
+    cases.push_back({"null src", call(nullptr, -1, false, false, ok), moxErrNullPointer});
+    cases.push_back({"null dst", call(src, -1, true, false, ok), moxErrNullPointer});
+    for (int k = 0; k < 3; ++k)
+      cases.push_back({"null dst[" + std::to_string(k) + "]", call(src, k, false, false, ok),
+                       moxErrNullPointer});
+    cases.push_back({"null dstPitch", call(src, -1, false, true, ok), moxErrNullPointer});
+    cases.push_back({"null src, bad size", call(nullptr, -1, false, false, {0, 0}),
+                     moxErrNullPointer});
+    cases.push_back({"null dst, bad size", call(src, -1, true, false, {0, 0}), moxErrNullPointer});
+    cases.push_back({"width 0", call(src, -1, false, false, {0, 4}), moxErrBadSize});
+    cases.push_back({"height 0", call(src, -1, false, false, {8, 0}), moxErrBadSize});
+    cases.push_back({"negative height", call(src, -1, false, false, {8, -2}), moxErrBadSize});
+    if (e.checks == Checks::P3SizeFirst) {
+      // the size is tested before the planes and the pitch array
+      cases.push_back({"null dst[1], width 0", call(src, 1, false, false, {0, 4}), moxErrBadSize});
+      cases.push_back({"null dstPitch, height 0", call(src, -1, false, true, {8, 0}),
+                       moxErrBadSize});
+      cases.push_back({"null dst[2], width 1", call(src, 2, false, false, {1, 4}),
+                       moxErrNullPointer});
+      cases.push_back({"width 1", call(src, -1, false, false, {1, 4}), moxWarnSizeNotMultiple});
+      cases.push_back({"height 1", call(src, -1, false, false, {8, 1}), moxWarnSizeNotMultiple});
+      cases.push_back({"1x1", call(src, -1, false, false, {1, 1}), moxWarnSizeNotMultiple});
+    } else {
+      cases.push_back({"null dst[1], width 1", call(src, 1, false, false, {1, 4}),
+                       moxErrNullPointer});
+      cases.push_back({"null dstPitch, height 0", call(src, -1, false, true, {8, 0}),
+                       moxErrNullPointer});
+      cases.push_back({"width 1", call(src, -1, false, false, {1, 4}), moxErrBadSize});
+      cases.push_back({"height 1", call(src, -1, false, false, {8, 1}), moxErrBadSize});
+      cases.push_back({"1x1", call(src, -1, false, false, {1, 1}), moxErrBadSize});
+    }
+  }
+  moxtest::ForBothPaths([&](int) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(c.call(), c.want);
+      EXPECT_TRUE(d.unchanged());
+    }
+  });
+}
+
+// The fourth byte of a four-byte pixel never changes an output.
+inline void AlphaIgnored(const Export& e) {
+  SCOPED_TRACE(e.name);
+  if (e.bpp != 4) return;
+  const int w = 37, h = 6;
+  Source a(e, w, h, Pitch::Padded, 0, 21);
+  Source b(e, w, h, Pitch::Padded, 0, 21);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.plane.row(y)[4 * x + 3] = uint8_t(~a.plane.row(y)[4 * x + 3]);
+  Dest da(e, w, h, Pitch::Padded, 0, 1), db(e, w, h, Pitch::Padded, 0, 1);
+  EXPECT_EQ(Call(e, a, da, {w, h}), moxWarnSizeNotMultiple);
+  EXPECT_EQ(Call(e, b, db, {w, h}), moxWarnSizeNotMultiple);
+  EXPECT_EQ(da.y.region(), db.y.region());
+  EXPECT_EQ(da.c1.region(), db.c1.region());
+  EXPECT_EQ(da.c2.region(), db.c2.region());
+}
+
+}  // namespace enc420test
+
+#endif
