@@ -677,9 +677,120 @@ MOX_API MoxResult moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], co
 
 /* ----- YCbCr 4:2:2 to RGB and BGR ----- */
 
+/* YCbCr 4:2:2 (one Cb and one Cr per horizontal pixel pair) to 8-bit RGB / BGR, BT.601 studio
+   range (R = 1.164 (Y-16) + 1.596 (Cr-128), G = 1.164 (Y-16) - 0.813 (Cr-128) - 0.392 (Cb-128),
+   B = 1.164 (Y-16) + 2.017 (Cb-128)). Sources: C2 = packed Y0,Cb,Y1,Cr per pair (2*w bytes per
+   row; an odd last pixel is stored as Y,Cb and uses the Cr of the previous pair, a one-pixel row
+   uses its Cb as Cr too); P3 = planes src[0] Y, src[1] Cb, src[2] Cr (chroma rows ceil(w/2)
+   bytes, one pitch per plane in srcPitch). Destinations: C3 three bytes, C4 three bytes and
+   `alpha`, P3 planes dst[0] R, dst[1] G, dst[2] B sharing dstPitch. No pitch is checked.
+   With mulhi(a, k) = floor(a*k / 65536), u' = 128 (Cb-128), v' = 128 (Cr-128), the forms are
+     W1 (Q13 rounded): y = mulhi(128 (Y-16), 9535), R = (y + mulhi(v',13074) + 8) >> 4,
+        G = (y + mulhi(v',-6660) + mulhi(u',-3211) + 8) >> 4, B = (y + mulhi(u',16523) + 8) >> 4;
+     W2 (Q13 truncating): as W1 with 9536 and -3203 and without the + 8;
+     W3/W4 (Q12 truncating): y = mulhi(128 (Y-16), a), R = (y + mulhi(v',6537)) >> 3,
+        G = (y - mulhi(v',3330) - mulhi(u',1605)) >> 3, B = (y + mulhi(u',e)) >> 3 with
+        (a, e) = (4767, 8261) for W3 and (4769, 8263) for W4;
+     W5 (Q12 on raw bytes): y = mulhi(128 Y, 4768), R = (y + mulhi(128 Cr, 6537) - 1783) >> 3,
+        G = (y - mulhi(128 Cb, 1606) - mulhi(128 Cr, 3330) + 1085) >> 3,
+        B = (y + mulhi(128 Cb, 8262) - 2214) >> 3;
+     Z1 (Q16 on raw bytes): R = (76284 Y + 104595 Cr - 14608761) >> 16,
+        G = (76284 Y - 25690 Cb - 53281 Cr + 8887730) >> 16, B = (76284 Y + 132186 Cb - 18140365) >> 16;
+     Z2 (Q16 rounded): R = (76284 (Y-16) + 104595 v + 32768) >> 16,
+        G = (76284 (Y-16) - 53281 v - 25690 u + 32768) >> 16, B = (76284 (Y-16) + 132186 u + 32768) >> 16;
+     Z3 (Q16 truncating): R = (76282 (Y-16) + 104593 v) >> 16, G = (76282 (Y-16) - 53279 v - 25689 u) >> 16,
+        B = (76282 (Y-16) + 132184 u) >> 16;
+   every result clamped to 0..255 (u = Cb-128, v = Cr-128). Zones of a row of width w:
+     BGR_C2C3R: pixels 0 .. 2*floor(w/2)-1 W1, an odd last pixel Z1;
+     BGR_C2C4R: 0 .. 8*floor(w/8)-1 W3, the rest Z1;
+     BGR_P3C3R: 0 .. 8*floor(w/8)-1 W1, the rest Z1;
+     RGB_C2C3R, RGB_C2P3R: 0 .. 4*floor(w/4)-1 W2, the rest Z1 (w = 1: all Z1);
+     RGB_C2C4R: 0 .. 8*floor(w/8)-1 W5, the rest Z2;
+     RGB_P3C3R: 0 .. 8*floor(w/8)-1 W4 when src[0..2], dst and all four pitches are multiples of
+        16, else W1; the rest Z3. The alignment of the caller's buffers changes the result.
+   Results: BGR_C2C3R, BGR_C2C4R: moxErrNullPointer (src, dst), then moxErrBadSize for a width
+   below 2 or height below 1. BGR_P3C3R: moxErrNullPointer for src, src[0], dst, src[1], src[2],
+   srcPitch (in this order), then moxErrBadSize (width below 2, height below 1). RGB_C2C3R,
+   RGB_C2C4R: moxErrNullPointer (src, dst), moxErrBadSize (width or height below 1). RGB_C2P3R:
+   src, dst, then the size, then dst[0..2]. RGB_P3C3R: src, dst, then the size, then src[0..2]
+   and srcPitch. Otherwise moxOk (no warning for an odd width). */
+MOX_API MoxResult moxiYCbCr422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+
 /* ----- YCrCb 4:2:2 to RGB and BGR ----- */
 
+/* Packed YCrCb 4:2:2 (Y0,Cr,Y1,Cb per pair, 2*w bytes per row) to 8-bit BGR / RGB with the
+   BT.601 forms W2, W5, Z1, Z2 of the YCbCr 4:2:2 section, the chroma bytes read at their YCrCb
+   positions. An odd last pixel (stored as Y,Cr) uses its own Cr and the Cb of the previous pair;
+   a one-pixel row uses its Cr as Cb too. Zones of a row of width w:
+     BGR_C2C3R, BGR_C2C4R, RGB_C2C3R, RGB_C2C4R: pixels 0 .. 8*floor(w/8)-1 W5, the rest Z2;
+     RGB_C2P3R: 0 .. 4*floor(w/4)-1 W2, the rest Z1; planes dst[0] R, dst[1] G, dst[2] B.
+   C4 writes `alpha` into the fourth byte of every pixel. No pitch is checked.
+   Results: moxErrNullPointer (src, dst), then moxErrBadSize for a width or height below 1;
+   C2P3R then moxErrNullPointer for dst[0..2]. Otherwise moxOk. */
+MOX_API MoxResult moxiYCrCb422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCrCb422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+
 /* ----- YUV 4:2:2 to RGB ----- */
+
+/* YUV 4:2:2 to 8-bit RGB, R = Y + 1.140 (V-128), G = Y - 0.581 (V-128) - 0.394 (U-128),
+   B = Y + 2.032 (U-128) (luma not offset). Sources: C2 = packed Y0,U,Y1,V per pair (an odd last
+   pixel, stored as Y,U, uses the V of the previous pair; a one-pixel row uses U as V); P3 =
+   planes src[0] Y, src[1] U, src[2] V (chroma rows ceil(w/2) bytes). Destinations: C3 R,G,B;
+   AC4 R,G,B,0 (the fourth byte is written with 0); P3 planes dst[0] R, dst[1] G, dst[2] B.
+   With u = U-128, v = V-128 and mulhi(a, k) = floor(a*k / 65536):
+     YH (vector): R = (2Y + mulhi(16v, 9338)) >> 1, G = (2Y + mulhi(16v,-4759) + mulhi(16u,-3227)) >> 1,
+        B = (2Y + mulhi(16u, 16645)) >> 1;
+     YQ (vector): R = (16Y + mulhi(128v, 9338) + 8) >> 4,
+        G = (16Y - mulhi(128v, 4759) - mulhi(128u, 3227) + 8) >> 4, B = (16Y + mulhi(128u, 16646) + 8) >> 4;
+     YT: R = (65536 Y + 74711 v) >> 16, G = (65536 Y - 38076 v - 25821 u) >> 16,
+        B = (65536 Y + 133169 u) >> 16;  YTR: YT with + 32768 before each shift;
+     YT13: R = (8192 Y + 9338 v) >> 13, G = (8192 Y - 4759 v - 3227 u) >> 13, B = (8192 Y + 16645 u) >> 13;
+   all clamped to 0..255. Zones of a row of width w:
+     C2C3R: pixels 0 .. 16*floor(w/16)-1 YH, the rest YTR; w = 1: every pixel YT;
+     P3R, P3: 0 .. 16*floor(w/16)-1 YH, the remaining pairs YT, an odd last pixel YT13;
+     P3C3R, P3C3: 0 .. 16*floor(w/16)-1 YH, the rest YT;
+     P3AC4R: 0 .. 4*floor(w/4)-1 YQ, the rest YT.
+   Whole-image forms P3 and P3C3 take no pitches: the planes are contiguous with pitches w (Y),
+   ceil(w/2) (U, V), w (each P3 plane) or 3w (C3). When w*h >= 256 and w is even the image is one
+   run of w*h pixels: raster indices 0 .. 16*floor(w*h/16)-1 take YH, the rest YT; otherwise rows
+   as above. Pitches of the R forms are not checked.
+   Results: moxErrNullPointer (src, dst), then moxErrBadSize for a width or height below 1, then
+   moxErrNullPointer for a null plane pointer (src[0..2], and dst[0..2] for P3R and P3) or a null
+   srcPitch; otherwise moxOk (no warning for an odd width). */
+MOX_API MoxResult moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV422ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
+                                          MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV422ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                         Mox8u* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize);
 
 /* ----- YCbCr 4:2:0 planes to BGR and RGB ----- */
 

@@ -1,0 +1,173 @@
+// YCbCr 4:2:2 (packed Y0 Cb Y1 Cr, or three planes) to 8-bit RGB / BGR with the BT.601 decoder
+// set. Each export has its own zoning of a row into vector blocks and scalar pixels, and its
+// own fixed-point forms (see moxcc.h); the planar-to-RGB export also picks its vector form by
+// the alignment of the caller's buffers.
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec422_kernels.h"
+
+namespace mox {
+namespace {
+
+using namespace dec422;
+
+// Pixels 0..2*floor(w/2)-1 in the rounded Q13 form: blocks of 16, one block of 8 when at least
+// 8 remain, then the remaining pairs in the same vector arithmetic; an odd last pixel in the
+// Q16 raw-byte formula.
+void YCbCr422ToBGRRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
+  const PackedSrc<true> s{src};
+  const C3Dst<false> d{dst};
+  const FormQ13Round f;
+  const ptrdiff_t even = w & ~ptrdiff_t(1);
+  ptrdiff_t x = Blocks16Then8(f, s, d, 0, w & ~ptrdiff_t(7));
+  if (even > x) {
+    BlockPartial(f, s, d, x, int(even - x));
+    x = even;
+  }
+  ScalarTail(ScalarZ1{}, s, d, x, w);
+}
+
+// Pixels 0..8*floor(w/8)-1 in the truncating Q12 form with Q12 set 3 (blocks of 16, then one of
+// 8); the rest in the Q16 raw-byte formula.
+void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
+  const PackedSrc<true> s{src};
+  const C4Dst<false> d{dst, alpha};
+  const ptrdiff_t x =
+      Blocks16Then8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
+  ScalarTail(ScalarZ1{}, s, d, x, w);
+}
+
+// Pixels 0..8*floor(w/8)-1 in the rounded Q13 form (blocks of 8); the rest in the Q16 raw-byte
+// formula.
+void YCbCr422ToBGRRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
+  const C3Dst<false> d{dst};
+  const ptrdiff_t x = Blocks8(FormQ13Round{}, s, d, 0, w & ~ptrdiff_t(7));
+  ScalarTail(ScalarZ1{}, s, d, x, w);
+}
+
+// Planar to RGB, aligned buffers: blocks of 16 with aligned luma loads and destination stores,
+// then one block of 8, in the truncating Q12 form with Q12 set 1; the rest in the truncating
+// Q16 formula with the minus-two values.
+void YCbCr422ToRGBRowAligned_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
+  const C3Dst<true, true> d{dst};
+  const FormQ12Trunc f{CoeffYCbCr601::kQ12Set1};
+  const ptrdiff_t end = w & ~ptrdiff_t(7);
+  ptrdiff_t x = 0;
+  for (; x + 16 <= end; x += 16) {
+    Lanes lo, hi;
+    s.Load16Aligned(x, lo, hi);
+    const Rgb16 a = f(lo), b = f(hi);
+    d.Store16(x, _mm_packus_epi16(a.r, b.r), _mm_packus_epi16(a.g, b.g),
+              _mm_packus_epi16(a.b, b.b));
+  }
+  if (x + 8 <= end) {
+    Block8(f, s, C3Dst<true>{dst}, x);
+    x += 8;
+  }
+  ScalarTail(ScalarZ3{}, s, d, x, w);
+}
+
+// Planar to RGB, any alignment: blocks of 8 in the rounded Q13 form; the rest as above.
+void YCbCr422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
+  const C3Dst<true> d{dst};
+  const ptrdiff_t x = Blocks8(FormQ13Round{}, s, d, 0, w & ~ptrdiff_t(7));
+  ScalarTail(ScalarZ3{}, s, d, x, w);
+}
+
+bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox;
+using namespace mox::dec422;
+
+MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
+  ForRows(regionSize.height, [&](int y) {
+    YCbCr422ToBGRRow_8u_C2C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
+  ForRows(regionSize.height, [&](int y) {
+    YCbCr422ToBGRRow_8u_C2C4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width,
+                             alpha);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  // Plane pointers are tested before the size here; the pitch array right after them.
+  if (!src || !src[0] || !dst || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
+  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
+  ForRows(regionSize.height, [&](int y) {
+    const PlanarSrc s{RowAt(src[0], y, srcPitch[0]), RowAt(src[1], y, srcPitch[1]),
+                      RowAt(src[2], y, srcPitch[2])};
+    YCbCr422ToBGRRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  ForRows(regionSize.height, [&](int y) {
+    RowQ13TruncAlt<true>(RowAt(src, y, srcPitch), C3Dst<true>{RowAt(dst, y, dstPitch)},
+                         regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  ForRows(regionSize.height, [&](int y) {
+    RowRawQ12<true>(RowAt(src, y, srcPitch), C4Dst<true>{RowAt(dst, y, dstPitch), alpha},
+                    regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  ForRows(regionSize.height, [&](int y) {
+    const P3Dst d{RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
+                  RowAt(dst[2], y, dstPitch)};
+    RowQ13TruncAlt<true>(RowAt(src, y, srcPitch), d, regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYCbCr422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
+  // The vector form depends on the alignment of all four buffers and pitches, tested once.
+  const bool aligned = Aligned16(src[0]) && Aligned16(src[1]) && Aligned16(src[2]) &&
+                       Aligned16(dst) && (srcPitch[0] & 15) == 0 && (srcPitch[1] & 15) == 0 &&
+                       (srcPitch[2] & 15) == 0 && (dstPitch & 15) == 0;
+  ForRows(regionSize.height, [&](int y) {
+    const PlanarSrc s{RowAt(src[0], y, srcPitch[0]), RowAt(src[1], y, srcPitch[1]),
+                      RowAt(src[2], y, srcPitch[2])};
+    if (aligned)
+      YCbCr422ToRGBRowAligned_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
+    else
+      YCbCr422ToRGBRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
+  });
+  return moxOk;
+}

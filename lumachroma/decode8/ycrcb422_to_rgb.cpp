@@ -1,0 +1,86 @@
+// Packed YCrCb 4:2:2 (Y0 Cr Y1 Cb) to 8-bit RGB / BGR with the BT.601 decoder set. The rows read
+// the chroma bytes at their YCrCb positions; an odd last pixel takes its own Cr byte and the Cb
+// byte of the previous pair, and a one-pixel row its Cr byte for both.
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec422_kernels.h"
+
+namespace mox {
+namespace {
+
+using namespace dec422;
+
+// Pixels 0..8*floor(w/8)-1 in the Q12 raw-byte form (blocks of 16, then one of 8), the rest in
+// the rounded Q16 formula; kRgb picks the channel order, kAlpha the four-byte destination.
+template <bool kRgb>
+void YCrCb422ToRowC3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
+  RowRawQ12<false>(src, C3Dst<kRgb>{dst}, w);
+}
+template <bool kRgb>
+void YCrCb422ToRowC4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
+  RowRawQ12<false>(src, C4Dst<kRgb>{dst, alpha}, w);
+}
+
+template <bool kRgb>
+MoxResult YCrCb422ToC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                       MoxImageSize size) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (size.width < 1 || size.height < 1) return moxErrBadSize;
+  ForRows(size.height, [&](int y) {
+    YCrCb422ToRowC3<kRgb>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), size.width);
+  });
+  return moxOk;
+}
+
+template <bool kRgb>
+MoxResult YCrCb422ToC4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
+                       Mox8u alpha) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (size.width < 1 || size.height < 1) return moxErrBadSize;
+  ForRows(size.height, [&](int y) {
+    YCrCb422ToRowC4<kRgb>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), size.width, alpha);
+  });
+  return moxOk;
+}
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox;
+using namespace mox::dec422;
+
+MoxResult mox::impl::moxiYCrCb422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize) {
+  return YCrCb422ToC3<false>(src, srcPitch, dst, dstPitch, regionSize);
+}
+
+MoxResult mox::impl::moxiYCrCb422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  return YCrCb422ToC4<false>(src, srcPitch, dst, dstPitch, regionSize, alpha);
+}
+
+MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize) {
+  return YCrCb422ToC3<true>(src, srcPitch, dst, dstPitch, regionSize);
+}
+
+MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize,
+                                                Mox8u alpha) {
+  return YCrCb422ToC4<true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
+}
+
+// Pixels 0..4*floor(w/4)-1 in the truncating Q13 alternate form (blocks of 8, then one of 4),
+// the rest in the Q16 raw-byte formula; R, G, B to planes 0, 1, 2.
+MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  ForRows(regionSize.height, [&](int y) {
+    const P3Dst d{RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
+                  RowAt(dst[2], y, dstPitch)};
+    RowQ13TruncAlt<false>(RowAt(src, y, srcPitch), d, regionSize.width);
+  });
+  return moxOk;
+}

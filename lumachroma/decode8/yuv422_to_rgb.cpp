@@ -1,0 +1,201 @@
+// YUV 4:2:2 (packed Y0 U Y1 V, or three planes) to 8-bit RGB with the YUV decoder set (luma
+// weight 1, no luma offset). The whole-image forms derive their pitches from the width and
+// convert an even-width image of at least 256 pixels as one continuous run.
+#include "frame/impl.h"
+#include "lumachroma/decode8/dec422_kernels.h"
+
+namespace mox {
+namespace {
+
+using namespace dec422;
+
+// Half-step form: 2Y plus products of 16 (C - 128) with Q13 set 2, in half units, truncating.
+struct FormYuvHalf : FormWith<dec::FormYuvHalfStep> {
+  FormYuvHalf() : FormWith(CoeffYUV::kQ13Set2) {}
+};
+// Rounded Q13 form with the luma term 16Y, Q13 set 1, subtracted G products.
+struct FormYuvQ13 : FormWith<dec::FormQ13Y16RoundSub> {
+  FormYuvQ13() : FormWith(CoeffYUV::kQ13Set1) {}
+};
+// Q16 truncating / rounded, and the s = 13 truncating formula of a planar odd last pixel.
+struct ScalarYT {
+  Px operator()(int y, int u, int v) const {
+    return ScalarForm<16, false, false>(CoeffYUV::kQ16, y, u, v);
+  }
+};
+struct ScalarYTR {
+  Px operator()(int y, int u, int v) const {
+    return ScalarForm<16, true, false>(CoeffYUV::kQ16, y, u, v);
+  }
+};
+struct ScalarYT13 {
+  Px operator()(int y, int u, int v) const {
+    return ScalarForm<13, false, false>(CoeffYUV::kQ13Set2, y, u, v);
+  }
+};
+
+template <class Form, class Src, class Dst>
+ptrdiff_t Blocks16(const Form& f, const Src& s, const Dst& d, ptrdiff_t end) {
+  ptrdiff_t x = 0;
+  for (; x + 16 <= end; x += 16) Block16(f, s, d, x);
+  return x;
+}
+
+// Packed row (w >= 2): pixels 0..16*floor(w/16)-1 in the half-step form (blocks of 8); the
+// remaining pairs and an odd last pixel in the rounded Q16 formula.
+void YUV422ToRGBRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
+  const PackedSrc<true> s{src};
+  const C3Dst<true> d{dst};
+  const ptrdiff_t x = Blocks8(FormYuvHalf{}, s, d, 0, w & ~ptrdiff_t(15));
+  ScalarTail(ScalarYTR{}, s, d, x, w);
+}
+
+// Planar to planes, c pixels: 0..16*floor(c/16)-1 in the half-step form (blocks of 16), the
+// remaining pairs in the truncating Q16 formula, an odd last pixel in the s = 13 formula.
+void YUV422ToRGBRow_8u_P3(const PlanarSrc& s, const P3Dst& d, ptrdiff_t c) {
+  ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, c & ~ptrdiff_t(15));
+  const ScalarYT pair;
+  for (; x + 2 <= c; x += 2) {
+    int u, v;
+    s.PairChroma(x, u, v);
+    d.Put(x, pair(s.Y(x), u, v));
+    d.Put(x + 1, pair(s.Y(x + 1), u, v));
+  }
+  if (x < c) {
+    int u, v;
+    s.LastChroma(x, u, v);
+    d.Put(x, ScalarYT13{}(s.Y(x), u, v));
+  }
+}
+
+// Planar to R, G, B bytes: 0..16*floor(c/16)-1 in the half-step form (blocks of 16), the rest
+// in the truncating Q16 formula.
+void YUV422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
+  const C3Dst<true> d{dst};
+  const ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, c & ~ptrdiff_t(15));
+  ScalarTail(ScalarYT{}, s, d, x, c);
+}
+
+// Planar to R, G, B, 0: 0..4*floor(c/4)-1 in the rounded Q13 form (blocks of 8, then one of 4),
+// the rest in the truncating Q16 formula; the fourth byte of every pixel is written with 0.
+void YUV422ToRGBRow_8u_P3AC4(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
+  const C4Dst<true> d{dst, 0};
+  const FormYuvQ13 f;
+  ptrdiff_t x = Blocks8(f, s, d, 0, c & ~ptrdiff_t(7));
+  if (c - x >= 4) {
+    BlockPartial(f, s, d, x, 4);
+    x += 4;
+  }
+  ScalarTail(ScalarYT{}, s, d, x, c);
+}
+
+PlanarSrc PlanesAt(const Mox8u* const p[3], int y, ptrdiff_t py, ptrdiff_t pu, ptrdiff_t pv) {
+  return {RowAt(p[0], y, py), RowAt(p[1], y, pu), RowAt(p[2], y, pv)};
+}
+
+}  // namespace
+}  // namespace mox
+
+using namespace mox;
+using namespace mox::dec422;
+
+MoxResult mox::impl::moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (regionSize.width == 1) {
+    // One pixel per row, its U byte standing for V too, truncating.
+    ForRows(regionSize.height, [&](int y) {
+      ScalarTail(ScalarYT{}, PackedSrc<true>{RowAt(src, y, srcPitch)},
+                 C3Dst<true>{RowAt(dst, y, dstPitch)}, 0, 1);
+    });
+    return moxOk;
+  }
+  ForRows(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_C2C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUV422ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2] || !dst[0] || !dst[1] || !dst[2] || !srcPitch)
+    return moxErrNullPointer;
+  ForRows(regionSize.height, [&](int y) {
+    const P3Dst d{RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
+                  RowAt(dst[2], y, dstPitch)};
+    YUV422ToRGBRow_8u_P3(PlanesAt(src, y, srcPitch[0], srcPitch[1], srcPitch[2]), d,
+                         regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
+                                           MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2] || !dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  int64_t n;
+  if (WholeImageRun(regionSize, n)) {
+    const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
+    YUV422ToRGBRow_8u_P3(PlanarSrc{src[0], src[1], src[2]}, P3Dst{dst[0], dst[1], dst[2]}, m);
+    if (rest)
+      YUV422ToRGBRow_8u_P3(PlanarSrc{src[0] + m, src[1] + m / 2, src[2] + m / 2},
+                           P3Dst{dst[0] + m, dst[1] + m, dst[2] + m}, rest);
+    return moxOk;
+  }
+  const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
+  ForRows(regionSize.height, [&](int y) {
+    const P3Dst d{RowAt(dst[0], y, w), RowAt(dst[1], y, w), RowAt(dst[2], y, w)};
+    YUV422ToRGBRow_8u_P3(PlanesAt(src, y, w, hw, hw), d, w);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                              Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
+  ForRows(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_P3C3(PlanesAt(src, y, srcPitch[0], srcPitch[1], srcPitch[2]),
+                           RowAt(dst, y, dstPitch), regionSize.width);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
+                                             MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
+  int64_t n;
+  if (WholeImageRun(regionSize, n)) {
+    const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
+    YUV422ToRGBRow_8u_P3C3(PlanarSrc{src[0], src[1], src[2]}, dst, m);
+    if (rest)
+      YUV422ToRGBRow_8u_P3C3(PlanarSrc{src[0] + m, src[1] + m / 2, src[2] + m / 2}, dst + 3 * m,
+                             rest);
+    return moxOk;
+  }
+  const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
+  ForRows(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_P3C3(PlanesAt(src, y, w, hw, hw), RowAt(dst, y, 3 * w), w);
+  });
+  return moxOk;
+}
+
+MoxResult mox::impl::moxiYUV422ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
+                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (!src || !dst) return moxErrNullPointer;
+  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
+  ForRows(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_P3AC4(PlanesAt(src, y, srcPitch[0], srcPitch[1], srcPitch[2]),
+                            RowAt(dst, y, dstPitch), regionSize.width);
+  });
+  return moxOk;
+}
