@@ -131,7 +131,72 @@ MOX_API const MoxVersionRecord* moxccGetLibVersion(void);
 
 /* ----- RGB to YCbCr 4:4:4 ----- */
 
+/* 8-bit RGB to 8-bit YCbCr, one Y, Cb, Cr per pixel, BT.601-style studio range:
+     Y  = ( 16843 R + 33030 G +  6423 B + 16.5 * 65536) >> 16          (16..235)
+     Cb = ( -9699 R - 19071 G + 28770 B + 128.5 * 65536) >> 16         (16..240)
+     Cr = ( 28770 R - 24117 G -  4653 B + 128.5 * 65536) >> 16         (16..240)
+   This scalar formula serves the pixels at the end of a row; whole blocks from the row start use
+   16-bit vector arithmetic that may give one unit less:
+   - C3R: pixels 0 .. 16*floor(w/16)-1 use Q14 factors with each product rounded to 1/64
+     (Y = (sum + 16*64 + 2) >> 6, Cb/Cr = (sum + 128*64 + 2) >> 6), the rest the scalar formula;
+   - C3P3R, AC4P3R, P3R: pixels 0 .. 8*floor(w/8)-1 use truncated products (luma floor(v*k/256),
+     chroma floor(v*k/512) with the Q16 factors, then Y = ((sum + 128) >> 8) + 16,
+     Cb/Cr = ((sum + 64) >> 7) + 128), the rest the scalar formula;
+   - AC4R: every pixel by the scalar formula.
+   Destination alignment (C3R, P3R) selects faster kernels but never changes a byte.
+   Layouts: C3 = R,G,B -> Y,Cb,Cr; AC4 = R,G,B,A -> Y,Cb,Cr and the fourth byte left unchanged
+   (A is ignored); P3 destination = planes dst[0] Y, dst[1] Cb, dst[2] Cr; P3 source = planes
+   src[0] R, src[1] G, src[2] B; all planes of an operand share its pitch. No pitch is checked.
+   Results: moxErrNullPointer for a null src or dst (C3P3R, AC4P3R: also a null dst[k]), then
+   moxErrBadSize for a width or height below 1; P3R tests src/dst, then the size, then the six
+   plane pointers (moxErrNullPointer). Otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYCbCr_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+
 /* ----- RGB to YUV 4:4:4 ----- */
+
+/* 8-bit RGB to 8-bit YUV, one Y, U, V per pixel: Y = 0.299 R + 0.587 G + 0.114 B (no offset),
+   U = 0.492 (B - Y) + 128 (always 16..239), V = 0.877 (R - Y) + 128 clamped to 0..255.
+   Five fixed-point forms; which one a pixel gets depends on the function and on its position:
+     S1: T = 19595 R + 38470 G + 7471 B, Y = (T + 32768) >> 16,
+         dU = (65536 B - T + 32768) >> 16, dV = (65536 R - T + 32768) >> 16,
+         U = ((dU * 32244) >> 16) + 128, V = clamp(((dV * 57475) >> 16) + 128);
+     S2: as S1 with Y = T >> 16 and 32767 in place of 32768 in dU and dV;
+     S3: Y = (19595 R + 38469 G + 7471 B) >> 16, U = ((-4816 R - 9469 G + 14286 B) >> 15) + 128,
+         V = clamp(((20152 R - 16875 G - 3276 B) >> 15) + 128);
+     D (vector): Y = (floor(19595 R/256) + floor(38469 G/256) + floor(7471 B/256)) >> 8,
+         U = ((floor(-4816 R/512) + floor(-9469 G/512) + floor(14286 B/512)) >> 6) + 128,
+         V = clamp(((floor(20152 R/512) + floor(-16875 G/512) + floor(-3276 B/512)) >> 6) + 128);
+     V1 (vector): Y2 = floor(9798 R/16384) + floor(19235 G/16384) + floor(3736 B/16384) + 1,
+         Y = Y2 >> 1, U = floor((2B - Y2) * 16121 / 65536) + 128,
+         V = clamp(floor((2R - Y2) * 28737 / 65536) + 128).
+   Zones (w = width): AC4R every pixel S1; AC4P4R pixels 0 .. 8*floor(w/8)-1 V1, the rest S1;
+   C3P3R 0 .. 8*floor(w/8)-1 D, the rest S2; C3R 0 .. 16*floor(w/16)-1 D, the rest S2;
+   P3R 0 .. 16*floor(w/16)-1 D, the rest S3 (converted plane by plane: the Y row, then U, then V).
+   Layouts: C3 = R,G,B -> Y,U,V; AC4R = R,G,B,A -> Y,U,V and the fourth byte left unchanged;
+   AC4P4R writes planes dst[0] Y, dst[1] U, dst[2] V and copies A to dst[3]; P3 = planes
+   R,G,B -> Y,U,V. All planes of an operand share its pitch. No pitch is checked.
+   Results: moxErrNullPointer for a null src or dst, then moxErrBadSize for a width or height
+   below 1, then moxErrNullPointer for a null plane pointer (C3P3R dst[0..2], AC4P4R dst[0..3],
+   P3R src[0..2] and dst[0..2]); otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYUV_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
 
 /* ----- RGB to YCbCr and YCrCb 4:2:2 ----- */
 
