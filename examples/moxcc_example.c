@@ -1,14 +1,130 @@
-/* A tour of moxcc on a generated test image: the library's version record and code path, and
-   the conversions it offers. Uses only the public header and libmoxcc.so. */
+/* A tour of moxcc on a generated test image: the library's version record and code path, then
+   round trips RGB -> luma/chroma -> RGB in 4:4:4, 4:2:2 and 4:2:0 sampling, each with the
+   reconstruction's PSNR and the speed of both directions. Uses only the public header and
+   libmoxcc.so. */
+#define _POSIX_C_SOURCE 199309L
+#include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include "moxcc.h"
+
+enum { kWidth = 1280, kHeight = 720, kRepeats = 20 };
+
+/* A smooth synthetic picture: colour gradients with a soft disc, the kind of content chroma
+   subsampling is made for. */
+static void MakeImage(Mox8u* rgb, int pitch) {
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const double dx = x - kWidth * 0.6, dy = y - kHeight * 0.45;
+      const double disc = exp(-(dx * dx + dy * dy) / (2.0 * 120.0 * 120.0));
+      Mox8u* p = rgb + (size_t)y * pitch + 3 * (size_t)x;
+      p[0] = (Mox8u)(40 + 150.0 * x / kWidth + 60.0 * disc);
+      p[1] = (Mox8u)(30 + 120.0 * y / kHeight + 40.0 * disc);
+      p[2] = (Mox8u)(200 - 140.0 * x / kWidth + 50.0 * disc * (y % 64) / 64.0);
+    }
+  }
+}
+
+static double Psnr(const Mox8u* a, const Mox8u* b, int pitch) {
+  double sum = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < 3 * kWidth; ++x) {
+      const double d = (double)a[(size_t)y * pitch + x] - b[(size_t)y * pitch + x];
+      sum += d * d;
+    }
+  const double mse = sum / (3.0 * kWidth * kHeight);
+  return mse == 0 ? INFINITY : 10.0 * log10(255.0 * 255.0 / mse);
+}
+
+static double Seconds(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+static double Megapixels(double seconds) { return kRepeats * (double)kWidth * kHeight / seconds / 1e6; }
+
+static int Check(const char* what, MoxResult r) {
+  if (r < 0) {
+    fprintf(stderr, "%s failed with result %d\n", what, (int)r);
+    return 0;
+  }
+  return 1;
+}
+
+static void Report(const char* name, double psnr, double encSeconds, double decSeconds) {
+  printf("  %-6s PSNR %6.2f dB   encode %7.1f MP/s   decode %7.1f MP/s\n", name, psnr,
+         Megapixels(encSeconds), Megapixels(decSeconds));
+}
 
 int main(void) {
   const MoxVersionRecord* v = moxccGetLibVersion();
   printf("%s %s, built %s\n", v->nameText, v->versionText, v->dateText);
-  printf("version %d.%d.%d revision %d, code path %s\n", v->versionMajor, v->versionMinor,
+  printf("version %d.%d.%d revision %d, code path %s\n\n", v->versionMajor, v->versionMinor,
          v->versionPatch, v->buildRevision, v->cpuCode);
-  return 0;
+
+  const int rgbPitch = 3 * kWidth;
+  const MoxImageSize size = {kWidth, kHeight};
+  Mox8u* rgb = malloc((size_t)rgbPitch * kHeight);
+  Mox8u* back = malloc((size_t)rgbPitch * kHeight);
+  Mox8u* packed = malloc((size_t)rgbPitch * kHeight);
+  Mox8u* y = malloc((size_t)kWidth * kHeight);
+  Mox8u* cb = malloc((size_t)kWidth * kHeight / 4);
+  Mox8u* cr = malloc((size_t)kWidth * kHeight / 4);
+  if (!rgb || !back || !packed || !y || !cb || !cr) return 1;
+  MakeImage(rgb, rgbPitch);
+
+  printf("round trips of a %dx%d RGB image (%d repeats each):\n", kWidth, kHeight, kRepeats);
+  int ok = 1;
+  double t0, t1, t2;
+
+  /* 4:4:4, interleaved Y, Cb, Cr */
+  t0 = Seconds();
+  for (int i = 0; i < kRepeats && ok; ++i)
+    ok = Check("moxiRGBToYCbCr_8u_C3R", moxiRGBToYCbCr_8u_C3R(rgb, rgbPitch, packed, rgbPitch, size));
+  t1 = Seconds();
+  for (int i = 0; i < kRepeats && ok; ++i)
+    ok = Check("moxiYCbCrToRGB_8u_C3R", moxiYCbCrToRGB_8u_C3R(packed, rgbPitch, back, rgbPitch, size));
+  t2 = Seconds();
+  if (ok) Report("4:4:4", Psnr(rgb, back, rgbPitch), t1 - t0, t2 - t1);
+
+  /* 4:2:2, packed Y0 Cb Y1 Cr */
+  t0 = Seconds();
+  for (int i = 0; i < kRepeats && ok; ++i)
+    ok = Check("moxiRGBToYCbCr422_8u_C3C2R",
+               moxiRGBToYCbCr422_8u_C3C2R(rgb, rgbPitch, packed, 2 * kWidth, size));
+  t1 = Seconds();
+  for (int i = 0; i < kRepeats && ok; ++i)
+    ok = Check("moxiYCbCr422ToRGB_8u_C2C3R",
+               moxiYCbCr422ToRGB_8u_C2C3R(packed, 2 * kWidth, back, rgbPitch, size));
+  t2 = Seconds();
+  if (ok) Report("4:2:2", Psnr(rgb, back, rgbPitch), t1 - t0, t2 - t1);
+
+  /* 4:2:0, three planes */
+  Mox8u* planes[3] = {y, cb, cr};
+  const Mox8u* cplanes[3] = {y, cb, cr};
+  int pitches[3] = {kWidth, kWidth / 2, kWidth / 2};
+  t0 = Seconds();
+  for (int i = 0; i < kRepeats && ok; ++i)
+    ok = Check("moxiRGBToYCbCr420_8u_C3P3R",
+               moxiRGBToYCbCr420_8u_C3P3R(rgb, rgbPitch, planes, pitches, size));
+  t1 = Seconds();
+  for (int i = 0; i < kRepeats && ok; ++i)
+    ok = Check("moxiYCbCr420ToRGB_8u_P3C3R",
+               moxiYCbCr420ToRGB_8u_P3C3R(cplanes, pitches, back, rgbPitch, size));
+  t2 = Seconds();
+  if (ok) Report("4:2:0", Psnr(rgb, back, rgbPitch), t1 - t0, t2 - t1);
+
+  /* Errors are reported, and nothing is written. */
+  memset(back, 0xAB, 16);
+  const MoxImageSize empty = {0, kHeight};
+  const MoxResult bad = moxiYCbCrToRGB_8u_C3R(packed, rgbPitch, back, rgbPitch, empty);
+  printf("\na region of width 0 is refused: result %d (moxErrBadSize is %d), destination %s\n",
+         (int)bad, (int)moxErrBadSize, back[0] == 0xAB ? "untouched" : "written");
+
+  free(rgb), free(back), free(packed), free(y), free(cb), free(cr);
+  return ok ? 0 : 1;
 }
