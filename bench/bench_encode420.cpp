@@ -8,129 +8,55 @@
 #include <libyuv/convert.h>
 #include <libyuv/convert_from_argb.h>
 #endif
-#ifdef MOXCC_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
 
 namespace {
 
-using moxbench::Buffer;
-using moxbench::kHeight;
-using moxbench::kWidth;
+using namespace moxbench;
 
-const MoxImageSize kSize{kWidth, kHeight};
-
-using P3Fn = MoxResult (*)(const Mox8u*, int, Mox8u* const*, const int*, MoxImageSize);
-using P2Fn = MoxResult (*)(const Mox8u*, int, Mox8u*, int, Mox8u*, int, MoxImageSize);
-
-// Interleaved source of `bpp` bytes per pixel to Y and two quarter-size chroma planes.
-void ToPlanes(benchmark::State& state, P3Fn fn, int bpp) {
-  Buffer src(kWidth * bpp, kHeight, 1);
-  Buffer y(kWidth, kHeight, 2), c1(kWidth / 2, kHeight / 2, 3), c2(kWidth / 2, kHeight / 2, 4);
-  Mox8u* dst[3] = {y.data, c1.data, c2.data};
-  const int pitch[3] = {y.pitch, c1.pitch, c2.pitch};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(fn(src.data, src.pitch, dst, pitch, kSize));
-    benchmark::ClobberMemory();
-  }
-  moxbench::SetMegapixels(state);
-}
-
-// Interleaved source to Y and one plane of interleaved chroma pairs.
-void ToTwoPlanes(benchmark::State& state, P2Fn fn, int bpp) {
-  Buffer src(kWidth * bpp, kHeight, 1);
-  Buffer y(kWidth, kHeight, 2), c(kWidth, kHeight / 2, 3);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(fn(src.data, src.pitch, y.data, y.pitch, c.data, c.pitch, kSize));
-    benchmark::ClobberMemory();
-  }
-  moxbench::SetMegapixels(state);
-}
-
-#define MOX_BENCH_P3(name, bpp)                                                  \
-  void BM_##name(benchmark::State& s) { ToPlanes(s, name, bpp); }               \
-  BENCHMARK(BM_##name);
-#define MOX_BENCH_P2(name, bpp)                                                  \
-  void BM_##name(benchmark::State& s) { ToTwoPlanes(s, name, bpp); }            \
-  BENCHMARK(BM_##name);
+// Y and two quarter-size chroma planes, or Y and one plane of interleaved chroma pairs.
+const Layout kPlanes = Planes420(2), kTwoPlanes = TwoPlane420(2);
 
 // ---- BGR to YCbCr and YCrCb 4:2:0 ----
-MOX_BENCH_P3(moxiBGRToYCbCr420_8u_AC4P3R, 4)
-MOX_BENCH_P3(moxiBGRToYCbCr420_8u_C3P3R, 3)
-MOX_BENCH_P3(moxiBGRToYCbCr420_709CSC_8u_AC4P3R, 4)
-MOX_BENCH_P3(moxiBGRToYCbCr420_709CSC_8u_C3P3R, 3)
-MOX_BENCH_P2(moxiBGRToYCbCr420_709CSC_8u_C3P2R, 3)
-MOX_BENCH_P3(moxiBGRToYCbCr420_709HDTV_8u_AC4P3R, 4)
-MOX_BENCH_P3(moxiBGRToYCrCb420_8u_AC4P3R, 4)
-MOX_BENCH_P3(moxiBGRToYCrCb420_8u_C3P3R, 3)
-MOX_BENCH_P3(moxiBGRToYCrCb420_709CSC_8u_AC4P3R, 4)
-MOX_BENCH_P3(moxiBGRToYCrCb420_709CSC_8u_C3P3R, 3)
+MOXBENCH_EXPORT(moxiBGRToYCbCr420_8u_AC4P3R, Packed(4), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCbCr420_8u_C3P3R, Packed(3), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCbCr420_709CSC_8u_AC4P3R, Packed(4), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCbCr420_709CSC_8u_C3P3R, Packed(3), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCbCr420_709CSC_8u_C3P2R, Packed(3), kTwoPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCbCr420_709HDTV_8u_AC4P3R, Packed(4), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCrCb420_8u_AC4P3R, Packed(4), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCrCb420_8u_C3P3R, Packed(3), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCrCb420_709CSC_8u_AC4P3R, Packed(4), kPlanes);
+MOXBENCH_EXPORT(moxiBGRToYCrCb420_709CSC_8u_C3P3R, Packed(3), kPlanes);
 
 // ---- RGB to YCbCr and YCrCb 4:2:0 ----
-MOX_BENCH_P2(moxiRGBToYCbCr420_8u_C3P2R, 3)
-MOX_BENCH_P2(moxiRGBToYCbCr420_8u_C4P2R, 4)
-MOX_BENCH_P3(moxiRGBToYCbCr420_8u_C3P3R, 3)
-MOX_BENCH_P3(moxiRGBToYCrCb420_8u_AC4P3R, 4)
+MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C3P2R, Packed(3), kTwoPlanes);
+MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C4P2R, Packed(4), kTwoPlanes);
+MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C3P3R, Packed(3), kPlanes);
+MOXBENCH_EXPORT(moxiRGBToYCrCb420_8u_AC4P3R, Packed(4), kPlanes);
 
 #ifdef MOXCC_HAVE_LIBYUV
 // Peer of moxiRGBToYCbCr420_8u_C3P3R: libyuv RAW is R,G,B in memory.
-void BM_libyuv_RAWToI420_SSSE3(benchmark::State& state) {
-  moxbench::LimitLibyuvToSsse3();
-  Buffer src(kWidth * 3, kHeight, 1);
-  Buffer y(kWidth, kHeight, 2), u(kWidth / 2, kHeight / 2, 3), v(kWidth / 2, kHeight / 2, 4);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(libyuv::RAWToI420(src.data, src.pitch, y.data, y.pitch, u.data,
-                                               u.pitch, v.data, v.pitch, kWidth, kHeight));
-    benchmark::ClobberMemory();
-  }
-  moxbench::SetMegapixels(state);
-}
-BENCHMARK(BM_libyuv_RAWToI420_SSSE3);
-
+MOXBENCH_CALL(BM_libyuv_RAWToI420_SSSE3, Packed(3), kPlanes, [](Image& s, Image& d) {
+  return libyuv::RAWToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
+                           d.data(2), d.pitch(2), kWidth, kHeight);
+});
 // Peer of moxiBGRToYCbCr420_8u_AC4P3R: libyuv ARGB is B,G,R,A in memory.
-void BM_libyuv_ARGBToI420_SSSE3(benchmark::State& state) {
-  moxbench::LimitLibyuvToSsse3();
-  Buffer src(kWidth * 4, kHeight, 1);
-  Buffer y(kWidth, kHeight, 2), u(kWidth / 2, kHeight / 2, 3), v(kWidth / 2, kHeight / 2, 4);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(libyuv::ARGBToI420(src.data, src.pitch, y.data, y.pitch, u.data,
-                                                u.pitch, v.data, v.pitch, kWidth, kHeight));
-    benchmark::ClobberMemory();
-  }
-  moxbench::SetMegapixels(state);
-}
-BENCHMARK(BM_libyuv_ARGBToI420_SSSE3);
-
+MOXBENCH_CALL(BM_libyuv_ARGBToI420_SSSE3, Packed(4), kPlanes, [](Image& s, Image& d) {
+  return libyuv::ARGBToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
+                            d.data(2), d.pitch(2), kWidth, kHeight);
+});
 // Peer of moxiRGBToYCbCr420_8u_C3P2R: four-byte ARGB to Y plus interleaved U,V.
-void BM_libyuv_ARGBToNV12_SSSE3(benchmark::State& state) {
-  moxbench::LimitLibyuvToSsse3();
-  Buffer src(kWidth * 4, kHeight, 1);
-  Buffer y(kWidth, kHeight, 2), uv(kWidth, kHeight / 2, 3);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(libyuv::ARGBToNV12(src.data, src.pitch, y.data, y.pitch, uv.data,
-                                                uv.pitch, kWidth, kHeight));
-    benchmark::ClobberMemory();
-  }
-  moxbench::SetMegapixels(state);
-}
-BENCHMARK(BM_libyuv_ARGBToNV12_SSSE3);
+MOXBENCH_CALL(BM_libyuv_ARGBToNV12_SSSE3, Packed(4), kTwoPlanes, [](Image& s, Image& d) {
+  return libyuv::ARGBToNV12(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
+                            kWidth, kHeight);
+});
 #endif
 
 #ifdef MOXCC_HAVE_OPENCV
-// Peer of moxiRGBToYCbCr420_8u_C3P3R: three-byte RGB to I420 (one buffer), one thread.
-void BM_opencv_cvtColor_RGB2YUV_I420(benchmark::State& state) {
-  cv::setNumThreads(1);
-  Buffer src(kWidth * 3, kHeight, 1);
-  cv::Mat s(kHeight, kWidth, CV_8UC3, src.data, static_cast<size_t>(src.pitch));
-  cv::Mat d(kHeight * 3 / 2, kWidth, CV_8UC1);  // I420 wants one continuous buffer
-  for (auto _ : state) {
-    cv::cvtColor(s, d, cv::COLOR_RGB2YUV_I420);
-    benchmark::ClobberMemory();
-  }
-  moxbench::SetMegapixels(state);
-}
-BENCHMARK(BM_opencv_cvtColor_RGB2YUV_I420);
+// Peer of moxiRGBToYCbCr420_8u_C3P3R: three-byte RGB to I420, which wants one continuous buffer
+// of kHeight * 3 / 2 rows.
+MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_RGB2YUV_I420, Packed(3), CV_8UC3,
+                  Rows(kWidth, kHeight * 3 / 2, 2), CV_8UC1, cv::COLOR_RGB2YUV_I420);
 #endif
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "bench_support.h"
 
+#include <initializer_list>
+
 #ifdef MOXCC_HAVE_LIBYUV
 #include <libyuv/cpu_id.h>
+#endif
+#ifdef MOXCC_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #endif
 
 namespace moxbench {
@@ -24,11 +30,104 @@ Buffer::Buffer(int rowBytes, int rows, uint32_t seed) {
     }
 }
 
+// ---- layouts -----------------------------------------------------------------------------------
+
+namespace {
+
+Layout Make(std::initializer_list<Layout::Plane> planes, uint32_t seed) {
+  Layout l;
+  for (const Layout::Plane& p : planes) l.planes[l.count++] = p;
+  l.seed = seed;
+  return l;
+}
+
+Layout Planar(int count, int chromaWidth, int chromaHeight, uint32_t seed) {
+  Layout l = Make({{kWidth, kHeight}, {chromaWidth, chromaHeight}, {chromaWidth, chromaHeight}},
+                  seed);
+  if (count == 4) l.planes[l.count++] = {kWidth, kHeight};
+  return l;
+}
+
+constexpr int kPixels = kWidth * kHeight;
+
+Layout Whole(int chromaBytes, uint32_t seed) {
+  return Make({{kPixels, 1}, {chromaBytes, 1}, {chromaBytes, 1}}, seed);
+}
+
+}  // namespace
+
+Layout Layout::Offset(int bytes) const {
+  Layout l = *this;
+  l.offset = bytes;
+  return l;
+}
+
+Layout Layout::Pad(int bytes) const {
+  Layout l = *this;
+  l.planes[0].rowBytes += bytes;
+  return l;
+}
+
+Layout Rows(int rowBytes, int rows, uint32_t seed) { return Make({{rowBytes, rows}}, seed); }
+Layout Packed(int bytesPerPixel, uint32_t seed) { return Rows(bytesPerPixel * kWidth, kHeight, seed); }
+Layout Planes444(uint32_t seed, int count) { return Planar(count, kWidth, kHeight, seed); }
+Layout Planes422(uint32_t seed) { return Planar(3, kWidth / 2, kHeight, seed); }
+Layout Planes420(uint32_t seed) { return Planar(3, kWidth / 2, kHeight / 2, seed); }
+Layout Planes411(uint32_t seed) { return Planar(3, kWidth / 4, kHeight, seed); }
+Layout TwoPlane420(uint32_t seed) { return Make({{kWidth, kHeight}, {kWidth, kHeight / 2}}, seed); }
+Layout WholePacked(int bytesPerPixel, uint32_t seed) { return Rows(bytesPerPixel * kPixels, 1, seed); }
+Layout Whole444(uint32_t seed) { return Whole(kPixels, seed); }
+Layout Whole422(uint32_t seed) { return Whole(kPixels / 2, seed); }
+Layout Whole420(uint32_t seed) { return Whole(kPixels / 4, seed); }
+
+Image::Image(const Layout& layout) : layout_(layout) {
+  buffers_.reserve(layout.count);  // no reallocation: each Buffer's data points into its storage
+  for (int i = 0; i < layout.count; ++i) {
+    const Layout::Plane& p = layout.planes[i];
+    buffers_.emplace_back(p.rowBytes, p.rows, layout.seed + i);
+    ptr_[i] = buffers_.back().data + layout.offset;
+    pitch_[i] = buffers_.back().pitch;
+  }
+}
+
+// ---- peers -------------------------------------------------------------------------------------
+
+#ifdef MOXCC_HAVE_OPENCV
+namespace {
+cv::Mat MatOver(const Image& image, int type) {
+  const Layout::Plane& p = image.layout().planes[0];
+  return cv::Mat(p.rows, p.rowBytes / CV_ELEM_SIZE(type), type, image.data(),
+                 static_cast<size_t>(image.pitch()));
+}
+}  // namespace
+
+benchmark::internal::Benchmark* RegisterCvtColor(const char* name, const Layout& src, int srcType,
+                                                 const Layout& dst, int dstType, int code) {
+  return benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
+    Image s(src), d(dst);
+    cv::Mat in = MatOver(s, srcType), out = MatOver(d, dstType);
+    Measure(state, [&] { cv::cvtColor(in, out, code); });
+  });
+}
+#endif
+
 void LimitLibyuvToSsse3() {
 #ifdef MOXCC_HAVE_LIBYUV
   libyuv::MaskCpuFlags(libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 | libyuv::kCpuHasSSSE3 |
                        libyuv::kCpuInitialized);
 #endif
 }
+
+namespace {
+// The peers run under the same terms as this library, set once at start-up (before main, so
+// before any benchmark, whatever the filter): libyuv on its SSE2/SSSE3 code, OpenCV on one thread.
+[[maybe_unused]] const bool kPeersLimited = [] {
+  LimitLibyuvToSsse3();
+#ifdef MOXCC_HAVE_OPENCV
+  cv::setNumThreads(1);
+#endif
+  return true;
+}();
+}  // namespace
 
 }  // namespace moxbench

@@ -1,16 +1,52 @@
-// Shared pieces of the benchmarks: 1920x1080 frames of test data and the megapixel counter.
+// Shared pieces of the benchmarks: 1920x1080 frames of test data, the megapixel counter and the
+// registration of one benchmark per export.
+//
+// Running them (from the repository root; a Release build; one thread; every conversion reports
+// "MP/s", megapixels of the 1920x1080 region converted per second):
+//   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build -j6 --target moxcc_bench
+//   build/bench/moxcc_bench                                    # all of them
+//   build/bench/moxcc_bench --benchmark_list_tests             # names only
+//   build/bench/moxcc_bench --benchmark_filter='YCbCr420'      # names matching a regex
+//   build/bench/moxcc_bench --benchmark_filter='^BM_moxi'      # this library's exports only
+//   build/bench/moxcc_bench --benchmark_filter='libyuv|opencv|OpenCV'   # the peers only
+//   build/bench/moxcc_bench --benchmark_filter='-Unaligned'    # a leading '-' excludes matches
+//   ... --benchmark_min_time=0.2    seconds per benchmark (longer = steadier numbers)
+//   ... --benchmark_format=csv      machine-readable output (the MP/s counter is the last column)
+// For steadier numbers pin the process to one core (`taskset -c 2 build/bench/moxcc_bench`).
+// Benchmarks are named after the export they time (BM_moxiRGBToYCbCr_8u_C3R); a suffix names a
+// variant of the same call (_Unaligned: the pointer one byte off its 64-byte aligned start, which
+// selects the general kernel where alignment picks the kernel). Peers (libyuv limited to its
+// SSE2/SSSE3 code, OpenCV on one thread) are BM_libyuv_* / BM_opencv_* / BM_OpenCV_*, built where
+// the packages are installed (MOXCC_HAVE_LIBYUV, MOXCC_HAVE_OPENCV).
+//
+// Writing one (in bench/bench_<family>.cpp):
+//   MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C3P3R, moxbench::Packed(3), moxbench::Planes420(2));
+// registers BM_moxiRGBToYCbCr420_8u_C3P3R: a 3-byte-a-pixel source and Y, Cb, Cr planes are made
+// (untimed), then each iteration calls the export on the whole 1920x1080 region. The export's
+// prototype picks which pointers and pitches it gets (see Invoke); alpha arguments get 255.
 #ifndef MOXCC_BENCH_SUPPORT_H
 #define MOXCC_BENCH_SUPPORT_H
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
+
+#include "moxcc.h"
+
+#ifdef MOXCC_HAVE_OPENCV
+#include <opencv2/core.hpp>  // the peers' matrix types and cv::COLOR_ codes
+#include <opencv2/imgproc.hpp>
+#endif
 
 namespace moxbench {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+constexpr MoxImageSize kSize{kWidth, kHeight};
+constexpr Mox8u kAlpha = 255;  // the alpha value handed to exports that take one
 
 // Reports megapixels per second ("MP/s") for w x h pixels per iteration.
 void SetMegapixels(benchmark::State& state, int w = kWidth, int h = kHeight);
@@ -25,9 +61,221 @@ struct Buffer {
   uint16_t* words() { return reinterpret_cast<uint16_t*>(data); }
 };
 
+// ---- image layouts -------------------------------------------------------------------------
+// A Layout only describes the planes of a source or destination (cheap to copy, kept by the
+// registered benchmark); an Image allocates and fills them when the benchmark runs. Plane i is
+// filled with seed + i.
+struct Layout {
+  struct Plane {
+    int rowBytes = 0, rows = 0;
+  };
+  Plane planes[4];
+  int count = 0;
+  uint32_t seed = 1;
+  int offset = 0;  // bytes added to every plane pointer handed to the call
+
+  // The pointers handed to the call start `bytes` past the 64-byte aligned rows.
+  Layout Offset(int bytes) const;
+  // Plane 0's rows get `bytes` more (room for an offset, or a wider pitch).
+  Layout Pad(int bytes) const;
+};
+
+Layout Rows(int rowBytes, int rows, uint32_t seed = 1);  // one plane of any size
+Layout Packed(int bytesPerPixel, uint32_t seed = 1);     // bytesPerPixel * kWidth x kHeight
+Layout Planes444(uint32_t seed = 1, int count = 3);      // `count` planes of kWidth x kHeight
+Layout Planes422(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x kHeight
+Layout Planes420(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x kHeight/2
+Layout Planes411(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/4 x kHeight
+Layout TwoPlane420(uint32_t seed = 1);  // Y, then interleaved chroma pairs, kWidth x kHeight/2
+// Whole-image (pitchless) forms: each plane one contiguous run of bytes.
+Layout WholePacked(int bytesPerPixel, uint32_t seed = 1);  // bytesPerPixel * kWidth * kHeight
+Layout Whole444(uint32_t seed = 1);  // three planes of kWidth * kHeight
+Layout Whole422(uint32_t seed = 1);  // Y, then two chroma planes of kWidth * kHeight / 2
+Layout Whole420(uint32_t seed = 1);  // Y, then two chroma planes of kWidth * kHeight / 4
+
+// The planes of a Layout, with pointer and pitch arrays in the forms the exports take.
+class Image {
+ public:
+  explicit Image(const Layout& layout);
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  Mox8u* data(int i = 0) const { return ptr_[i]; }
+  Mox16u* words() const { return reinterpret_cast<Mox16u*>(ptr_[0]); }
+  Mox8u* const* planes() const { return ptr_; }
+  int pitch(int i = 0) const { return pitch_[i]; }
+  const int* pitches() const { return pitch_; }
+  const Layout& layout() const { return layout_; }
+
+ private:
+  Layout layout_;
+  std::vector<Buffer> buffers_;
+  Mox8u* ptr_[4] = {};
+  int pitch_[4] = {};
+};
+
+// ---- calling an export ---------------------------------------------------------------------
+// One overload per prototype shape: what of the source image s and the destination image d it
+// gets, always on the kWidth x kHeight region.
+using Src8 = const Mox8u*;
+using Dst8 = Mox8u*;
+using SrcPlanes = const Mox8u* const*;
+using DstPlanes = Mox8u* const*;
+using Pitches = const int*;
+
+// interleaved -> interleaved (8- or 16-bit pixels), with or without alpha
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Dst8, int, MoxImageSize), Image& s, Image& d) {
+  return fn(s.data(), s.pitch(), d.data(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Dst8, int, MoxImageSize, Mox8u), Image& s,
+                        Image& d) {
+  return fn(s.data(), s.pitch(), d.data(), d.pitch(), kSize, kAlpha);
+}
+inline MoxResult Invoke(MoxResult (*fn)(const Mox16u*, int, Dst8, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.words(), s.pitch(), d.data(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Mox16u*, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.data(), s.pitch(), d.words(), d.pitch(), kSize);
+}
+// interleaved -> planes (a pitch per plane, or one for all), or Y plus interleaved chroma
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, DstPlanes, Pitches, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.data(), s.pitch(), d.planes(), d.pitches(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(const Mox16u*, int, DstPlanes, Pitches, MoxImageSize),
+                        Image& s, Image& d) {
+  return fn(s.words(), s.pitch(), d.planes(), d.pitches(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, DstPlanes, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.data(), s.pitch(), d.planes(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Dst8, int, Dst8, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1), kSize);
+}
+// planes (a pitch per plane) -> interleaved or planes
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, Dst8, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.planes(), s.pitches(), d.data(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, Dst8, int, MoxImageSize, Mox8u),
+                        Image& s, Image& d) {
+  return fn(s.planes(), s.pitches(), d.data(), d.pitch(), kSize, kAlpha);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, Mox16u*, int, MoxImageSize),
+                        Image& s, Image& d) {
+  return fn(s.planes(), s.pitches(), d.words(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, DstPlanes, int, MoxImageSize),
+                        Image& s, Image& d) {
+  return fn(s.planes(), s.pitches(), d.planes(), d.pitch(), kSize);
+}
+// planes (one pitch for all) -> interleaved or planes
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Dst8, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.planes(), s.pitch(), d.data(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Dst8, int, MoxImageSize, Mox8u), Image& s,
+                        Image& d) {
+  return fn(s.planes(), s.pitch(), d.data(), d.pitch(), kSize, kAlpha);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, DstPlanes, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.planes(), s.pitch(), d.planes(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, DstPlanes, Pitches, MoxImageSize),
+                        Image& s, Image& d) {
+  return fn(s.planes(), s.pitch(), d.planes(), d.pitches(), kSize);
+}
+// Y plus interleaved chroma -> interleaved, with or without alpha
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Src8, int, Dst8, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.data(0), s.pitch(0), s.data(1), s.pitch(1), d.data(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Src8, int, Dst8, int, MoxImageSize, Mox8u),
+                        Image& s, Image& d) {
+  return fn(s.data(0), s.pitch(0), s.data(1), s.pitch(1), d.data(), d.pitch(), kSize, kAlpha);
+}
+// whole images (no pitches)
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Dst8, MoxImageSize), Image& s, Image& d) {
+  return fn(s.planes(), d.data(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, DstPlanes, MoxImageSize), Image& s, Image& d) {
+  return fn(s.planes(), d.planes(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(Src8, DstPlanes, MoxImageSize), Image& s, Image& d) {
+  return fn(s.data(), d.planes(), kSize);
+}
+
+// ---- timing and registration ---------------------------------------------------------------
+
+// Times call() once per iteration (its result kept, memory clobbered) and reports MP/s for the
+// kWidth x kHeight region.
+template <class Call>
+void Measure(benchmark::State& state, Call&& call) {
+  for (auto _ : state) {
+    if constexpr (std::is_void_v<decltype(call())>)
+      call();
+    else
+      benchmark::DoNotOptimize(call());
+    benchmark::ClobberMemory();
+  }
+  SetMegapixels(state);
+}
+
+// Registers `name`: when it runs, makes a source and a destination image (untimed) and times
+// call(src, dst).
+template <class Call>
+benchmark::internal::Benchmark* RegisterCall(const char* name, const Layout& src,
+                                             const Layout& dst, Call call) {
+  return benchmark::RegisterBenchmark(name, [src, dst, call](benchmark::State& state) {
+    Image s(src), d(dst);
+    Measure(state, [&] { return call(s, d); });
+  });
+}
+
+// Registers `name` timing the export fn (see Invoke for what it is handed).
+template <class Fn>
+benchmark::internal::Benchmark* RegisterExport(const char* name, Fn fn, const Layout& src,
+                                               const Layout& dst) {
+  return RegisterCall(name, src, dst, [fn](Image& s, Image& d) { return Invoke(fn, s, d); });
+}
+
+#ifdef MOXCC_HAVE_OPENCV
+// Registers `name` timing cv::cvtColor(src, dst, code) on matrices of type srcType / dstType
+// (CV_8UC3...) over plane 0 of each image.
+benchmark::internal::Benchmark* RegisterCvtColor(const char* name, const Layout& src, int srcType,
+                                                 const Layout& dst, int dstType, int code);
+#endif
+
 // Limits libyuv to SSE2/SSSE3 code, the instruction set this library uses (no-op without libyuv).
+// Done once at start-up, with OpenCV set to one thread, before any benchmark runs.
 void LimitLibyuvToSsse3();
 
 }  // namespace moxbench
+
+#define MOXBENCH_CAT_(a, b) a##b
+#define MOXBENCH_CAT(a, b) MOXBENCH_CAT_(a, b)
+#define MOXBENCH_REGISTER_(...)                                                           \
+  [[maybe_unused]] static ::benchmark::internal::Benchmark* const MOXBENCH_CAT(           \
+      moxbenchRegistered_, __COUNTER__) = (__VA_ARGS__)
+
+// BM_<fn>: the export fn from a source of Layout src into a destination of Layout dst.
+//   MOXBENCH_EXPORT(fn, src, dst);
+#define MOXBENCH_EXPORT(fn, ...) \
+  MOXBENCH_REGISTER_(::moxbench::RegisterExport("BM_" #fn, fn, __VA_ARGS__))
+// The same under another name, for a variant of the call (e.g. an unaligned pointer):
+//   MOXBENCH_EXPORT_AS(BM_fn_Unaligned, fn, src, dst);
+#define MOXBENCH_EXPORT_AS(name, fn, ...) \
+  MOXBENCH_REGISTER_(::moxbench::RegisterExport(#name, fn, __VA_ARGS__))
+// A peer (or any other call): call(moxbench::Image& src, moxbench::Image& dst) is one conversion.
+//   MOXBENCH_CALL(BM_libyuv_Foo, src, dst, call);
+#define MOXBENCH_CALL(name, ...) MOXBENCH_REGISTER_(::moxbench::RegisterCall(#name, __VA_ARGS__))
+// An OpenCV peer: MOXBENCH_CVTCOLOR(BM_opencv_Foo, src, CV_8UC3, dst, CV_8UC3, cv::COLOR_...);
+#define MOXBENCH_CVTCOLOR(name, ...) \
+  MOXBENCH_REGISTER_(::moxbench::RegisterCvtColor(#name, __VA_ARGS__))
 
 #endif
