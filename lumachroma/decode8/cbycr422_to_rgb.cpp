@@ -12,62 +12,33 @@
 #include <cstdint>
 
 #include "frame/impl.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec422_kernels.h"
 
 namespace mox {
 namespace {
 
+using dec::BadSize;
 using dec::DstC3;
 using dec::DstC4;
+using dec::RowAt;
 
-// 8 pixels = 16 source bytes per block (aligned loads when the row start is 16-byte aligned).
-template <bool kAligned = false>
-struct SrcCbYCr {
-  const uint8_t* p;
-  dec::Lanes load(int x) const {
-    const __m128i* q = reinterpret_cast<const __m128i*>(p + 2 * x);
-    const __m128i a = kAligned ? _mm_load_si128(q) : _mm_loadu_si128(q);
-    const int8_t z = -128;
-    dec::Lanes l;
-    l.y = _mm_srli_epi16(a, 8);
-    l.u = _mm_shuffle_epi8(a, _mm_setr_epi8(0, z, 0, z, 4, z, 4, z, 8, z, 8, z, 12, z, 12, z));
-    l.v = _mm_shuffle_epi8(a, _mm_setr_epi8(2, z, 2, z, 6, z, 6, z, 10, z, 10, z, 14, z, 14, z));
-    return l;
-  }
-  // Pixels of complete pairs only.
-  void get(int x, int& Y, int& U, int& V) const {
-    const uint8_t* q = p + 4 * (x >> 1);
-    Y = p[2 * x + 1];
-    U = q[0];
-    V = q[2];
-  }
-};
-
+// One row loop for every export: the packed 4:2:2 source in the CbYCr byte order (aligned
+// loads in the aligned twins), the vector zone in blocks of 8 (two at a time), then the pairs
+// and the odd last pixel in the rounded Q16 form.
 template <class Form, bool kLumaOffset, class Dst, bool kAligned = false, class MakeDst>
 void CbYCr422Image(const Mox8u* src, int srcPitch, int w, int h, const DecCoeff& vecK,
                    const DecCoeff& scalarK, MakeDst makeDst) {
-  const dec::VecK vk = dec::MakeVecK(vecK);
-  const int vecEnd = w & ~7;
-  const int pairEnd = w & ~1;
+  const dec422::FormWith<Form> form(vecK);
+  const auto scalar = [&scalarK](int Y, int cb, int cr) {
+    return dec422::ScalarForm<16, true, kLumaOffset>(scalarK, Y, cb, cr);
+  };
   for (int y = 0; y < h; ++y) {
-    const SrcCbYCr<kAligned> s{src + static_cast<ptrdiff_t>(y) * srcPitch};
+    const dec422::PackedSrc<true, false, kAligned> s{RowAt(src, y, srcPitch)};
     const Dst d = makeDst(y);
-    for (int x = 0; x < vecEnd; x += 8) d.store(x, Form::Run(s.load(x), vk));
-    dec::ScalarRange<kLumaOffset, true>(s, d, vecEnd, pairEnd, scalarK);
-    if (w & 1) {
-      const int x = w - 1;
-      const int cb = s.p[2 * x];
-      const int cr = w >= 3 ? s.p[2 * x - 2] : cb;
-      uint8_t R, G, B;
-      dec::ScalarQ16<kLumaOffset, true>(s.p[2 * x + 1], cb, cr, scalarK, R, G, B);
-      d.put(x, R, G, B);
-    }
+    const ptrdiff_t x = dec422::Blocks8(form, s, d, 0, w & ~7);
+    dec422::ScalarTail(scalar, s, d, x, w);
   }
 }
-
-bool BadSize(MoxImageSize s) { return s.width < 1 || s.height < 1; }
-
-inline uint8_t* Row(uint8_t* p, int y, int pitch) { return p + static_cast<ptrdiff_t>(y) * pitch; }
 
 bool Aligned16(const void* src, const void* dst, int srcPitch, int dstPitch) {
   return ((reinterpret_cast<uintptr_t>(src) | reinterpret_cast<uintptr_t>(dst)) & 15) == 0 &&
@@ -79,19 +50,19 @@ void CbYCr422ToBGRImage_709HDTV_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int
                                         int dstPitch) {
   CbYCr422Image<dec::FormQ13Y16RoundNeg, false, DstC3<true>>(
       src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16,
-      [&](int y) { return DstC3<true>{Row(dst, y, dstPitch)}; });
+      [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
 }
 void CbYCr422ToBGRImage_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
                                         int dstPitch, Mox8u alpha) {
   CbYCr422Image<dec::FormQ13Y16RoundNeg, false, DstC4<true>>(
       src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16,
-      [&](int y) { return DstC4<true>{Row(dst, y, dstPitch), alpha}; });
+      [&](int y) { return DstC4<true>{RowAt(dst, y, dstPitch), alpha}; });
 }
 void CbYCr422ToBGRImageAligned_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h,
                                                int srcPitch, int dstPitch, Mox8u alpha) {
   CbYCr422Image<dec::FormQ13Y16RoundNeg, false, DstC4<true, true>, true>(
       src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16,
-      [&](int y) { return DstC4<true, true>{Row(dst, y, dstPitch), alpha}; });
+      [&](int y) { return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha}; });
 }
 
 // 601: Q13 main values, scalar Q16 minus-two.
@@ -99,19 +70,19 @@ void CbYCr422ToBGRImage_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int 
                                 int dstPitch, Mox8u alpha) {
   CbYCr422Image<dec::FormQ13RoundNeg, true, DstC4<true>>(
       src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo,
-      [&](int y) { return DstC4<true>{Row(dst, y, dstPitch), alpha}; });
+      [&](int y) { return DstC4<true>{RowAt(dst, y, dstPitch), alpha}; });
 }
 void CbYCr422ToBGRImageAligned_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
                                        int dstPitch, Mox8u alpha) {
   CbYCr422Image<dec::FormQ13RoundNeg, true, DstC4<true, true>, true>(
       src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo,
-      [&](int y) { return DstC4<true, true>{Row(dst, y, dstPitch), alpha}; });
+      [&](int y) { return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha}; });
 }
 void CbYCr422ToRGBImage_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
                                 int dstPitch) {
   CbYCr422Image<dec::FormQ13RoundNeg, true, DstC3<false>>(
       src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo,
-      [&](int y) { return DstC3<false>{Row(dst, y, dstPitch)}; });
+      [&](int y) { return DstC3<false>{RowAt(dst, y, dstPitch)}; });
 }
 
 }  // namespace

@@ -1,22 +1,26 @@
-// Building blocks of the 8-bit decoders: the 16-bit-lane vector forms, the Q16 scalar form, and
-// row accessors for the common source and destination layouts.
+// Building blocks shared by all 8-bit decoders: the 16-bit-lane vector forms (one template for
+// every named fixed-point form, in a whole-pixel and a split luma / chroma shape), the scalar
+// form with s fraction bits, the row accessors of the common source and destination layouts
+// with the C3 / C4 interleaving stores, and the row and argument helpers.
 //
 // A vector step converts 8 pixels: a source accessor loads their Y, Cb, Cr (U, V) bytes into
 // three registers of 8 unsigned 16-bit lanes (`Lanes`), a form computes the three channel sums
 // before narrowing (`Rgb16`, signed lanes; the destination narrows with unsigned saturation,
 // which is the clamp to 0..255), and a destination accessor interleaves and stores them.
-// Pixels of a vector zone that do not fill a whole block of 8 go through `VecPartial`, which
+// Pixels of a vector zone that do not fill a whole block of 8 go through `BlockPartial`, which
 // stages them in a local block so that loads and stores never leave the caller's row.
 #ifndef MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
 #define MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
 
 #include <tmmintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
+#include "moxcc.h"
 
 namespace mox {
 namespace dec {
@@ -28,12 +32,14 @@ struct Rgb16 {
   __m128i r, g, b;  // 8 lanes each, signed, not yet clamped
 };
 
-// Coefficient vectors of one set and scaling (c and d both as magnitudes and negated).
+// Coefficient vectors of one set (c and d both as magnitudes and negated) and, for the raw-byte
+// forms, the folded offsets as the signed amounts added to R, G, B (-r, +g, -b).
 struct VecK {
   __m128i a, b, c, d, e, negc, negd;
+  __m128i foldR, foldG, foldB;
 };
 
-inline VecK MakeVecK(const DecCoeff& k) {
+inline VecK MakeVecK(const DecCoeff& k, const DecFold& fold = DecFold{0, 0, 0}) {
   VecK v;
   v.a = _mm_set1_epi16(static_cast<int16_t>(k.a));
   v.b = _mm_set1_epi16(static_cast<int16_t>(k.b));
@@ -42,44 +48,115 @@ inline VecK MakeVecK(const DecCoeff& k) {
   v.e = _mm_set1_epi16(static_cast<int16_t>(k.e));
   v.negc = _mm_set1_epi16(static_cast<int16_t>(-k.c));
   v.negd = _mm_set1_epi16(static_cast<int16_t>(-k.d));
+  v.foldR = _mm_set1_epi16(static_cast<int16_t>(-fold.r));
+  v.foldG = _mm_set1_epi16(static_cast<int16_t>(fold.g));
+  v.foldB = _mm_set1_epi16(static_cast<int16_t>(-fold.b));
   return v;
 }
 
+// Luma term of a vector form.
+enum class Luma {
+  Offset16,  // mulhi((Y - 16) * 128, a)                       (sets with a luma offset)
+  Raw,       // mulhi(Y * 128, a); chroma taken raw (C << kChromaShift), offsets folded
+  Weight1    // Y << kLumaShift (luma weight 1: 16 for Q13, 8 for Q12, 2 for the YUV half-step,
+             //                  1 for YUV integer)
+};
+
 // One vector form over 8 lanes:
-//   kLumaShift < 0: y = mulhi((Y - 16) * 128, a)   (sets with a luma offset)
-//   kLumaShift >= 0: y = Y << kLumaShift           (luma weight 1: 16 for Q13, 8 for Q12,
-//                                                   2 for the YUV half-step, 1 for YUV integer)
-//   u' = (Cb - 128) << kChromaShift, v' = (Cr - 128) << kChromaShift
+//   y = the luma term above
+//   u' = (Cb - 128) << kChromaShift, v' = (Cr - 128) << kChromaShift (raw forms: Cb and Cr not
+//   centred, u' = Cb << kChromaShift, and the folds foldR / foldG / foldB added to the sums)
 //   R = y + mulhi(v', b), B = y + mulhi(u', e),
 //   G = y + mulhi(v', -c) + mulhi(u', -d)   (kNegG, negated-constant variant)
-//   G = y - mulhi(v', c) - mulhi(u', d)     (!kNegG, subtracted-product variant)
+//   G = y - (mulhi(v', c) + mulhi(u', d))   (!kNegG, subtracted-product variant)
 //   then (sum + 2^(kOutShift-1)) >> kOutShift when kRound, sum >> kOutShift otherwise.
-// Every intermediate lies well inside the 16-bit range, so the saturating adds never engage.
-template <int kLumaShift, int kChromaShift, int kOutShift, bool kRound, bool kNegG>
+// Every intermediate lies well inside the 16-bit range for every input byte, so the plain
+// 16-bit adds are exact (the order of the additions does not matter); the narrowing pack of the
+// destination saturates to 0..255, which is the clamp.
+//
+// Run converts 8 pixels with their own chroma. The split form (LumaTerm + ChromaTerms, then
+// Finish) serves kernels that share one chroma sample between several pixels: the chroma terms
+// carry the rounding term and the folds.
+template <Luma kLuma, int kLumaShift, int kChromaShift, int kOutShift, bool kRound, bool kNegG>
 struct VecForm {
-  static inline Rgb16 Run(const Lanes& s, const VecK& k) {
-    __m128i y;
-    if (kLumaShift < 0) {
-      __m128i t = _mm_slli_epi16(_mm_sub_epi16(s.y, _mm_set1_epi16(16)), 7);
-      y = _mm_mulhi_epi16(t, k.a);
-    } else {
-      y = _mm_slli_epi16(s.y, kLumaShift < 0 ? 0 : kLumaShift);
+  static constexpr int kShiftBits = kOutShift;
+  static constexpr int kBias =
+      (kRound && kOutShift > 0) ? (1 << (kOutShift > 0 ? kOutShift - 1 : 0)) : 0;
+
+  static inline __m128i LumaTerm(__m128i y, const VecK& k) {
+    switch (kLuma) {
+      case Luma::Offset16:
+        return _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(16)), 7), k.a);
+      case Luma::Raw:
+        return _mm_mulhi_epi16(_mm_slli_epi16(y, 7), k.a);
+      case Luma::Weight1:
+      default:
+        return _mm_slli_epi16(y, kLumaShift);
     }
-    // The rounding term is added to the luma term once; every sum is exact (no lane ever
-    // saturates), so this equals adding it to each channel's sum.
-    if (kRound && kOutShift > 0) y = _mm_add_epi16(y, _mm_set1_epi16(int16_t(1 << (kOutShift > 0 ? kOutShift - 1 : 0))));
-    const __m128i c128 = _mm_set1_epi16(128);
-    __m128i u = _mm_slli_epi16(_mm_sub_epi16(s.u, c128), kChromaShift);
-    __m128i v = _mm_slli_epi16(_mm_sub_epi16(s.v, c128), kChromaShift);
-    Rgb16 o;
-    o.r = _mm_adds_epi16(y, _mm_mulhi_epi16(v, k.b));
-    o.b = _mm_adds_epi16(y, _mm_mulhi_epi16(u, k.e));
-    if (kNegG) {
-      o.g = _mm_adds_epi16(_mm_adds_epi16(y, _mm_mulhi_epi16(v, k.negc)),
-                           _mm_mulhi_epi16(u, k.negd));
+  }
+
+  // The products: pr = mulhi(v', b), pb = mulhi(u', e); pg is added to the luma term for kNegG,
+  // subtracted from it otherwise.
+  static inline void Products(__m128i cb, __m128i cr, const VecK& k, __m128i& pr, __m128i& pg,
+                              __m128i& pb) {
+    __m128i u, v;
+    if (kLuma == Luma::Raw) {
+      u = _mm_slli_epi16(cb, kChromaShift);
+      v = _mm_slli_epi16(cr, kChromaShift);
     } else {
-      o.g = _mm_subs_epi16(_mm_subs_epi16(y, _mm_mulhi_epi16(v, k.c)),
-                           _mm_mulhi_epi16(u, k.d));
+      const __m128i c128 = _mm_set1_epi16(128);
+      u = _mm_slli_epi16(_mm_sub_epi16(cb, c128), kChromaShift);
+      v = _mm_slli_epi16(_mm_sub_epi16(cr, c128), kChromaShift);
+    }
+    pr = _mm_mulhi_epi16(v, k.b);
+    pb = _mm_mulhi_epi16(u, k.e);
+    pg = kNegG ? _mm_add_epi16(_mm_mulhi_epi16(v, k.negc), _mm_mulhi_epi16(u, k.negd))
+               : _mm_add_epi16(_mm_mulhi_epi16(u, k.d), _mm_mulhi_epi16(v, k.c));
+  }
+
+  // Per-channel chroma terms, to be added to the luma term (rounding term and folds included).
+  static inline void ChromaTerms(__m128i cb, __m128i cr, const VecK& k, __m128i& tr, __m128i& tg,
+                                 __m128i& tb) {
+    __m128i pr, pg, pb;
+    Products(cb, cr, k, pr, pg, pb);
+    __m128i ar = _mm_setzero_si128(), ag = ar, ab = ar;
+    if (kLuma == Luma::Raw) {
+      ar = k.foldR;
+      ag = k.foldG;
+      ab = k.foldB;
+    }
+    if (kBias != 0) {
+      const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(kBias));
+      ar = _mm_add_epi16(ar, bias);
+      ag = _mm_add_epi16(ag, bias);
+      ab = _mm_add_epi16(ab, bias);
+    }
+    tr = _mm_add_epi16(pr, ar);
+    tg = kNegG ? _mm_add_epi16(pg, ag) : _mm_sub_epi16(ag, pg);
+    tb = _mm_add_epi16(pb, ab);
+  }
+
+  // Luma term plus chroma term of one channel, shifted (not yet narrowed).
+  static inline __m128i Finish(__m128i luma, __m128i term) {
+    const __m128i s = _mm_add_epi16(luma, term);
+    return kOutShift > 0 ? _mm_srai_epi16(s, kOutShift) : s;
+  }
+
+  static inline Rgb16 Run(const Lanes& s, const VecK& k) {
+    __m128i y = LumaTerm(s.y, k);
+    // The rounding term goes into the luma term once; the sums are exact, so this equals
+    // adding it to each channel.
+    if (kBias != 0) y = _mm_add_epi16(y, _mm_set1_epi16(static_cast<int16_t>(kBias)));
+    __m128i pr, pg, pb;
+    Products(s.u, s.v, k, pr, pg, pb);
+    Rgb16 o;
+    o.r = _mm_add_epi16(y, pr);
+    o.g = kNegG ? _mm_add_epi16(y, pg) : _mm_sub_epi16(y, pg);
+    o.b = _mm_add_epi16(y, pb);
+    if (kLuma == Luma::Raw) {
+      o.r = _mm_add_epi16(o.r, k.foldR);
+      o.g = _mm_add_epi16(o.g, k.foldG);
+      o.b = _mm_add_epi16(o.b, k.foldB);
     }
     if (kOutShift > 0) {
       o.r = _mm_srai_epi16(o.r, kOutShift);
@@ -91,28 +168,66 @@ struct VecForm {
 };
 
 // The named forms.
-using FormQ13RoundNeg = VecForm<-1, 7, 4, true, true>;     // 601 / 709 CSC, rounded, neg
-using FormQ13RoundSub = VecForm<-1, 7, 4, true, false>;    // 601 / 709 CSC, rounded, sub
-using FormQ13TruncNeg = VecForm<-1, 7, 4, false, true>;    // 601, truncating, neg
-using FormQ13Y16RoundNeg = VecForm<4, 7, 4, true, true>;   // luma Y*16 (709 HDTV), rounded, neg
-using FormQ13Y16RoundSub = VecForm<4, 7, 4, true, false>;  // luma Y*16, rounded, sub
-using FormQ12Y8RoundSub = VecForm<3, 7, 3, true, false>;   // YUV Q12, luma Y*8, rounded, sub
-using FormYuvHalfStep = VecForm<1, 4, 1, false, true>;     // YUV half-step (y = 2Y, >> 1)
-using FormYuvInteger = VecForm<0, 3, 0, false, true>;      // YUV integer (y = Y, no fraction)
+// 601 / 709 CSC Q13: rounded with negated-constant or subtracted-product G, truncating neg.
+using FormQ13RoundNeg = VecForm<Luma::Offset16, 0, 7, 4, true, true>;
+using FormQ13RoundSub = VecForm<Luma::Offset16, 0, 7, 4, true, false>;
+using FormQ13TruncNeg = VecForm<Luma::Offset16, 0, 7, 4, false, true>;
+// 601 Q12: truncating, subtracted-product G; on the raw bytes with folded offsets.
+using FormQ12TruncSub = VecForm<Luma::Offset16, 0, 7, 3, false, false>;
+using FormQ12RawSub = VecForm<Luma::Raw, 0, 7, 3, false, false>;
+// Luma weight 1: Q13 with luma Y*16 (709 HDTV, YUV), rounded, neg or sub; YUV Q12 with luma Y*8,
+// rounded, sub; the YUV half-step form (y = 2Y, >> 1) and the YUV integer form (y = Y).
+using FormQ13Y16RoundNeg = VecForm<Luma::Weight1, 4, 7, 4, true, true>;
+using FormQ13Y16RoundSub = VecForm<Luma::Weight1, 4, 7, 4, true, false>;
+using FormQ12Y8RoundSub = VecForm<Luma::Weight1, 3, 7, 3, true, false>;
+using FormYuvHalfStep = VecForm<Luma::Weight1, 1, 4, 1, false, true>;
+using FormYuvInteger = VecForm<Luma::Weight1, 0, 3, 0, false, true>;
 
-// Q16 scalar form (s = 16):
-//   Yterm = a * (Y - 16) (kLumaOffset) or Y << 16; u = Cb - 128, v = Cr - 128;
-//   R = (Yterm + b v + r) >> 16, G = (Yterm - c v - d u + r) >> 16, B = (Yterm + e u + r) >> 16,
-//   r = 32768 when kRound, else 0; each clamped to 0..255 through the clamp table.
+// Scalar form with kS fraction bits:
+//   Yterm = a * (Y - 16) (kLumaOffset) or Y << kS; u = Cb - 128, v = Cr - 128;
+//   R = (Yterm + b v + r) >> kS, G = (Yterm - c v - d u + r) >> kS, B = (Yterm + e u + r) >> kS,
+//   r = 2^(kS-1) when kRound, else 0; each clamped to 0..255 through the clamp table (every
+//   value lies inside its range). Kernels that share one chroma sample between several pixels
+//   form the chroma terms once (ChromaTerms, then Pixel per luma sample).
+template <int kS, bool kLumaOffset, bool kRound>
+struct ScalarForm {
+  static constexpr int32_t kBias = kRound ? (1 << (kS - 1)) : 0;
+  struct Terms {
+    int32_t r, g, b;
+  };
+  static inline Terms ChromaTerms(const DecCoeff& k, int cb, int cr) {
+    const int32_t u = cb - 128, v = cr - 128;
+    return Terms{k.b * v + kBias, -k.c * v - k.d * u + kBias, k.e * u + kBias};
+  }
+  static inline int32_t LumaTerm(const DecCoeff& k, int y) {
+    return kLumaOffset ? k.a * (y - 16) : static_cast<int32_t>(y) * (1 << kS);
+  }
+  static inline void Pixel(const DecCoeff& k, int y, const Terms& t, uint8_t& R, uint8_t& G,
+                           uint8_t& B) {
+    const int32_t l = LumaTerm(k, y);
+    R = pClipTable8u[(l + t.r) >> kS];
+    G = pClipTable8u[(l + t.g) >> kS];
+    B = pClipTable8u[(l + t.b) >> kS];
+  }
+  static inline void Run(const DecCoeff& k, int Y, int Cb, int Cr, uint8_t& R, uint8_t& G,
+                         uint8_t& B) {
+    Pixel(k, Y, ChromaTerms(k, Cb, Cr), R, G, B);
+  }
+};
+
+// The Q16 scalar form (s = 16).
 template <bool kLumaOffset, bool kRound>
 inline void ScalarQ16(int Y, int Cb, int Cr, const DecCoeff& k, uint8_t& R, uint8_t& G,
                       uint8_t& B) {
-  const int32_t yt = kLumaOffset ? k.a * (Y - 16) : Y * 65536;
-  const int32_t u = Cb - 128, v = Cr - 128;
-  const int32_t r = kRound ? 32768 : 0;
-  R = pClipTable8u[(yt + k.b * v + r) >> 16];
-  G = pClipTable8u[(yt - k.c * v - k.d * u + r) >> 16];
-  B = pClipTable8u[(yt + k.e * u + r) >> 16];
+  ScalarForm<16, kLumaOffset, kRound>::Run(k, Y, Cb, Cr, R, G, B);
+}
+
+// Row y of an image at p with a signed byte pitch (the offset formed in ptrdiff_t).
+inline const uint8_t* RowAt(const uint8_t* p, int y, ptrdiff_t pitch) {
+  return p + static_cast<ptrdiff_t>(y) * pitch;
+}
+inline uint8_t* RowAt(uint8_t* p, int y, ptrdiff_t pitch) {
+  return p + static_cast<ptrdiff_t>(y) * pitch;
 }
 
 // ---- source accessors ---------------------------------------------------------------------------
@@ -122,32 +237,52 @@ inline __m128i LoadBytes8(const uint8_t* p) {
                            _mm_setzero_si128());
 }
 
+// 16 bytes, with an aligned load when kAligned.
+template <bool kAligned>
+inline __m128i Load16B(const uint8_t* p) {
+  return kAligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(p))
+                  : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// n bytes (0 <= n <= 16) from p, the other bytes 0; reads nothing past p + n.
+inline __m128i LoadPartial16(const uint8_t* p, size_t n) {
+  alignas(16) uint8_t t[16] = {0};
+  std::memcpy(t, p, n);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+}
+
 // Three planes, one byte per pixel each.
 struct SrcP3 {
   const uint8_t* y;
   const uint8_t* u;
   const uint8_t* v;
-  static constexpr int kStageBytes = 3 * 8;
-  Lanes load(int x) const { return Lanes{LoadBytes8(y + x), LoadBytes8(u + x), LoadBytes8(v + x)}; }
-  void get(int x, int& Y, int& U, int& V) const {
+  // Row `row` of the planes p, one pitch for all three.
+  static SrcP3 At(const uint8_t* const p[3], int row, ptrdiff_t pitch) {
+    return SrcP3{RowAt(p[0], row, pitch), RowAt(p[1], row, pitch), RowAt(p[2], row, pitch)};
+  }
+  // Pixels x..x+7.
+  Lanes Load8(ptrdiff_t x) const {
+    return Lanes{LoadBytes8(y + x), LoadBytes8(u + x), LoadBytes8(v + x)};
+  }
+  // n pixels (0 < n < 8) from x, the other lanes 0.
+  Lanes LoadPartial(ptrdiff_t x, int n) const {
+    const __m128i z = _mm_setzero_si128();
+    return Lanes{_mm_unpacklo_epi8(LoadPartial16(y + x, size_t(n)), z),
+                 _mm_unpacklo_epi8(LoadPartial16(u + x, size_t(n)), z),
+                 _mm_unpacklo_epi8(LoadPartial16(v + x, size_t(n)), z)};
+  }
+  void get(ptrdiff_t x, int& Y, int& U, int& V) const {
     Y = y[x];
     U = u[x];
     V = v[x];
-  }
-  SrcP3 stage(int x, int n, uint8_t* buf) const {
-    std::memset(buf, 0, kStageBytes);
-    std::memcpy(buf, y + x, n);
-    std::memcpy(buf + 8, u + x, n);
-    std::memcpy(buf + 16, v + x, n);
-    return SrcP3{buf, buf + 8, buf + 16};
   }
 };
 
 // Interleaved luma, chroma 1, chroma 2 with three bytes per pixel; a block reads 24 bytes.
 struct SrcC3 {
   const uint8_t* p;
-  static constexpr int kStageBytes = 24;
-  Lanes load(int x) const {
+  // Pixels x..x+7.
+  Lanes Load8(ptrdiff_t x) const {
     const uint8_t* q = p + 3 * x;
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
     const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 16));
@@ -162,22 +297,23 @@ struct SrcC3 {
                        _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 1, z, 4, z, 7, z)));
     return l;
   }
-  void get(int x, int& Y, int& U, int& V) const {
+  // n pixels (0 < n < 8) from x, staged in a zeroed local block; the other lanes 0.
+  Lanes LoadPartial(ptrdiff_t x, int n) const {
+    alignas(16) uint8_t t[24] = {0};
+    std::memcpy(t, p + 3 * x, size_t(3 * n));
+    return SrcC3{t}.Load8(0);
+  }
+  void get(ptrdiff_t x, int& Y, int& U, int& V) const {
     Y = p[3 * x];
     U = p[3 * x + 1];
     V = p[3 * x + 2];
-  }
-  SrcC3 stage(int x, int n, uint8_t* buf) const {
-    std::memset(buf, 0, kStageBytes);
-    std::memcpy(buf, p + 3 * x, 3 * n);
-    return SrcC3{buf};
   }
 };
 
 // Four bytes per pixel, the fourth never read (scalar paths only).
 struct SrcAC4 {
   const uint8_t* p;
-  void get(int x, int& Y, int& U, int& V) const {
+  void get(ptrdiff_t x, int& Y, int& U, int& V) const {
     Y = p[4 * x];
     U = p[4 * x + 1];
     V = p[4 * x + 2];
@@ -185,13 +321,70 @@ struct SrcAC4 {
 };
 
 // ---- destination accessors ----------------------------------------------------------------------
+//
+// Every destination takes 8 pixels as 16-bit lanes (`store`, narrowing with unsigned
+// saturation), 16 pixels as channel bytes (`Store16`), one pixel (`put`), and stages a partial
+// block through a local buffer (`stage`, then `unstage` of the covered bytes).
 
-// Three bytes per pixel, R G B (kBgr false) or B G R (kBgr true).
-template <bool kBgr>
+// Byte masks that interleave three 16-byte channel vectors into 48 bytes: m[chunk][ch] gathers
+// the bytes of channel ch into output chunk `chunk` (byte i of the chunk takes lane
+// (16 chunk + i) / 3 of channel ch when (16 chunk + i) % 3 == ch).
+struct Interleave3Masks {
+  alignas(16) uint8_t m[3][3][16];
+  constexpr Interleave3Masks() : m() {
+    for (int chunk = 0; chunk < 3; ++chunk)
+      for (int ch = 0; ch < 3; ++ch)
+        for (int k = 0; k < 16; ++k) {
+          const int idx = 16 * chunk + k;
+          m[chunk][ch][k] = static_cast<uint8_t>(idx % 3 == ch ? idx / 3 : 0x80);
+        }
+  }
+};
+inline constexpr Interleave3Masks kInterleave3{};
+
+template <bool kAligned>
+inline void Store16B(uint8_t* p, __m128i v) {
+  if (kAligned)
+    _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
+  else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// 16 pixels of three bytes at p from channel bytes r, g, b: R G B (kBgr false) or B G R.
+template <bool kBgr, bool kAligned>
+inline void StoreC3x16(uint8_t* p, __m128i r, __m128i g, __m128i b) {
+  const __m128i c0 = kBgr ? b : r;
+  const __m128i c2 = kBgr ? r : b;
+  const __m128i* mk = reinterpret_cast<const __m128i*>(&kInterleave3.m[0][0][0]);
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    const __m128i o =
+        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, _mm_load_si128(mk + 3 * chunk + 0)),
+                                  _mm_shuffle_epi8(g, _mm_load_si128(mk + 3 * chunk + 1))),
+                     _mm_shuffle_epi8(c2, _mm_load_si128(mk + 3 * chunk + 2)));
+    Store16B<kAligned>(p + 16 * chunk, o);
+  }
+}
+
+// 16 pixels of four bytes at p: the three channels in kBgr order as above, then a.
+template <bool kBgr, bool kAligned>
+inline void StoreC4x16(uint8_t* p, __m128i r, __m128i g, __m128i b, __m128i a) {
+  const __m128i c0 = kBgr ? b : r;
+  const __m128i c2 = kBgr ? r : b;
+  const __m128i lo01 = _mm_unpacklo_epi8(c0, g), hi01 = _mm_unpackhi_epi8(c0, g);
+  const __m128i lo2a = _mm_unpacklo_epi8(c2, a), hi2a = _mm_unpackhi_epi8(c2, a);
+  Store16B<kAligned>(p + 0, _mm_unpacklo_epi16(lo01, lo2a));
+  Store16B<kAligned>(p + 16, _mm_unpackhi_epi16(lo01, lo2a));
+  Store16B<kAligned>(p + 32, _mm_unpacklo_epi16(hi01, hi2a));
+  Store16B<kAligned>(p + 48, _mm_unpackhi_epi16(hi01, hi2a));
+}
+
+// Three bytes per pixel, R G B (kBgr false) or B G R (kBgr true). kAligned: the 16-pixel
+// stores are aligned (row start 16-byte aligned, blocks at multiples of 16 pixels).
+template <bool kBgr, bool kAligned = false>
 struct DstC3 {
   uint8_t* p;
   static constexpr int kStageBytes = 24;
-  void store(int x, const Rgb16& c) const {
+  void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i first = kBgr ? c.b : c.r;
     const __m128i last = kBgr ? c.r : c.b;
     const __m128i fg = _mm_packus_epi16(first, c.g);  // f0..f7 g0..g7
@@ -207,40 +400,43 @@ struct DstC3 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(q), o0);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 16), o1);
   }
-  void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
+  void Store16(ptrdiff_t x, __m128i r, __m128i g, __m128i b) const {
+    StoreC3x16<kBgr, kAligned>(p + 3 * x, r, g, b);
+  }
+  void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     uint8_t* q = p + 3 * x;
     q[0] = kBgr ? B : R;
     q[1] = G;
     q[2] = kBgr ? R : B;
   }
   DstC3 stage(uint8_t* buf) const { return DstC3{buf}; }
-  void unstage(int x, int n, const uint8_t* buf) const { std::memcpy(p + 3 * x, buf, 3 * n); }
+  void unstage(ptrdiff_t x, int n, const uint8_t* buf) const {
+    std::memcpy(p + 3 * x, buf, static_cast<size_t>(3 * n));
+  }
 };
 
 // Four bytes per pixel, R G B alpha (kBgr false) or B G R alpha (kBgr true). kAligned: the
-// row start is 16-byte aligned and blocks start at multiples of 8 pixels, so the two 16-byte
+// row start is 16-byte aligned and blocks start at multiples of 8 pixels, so the 16-byte
 // stores of a block are aligned.
 template <bool kBgr, bool kAligned = false>
 struct DstC4 {
   uint8_t* p;
   uint8_t alpha;
   static constexpr int kStageBytes = 32;
-  void store(int x, const Rgb16& c) const {
+  void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i a16 = _mm_set1_epi16(alpha);
     const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
     const __m128i ga = _mm_packus_epi16(c.g, a16);                          // g, alpha
     const __m128i fg = _mm_unpacklo_epi8(fl, ga);                           // f0 g0 f1 g1 ..
     const __m128i la = _mm_unpackhi_epi8(fl, ga);                           // l0 a0 l1 a1 ..
-    __m128i* q = reinterpret_cast<__m128i*>(p + 4 * x);
-    if (kAligned) {
-      _mm_store_si128(q, _mm_unpacklo_epi16(fg, la));
-      _mm_store_si128(q + 1, _mm_unpackhi_epi16(fg, la));
-    } else {
-      _mm_storeu_si128(q, _mm_unpacklo_epi16(fg, la));
-      _mm_storeu_si128(q + 1, _mm_unpackhi_epi16(fg, la));
-    }
+    uint8_t* q = p + 4 * x;
+    Store16B<kAligned>(q, _mm_unpacklo_epi16(fg, la));
+    Store16B<kAligned>(q + 16, _mm_unpackhi_epi16(fg, la));
   }
-  void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
+  void Store16(ptrdiff_t x, __m128i r, __m128i g, __m128i b) const {
+    StoreC4x16<kBgr, kAligned>(p + 4 * x, r, g, b, _mm_set1_epi8(static_cast<char>(alpha)));
+  }
+  void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     uint8_t* q = p + 4 * x;
     q[0] = kBgr ? B : R;
     q[1] = G;
@@ -248,14 +444,16 @@ struct DstC4 {
     q[3] = alpha;
   }
   DstC4 stage(uint8_t* buf) const { return DstC4{buf, alpha}; }
-  void unstage(int x, int n, const uint8_t* buf) const { std::memcpy(p + 4 * x, buf, 4 * n); }
+  void unstage(ptrdiff_t x, int n, const uint8_t* buf) const {
+    std::memcpy(p + 4 * x, buf, static_cast<size_t>(4 * n));
+  }
 };
 
 // Four bytes per pixel, the fourth neither read nor written (scalar paths only).
 template <bool kBgr>
 struct DstAC4 {
   uint8_t* p;
-  void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
+  void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     uint8_t* q = p + 4 * x;
     q[0] = kBgr ? B : R;
     q[1] = G;
@@ -268,45 +466,89 @@ struct DstP3 {
   uint8_t* r;
   uint8_t* g;
   uint8_t* b;
+  // Row `row` of the planes p, one pitch for all three.
+  static DstP3 At(uint8_t* const p[3], int row, ptrdiff_t pitch) {
+    return DstP3{RowAt(p[0], row, pitch), RowAt(p[1], row, pitch), RowAt(p[2], row, pitch)};
+  }
   static constexpr int kStageBytes = 3 * 8;
-  void store(int x, const Rgb16& c) const {
+  void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i rg = _mm_packus_epi16(c.r, c.g);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(r + x), rg);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(g + x), _mm_unpackhi_epi64(rg, rg));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(b + x), _mm_packus_epi16(c.b, c.b));
   }
-  void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
+  void Store16(ptrdiff_t x, __m128i vr, __m128i vg, __m128i vb) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r + x), vr);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), vg);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), vb);
+  }
+  void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     r[x] = R;
     g[x] = G;
     b[x] = B;
   }
   DstP3 stage(uint8_t* buf) const { return DstP3{buf, buf + 8, buf + 16}; }
-  void unstage(int x, int n, const uint8_t* buf) const {
-    std::memcpy(r + x, buf, n);
-    std::memcpy(g + x, buf + 8, n);
-    std::memcpy(b + x, buf + 16, n);
+  void unstage(ptrdiff_t x, int n, const uint8_t* buf) const {
+    std::memcpy(r + x, buf, static_cast<size_t>(n));
+    std::memcpy(g + x, buf + 8, static_cast<size_t>(n));
+    std::memcpy(b + x, buf + 16, static_cast<size_t>(n));
   }
 };
 
 // ---- zone runners ---------------------------------------------------------------------------------
 
-// n (1..7) pixels at x in the vector form, staged through a local block.
-template <class Form, class Src, class Dst>
-inline void VecPartial(const Src& s, const Dst& d, int x, int n, const VecK& k) {
-  alignas(16) uint8_t sbuf[Src::kStageBytes];
-  alignas(16) uint8_t dbuf[Dst::kStageBytes];
-  const Src ts = s.stage(x, n, sbuf);
-  const Dst td = d.stage(dbuf);
-  td.store(0, Form::Run(ts.load(0), k));
-  d.unstage(x, n, dbuf);
+// A vector form with its coefficient vectors (built once, e.g. per row or image), as the
+// function from 8 pixels' Lanes to their Rgb16 that the block drivers take.
+template <class Form>
+struct FormWith {
+  VecK k;
+  explicit FormWith(const DecCoeff& c, const DecFold& fold = DecFold{0, 0, 0})
+      : k(MakeVecK(c, fold)) {}
+  explicit FormWith(const VecK& vk) : k(vk) {}
+  Rgb16 operator()(const Lanes& l) const { return Form::Run(l, k); }
+};
+
+// Block drivers: `form` maps Lanes to Rgb16 for eight pixels.
+template <class F, class Src, class Dst>
+inline void Block16(const F& form, const Src& s, const Dst& d, ptrdiff_t x) {
+  const Rgb16 lo = form(s.Load8(x));
+  const Rgb16 hi = form(s.Load8(x + 8));
+  d.Store16(x, _mm_packus_epi16(lo.r, hi.r), _mm_packus_epi16(lo.g, hi.g),
+            _mm_packus_epi16(lo.b, hi.b));
+}
+template <class F, class Src, class Dst>
+inline void Block8(const F& form, const Src& s, const Dst& d, ptrdiff_t x) {
+  d.store(x, form(s.Load8(x)));
+}
+// n pixels (0 < n < 8) in the vector arithmetic: the source's partial load (other lanes 0) and
+// a destination staged through a local block, so that nothing outside the row is touched.
+template <class F, class Src, class Dst>
+inline void BlockPartial(const F& form, const Src& s, const Dst& d, ptrdiff_t x, int n) {
+  alignas(16) uint8_t buf[Dst::kStageBytes];
+  d.stage(buf).store(0, form(s.LoadPartial(x, n)));
+  d.unstage(x, n, buf);
 }
 
-// Pixels x0..x1-1 in the vector form: blocks of 8, then the rest staged.
+// Blocks of 8 from x0 up to `end` (end - x0 a multiple of 8). Two neighbouring blocks are
+// converted together as one block of 16 (the arithmetic is per pixel, so this only saves
+// interleaving work), then one block of 8 when 8 pixels remain. Returns end.
+template <class F, class Src, class Dst>
+inline ptrdiff_t Blocks8(const F& form, const Src& s, const Dst& d, ptrdiff_t x0, ptrdiff_t end) {
+  ptrdiff_t x = x0;
+  for (; x + 16 <= end; x += 16) Block16(form, s, d, x);
+  if (x + 8 <= end) {
+    Block8(form, s, d, x);
+    x += 8;
+  }
+  return x;
+}
+
+// Pixels x0..x1-1 in the vector form: blocks of 8, then the rest as one partial block.
 template <class Form, class Src, class Dst>
 inline void VecRange(const Src& s, const Dst& d, int x0, int x1, const VecK& k) {
-  int x = x0;
-  for (; x + 8 <= x1; x += 8) d.store(x, Form::Run(s.load(x), k));
-  if (x < x1) VecPartial<Form>(s, d, x, x1 - x, k);
+  const FormWith<Form> form(k);
+  const ptrdiff_t x = Blocks8(form, s, d, x0, x0 + ((x1 - x0) & ~7));
+  if (x < x1) BlockPartial(form, s, d, x, int(x1 - x));
 }
 
 // Pixels x0..x1-1 in the Q16 scalar form.
@@ -320,6 +562,21 @@ inline void ScalarRange(const Src& s, const Dst& d, int x0, int x1, const DecCoe
     d.put(x, R, G, B);
   }
 }
+
+// A row's vector zone [0, vecEnd) in Form, then its scalar zone [vecEnd, w) in the Q16 form.
+template <class Form, bool kLumaOffset, bool kRound, class Src, class Dst>
+inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const VecK& vk,
+                     const DecCoeff& sk) {
+  VecRange<Form>(s, d, 0, vecEnd, vk);
+  ScalarRange<kLumaOffset, kRound>(s, d, vecEnd, w, sk);
+}
+
+// ---- rows and arguments -------------------------------------------------------------------------
+
+inline bool AnyNull3(const uint8_t* const p[3]) { return !p[0] || !p[1] || !p[2]; }
+inline bool AnyNull3(uint8_t* const p[3]) { return !p[0] || !p[1] || !p[2]; }
+// A region size below 1 x 1.
+inline bool BadSize(MoxImageSize s) { return s.width < 1 || s.height < 1; }
 
 }  // namespace dec
 }  // namespace mox

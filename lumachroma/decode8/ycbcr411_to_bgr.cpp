@@ -25,7 +25,7 @@ struct Src411 {
   const uint8_t* cb;
   const uint8_t* cr;
   // 8 pixels at x (a multiple of 4): chroma samples x/4 and x/4 + 1, each over 4 lanes.
-  dec::Lanes load(int x) const {
+  dec::Lanes Load8(int x) const {
     uint16_t c0, c1;
     std::memcpy(&c0, cb + (x >> 2), 2);
     std::memcpy(&c1, cr + (x >> 2), 2);
@@ -88,7 +88,7 @@ template <class Form, class Dst>
 inline void VecGroups(const Src411& s, const Dst& d, int w, const dec::VecK& vk) {
   const int groupEnd = w & ~3;
   int x = 0;
-  for (; x + 8 <= groupEnd; x += 8) d.store(x, Form::Run(s.load(x), vk));
+  for (; x + 8 <= groupEnd; x += 8) d.store(x, Form::Run(s.Load8(x), vk));
   if (x < groupEnd) VecGroup<Form>(s, d, x, 4, x >> 2, vk);
 }
 
@@ -103,9 +103,8 @@ inline void ScalarTail(const Src411& s, const Dst& d, int x0, int w, int g, cons
 }
 
 inline Src411 SrcRow(const Mox8u* const src[3], const int srcPitch[3], int y) {
-  return Src411{src[0] + static_cast<ptrdiff_t>(y) * srcPitch[0],
-                src[1] + static_cast<ptrdiff_t>(y) * srcPitch[1],
-                src[2] + static_cast<ptrdiff_t>(y) * srcPitch[2]};
+  return Src411{dec::RowAt(src[0], y, srcPitch[0]), dec::RowAt(src[1], y, srcPitch[1]),
+                dec::RowAt(src[2], y, srcPitch[2])};
 }
 
 template <class Dst, class MakeDst>
@@ -132,7 +131,7 @@ void YCbCr411ToBGR16Image(const Mox8u* const src[3], const int srcPitch[3], Mox1
   uint8_t* const base = reinterpret_cast<uint8_t*>(dst);
   for (int y = 0; y < h; ++y) {
     const Src411 s = SrcRow(src, srcPitch, y);
-    const Dst16<k565> d{base + static_cast<ptrdiff_t>(y) * dstPitch};
+    const Dst16<k565> d{dec::RowAt(base, y, dstPitch)};
     VecGroups<dec::FormQ13RoundSub>(s, d, w, vk);
     ScalarTail(s, d, w & ~3, w, (w >> 2) - 1, CoeffYCbCr601::kQ16);
   }
@@ -141,13 +140,13 @@ void YCbCr411ToBGR16Image(const Mox8u* const src[3], const int srcPitch[3], Mox1
 void YCbCr411ToBGRImage_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
                                 int dstPitch, int w, int h) {
   YCbCr411ToBGRImage<DstC3<true>>(src, srcPitch, w, h, [&](int y) {
-    return DstC3<true>{dst + static_cast<ptrdiff_t>(y) * dstPitch};
+    return DstC3<true>{dec::RowAt(dst, y, dstPitch)};
   });
 }
 void YCbCr411ToBGRImage_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
                                 int dstPitch, int w, int h, Mox8u alpha) {
   YCbCr411ToBGRImage<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
-    return DstC4<true>{dst + static_cast<ptrdiff_t>(y) * dstPitch, alpha};
+    return DstC4<true>{dec::RowAt(dst, y, dstPitch), alpha};
   });
 }
 void YCbCr411ToBGR555Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],

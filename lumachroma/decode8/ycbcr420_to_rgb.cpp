@@ -20,21 +20,17 @@ using namespace dec420;
 namespace c601 = CoeffYCbCr601;
 
 // Rounded Q13, negated-constant green, 601 main values.
-using VecQ13Neg601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Negated,
-                             MOX_DEC_ABCDE(c601::kQ13), 8, 8, 8, 4>;
+using VecQ13Neg601 = VecForm<dec::FormQ13RoundNeg, MOX_DEC_ABCDE(c601::kQ13)>;
 // Truncating Q12, subtracted-product green, 601 Q12 set 1 (aligned BGR kernel).
-using VecQ12Sub601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Subtracted,
-                             MOX_DEC_ABCDE(c601::kQ12Set1), 0, 0, 0, 3>;
+using VecQ12Sub601 = VecForm<dec::FormQ12TruncSub, MOX_DEC_ABCDE(c601::kQ12Set1)>;
 // Q12 raw-byte form, 601 Q12 set 1 with the folded offsets of the 4:2:0 kernels.
 using VecQ12Raw601 =
-    VecForm<Luma::Raw, Chroma::Raw128, Green::Subtracted, MOX_DEC_ABCDE(c601::kQ12Set1),
-            -c601::kFoldQ12YCbCr420.r, c601::kFoldQ12YCbCr420.g, -c601::kFoldQ12YCbCr420.b, 3>;
+    VecForm<dec::FormQ12RawSub, MOX_DEC_ABCDE(c601::kQ12Set1), c601::kFoldQ12YCbCr420.r,
+            c601::kFoldQ12YCbCr420.g, c601::kFoldQ12YCbCr420.b>;
 // Rounded Q13, negated-constant green, 709 CSC.
-using VecQ13NegCSC = VecForm<Luma::Offset16, Chroma::Centered128, Green::Negated,
-                             MOX_DEC_ABCDE(Coeff709CSC::kQ13), 8, 8, 8, 4>;
+using VecQ13NegCSC = VecForm<dec::FormQ13RoundNeg, MOX_DEC_ABCDE(Coeff709CSC::kQ13)>;
 // Rounded Q13 with luma 16*Y, subtracted-product green, 709 HDTV.
-using VecQ13SubHDTV = VecForm<Luma::Times16, Chroma::Centered128, Green::Subtracted,
-                              MOX_DEC_ABCDE(Coeff709HDTV::kQ13), 8, 8, 8, 4>;
+using VecQ13SubHDTV = VecForm<dec::FormQ13Y16RoundSub, MOX_DEC_ABCDE(Coeff709HDTV::kQ13)>;
 
 using Scalar601 = ScalarForm<16, true, true, MOX_DEC_ABCDE(c601::kQ16)>;
 using ScalarCSC = ScalarForm<16, true, true, MOX_DEC_ABCDE(Coeff709CSC::kQ16)>;

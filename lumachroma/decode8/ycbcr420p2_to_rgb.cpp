@@ -15,8 +15,8 @@ using namespace dec420;
 namespace c601 = CoeffYCbCr601;
 
 using VecQ12Raw601 =
-    VecForm<Luma::Raw, Chroma::Raw128, Green::Subtracted, MOX_DEC_ABCDE(c601::kQ12Set1),
-            -c601::kFoldQ12YCbCr420.r, c601::kFoldQ12YCbCr420.g, -c601::kFoldQ12YCbCr420.b, 3>;
+    VecForm<dec::FormQ12RawSub, MOX_DEC_ABCDE(c601::kQ12Set1), c601::kFoldQ12YCbCr420.r,
+            c601::kFoldQ12YCbCr420.g, c601::kFoldQ12YCbCr420.b>;
 
 // Checks (pointers, then size), converts the row pairs, reports an odd size.
 template <class Layout>

@@ -18,7 +18,7 @@ void YCbCr422ToBGRRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
   const C3Dst<false> d{dst};
   const FormQ13Round f;
   const ptrdiff_t even = w & ~ptrdiff_t(1);
-  ptrdiff_t x = Blocks16Then8(f, s, d, 0, w & ~ptrdiff_t(7));
+  ptrdiff_t x = Blocks8(f, s, d, 0, w & ~ptrdiff_t(7));
   if (even > x) {
     BlockPartial(f, s, d, x, int(even - x));
     x = even;
@@ -32,7 +32,7 @@ void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uin
   const PackedSrc<true> s{src};
   const C4Dst<false> d{dst, alpha};
   const ptrdiff_t x =
-      Blocks16Then8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
+      Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
@@ -109,8 +109,7 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const
   if (!src || !src[0] || !dst || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
   if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
   ForRows(regionSize.height, [&](int y) {
-    const PlanarSrc s{RowAt(src[0], y, srcPitch[0]), RowAt(src[1], y, srcPitch[1]),
-                      RowAt(src[2], y, srcPitch[2])};
+    const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     YCbCr422ToBGRRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
   });
   return moxOk;
@@ -132,10 +131,7 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
                                                 Mox8u alpha) {
   if (!src || !dst) return moxErrNullPointer;
   if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  ForRows(regionSize.height, [&](int y) {
-    RowRawQ12<true>(RowAt(src, y, srcPitch), C4Dst<true>{RowAt(dst, y, dstPitch), alpha},
-                    regionSize.width);
-  });
+  PackedRowsRawQ12<true, true, true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
   return moxOk;
 }
 
@@ -144,11 +140,7 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, 
   if (!src || !dst) return moxErrNullPointer;
   if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
   if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
-  ForRows(regionSize.height, [&](int y) {
-    const P3Dst d{RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
-                  RowAt(dst[2], y, dstPitch)};
-    RowQ13TruncAlt<true>(RowAt(src, y, srcPitch), d, regionSize.width);
-  });
+  PackedRowsQ13TruncAltP3<true>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }
 
@@ -162,8 +154,7 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_P3C3R(const Mox8u* const src[3], const
                        Aligned16(dst) && (srcPitch[0] & 15) == 0 && (srcPitch[1] & 15) == 0 &&
                        (srcPitch[2] & 15) == 0 && (dstPitch & 15) == 0;
   ForRows(regionSize.height, [&](int y) {
-    const PlanarSrc s{RowAt(src[0], y, srcPitch[0]), RowAt(src[1], y, srcPitch[1]),
-                      RowAt(src[2], y, srcPitch[2])};
+    const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     if (aligned)
       YCbCr422ToRGBRowAligned_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
     else

@@ -25,10 +25,9 @@ using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
 
-inline const uint8_t* Row(const uint8_t* p, int y, int pitch) {
-  return p + static_cast<ptrdiff_t>(y) * pitch;
-}
-inline uint8_t* Row(uint8_t* p, int y, int pitch) { return p + static_cast<ptrdiff_t>(y) * pitch; }
+using dec::AnyNull3;
+using dec::BadSize;
+using dec::RowAt;
 
 // Whole-row vector form, planar source (the BGR image routines).
 template <class Form, class Dst, class MakeDst>
@@ -36,7 +35,7 @@ void YCbCrToBGRImage(const Mox8u* const src[3], int srcPitch, int w, int h, cons
                      MakeDst makeDst) {
   const dec::VecK vk = dec::MakeVecK(k);
   for (int y = 0; y < h; ++y) {
-    const SrcP3 s{Row(src[0], y, srcPitch), Row(src[1], y, srcPitch), Row(src[2], y, srcPitch)};
+    const SrcP3 s = SrcP3::At(src, y, srcPitch);
     const Dst d = makeDst(y);
     dec::VecRange<Form>(s, d, 0, w, vk);
   }
@@ -46,7 +45,7 @@ template <class Form>
 void BGRImageP3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
                   const DecCoeff& k) {
   YCbCrToBGRImage<Form, DstC3<true>>(src, srcPitch, w, h, k, [&](int y) {
-    return DstC3<true>{Row(dst, y, dstPitch)};
+    return DstC3<true>{RowAt(dst, y, dstPitch)};
   });
 }
 
@@ -54,7 +53,7 @@ template <class Form>
 void BGRImageP3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
                   const DecCoeff& k, Mox8u alpha) {
   YCbCrToBGRImage<Form, DstC4<true>>(src, srcPitch, w, h, k, [&](int y) {
-    return DstC4<true>{Row(dst, y, dstPitch), alpha};
+    return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
   });
 }
 
@@ -83,8 +82,7 @@ void YCbCrToBGRImage_709CSC_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox
 template <class Form, bool kRound, class Src, class Dst>
 inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::VecK& vk,
                      const DecCoeff& sk) {
-  dec::VecRange<Form>(s, d, 0, vecEnd, vk);
-  dec::ScalarRange<true, kRound>(s, d, vecEnd, w, sk);
+  dec::MixedRow<Form, true, kRound>(s, d, w, vecEnd, vk, sk);
 }
 
 // Interleaved rows: pixels 0..4*floor(w/4)-1 rounded Q13 with the alternate values, the rest
@@ -95,7 +93,7 @@ void YCbCrToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& v
 }
 void YCbCrToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
-  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_C3(Row(src, y, srcPitch), Row(dst, y, dstPitch), w, vk);
+  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
 }
 
 // Every pixel truncating Q16 main; the fourth byte of source and destination is not touched.
@@ -103,7 +101,7 @@ void YCbCrToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
   dec::ScalarRange<true, false>(SrcAC4{src}, DstAC4<false>{dst}, 0, w, CoeffYCbCr601::kQ16);
 }
 void YCbCrToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
-  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_AC4(Row(src, y, srcPitch), Row(dst, y, dstPitch), w);
+  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
 // Planar rows: pixels 0..8*floor(w/8)-1 rounded Q13 main (negated-constant G to C3,
@@ -122,20 +120,17 @@ void YCbCrToRGBRows_8u_P3C3(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp,
                             int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   for (int y = 0; y < h; ++y)
-    YCbCrToRGBRow_8u_P3C3(Row(yp, y, srcPitch), Row(cbp, y, srcPitch), Row(crp, y, srcPitch),
-                          Row(dst, y, dstPitch), w, vk);
+    YCbCrToRGBRow_8u_P3C3(RowAt(yp, y, srcPitch), RowAt(cbp, y, srcPitch), RowAt(crp, y, srcPitch),
+                          RowAt(dst, y, dstPitch), w, vk);
 }
 void YCbCrToRGBRows_8u_P3C4(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst, int w,
                             int h, int srcPitch, int dstPitch, Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   for (int y = 0; y < h; ++y)
-    YCbCrToRGBRow_8u_P3C4(Row(yp, y, srcPitch), Row(cbp, y, srcPitch), Row(crp, y, srcPitch),
-                          Row(dst, y, dstPitch), w, alpha, vk);
+    YCbCrToRGBRow_8u_P3C4(RowAt(yp, y, srcPitch), RowAt(cbp, y, srcPitch), RowAt(crp, y, srcPitch),
+                          RowAt(dst, y, dstPitch), w, alpha, vk);
 }
 
-bool AnyNull3(const Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
-bool AnyNull3(Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
-bool BadSize(MoxImageSize s) { return s.width < 1 || s.height < 1; }
 
 }  // namespace
 }  // namespace mox
@@ -230,8 +225,8 @@ MoxResult mox::impl::moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPit
   // Aligned and unaligned blocks compute the same lanes, so one 8-pixel block loop serves both.
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
   for (int y = 0; y < regionSize.height; ++y) {
-    const SrcP3 s{Row(src[0], y, srcPitch), Row(src[1], y, srcPitch), Row(src[2], y, srcPitch)};
-    const DstP3 d{Row(dst[0], y, dstPitch), Row(dst[1], y, dstPitch), Row(dst[2], y, dstPitch)};
+    const SrcP3 s = SrcP3::At(src, y, srcPitch);
+    const DstP3 d = DstP3::At(dst, y, dstPitch);
     MixedRow<dec::FormQ13TruncNeg, true>(s, d, w, w & ~3, vk, CoeffYCbCr601::kQ16);
   }
   return moxOk;

@@ -19,14 +19,11 @@ using namespace dec420;
 namespace c601 = CoeffYCbCr601;
 
 using VecQ12Raw601Set2 =
-    VecForm<Luma::Raw, Chroma::Raw128, Green::Subtracted, MOX_DEC_ABCDE(c601::kQ12Set2),
-            -c601::kFoldQ12YCrCb420TwoPlane.r, c601::kFoldQ12YCrCb420TwoPlane.g,
-            -c601::kFoldQ12YCrCb420TwoPlane.b, 3>;
-using VecQ13Sub601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Subtracted,
-                             MOX_DEC_ABCDE(c601::kQ13), 8, 8, 8, 4>;
+    VecForm<dec::FormQ12RawSub, MOX_DEC_ABCDE(c601::kQ12Set2), c601::kFoldQ12YCrCb420TwoPlane.r,
+            c601::kFoldQ12YCrCb420TwoPlane.g, c601::kFoldQ12YCrCb420TwoPlane.b>;
+using VecQ13Sub601 = VecForm<dec::FormQ13RoundSub, MOX_DEC_ABCDE(c601::kQ13)>;
 using Scalar601 = ScalarForm<16, true, true, MOX_DEC_ABCDE(c601::kQ16)>;
-using VecQ12Sub601 = VecForm<Luma::Offset16, Chroma::Centered128, Green::Subtracted,
-                             MOX_DEC_ABCDE(c601::kQ12Set1), 0, 0, 0, 3>;
+using VecQ12Sub601 = VecForm<dec::FormQ12TruncSub, MOX_DEC_ABCDE(c601::kQ12Set1)>;
 using ScalarQ12Trunc601 = ScalarForm<12, true, false, MOX_DEC_ABCDE(c601::kQ12Set1)>;
 
 using BGRA4 = Interleaved<4, false>;
@@ -68,14 +65,8 @@ void YCrCb420ToBGRRowPair_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, c
     __m128i lo[3], hi[3];
     VecQ12Sub601::ChromaTerms(cbLo, crLo, lo[0], lo[1], lo[2]);
     VecQ12Sub601::ChromaTerms(cbHi, crHi, hi[0], hi[1], hi[2]);
-    __m128i l0, l1;
-    if (kAligned) {
-      l0 = _mm_load_si128(reinterpret_cast<const __m128i*>(y0 + 2 * j));
-      l1 = _mm_load_si128(reinterpret_cast<const __m128i*>(y1 + 2 * j));
-    } else {
-      l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y0 + 2 * j));
-      l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y1 + 2 * j));
-    }
+    const __m128i l0 = dec::Load16B<kAligned>(y0 + 2 * j);
+    const __m128i l1 = dec::Load16B<kAligned>(y1 + 2 * j);
     const ptrdiff_t o = 8 * static_cast<ptrdiff_t>(j);
     ConvertRow16<VecQ12Sub601, BGRA4, kAligned>(l0, lo, hi, alpha, d0 + o);
     ConvertRow16<VecQ12Sub601, BGRA4, kAligned>(l1, lo, hi, alpha, d1 + o);
@@ -86,16 +77,7 @@ void YCrCb420ToBGRRowPair_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, c
     const int crOdd = last ? cr[j] : (cr[j] + cr[j + 1] + 1) >> 1;
     const ScalarQ12Trunc601::Terms even = ScalarQ12Trunc601::ChromaTerms(cb[j], cr[j]);
     const ScalarQ12Trunc601::Terms odd = ScalarQ12Trunc601::ChromaTerms(cbOdd, crOdd);
-    const ptrdiff_t o = 8 * static_cast<ptrdiff_t>(j);
-    uint8_t r, g, b;
-    ScalarQ12Trunc601::Pixel(y0[2 * j], even, r, g, b);
-    BGRA4::StorePixel(d0 + o, r, g, b, alphaByte);
-    ScalarQ12Trunc601::Pixel(y0[2 * j + 1], odd, r, g, b);
-    BGRA4::StorePixel(d0 + o + 4, r, g, b, alphaByte);
-    ScalarQ12Trunc601::Pixel(y1[2 * j], even, r, g, b);
-    BGRA4::StorePixel(d1 + o, r, g, b, alphaByte);
-    ScalarQ12Trunc601::Pixel(y1[2 * j + 1], odd, r, g, b);
-    BGRA4::StorePixel(d1 + o + 4, r, g, b, alphaByte);
+    ScalarPair<ScalarQ12Trunc601, BGRA4>(y0, y1, d0, d1, j, even, odd, alphaByte);
   }
 }
 

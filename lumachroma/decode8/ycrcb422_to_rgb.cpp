@@ -10,24 +10,13 @@ namespace {
 using namespace dec422;
 
 // Pixels 0..8*floor(w/8)-1 in the Q12 raw-byte form (blocks of 16, then one of 8), the rest in
-// the rounded Q16 formula; kRgb picks the channel order, kAlpha the four-byte destination.
-template <bool kRgb>
-void YCrCb422ToRowC3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  RowRawQ12<false>(src, C3Dst<kRgb>{dst}, w);
-}
-template <bool kRgb>
-void YCrCb422ToRowC4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
-  RowRawQ12<false>(src, C4Dst<kRgb>{dst, alpha}, w);
-}
-
+// the rounded Q16 formula; kRgb picks the channel order.
 template <bool kRgb>
 MoxResult YCrCb422ToC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
   if (!src || !dst) return moxErrNullPointer;
   if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  ForRows(size.height, [&](int y) {
-    YCrCb422ToRowC3<kRgb>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), size.width);
-  });
+  PackedRowsRawQ12<false, kRgb, false>(src, srcPitch, dst, dstPitch, size, 0);
   return moxOk;
 }
 
@@ -36,9 +25,7 @@ MoxResult YCrCb422ToC4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        Mox8u alpha) {
   if (!src || !dst) return moxErrNullPointer;
   if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  ForRows(size.height, [&](int y) {
-    YCrCb422ToRowC4<kRgb>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), size.width, alpha);
-  });
+  PackedRowsRawQ12<false, kRgb, true>(src, srcPitch, dst, dstPitch, size, alpha);
   return moxOk;
 }
 
@@ -77,10 +64,6 @@ MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, 
   if (!src || !dst) return moxErrNullPointer;
   if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
   if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
-  ForRows(regionSize.height, [&](int y) {
-    const P3Dst d{RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
-                  RowAt(dst[2], y, dstPitch)};
-    RowQ13TruncAlt<false>(RowAt(src, y, srcPitch), d, regionSize.width);
-  });
+  PackedRowsQ13TruncAltP3<false>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }

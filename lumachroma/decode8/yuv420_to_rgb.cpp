@@ -17,12 +17,9 @@ namespace {
 
 using namespace dec420;
 
-using VecHalfStepSet3 = VecForm<Luma::Times2, Chroma::Centered16, Green::Negated,
-                                MOX_DEC_ABCDE(CoeffYUV::kQ13Set3), 0, 0, 0, 1>;
-using VecHalfStepSet2 = VecForm<Luma::Times2, Chroma::Centered16, Green::Negated,
-                                MOX_DEC_ABCDE(CoeffYUV::kQ13Set2), 0, 0, 0, 1>;
-using VecQ13SubYUV = VecForm<Luma::Times16, Chroma::Centered128, Green::Subtracted,
-                             MOX_DEC_ABCDE(CoeffYUV::kQ13Set1), 8, 8, 8, 4>;
+using VecHalfStepSet3 = VecForm<dec::FormYuvHalfStep, MOX_DEC_ABCDE(CoeffYUV::kQ13Set3)>;
+using VecHalfStepSet2 = VecForm<dec::FormYuvHalfStep, MOX_DEC_ABCDE(CoeffYUV::kQ13Set2)>;
+using VecQ13SubYUV = VecForm<dec::FormQ13Y16RoundSub, MOX_DEC_ABCDE(CoeffYUV::kQ13Set1)>;
 using ScalarYUVRounded = ScalarForm<16, false, true, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
 using ScalarYUVTrunc = ScalarForm<16, false, false, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
 

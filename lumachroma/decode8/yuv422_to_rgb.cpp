@@ -53,19 +53,8 @@ void YUV422ToRGBRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
 // Planar to planes, c pixels: 0..16*floor(c/16)-1 in the half-step form (blocks of 16), the
 // remaining pairs in the truncating Q16 formula, an odd last pixel in the s = 13 formula.
 void YUV422ToRGBRow_8u_P3(const PlanarSrc& s, const P3Dst& d, ptrdiff_t c) {
-  ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, c & ~ptrdiff_t(15));
-  const ScalarYT pair;
-  for (; x + 2 <= c; x += 2) {
-    int u, v;
-    s.PairChroma(x, u, v);
-    d.Put(x, pair(s.Y(x), u, v));
-    d.Put(x + 1, pair(s.Y(x + 1), u, v));
-  }
-  if (x < c) {
-    int u, v;
-    s.LastChroma(x, u, v);
-    d.Put(x, ScalarYT13{}(s.Y(x), u, v));
-  }
+  const ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, c & ~ptrdiff_t(15));
+  ScalarTail(ScalarYT{}, ScalarYT13{}, s, d, x, c);
 }
 
 // Planar to R, G, B bytes: 0..16*floor(c/16)-1 in the half-step form (blocks of 16), the rest
@@ -89,9 +78,6 @@ void YUV422ToRGBRow_8u_P3AC4(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
   ScalarTail(ScalarYT{}, s, d, x, c);
 }
 
-PlanarSrc PlanesAt(const Mox8u* const p[3], int y, ptrdiff_t py, ptrdiff_t pu, ptrdiff_t pv) {
-  return {RowAt(p[0], y, py), RowAt(p[1], y, pu), RowAt(p[2], y, pv)};
-}
 
 }  // namespace
 }  // namespace mox
@@ -125,9 +111,8 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3R(const Mox8u* const src[3], const int
   if (!src[0] || !src[1] || !src[2] || !dst[0] || !dst[1] || !dst[2] || !srcPitch)
     return moxErrNullPointer;
   ForRows(regionSize.height, [&](int y) {
-    const P3Dst d{RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
-                  RowAt(dst[2], y, dstPitch)};
-    YUV422ToRGBRow_8u_P3(PlanesAt(src, y, srcPitch[0], srcPitch[1], srcPitch[2]), d,
+    const P3Dst d = P3Dst::At(dst, y, dstPitch);
+    YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, srcPitch), d,
                          regionSize.width);
   });
   return moxOk;
@@ -149,8 +134,8 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* con
   }
   const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
   ForRows(regionSize.height, [&](int y) {
-    const P3Dst d{RowAt(dst[0], y, w), RowAt(dst[1], y, w), RowAt(dst[2], y, w)};
-    YUV422ToRGBRow_8u_P3(PlanesAt(src, y, w, hw, hw), d, w);
+    const P3Dst d = P3Dst::At(dst, y, w);
+    YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, w, hw, hw), d, w);
   });
   return moxOk;
 }
@@ -161,7 +146,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3R(const Mox8u* const src[3], const i
   if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
   if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
   ForRows(regionSize.height, [&](int y) {
-    YUV422ToRGBRow_8u_P3C3(PlanesAt(src, y, srcPitch[0], srcPitch[1], srcPitch[2]),
+    YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, srcPitch),
                            RowAt(dst, y, dstPitch), regionSize.width);
   });
   return moxOk;
@@ -183,7 +168,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* d
   }
   const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
   ForRows(regionSize.height, [&](int y) {
-    YUV422ToRGBRow_8u_P3C3(PlanesAt(src, y, w, hw, hw), RowAt(dst, y, 3 * w), w);
+    YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, w, hw, hw), RowAt(dst, y, 3 * w), w);
   });
   return moxOk;
 }
@@ -194,7 +179,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3AC4R(const Mox8u* const src[3], const 
   if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
   if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
   ForRows(regionSize.height, [&](int y) {
-    YUV422ToRGBRow_8u_P3AC4(PlanesAt(src, y, srcPitch[0], srcPitch[1], srcPitch[2]),
+    YUV422ToRGBRow_8u_P3AC4(PlanarSrc::At(src, y, srcPitch),
                             RowAt(dst, y, dstPitch), regionSize.width);
   });
   return moxOk;

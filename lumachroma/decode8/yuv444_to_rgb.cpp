@@ -23,20 +23,15 @@ using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
 
-inline const uint8_t* Row(const uint8_t* p, int y, int pitch) {
-  return p + static_cast<ptrdiff_t>(y) * pitch;
-}
-inline uint8_t* Row(uint8_t* p, int y, int pitch) { return p + static_cast<ptrdiff_t>(y) * pitch; }
+using dec::AnyNull3;
+using dec::BadSize;
+using dec::RowAt;
 
-bool AnyNull3(const Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
-bool AnyNull3(Mox8u* const p[3]) { return !p[0] || !p[1] || !p[2]; }
-bool BadSize(MoxImageSize s) { return s.width < 1 || s.height < 1; }
-
+// The YUV sets have no luma offset.
 template <class Form, bool kRound, class Src, class Dst>
 inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::VecK& vk,
                      const DecCoeff& sk) {
-  dec::VecRange<Form>(s, d, 0, vecEnd, vk);
-  dec::ScalarRange<false, kRound>(s, d, vecEnd, w, sk);
+  dec::MixedRow<Form, false, kRound>(s, d, w, vecEnd, vk, sk);
 }
 
 // Pixels 0..8*floor(w/8)-1 in the integer vector form (set 3), the rest rounded Q16 main.
@@ -45,7 +40,7 @@ void YUVToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& vk)
 }
 void YUVToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ13Set3);
-  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_C3(Row(src, y, srcPitch), Row(dst, y, dstPitch), w, vk);
+  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
 }
 
 // Every pixel rounded Q16 main; the fourth bytes are not touched.
@@ -53,7 +48,7 @@ void YUVToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
   dec::ScalarRange<false, true>(SrcAC4{src}, DstAC4<false>{dst}, 0, w, CoeffYUV::kQ16);
 }
 void YUVToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
-  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_AC4(Row(src, y, srcPitch), Row(dst, y, dstPitch), w);
+  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
 // Pixels 0..8*floor(w/8)-1 rounded Q12 (luma Y*8, subtracted-product G), the rest rounded Q16
@@ -63,8 +58,8 @@ void YUVToRGBImage_8u_C3C4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPi
                            Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ12);
   for (int y = 0; y < h; ++y)
-    MixedRow<dec::FormQ12Y8RoundSub, true>(SrcC3{Row(src, y, srcPitch)},
-                                           DstC4<false>{Row(dst, y, dstPitch), alpha}, w, w & ~7,
+    MixedRow<dec::FormQ12Y8RoundSub, true>(SrcC3{RowAt(src, y, srcPitch)},
+                                           DstC4<false>{RowAt(dst, y, dstPitch), alpha}, w, w & ~7,
                                            vk, CoeffYUV::kQ16);
 }
 
@@ -79,8 +74,8 @@ void YUVToRGBRows_8u_P3C3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox
                           int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ13Set2);
   for (int y = 0; y < h; ++y)
-    YUVToRGBRow_8u_P3C3(Row(yp, y, srcPitch), Row(up, y, srcPitch), Row(vp, y, srcPitch),
-                        Row(dst, y, dstPitch), w, vk);
+    YUVToRGBRow_8u_P3C3(RowAt(yp, y, srcPitch), RowAt(up, y, srcPitch), RowAt(vp, y, srcPitch),
+                        RowAt(dst, y, dstPitch), w, vk);
 }
 
 // Every pixel truncating Q16 alternate, planes to planes.
@@ -92,8 +87,8 @@ void YUVToRGBRow_8u_P3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, 
 void YUVToRGBRows_8u_P3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* rp, Mox8u* gp,
                         Mox8u* bp, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y)
-    YUVToRGBRow_8u_P3(Row(yp, y, srcPitch), Row(up, y, srcPitch), Row(vp, y, srcPitch),
-                      Row(rp, y, dstPitch), Row(gp, y, dstPitch), Row(bp, y, dstPitch), w);
+    YUVToRGBRow_8u_P3(RowAt(yp, y, srcPitch), RowAt(up, y, srcPitch), RowAt(vp, y, srcPitch),
+                      RowAt(rp, y, dstPitch), RowAt(gp, y, dstPitch), RowAt(bp, y, dstPitch), w);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "lumachroma/decode8/dec_ref.h"
 #include "support/harness.h"
 
 namespace dec420ref {
@@ -20,77 +22,49 @@ struct Rgb {
   int r, g, b;
 };
 
-// floor(v / 2^n) for any sign.
-inline int FloorShift(int64_t v, int n) {
-  const int64_t d = int64_t(1) << n;
-  return static_cast<int>(v >= 0 ? v / d : -((-v + d - 1) / d));
-}
-// High half of the signed 16-bit product: floor(a * k / 65536).
-inline int MulHi(int a, int k) { return FloorShift(int64_t(a) * k, 16); }
-inline int Clamp(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-struct K5 {
-  int a, b, c, d, e;
-};
+// The forms are the shared scalar emulations of dec_ref.h (every high product spelled out as
+// floor(a * k / 65536)), seen through this file's pixel type and argument order.
+using K5 = decref::K5;
+inline Rgb Of(const decref::Px& p) { return Rgb{p.r, p.g, p.b}; }
 
 // Rounded Q13 form with luma offset 16; negated-constant or subtracted-product green.
 inline Rgb Q13(int Y, int cb, int cr, K5 k, bool negated) {
-  const int y = MulHi(128 * (Y - 16), k.a), u = 128 * (cb - 128), v = 128 * (cr - 128);
-  const int g = negated ? y + MulHi(v, -k.c) + MulHi(u, -k.d) : y - MulHi(v, k.c) - MulHi(u, k.d);
-  return {Clamp(FloorShift(y + MulHi(v, k.b) + 8, 4)), Clamp(FloorShift(g + 8, 4)),
-          Clamp(FloorShift(y + MulHi(u, k.e) + 8, 4))};
+  return Of(decref::Vec(negated ? decref::kQ13RoundNeg : decref::kQ13RoundSub, k, Y, cb, cr));
 }
 // Rounded Q13 form with luma 16*Y (no offset), subtracted-product green.
 inline Rgb Q13Y16(int Y, int cb, int cr, K5 k) {
-  const int y = 16 * Y, u = 128 * (cb - 128), v = 128 * (cr - 128);
-  return {Clamp(FloorShift(y + MulHi(v, k.b) + 8, 4)),
-          Clamp(FloorShift(y - MulHi(v, k.c) - MulHi(u, k.d) + 8, 4)),
-          Clamp(FloorShift(y + MulHi(u, k.e) + 8, 4))};
+  return Of(decref::Vec(decref::kQ13Y16RoundSub, k, Y, cb, cr));
 }
 // Truncating Q12 form with luma offset 16, subtracted-product green.
 inline Rgb Q12Trunc(int Y, int cb, int cr, K5 k) {
-  const int y = MulHi(128 * (Y - 16), k.a), u = 128 * (cb - 128), v = 128 * (cr - 128);
-  return {Clamp(FloorShift(y + MulHi(v, k.b), 3)),
-          Clamp(FloorShift(y - (MulHi(u, k.d) + MulHi(v, k.c)), 3)),
-          Clamp(FloorShift(y + MulHi(u, k.e), 3))};
+  return Of(decref::Vec(decref::kQ12TruncSub, k, Y, cb, cr));
 }
 // Q12 raw-byte form with folded offsets (oR, oG, oB).
 inline Rgb Q12Raw(int Y, int cb, int cr, K5 k, int oR, int oG, int oB) {
-  const int y = MulHi(128 * Y, k.a);
-  return {Clamp(FloorShift(y + MulHi(128 * cr, k.b) - oR, 3)),
-          Clamp(FloorShift(y - (MulHi(128 * cb, k.d) + MulHi(128 * cr, k.c) - oG), 3)),
-          Clamp(FloorShift(y + MulHi(128 * cb, k.e) - oB, 3))};
+  return Of(decref::VecRawQ12(k, oR, oG, oB, Y, cb, cr));
 }
 // YUV half-step form (negated-constant green): k = (kR, kGv, kGu, kB) in b, c, d, e.
 inline Rgb HalfStep(int Y, int U, int V, K5 k) {
-  const int y2 = 2 * Y, u = 16 * (U - 128), v = 16 * (V - 128);
-  return {Clamp(FloorShift(y2 + MulHi(v, k.b), 1)),
-          Clamp(FloorShift(y2 + MulHi(u, -k.d) + MulHi(v, -k.c), 1)),
-          Clamp(FloorShift(y2 + MulHi(u, k.e), 1))};
+  return Of(decref::Vec(decref::kYuvHalfStep, k, Y, U, V));
 }
 // Scalar form with s fraction bits; luma term a*(Y-16) or Y*2^s.
 inline Rgb Scalar(int Y, int cb, int cr, int s, bool lumaOffset, bool rounded, K5 k) {
-  const int64_t t = lumaOffset ? int64_t(k.a) * (Y - 16) : (int64_t(Y) << s);
-  const int64_t r = rounded ? (int64_t(1) << (s - 1)) : 0;
-  const int u = cb - 128, v = cr - 128;
-  return {Clamp(FloorShift(t + int64_t(k.b) * v + r, s)),
-          Clamp(FloorShift(t - int64_t(k.c) * v - int64_t(k.d) * u + r, s)),
-          Clamp(FloorShift(t + int64_t(k.e) * u + r, s))};
+  return Of(decref::ScalarS(k, s, lumaOffset, rounded, Y, cb, cr));
 }
 
-// Coefficient values, written out here independently of the library.
-constexpr K5 k601Q13{9535, 13074, 6660, 3211, 16523};
-constexpr K5 k601Q16{76284, 104595, 53281, 25690, 132186};
-constexpr K5 k601Q12Set1{4769, 6537, 3330, 1605, 8263};
-constexpr K5 k601Q12Set2{4768, 6537, 3330, 1606, 8262};
-constexpr K5 kCSCQ13{9535, 14688, 4375, 1745, 17326};
-constexpr K5 kCSCQ16{76284, 117506, 34996, 13959, 138609};
-constexpr K5 kHDTVQ13{16, 12616, 3760, 1499, 14877};
-constexpr K5 kHDTVQ16{65536, 100925, 30081, 11993, 119013};
-constexpr K5 kYUVQ13Set1{16, 9338, 4759, 3227, 16646};
-constexpr K5 kYUVQ13Set2{16, 9338, 4759, 3227, 16645};
-constexpr K5 kYUVQ13Set3{16, 9339, 4760, 3228, 16646};
-constexpr K5 kYUVQ16{65536, 74711, 38076, 25821, 133169};
+// Coefficient values (written out once, in dec_ref.h, independently of the library).
+constexpr K5 k601Q13 = decref::k601Q13;
+constexpr K5 k601Q16 = decref::k601Q16;
+constexpr K5 k601Q12Set1 = decref::k601Q12Set1;
+constexpr K5 k601Q12Set2 = decref::k601Q12Set2;
+constexpr K5 kCSCQ13 = decref::kCscQ13;
+constexpr K5 kCSCQ16 = decref::kCscQ16;
+constexpr K5 kHDTVQ13 = decref::kHdtvQ13;
+constexpr K5 kHDTVQ16 = decref::kHdtvQ16;
+constexpr K5 kYUVQ13Set1 = decref::kYuvQ13Set1;
+constexpr K5 kYUVQ13Set2 = decref::kYuvQ13Set2;
+constexpr K5 kYUVQ13Set3 = decref::kYuvQ13Set3;
+constexpr K5 kYUVQ16 = decref::kYuvQ16;
 
 // ---- generic sweep over interleaved destinations ------------------------------------------------
 
@@ -114,6 +88,26 @@ struct Case {
       call;
   int minSize = 1;  // smaller widths or heights are moxErrBadSize
 };
+
+// A two-plane export (luma plane, interleaved chroma plane: Cr first when crFirst) as a Case;
+// exactly one of c3 (three channels) and c4 (four channels, called with `alpha`) is given.
+using TwoPlaneC3 = MoxResult (*)(const Mox8u*, int, const Mox8u*, int, Mox8u*, int, MoxImageSize);
+using TwoPlaneC4 = MoxResult (*)(const Mox8u*, int, const Mox8u*, int, Mox8u*, int, MoxImageSize,
+                                 Mox8u);
+inline Case TwoPlaneCase(const char* name, bool crFirst, int bpp, bool rgb, int alpha,
+                         decltype(Case::ref) ref, TwoPlaneC3 c3, TwoPlaneC4 c4) {
+  Case c{name, Source::TwoPlane, crFirst, bpp, rgb, bpp == 4 ? alpha : 0, false, std::move(ref),
+         nullptr};
+  if (c3)
+    c.call = [c3](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
+      return c3(s[0], p[0], s[1], p[1], d, dp, sz);
+    };
+  else
+    c.call = [c4, alpha](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
+      return c4(s[0], p[0], s[1], p[1], d, dp, sz, static_cast<Mox8u>(alpha));
+    };
+  return c;
+}
 
 inline bool Aligned(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 

@@ -17,6 +17,26 @@ namespace dec422test {
 using namespace moxtest;
 using namespace dec422ref;
 
+// ---- planar source ----------------------------------------------------------------------------
+
+// Three source planes of a planar 4:2:2 image: luma w wide, the two chroma planes ceil(w/2) wide,
+// h rows each; plane k filled with the pseudo-random contents of seed * seedStep + k.
+struct PlanarSrc422 {
+  Planes src;
+  PlanarSrc422(int w, int h, Pitch kind, int misalign, uint32_t seed, uint32_t seedStep)
+      : src({w, (w + 1) / 2, (w + 1) / 2}, {h, h, h}, kind, misalign, seed) {
+    for (size_t k = 0; k < 3; ++k) src.planes[k].fill(seed * seedStep + uint32_t(k));
+  }
+  const Mox8u* const* ptrs() const { return src.cdata(); }
+  const int* pitches() const { return src.pitches.data(); }
+  // Every luma byte Y, every chroma pair (c1, c2).
+  void uniform(int w, int h, uint8_t Y, uint8_t c1, uint8_t c2) {
+    src.planes[0].fill(std::vector<uint8_t>(size_t(w * h), Y));
+    src.planes[1].fill(std::vector<uint8_t>(size_t((w + 1) / 2 * h), c1));
+    src.planes[2].fill(std::vector<uint8_t>(size_t((w + 1) / 2 * h), c2));
+  }
+};
+
 // ---- packed source ----------------------------------------------------------------------------
 
 enum class DstKind { C3, C4, P3 };
@@ -98,31 +118,38 @@ inline Rgb PixelOf(const PackedExport& e, const std::vector<uint8_t>& out, int w
   return e.rgb ? Rgb{p[0], p[1], p[2]} : Rgb{p[2], p[1], p[0]};
 }
 
-inline void PackedSweep(const PackedExport& e) {
-  {
-    SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
-      for (int w : ZoneWidths()) {
-        if (w < e.minWidth) continue;
-        for (int h : {1, 3}) {
-          for (Pitch kind : AllPitches()) {
-            for (int mis : {0, 5}) {
-              SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
-                                              << " misalign=" << mis);
-              Plane src(2 * w, h, kind, mis == 0 ? 0 : 11, uint32_t(w * 31 + h));
-              src.fill(uint32_t(w * 7919 + h * 13 + mis));
-              const Mox8u alpha = Mox8u(w * 3 + 1);
-              MoxResult rc;
-              const auto got = RunPacked(e, src, w, h, kind, mis, alpha, &rc);
-              EXPECT_EQ(rc, moxOk);
-              ASSERT_TRUE(BytesEqual(got, ExpectPacked(e, src, w, h, alpha), RowBytesOf(e, w),
-                                     e.dst == DstKind::P3 ? 1 : Channels(e.dst)));
-            }
-          }
+// The reference sweep of the 4:2:2 tests: on both code paths, every zone width from minWidth,
+// heights 1 and 3, every pitch kind: f(w, h, kind). A fatal failure ends the path.
+template <class F>
+inline void ForSweep422(int minWidth, const F& f) {
+  ForBothPaths([&](int) {
+    for (int w : ZoneWidths()) {
+      if (w < minWidth) continue;
+      for (int h : {1, 3})
+        for (Pitch kind : AllPitches()) {
+          f(w, h, kind);
+          if (testing::Test::HasFatalFailure()) return;
         }
-      }
-    });
-  }
+    }
+  });
+}
+
+inline void PackedSweep(const PackedExport& e) {
+  SCOPED_TRACE(e.name);
+  ForSweep422(e.minWidth, [&](int w, int h, Pitch kind) {
+    for (int mis : {0, 5}) {
+      SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
+                                      << " misalign=" << mis);
+      Plane src(2 * w, h, kind, mis == 0 ? 0 : 11, uint32_t(w * 31 + h));
+      src.fill(uint32_t(w * 7919 + h * 13 + mis));
+      const Mox8u alpha = Mox8u(w * 3 + 1);
+      MoxResult rc;
+      const auto got = RunPacked(e, src, w, h, kind, mis, alpha, &rc);
+      EXPECT_EQ(rc, moxOk);
+      ASSERT_TRUE(BytesEqual(got, ExpectPacked(e, src, w, h, alpha), RowBytesOf(e, w),
+                             e.dst == DstKind::P3 ? 1 : Channels(e.dst)));
+    }
+  });
 }
 
 inline const PackedExport& Find(const std::vector<PackedExport>& list, const char* name) {

@@ -1,6 +1,5 @@
 // Plain scalar reference of the 4:2:2 decoder formulas, written from their fixed-point
-// definitions: every high-half product, shift and clamp is spelled out in 64-bit integers with
-// explicit floor division, independent of the library's vector code.
+// definitions (the shared emulations of dec_ref.h), independent of the library's vector code.
 #ifndef MOXCC_TESTS_LUMACHROMA_DECODE8_DEC422_REFERENCE_H
 #define MOXCC_TESTS_LUMACHROMA_DECODE8_DEC422_REFERENCE_H
 
@@ -9,91 +8,66 @@
 #include <functional>
 #include <vector>
 
+#include "lumachroma/decode8/dec_ref.h"
+
 namespace dec422ref {
 
 using Rgb = std::array<int, 3>;  // R, G, B after the clamp
 
-inline int64_t FloorDiv(int64_t a, int64_t d) {  // d > 0
-  return a >= 0 ? a / d : -((-a + d - 1) / d);
-}
-inline int Shr(int64_t v, int n) { return int(FloorDiv(v, int64_t(1) << n)); }
-inline int MulHi(int a, int k) { return int(FloorDiv(int64_t(a) * k, 65536)); }
-inline int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+// The forms are the shared scalar emulations of dec_ref.h (every high-half product, shift and
+// clamp spelled out in 64-bit integers with explicit floor division), by this file's names.
+inline Rgb Of(const decref::Px& p) { return {p.r, p.g, p.b}; }
 
 // ---- BT.601 forms (Y, Cb, Cr bytes) ----
 // W1: Q13 rounded, negated G constants, 9535 13074 6660 3211 16523.
 inline Rgb W1(int Y, int Cb, int Cr) {
-  const int y = MulHi(128 * (Y - 16), 9535), u = 128 * (Cb - 128), v = 128 * (Cr - 128);
-  return {Clamp(Shr(y + MulHi(v, 13074) + 8, 4)),
-          Clamp(Shr(y + MulHi(v, -6660) + MulHi(u, -3211) + 8, 4)),
-          Clamp(Shr(y + MulHi(u, 16523) + 8, 4))};
+  return Of(decref::Vec(decref::kQ13RoundNeg, decref::k601Q13, Y, Cb, Cr));
 }
 // W2: Q13 truncating, negated G constants, 9536 13074 6660 3203 16523.
 inline Rgb W2(int Y, int Cb, int Cr) {
-  const int y = MulHi(128 * (Y - 16), 9536), u = 128 * (Cb - 128), v = 128 * (Cr - 128);
-  return {Clamp(Shr(y + MulHi(v, 13074), 4)), Clamp(Shr(y + MulHi(v, -6660) + MulHi(u, -3203), 4)),
-          Clamp(Shr(y + MulHi(u, 16523), 4))};
+  return Of(decref::Vec(decref::kQ13TruncNeg, decref::k601Q13Alt, Y, Cb, Cr));
 }
-// Q12 truncating, subtracted G products, a 6537 3330 1605 e.
-inline Rgb Q12(int Y, int Cb, int Cr, int a, int e) {
-  const int y = MulHi(128 * (Y - 16), a), u = 128 * (Cb - 128), v = 128 * (Cr - 128);
-  return {Clamp(Shr(y + MulHi(v, 6537), 3)), Clamp(Shr(y - MulHi(v, 3330) - MulHi(u, 1605), 3)),
-          Clamp(Shr(y + MulHi(u, e), 3))};
+// Q12 truncating, subtracted G products: W3 with 4767 6537 3330 1605 8261, W4 with 4769 6537
+// 3330 1605 8263.
+inline Rgb W3(int Y, int Cb, int Cr) {
+  return Of(decref::Vec(decref::kQ12TruncSub, decref::k601Q12Set3, Y, Cb, Cr));
 }
-inline Rgb W3(int Y, int Cb, int Cr) { return Q12(Y, Cb, Cr, 4767, 8261); }
-inline Rgb W4(int Y, int Cb, int Cr) { return Q12(Y, Cb, Cr, 4769, 8263); }
+inline Rgb W4(int Y, int Cb, int Cr) {
+  return Of(decref::Vec(decref::kQ12TruncSub, decref::k601Q12Set1, Y, Cb, Cr));
+}
 // W5: Q12 on the raw bytes, 4768 6537 3330 1606 8262, folded offsets 1783 1085 2214.
 inline Rgb W5(int Y, int Cb, int Cr) {
-  const int y = MulHi(128 * Y, 4768);
-  return {Clamp(Shr(y + MulHi(128 * Cr, 6537) - 1783, 3)),
-          Clamp(Shr(y - MulHi(128 * Cb, 1606) - MulHi(128 * Cr, 3330) + 1085, 3)),
-          Clamp(Shr(y + MulHi(128 * Cb, 8262) - 2214, 3))};
+  return Of(decref::VecRawQ12(decref::k601Q12Set2, 1783, 1085, 2214, Y, Cb, Cr));
 }
 // Z1: Q16 on the raw bytes, truncating.
 inline Rgb Z1(int Y, int Cb, int Cr) {
-  return {Clamp(Shr(76284LL * Y + 104595LL * Cr - 14608761, 16)),
-          Clamp(Shr(76284LL * Y - 25690LL * Cb - 53281LL * Cr + 8887730, 16)),
-          Clamp(Shr(76284LL * Y + 132186LL * Cb - 18140365, 16))};
+  using decref::Clamp255;
+  using decref::FloorShift;
+  return {Clamp255(FloorShift(76284LL * Y + 104595LL * Cr - 14608761, 16)),
+          Clamp255(FloorShift(76284LL * Y - 25690LL * Cb - 53281LL * Cr + 8887730, 16)),
+          Clamp255(FloorShift(76284LL * Y + 132186LL * Cb - 18140365, 16))};
 }
 // Z2: Q16 rounded, main values.
-inline Rgb Z2(int Y, int Cb, int Cr) {
-  const int64_t y = 76284LL * (Y - 16), u = Cb - 128, v = Cr - 128;
-  return {Clamp(Shr(y + 104595 * v + 32768, 16)), Clamp(Shr(y - 53281 * v - 25690 * u + 32768, 16)),
-          Clamp(Shr(y + 132186 * u + 32768, 16))};
-}
+inline Rgb Z2(int Y, int Cb, int Cr) { return Of(decref::Scalar(decref::k601Q16, true, true, Y, Cb, Cr)); }
 // Z3: Q16 truncating, minus-two values.
 inline Rgb Z3(int Y, int Cb, int Cr) {
-  const int64_t y = 76282LL * (Y - 16), u = Cb - 128, v = Cr - 128;
-  return {Clamp(Shr(y + 104593 * v, 16)), Clamp(Shr(y - 53279 * v - 25689 * u, 16)),
-          Clamp(Shr(y + 132184 * u, 16))};
+  return Of(decref::Scalar(decref::k601Q16MinusTwo, true, false, Y, Cb, Cr));
 }
 
 // ---- YUV forms (Y, U, V bytes) ----
 // YH: half step, 9338 4759 3227 16645, negated G constants.
 inline Rgb YH(int Y, int U, int V) {
-  const int u = 16 * (U - 128), v = 16 * (V - 128);
-  return {Clamp(Shr(2 * Y + MulHi(v, 9338), 1)),
-          Clamp(Shr(2 * Y + MulHi(v, -4759) + MulHi(u, -3227), 1)),
-          Clamp(Shr(2 * Y + MulHi(u, 16645), 1))};
+  return Of(decref::Vec(decref::kYuvHalfStep, decref::kYuvQ13Set2, Y, U, V));
 }
 // YQ: Q13 rounded with luma 16Y, 9338 4759 3227 16646, subtracted G products.
 inline Rgb YQ(int Y, int U, int V) {
-  const int u = 128 * (U - 128), v = 128 * (V - 128);
-  return {Clamp(Shr(16 * Y + MulHi(v, 9338) + 8, 4)),
-          Clamp(Shr(16 * Y - MulHi(v, 4759) - MulHi(u, 3227) + 8, 4)),
-          Clamp(Shr(16 * Y + MulHi(u, 16646) + 8, 4))};
+  return Of(decref::Vec(decref::kQ13Y16RoundSub, decref::kYuvQ13Set1, Y, U, V));
 }
-inline Rgb YQ16(int Y, int U, int V, int r) {
-  const int64_t y = 65536LL * Y, u = U - 128, v = V - 128;
-  return {Clamp(Shr(y + 74711 * v + r, 16)), Clamp(Shr(y - 38076 * v - 25821 * u + r, 16)),
-          Clamp(Shr(y + 133169 * u + r, 16))};
-}
-inline Rgb YT(int Y, int U, int V) { return YQ16(Y, U, V, 0); }
-inline Rgb YTR(int Y, int U, int V) { return YQ16(Y, U, V, 32768); }
+// Q16 truncating / rounded, and the s = 13 truncating form with 9338 4759 3227 16645.
+inline Rgb YT(int Y, int U, int V) { return Of(decref::Scalar(decref::kYuvQ16, false, false, Y, U, V)); }
+inline Rgb YTR(int Y, int U, int V) { return Of(decref::Scalar(decref::kYuvQ16, false, true, Y, U, V)); }
 inline Rgb YT13(int Y, int U, int V) {
-  const int64_t y = 8192LL * Y, u = U - 128, v = V - 128;
-  return {Clamp(Shr(y + 9338 * v, 13)), Clamp(Shr(y - 4759 * v - 3227 * u, 13)),
-          Clamp(Shr(y + 16645 * u, 13))};
+  return Of(decref::ScalarS(decref::kYuvQ13Set2, 13, false, false, Y, U, V));
 }
 
 using Form = Rgb (*)(int, int, int);

@@ -55,14 +55,27 @@ inline Px Vec(const VecFormRef& f, const K5& k, int Y, int Cb, int Cr) {
             Clamp255(FloorShift(b + bias, f.outShift))};
 }
 
+// Q12 raw-byte vector form: y = mulhi(Y * 128, a), products of Cb * 128 and Cr * 128, the
+// offsets folded into one constant per channel (subtracted from R and B, added to G), >> 3.
+inline Px VecRawQ12(const K5& k, int foldR, int foldG, int foldB, int Y, int Cb, int Cr) {
+  const int y = MulHi(128 * Y, k.a), u = 128 * Cb, v = 128 * Cr;
+  return Px{Clamp255(FloorShift(y + MulHi(v, k.b) - foldR, 3)),
+            Clamp255(FloorShift(y - MulHi(u, k.d) - MulHi(v, k.c) + foldG, 3)),
+            Clamp255(FloorShift(y + MulHi(u, k.e) - foldB, 3))};
+}
+
+// Scalar form with s fraction bits: luma term a * (Y - 16) or Y * 2^s.
+inline Px ScalarS(const K5& k, int s, bool lumaOffset, bool round, int Y, int Cb, int Cr) {
+  const int64_t yt = lumaOffset ? int64_t(k.a) * (Y - 16) : int64_t(Y) << s;
+  const int u = Cb - 128, v = Cr - 128;
+  const int64_t r = round ? int64_t(1) << (s - 1) : 0;
+  return Px{Clamp255(FloorShift(yt + int64_t(k.b) * v + r, s)),
+            Clamp255(FloorShift(yt - int64_t(k.c) * v - int64_t(k.d) * u + r, s)),
+            Clamp255(FloorShift(yt + int64_t(k.e) * u + r, s))};
+}
 // Scalar form with 16 fraction bits.
 inline Px Scalar(const K5& k, bool lumaOffset, bool round, int Y, int Cb, int Cr) {
-  const int64_t yt = lumaOffset ? int64_t(k.a) * (Y - 16) : int64_t(Y) * 65536;
-  const int u = Cb - 128, v = Cr - 128;
-  const int64_t r = round ? 32768 : 0;
-  return Px{Clamp255(FloorShift(yt + int64_t(k.b) * v + r, 16)),
-            Clamp255(FloorShift(yt - int64_t(k.c) * v - int64_t(k.d) * u + r, 16)),
-            Clamp255(FloorShift(yt + int64_t(k.e) * u + r, 16))};
+  return ScalarS(k, 16, lumaOffset, round, Y, Cb, Cr);
 }
 
 // The forms by name.
@@ -70,6 +83,8 @@ constexpr VecFormRef kQ13RoundNeg{-1, 128, 4, true, true};
 constexpr VecFormRef kQ13RoundSub{-1, 128, 4, true, false};
 constexpr VecFormRef kQ13TruncNeg{-1, 128, 4, false, true};
 constexpr VecFormRef kQ13Y16RoundNeg{16, 128, 4, true, true};
+constexpr VecFormRef kQ13Y16RoundSub{16, 128, 4, true, false};
+constexpr VecFormRef kQ12TruncSub{-1, 128, 3, false, false};
 constexpr VecFormRef kQ12Y8RoundSub{8, 128, 3, true, false};
 constexpr VecFormRef kYuvHalfStep{2, 16, 1, false, true};
 constexpr VecFormRef kYuvInteger{1, 8, 0, false, true};
@@ -86,6 +101,10 @@ constexpr K5 kHdtvQ16{65536, 100925, 30081, 11993, 119013};
 constexpr K5 kHdtvQ13{16, 12616, 3760, 1499, 14877};
 constexpr K5 kYuvQ16{65536, 74711, 38076, 25821, 133169};
 constexpr K5 kYuvQ16Alt{65536, 74710, 38075, 25820, 133168};
+constexpr K5 k601Q12Set1{4769, 6537, 3330, 1605, 8263};
+constexpr K5 k601Q12Set2{4768, 6537, 3330, 1606, 8262};
+constexpr K5 k601Q12Set3{4767, 6537, 3330, 1605, 8261};
+constexpr K5 kYuvQ13Set1{16, 9338, 4759, 3227, 16646};
 constexpr K5 kYuvQ13Set2{16, 9338, 4759, 3227, 16645};
 constexpr K5 kYuvQ13Set3{16, 9339, 4760, 3228, 16646};
 constexpr K5 kYuvQ12{8, 4669, 2380, 1614, 8323};

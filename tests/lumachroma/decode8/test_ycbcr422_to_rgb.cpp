@@ -175,14 +175,9 @@ const std::vector<PlanarExport>& PlanarExports() {
   return list;
 }
 
-struct PlanarImage {
-  Planes src;
+struct PlanarImage : PlanarSrc422 {
   PlanarImage(int w, int h, Pitch kind, int misalign, uint32_t seed)
-      : src({w, (w + 1) / 2, (w + 1) / 2}, {h, h, h}, kind, misalign, seed) {
-    for (size_t k = 0; k < 3; ++k) src.planes[k].fill(seed * 3 + uint32_t(k));
-  }
-  const Mox8u* const* ptrs() const { return src.cdata(); }
-  const int* pitches() const { return src.pitches.data(); }
+      : PlanarSrc422(w, h, kind, misalign, seed, 3) {}
 };
 
 std::vector<uint8_t> ExpectPlanar(const PlanarExport& e, const PlanarImage& img, int w, int h,
@@ -200,36 +195,23 @@ std::vector<uint8_t> ExpectPlanar(const PlanarExport& e, const PlanarImage& img,
 TEST(YCbCr422ToRgbPlanar, ReferenceSweep) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
-      for (int w : ZoneWidths()) {
-        if (w < e.minWidth) continue;
-        for (int h : {1, 3}) {
-          for (Pitch kind : AllPitches()) {
-            // (source misalignment, destination misalignment): both aligned, one of them off
-            for (auto mis : {std::pair<int, int>{0, 0}, {0, 4}, {9, 0}, {3, 1}}) {
-              SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
-                                              << " misalign=" << mis.first << "," << mis.second);
-              PlanarImage img(w, h, kind, mis.first, uint32_t(w * 131 + h));
-              Plane dst(3 * w, h, kind, mis.second, 5);
-              bool aligned = IsAligned(dst.data()) && dst.pitch() % 16 == 0;
-              for (size_t k = 0; k < 3; ++k)
-                aligned = aligned && IsAligned(img.src.ptrs[k]) && img.src.pitches[k] % 16 == 0;
-              EXPECT_EQ(e.call(img.ptrs(), img.pitches(), dst.data(), dst.pitch(), {w, h}), moxOk);
-              EXPECT_TRUE(dst.guardsIntact());
-              EXPECT_TRUE(img.src.guardsIntact());
-              ASSERT_TRUE(BytesEqual(dst.region(), ExpectPlanar(e, img, w, h, aligned), 3 * w, 3));
-            }
-          }
-        }
+    ForSweep422(e.minWidth, [&](int w, int h, Pitch kind) {
+      // (source misalignment, destination misalignment): both aligned, one of them off
+      for (auto mis : {std::pair<int, int>{0, 0}, {0, 4}, {9, 0}, {3, 1}}) {
+        SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
+                                        << " misalign=" << mis.first << "," << mis.second);
+        PlanarImage img(w, h, kind, mis.first, uint32_t(w * 131 + h));
+        Plane dst(3 * w, h, kind, mis.second, 5);
+        bool aligned = IsAligned(dst.data()) && dst.pitch() % 16 == 0;
+        for (size_t k = 0; k < 3; ++k)
+          aligned = aligned && IsAligned(img.src.ptrs[k]) && img.src.pitches[k] % 16 == 0;
+        EXPECT_EQ(e.call(img.ptrs(), img.pitches(), dst.data(), dst.pitch(), {w, h}), moxOk);
+        EXPECT_TRUE(dst.guardsIntact());
+        EXPECT_TRUE(img.src.guardsIntact());
+        ASSERT_TRUE(BytesEqual(dst.region(), ExpectPlanar(e, img, w, h, aligned), 3 * w, 3));
       }
     });
   }
-}
-
-void FillPlanarUniform(PlanarImage& img, int w, int h, uint8_t Y, uint8_t cb, uint8_t cr) {
-  img.src.planes[0].fill(std::vector<uint8_t>(size_t(w * h), Y));
-  img.src.planes[1].fill(std::vector<uint8_t>(size_t((w + 1) / 2 * h), cb));
-  img.src.planes[2].fill(std::vector<uint8_t>(size_t((w + 1) / 2 * h), cr));
 }
 
 TEST(YCbCr422ToRgbPlanar, WhiteRowsAndAlignment) {
@@ -237,7 +219,7 @@ TEST(YCbCr422ToRgbPlanar, WhiteRowsAndAlignment) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     PlanarImage img(19, 1, Pitch::Padded, 1, 3);
-    FillPlanarUniform(img, 19, 1, 235, 128, 128);
+    img.uniform(19, 1, 235, 128, 128);
     Plane dst(57, 1, Pitch::Padded, 0);
     ASSERT_EQ(e.call(img.ptrs(), img.pitches(), dst.data(), dst.pitch(), {19, 1}), moxOk);
     for (int x = 0; x < 19; ++x)
@@ -248,7 +230,7 @@ TEST(YCbCr422ToRgbPlanar, WhiteRowsAndAlignment) {
   for (int variant = 0; variant < 3; ++variant) {
     SCOPED_TRACE(variant);
     PlanarImage img(17, 2, Pitch::Padded, variant == 1 ? 8 : 0, 3);
-    FillPlanarUniform(img, 17, 2, 235, 128, 128);
+    img.uniform(17, 2, 235, 128, 128);
     Plane dst(51, 2, Pitch::Padded, 0, 1, variant == 2 ? 3 : 0);
     ASSERT_EQ(
         moxiYCbCr422ToRGB_8u_P3C3R(img.ptrs(), img.pitches(), dst.data(), dst.pitch(), {17, 2}),

@@ -13,20 +13,8 @@ Rgb RefP2(int Y, int cb, int cr, int, int, bool) {
   return Q12Raw(Y, cb, cr, k601Q12Set2, 1779, 1084, 2210);
 }
 
-Case MakeP2(const char* name, int bpp, bool rgb,
-            MoxResult (*c3)(const Mox8u*, int, const Mox8u*, int, Mox8u*, int, MoxImageSize),
-            MoxResult (*c4)(const Mox8u*, int, const Mox8u*, int, Mox8u*, int, MoxImageSize,
-                            Mox8u)) {
-  Case c{name, Source::TwoPlane, true, bpp, rgb, bpp == 4 ? kAlpha : 0, false, RefP2, nullptr};
-  if (c3)
-    c.call = [c3](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
-      return c3(s[0], p[0], s[1], p[1], d, dp, sz);
-    };
-  else
-    c.call = [c4](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
-      return c4(s[0], p[0], s[1], p[1], d, dp, sz, kAlpha);
-    };
-  return c;
+Case MakeP2(const char* name, int bpp, bool rgb, TwoPlaneC3 c3, TwoPlaneC4 c4) {
+  return TwoPlaneCase(name, true, bpp, rgb, kAlpha, RefP2, c3, c4);
 }
 
 std::vector<Case> TwoPlaneCases() {

@@ -84,17 +84,9 @@ const std::vector<PlanarYuv>& PlanarExports() {
   return list;
 }
 
-struct Src3 {
-  Planes p;
+struct Src3 : PlanarSrc422 {
   Src3(int w, int h, Pitch kind, int misalign, uint32_t seed)
-      : p({w, (w + 1) / 2, (w + 1) / 2}, {h, h, h}, kind, misalign, seed) {
-    for (size_t k = 0; k < 3; ++k) p.planes[k].fill(seed * 7 + uint32_t(k));
-  }
-  void uniform(int w, int h, uint8_t Y, uint8_t U, uint8_t V) {
-    p.planes[0].fill(std::vector<uint8_t>(size_t(w * h), Y));
-    p.planes[1].fill(std::vector<uint8_t>(size_t((w + 1) / 2 * h), U));
-    p.planes[2].fill(std::vector<uint8_t>(size_t((w + 1) / 2 * h), V));
-  }
+      : PlanarSrc422(w, h, kind, misalign, seed, 7) {}
 };
 
 // Destination of a planar export: three planes, or one interleaved plane.
@@ -120,8 +112,8 @@ struct Dst3 {
 };
 
 MoxResult CallPlanar(const PlanarYuv& e, const Src3& s, Dst3& d, MoxImageSize size) {
-  const Mox8u* const* src = s.p.cdata();
-  const int* sp = s.p.pitches.data();
+  const Mox8u* const* src = s.src.cdata();
+  const int* sp = s.src.pitches.data();
   switch (e.out) {
     case Out::P3:
       return moxiYUV422ToRGB_8u_P3R(src, sp, d.planes.ptrs.data(), d.planes.planes[0].pitch(),
@@ -138,7 +130,7 @@ std::vector<uint8_t> ExpectPlanar(const PlanarYuv& e, const Src3& s, int w, int 
   std::vector<std::vector<Rgb>> rows;
   for (int y = 0; y < h; ++y)
     rows.push_back(
-        PlanarRow(s.p.planes[0].row(y), s.p.planes[1].row(y), s.p.planes[2].row(y), w, e.zones));
+        PlanarRow(s.src.planes[0].row(y), s.src.planes[1].row(y), s.src.planes[2].row(y), w, e.zones));
   std::vector<uint8_t> out;
   if (e.out == Out::P3) {
     for (int ch = 0; ch < 3; ++ch)
@@ -152,21 +144,18 @@ std::vector<uint8_t> ExpectPlanar(const PlanarYuv& e, const Src3& s, int w, int 
 TEST(YUV422ToRgbPlanar, ReferenceSweep) {
   for (const PlanarYuv& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
-      for (int w : ZoneWidths())
-        for (int h : {1, 3})
-          for (Pitch kind : AllPitches())
-            for (auto mis : {std::pair<int, int>{0, 0}, {6, 13}}) {
-              SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
-                                              << " misalign=" << mis.first);
-              Src3 s(w, h, kind, mis.first, uint32_t(w * 17 + h));
-              Dst3 d(e.out, w, h, kind, mis.second);
-              EXPECT_EQ(CallPlanar(e, s, d, {w, h}), moxOk);
-              EXPECT_TRUE(d.guardsIntact(e.out));
-              EXPECT_TRUE(s.p.guardsIntact());
-              const int bpp = e.out == Out::AC4 ? 4 : e.out == Out::C3 ? 3 : 1;
-              ASSERT_TRUE(BytesEqual(d.bytes(e.out), ExpectPlanar(e, s, w, h), w * bpp, bpp));
-            }
+    ForSweep422(1, [&](int w, int h, Pitch kind) {
+      for (auto mis : {std::pair<int, int>{0, 0}, {6, 13}}) {
+        SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
+                                        << " misalign=" << mis.first);
+        Src3 s(w, h, kind, mis.first, uint32_t(w * 17 + h));
+        Dst3 d(e.out, w, h, kind, mis.second);
+        EXPECT_EQ(CallPlanar(e, s, d, {w, h}), moxOk);
+        EXPECT_TRUE(d.guardsIntact(e.out));
+        EXPECT_TRUE(s.src.guardsIntact());
+        const int bpp = e.out == Out::AC4 ? 4 : e.out == Out::C3 ? 3 : 1;
+        ASSERT_TRUE(BytesEqual(d.bytes(e.out), ExpectPlanar(e, s, w, h), w * bpp, bpp));
+      }
     });
   }
 }
@@ -263,8 +252,8 @@ TEST(YUV422ToRgbPlanar, ArgumentChecks) {
       d.planes.snapshot();
     else
       d.inter.snapshot();
-    const int* sp = s.p.pitches.data();
-    const Mox8u* good[3] = {s.p.ptrs[0], s.p.ptrs[1], s.p.ptrs[2]};
+    const int* sp = s.src.pitches.data();
+    const Mox8u* good[3] = {s.src.ptrs[0], s.src.ptrs[1], s.src.ptrs[2]};
     Mox8u* dgood[3] = {nullptr, nullptr, nullptr};
     if (e.out == Out::P3)
       for (int k = 0; k < 3; ++k) dgood[k] = d.planes.ptrs[size_t(k)];
