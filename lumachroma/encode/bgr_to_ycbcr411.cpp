@@ -18,6 +18,7 @@
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/cbycr411_ssse3.h"
+#include "lumachroma/encode/enc_rows.h"
 
 namespace mox {
 namespace {
@@ -153,11 +154,10 @@ using Row411 = void (*)(const uint8_t*, const Planes411&, int);
 template <Row411 kRow>
 void BGRToYCbCr411Image(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                         const int dstPitch[3], int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    const Planes411 out{dst[0] + ptrdiff_t(y) * dstPitch[0], dst[1] + ptrdiff_t(y) * dstPitch[1],
-                        dst[2] + ptrdiff_t(y) * dstPitch[2]};
-    kRow(src + ptrdiff_t(y) * srcPitch, out, width);
-  }
+  enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
+                        [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+                          kRow(s, Planes411{y, cb, cr}, width);
+                        });
 }
 
 constexpr auto BGRToYCbCr411Image_8u_AC4P3 = BGRToYCbCr411Image<BGRToYCbCr411Row_AC4>;

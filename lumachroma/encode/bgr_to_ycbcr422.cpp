@@ -8,6 +8,7 @@
 
 #include "frame/impl.h"
 #include "lumachroma/encode/enc422_kernels.h"
+#include "lumachroma/encode/enc_rows.h"
 
 namespace mox {
 namespace {
@@ -25,11 +26,10 @@ void BGRToYCbCr422ImagePacked(const uint8_t* src, int srcPitch, uint8_t* dst, in
 template <class Src>
 void BGRToYCbCr422ImagePlanar(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                               const int dstPitch[3], int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    const PlanarYCbCrRow out{dst[0] + ptrdiff_t(y) * dstPitch[0], dst[1] + ptrdiff_t(y) * dstPitch[1],
-                             dst[2] + ptrdiff_t(y) * dstPitch[2]};
-    YCbCr422Q15Row(Src{src + ptrdiff_t(y) * srcPitch}, out, width);
-  }
+  enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
+                        [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+                          YCbCr422Q15Row(Src{s}, PlanarYCbCrRow{y, cb, cr}, width);
+                        });
 }
 
 // The four image routines: one per source stride and output layout.

@@ -43,6 +43,26 @@ enum class BgrForm {
 
 constexpr bool IsHdtv(BgrForm f) { return f != BgrForm::k601; }
 
+// Signed form: (floor(k.r rs / 2^16) + floor(k.g gs / 2^16) + floor(k.b bs / 2^16) + off) >> Shift,
+// every product a signed truncating high product, the shift arithmetic.
+template <int Shift>
+inline __m128i ChromaSigned(__m128i rs, __m128i gs, __m128i bs, const Rgb3& k, int off) {
+  __m128i c = _mm_add_epi16(_mm_mulhi_epi16(rs, _mm_set1_epi16(k.r)),
+                            _mm_mulhi_epi16(gs, _mm_set1_epi16(k.g)));
+  c = _mm_add_epi16(c, _mm_mulhi_epi16(bs, _mm_set1_epi16(k.b)));
+  return _mm_srai_epi16(_mm_add_epi16(c, _mm_set1_epi16(off)), Shift);
+}
+
+// Magnitude form: (floor(kPos pos / 2^16) + off - floor(kN1 n1 / 2^16) - floor(kN2 n2 / 2^16)) >> 6
+// with unsigned truncating high products of the factor magnitudes, the shift arithmetic.
+inline __m128i ChromaMagn(__m128i pos, int kPos, __m128i n1, int kN1, __m128i n2, int kN2,
+                          int off) {
+  __m128i c = _mm_add_epi16(_mm_mulhi_epu16(pos, _mm_set1_epi16(kPos)), _mm_set1_epi16(off));
+  c = _mm_sub_epi16(c, _mm_mulhi_epu16(n1, _mm_set1_epi16(kN1)));
+  c = _mm_sub_epi16(c, _mm_mulhi_epu16(n2, _mm_set1_epi16(kN2)));
+  return _mm_srai_epi16(c, 6);
+}
+
 // 16 pixels (planar B, G, R bytes) to 32 output bytes. For an 8-pixel block only out0 is used.
 template <BgrForm kForm>
 inline void BgrBlock(__m128i b, __m128i g, __m128i r, __m128i& out0, __m128i& out1) {
@@ -60,41 +80,19 @@ inline void BgrBlock(__m128i b, __m128i g, __m128i r, __m128i& out0, __m128i& ou
   const __m128i bs = _mm_slli_epi16(_mm_maddubs_epi16(b, ones), 6);
   __m128i cb, cr;
   if constexpr (kForm == BgrForm::k601) {
-    constexpr Rgb3 kb = EncCoeffYCbCr601::kCb16;
-    constexpr Rgb3 kr = EncCoeffYCbCr601::kCr16;
-    const __m128i off = _mm_set1_epi16(EncOffset::kQ7Chroma128Half);
-    cb = _mm_add_epi16(_mm_mulhi_epi16(rs, _mm_set1_epi16(kb.r)),
-                       _mm_mulhi_epi16(gs, _mm_set1_epi16(kb.g)));
-    cb = _mm_add_epi16(cb, _mm_mulhi_epi16(bs, _mm_set1_epi16(kb.b)));
-    cb = _mm_srai_epi16(_mm_add_epi16(cb, off), 7);
-    cr = _mm_add_epi16(_mm_mulhi_epi16(rs, _mm_set1_epi16(kr.r)),
-                       _mm_mulhi_epi16(gs, _mm_set1_epi16(kr.g)));
-    cr = _mm_add_epi16(cr, _mm_mulhi_epi16(bs, _mm_set1_epi16(kr.b)));
-    cr = _mm_srai_epi16(_mm_add_epi16(cr, off), 7);
+    constexpr int off = EncOffset::kQ7Chroma128Half;
+    cb = ChromaSigned<7>(rs, gs, bs, EncCoeffYCbCr601::kCb16, off);
+    cr = ChromaSigned<7>(rs, gs, bs, EncCoeffYCbCr601::kCr16, off);
   } else if constexpr (kForm == BgrForm::kHdtvSigned) {
-    constexpr Rgb3 kb = EncCoeff709HDTV::kCb15;
-    constexpr Rgb3 kr = EncCoeff709HDTV::kCr15;
-    const __m128i off = _mm_set1_epi16(EncOffset::kQ6Chroma128Half);
-    cb = _mm_add_epi16(_mm_mulhi_epi16(rs, _mm_set1_epi16(kb.r)),
-                       _mm_mulhi_epi16(gs, _mm_set1_epi16(kb.g)));
-    cb = _mm_add_epi16(cb, _mm_mulhi_epi16(bs, _mm_set1_epi16(kb.b)));
-    cb = _mm_srai_epi16(_mm_add_epi16(cb, off), 6);
-    cr = _mm_add_epi16(_mm_mulhi_epi16(rs, _mm_set1_epi16(kr.r)),
-                       _mm_mulhi_epi16(gs, _mm_set1_epi16(kr.g)));
-    cr = _mm_add_epi16(cr, _mm_mulhi_epi16(bs, _mm_set1_epi16(kr.b)));
-    cr = _mm_srai_epi16(_mm_add_epi16(cr, off), 6);
+    constexpr int off = EncOffset::kQ6Chroma128Half;
+    cb = ChromaSigned<6>(rs, gs, bs, EncCoeff709HDTV::kCb15, off);
+    cr = ChromaSigned<6>(rs, gs, bs, EncCoeff709HDTV::kCr15, off);
   } else {
     constexpr Rgb3 kb = EncCoeff709HDTV::kCb15;
     constexpr Rgb3 kr = EncCoeff709HDTV::kCr15;
-    const __m128i off = _mm_set1_epi16(EncOffset::kQ6Chroma128Half);
-    cb = _mm_add_epi16(_mm_mulhi_epu16(bs, _mm_set1_epi16(kb.b)), off);
-    cb = _mm_sub_epi16(cb, _mm_mulhi_epu16(rs, _mm_set1_epi16(-kb.r)));
-    cb = _mm_sub_epi16(cb, _mm_mulhi_epu16(gs, _mm_set1_epi16(-kb.g)));
-    cb = _mm_srai_epi16(cb, 6);
-    cr = _mm_add_epi16(_mm_mulhi_epu16(rs, _mm_set1_epi16(kr.r)), off);
-    cr = _mm_sub_epi16(cr, _mm_mulhi_epu16(gs, _mm_set1_epi16(-kr.g)));
-    cr = _mm_sub_epi16(cr, _mm_mulhi_epu16(bs, _mm_set1_epi16(-kr.b)));
-    cr = _mm_srai_epi16(cr, 6);
+    constexpr int off = EncOffset::kQ6Chroma128Half;
+    cb = ChromaMagn(bs, kb.b, rs, -kb.r, gs, -kb.g, off);
+    cr = ChromaMagn(rs, kr.r, gs, -kr.g, bs, -kr.b, off);
   }
   __m128i c = _mm_packus_epi16(cb, cr);  // Cb 0..7, Cr 0..7
   if constexpr (IsHdtv(kForm)) {
@@ -210,13 +208,13 @@ void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
   for (; x < runEnd; x += 16) {
     Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + ptrdiff_t(x) * 2), o0);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + ptrdiff_t(x) * 2 + 16), o1);
+    Store16<false>(dst + ptrdiff_t(x) * 2, o0);
+    Store16<false>(dst + ptrdiff_t(x) * 2 + 16, o1);
   }
   if ((w & 15) >= 8) {
     Split3x8(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + ptrdiff_t(x) * 2), o0);
+    Store16<false>(dst + ptrdiff_t(x) * 2, o0);
     x += 8;
   }
   BgrScalarTail<kForm, 3>(src, dst, x, w);
@@ -243,25 +241,13 @@ constexpr auto BGRToCbYCr422Image_709HDTV_8u_C3C2 = CbYCrImage<BgrC3Row<BgrForm:
 
 // Per-pixel chroma terms: centre (weight 1/2, Q14) and quarter (weight 1/4, Q13) forms.
 struct FilterTerms {
-  static int Bc(int r, int g, int b) {
-    constexpr Rgb3 k = EncCoeffYCbCr601::kCb14CbYCr;
-    return k.r * r + k.g * g + k.b * b;
-  }
-  static int Bq(int r, int g, int b) {
-    constexpr Rgb3 k = EncCoeffYCbCr601::kCb13CbYCr;
-    return k.r * r + k.g * g + k.b * b;
-  }
-  static int Rc(int r, int g, int b) {
-    constexpr Rgb3 k = EncCoeffYCbCr601::kCr14CbYCr;
-    return k.r * r + k.g * g + k.b * b;
-  }
-  static int Rq(int r, int g, int b) {
-    constexpr Rgb3 k = EncCoeffYCbCr601::kCr13CbYCr;
-    return k.r * r + k.g * g + k.b * b;
-  }
+  static int Dot(const Rgb3& k, int r, int g, int b) { return k.r * r + k.g * g + k.b * b; }
+  static int Bc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCb14CbYCr, r, g, b); }
+  static int Bq(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCb13CbYCr, r, g, b); }
+  static int Rc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr14CbYCr, r, g, b); }
+  static int Rq(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr13CbYCr, r, g, b); }
   static uint8_t Y15(int r, int g, int b) {
-    constexpr Rgb3 k = EncCoeffYCbCr601::kY15;
-    return static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + 540672) >> 15);  // 16.5 in Q15
+    return static_cast<uint8_t>((Dot(EncCoeffYCbCr601::kY15, r, g, b) + 540672) >> 15);  // 16.5 in Q15
   }
 };
 constexpr int kFilterOffset = 4210687;  // 128.5 in Q15, less one

@@ -29,6 +29,8 @@
 #include <cstring>
 
 #include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/enc_rows.h"
+#include "lumachroma/encode/enc_simd.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -36,15 +38,16 @@ namespace enc420 {
 
 // ---- coefficient sets -----------------------------------------------------------------------
 
+// Each set: kY15 (vector luma factors), kYOff, kCbV / kCrV (signed vector chroma factors; the
+// vector form multiplies by their magnitudes), kCOff, kCShift, the scalar Q16 factors kY16,
+// kCb16, kCr16 with the luma offset kY16Off, and kClamp.
+
 // BT.601 (Y 16..235, chroma 16..240): Q15 vector luma, Q16 chroma magnitudes, offsets 16.5 and
 // 128.125 in units of 1/128.
 struct Set601 {
   static constexpr Rgb3 kY15 = EncCoeffYCbCr601::kY15;
   static constexpr int kYOff = EncOffset::kQ7Luma16Half;  // 2112
-  static constexpr int kCbR = -EncCoeffYCbCr601::kCb16.r, kCbG = -EncCoeffYCbCr601::kCb16.g,
-                       kCbB = EncCoeffYCbCr601::kCb16.b;
-  static constexpr int kCrR = EncCoeffYCbCr601::kCr16.r, kCrG = -EncCoeffYCbCr601::kCr16.g,
-                       kCrB = -EncCoeffYCbCr601::kCr16.b;
+  static constexpr Rgb3 kCbV = EncCoeffYCbCr601::kCb16, kCrV = EncCoeffYCbCr601::kCr16;
   static constexpr int kCOff = EncOffset::kQ7Chroma128Eighth;  // 16400
   static constexpr int kCShift = 7;
   static constexpr Rgb3 kY16 = EncCoeffYCbCr601::kY16;
@@ -55,20 +58,12 @@ struct Set601 {
 };
 
 // BT.709 CSC: as BT.601 with its own factors.
-struct Set709CSC {
+struct Set709CSC : Set601 {
   static constexpr Rgb3 kY15 = EncCoeff709CSC::kY15;
-  static constexpr int kYOff = EncOffset::kQ7Luma16Half;
-  static constexpr int kCbR = -EncCoeff709CSC::kCb16.r, kCbG = -EncCoeff709CSC::kCb16.g,
-                       kCbB = EncCoeff709CSC::kCb16.b;
-  static constexpr int kCrR = EncCoeff709CSC::kCr16.r, kCrG = -EncCoeff709CSC::kCr16.g,
-                       kCrB = -EncCoeff709CSC::kCr16.b;
-  static constexpr int kCOff = EncOffset::kQ7Chroma128Eighth;
-  static constexpr int kCShift = 7;
+  static constexpr Rgb3 kCbV = EncCoeff709CSC::kCb16, kCrV = EncCoeff709CSC::kCr16;
   static constexpr Rgb3 kY16 = EncCoeff709CSC::kY16;
-  static constexpr int kY16Off = EncOffset::kQ16Luma16Half;
   static constexpr Rgb3 kCb16 = EncCoeff709CSC::kCb16;
   static constexpr Rgb3 kCr16 = EncCoeff709CSC::kCr16;
-  static constexpr bool kClamp = false;
 };
 
 // BT.709 HDTV: luma without offset (0.5 for rounding), Q15 chroma in units of 1/64 with the
@@ -76,10 +71,7 @@ struct Set709CSC {
 struct Set709HDTV {
   static constexpr Rgb3 kY15 = EncCoeff709HDTV::kY15;
   static constexpr int kYOff = 64;  // 0.5 in units of 1/128
-  static constexpr int kCbR = -EncCoeff709HDTV::kCb15.r, kCbG = -EncCoeff709HDTV::kCb15.g,
-                       kCbB = EncCoeff709HDTV::kCb15.b;
-  static constexpr int kCrR = EncCoeff709HDTV::kCr15.r, kCrG = -EncCoeff709HDTV::kCr15.g,
-                       kCrB = -EncCoeff709HDTV::kCr15.b;
+  static constexpr Rgb3 kCbV = EncCoeff709HDTV::kCb15, kCrV = EncCoeff709HDTV::kCr15;
   static constexpr int kCOff = EncOffset::kQ6Chroma128Half;  // 8224
   static constexpr int kCShift = 6;
   static constexpr Rgb3 kY16 = EncCoeff709HDTV::kY16;
@@ -91,53 +83,9 @@ struct Set709HDTV {
 
 // ---- helpers --------------------------------------------------------------------------------
 
-inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
-inline __m128i LoadU(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline void StoreL(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-
-// Sixteen pixels of one row split into their first, second and third byte (c0, c1, c2).
-template <int Bpp>
-inline void Split16(const uint8_t* s, __m128i& c0, __m128i& c1, __m128i& c2);
-
-// Four-byte pixels: gather each 16-byte load as [c0 x4 | c1 x4 | c2 x4 | c3 x4] and transpose.
-template <>
-inline void Split16<4>(const uint8_t* s, __m128i& c0, __m128i& c1, __m128i& c2) {
-  const __m128i m = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-  const __m128i a = _mm_shuffle_epi8(LoadU(s), m);
-  const __m128i b = _mm_shuffle_epi8(LoadU(s + 16), m);
-  const __m128i c = _mm_shuffle_epi8(LoadU(s + 32), m);
-  const __m128i d = _mm_shuffle_epi8(LoadU(s + 48), m);
-  const __m128i abLo = _mm_unpacklo_epi32(a, b), cdLo = _mm_unpacklo_epi32(c, d);
-  const __m128i abHi = _mm_unpackhi_epi32(a, b), cdHi = _mm_unpackhi_epi32(c, d);
-  c0 = _mm_unpacklo_epi64(abLo, cdLo);
-  c1 = _mm_unpackhi_epi64(abLo, cdLo);
-  c2 = _mm_unpacklo_epi64(abHi, cdHi);
-}
-
-// Three-byte pixels: 48 bytes in three loads, each channel gathered by three byte shuffles.
-template <>
-inline void Split16<3>(const uint8_t* s, __m128i& c0, __m128i& c1, __m128i& c2) {
-  const __m128i a = LoadU(s), b = LoadU(s + 16), c = LoadU(s + 32);
-  // byte 3i+k of the 48 is channel k of pixel i: a holds 0..15, b 16..31, c 32..47
-  const __m128i a0 = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i b0 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
-  const __m128i e0 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
-  const __m128i a1 = _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i b1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1);
-  const __m128i e1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14);
-  const __m128i a2 = _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i b2 = _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1);
-  const __m128i e2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15);
-  c0 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, a0), _mm_shuffle_epi8(b, b0)),
-                    _mm_shuffle_epi8(c, e0));
-  c1 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, a1), _mm_shuffle_epi8(b, b1)),
-                    _mm_shuffle_epi8(c, e1));
-  c2 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, a2), _mm_shuffle_epi8(b, b2)),
-                    _mm_shuffle_epi8(c, e2));
-}
+using simd::Set16;
+using simd::Split16;  // sixteen pixels of one row split into their first, second and third byte
+using simd::StoreU16;
 
 // Sixteen pixels of both rows as R, G, B bytes; the source byte order is B, G, R (SrcRgb false)
 // or R, G, B (SrcRgb true), with an ignored fourth byte when Bpp is 4.
@@ -170,6 +118,22 @@ struct Out16 {
   __m128i y0, y1, cbcr;
 };
 
+// The part of a sixteen-pixel step every vector form shares: Y of both rows by Form::Luma16, the
+// block sums placed as s*32, Cb and Cr from them by Form::CbCr, packed to bytes.
+template <class Form>
+inline Out16 StepWith(const Rgb16x2& p) {
+  Out16 o;
+  o.y0 = Form::Luma16(p.r0, p.g0, p.b0);
+  o.y1 = Form::Luma16(p.r1, p.g1, p.b1);
+  const __m128i sr = BlockSum32(p.r0, p.r1);
+  const __m128i sg = BlockSum32(p.g0, p.g1);
+  const __m128i sb = BlockSum32(p.b0, p.b1);
+  __m128i cb, cr;
+  Form::CbCr(sr, sg, sb, cb, cr);
+  o.cbcr = _mm_packus_epi16(cb, cr);
+  return o;
+}
+
 // ---- truncating vector form -----------------------------------------------------------------
 
 template <class K>
@@ -196,16 +160,12 @@ struct Trunc {
     const __m128i d = _mm_sub_epi16(_mm_mulhi_epu16(sPos, Set16(pos)), neg);
     return _mm_srai_epi16(_mm_adds_epi16(d, Set16(K::kCOff)), K::kCShift);
   }
+  static inline void CbCr(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
+    cb = Chroma(sb, K::kCbV.b, sr, -K::kCbV.r, sg, -K::kCbV.g);
+    cr = Chroma(sr, K::kCrV.r, sg, -K::kCrV.g, sb, -K::kCrV.b);
+  }
   static inline Out16 Step(const Rgb16x2& p) {
-    Out16 o;
-    o.y0 = Luma16(p.r0, p.g0, p.b0);
-    o.y1 = Luma16(p.r1, p.g1, p.b1);
-    const __m128i sr = BlockSum32(p.r0, p.r1);
-    const __m128i sg = BlockSum32(p.g0, p.g1);
-    const __m128i sb = BlockSum32(p.b0, p.b1);
-    const __m128i cb = Chroma(sb, K::kCbB, sr, K::kCbR, sg, K::kCbG);
-    const __m128i cr = Chroma(sr, K::kCrR, sg, K::kCrG, sb, K::kCrB);
-    o.cbcr = _mm_packus_epi16(cb, cr);
+    Out16 o = StepWith<Trunc>(p);
     if (K::kClamp) {
       const __m128i lo = _mm_set1_epi8(1), hi = _mm_set1_epi8(static_cast<char>(254));
       o.y0 = _mm_min_epu8(_mm_max_epu8(o.y0, lo), hi);
@@ -245,19 +205,12 @@ struct Rounded601 {
     d = _mm_sub_epi16(d, _mm_mulhrs_epi16(s2, Set16(n2)));
     return _mm_srai_epi16(_mm_add_epi16(d, Set16(EncOffset::kQ6Chroma128)), 6);
   }
-  static inline Out16 Step(const Rgb16x2& p) {
+  static inline void CbCr(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
     namespace C = EncCoeffYCbCr601;
-    Out16 o;
-    o.y0 = Luma16(p.r0, p.g0, p.b0);
-    o.y1 = Luma16(p.r1, p.g1, p.b1);
-    const __m128i sr = BlockSum32(p.r0, p.r1);
-    const __m128i sg = BlockSum32(p.g0, p.g1);
-    const __m128i sb = BlockSum32(p.b0, p.b1);
-    const __m128i cb = Chroma(sb, C::kCb14.b, sr, -C::kCb14.r, sg, -C::kCb14.g);
-    const __m128i cr = Chroma(sr, C::kCr14.r, sb, -C::kCr14.b, sg, -C::kCr14.g);
-    o.cbcr = _mm_packus_epi16(cb, cr);
-    return o;
+    cb = Chroma(sb, C::kCb14.b, sr, -C::kCb14.r, sg, -C::kCb14.g);
+    cr = Chroma(sr, C::kCr14.r, sb, -C::kCr14.b, sg, -C::kCr14.g);
   }
+  static inline Out16 Step(const Rgb16x2& p) { return StepWith<Rounded601>(p); }
 };
 
 // ---- scalar Q16 form ------------------------------------------------------------------------
@@ -275,35 +228,30 @@ inline uint8_t ScalarLuma(int r, int g, int b) {
 
 // ---- row pairs ------------------------------------------------------------------------------
 
-// Destination of a row pair: the two Y rows and either two chroma rows (P3: c1 = Cb, c2 = Cr)
-// or one row of interleaved Cb, Cr pairs (P2: c1).
-struct PairDst {
-  uint8_t* y0;
-  uint8_t* y1;
-  uint8_t* c1;
-  uint8_t* c2;
-};
+// A row pair: the two source rows, the two Y rows and either two chroma rows (P3: c1 = Cb,
+// c2 = Cr) or one row of interleaved Cb, Cr pairs (P2: c1).
+using PairDst = enc::RowPair420;
 
 template <bool P2>
 inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
   if (P2) {
-    StoreU(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
+    StoreU16(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
   } else {
-    StoreL(d.c1 + block, cbcr);
-    StoreL(d.c2 + block, _mm_srli_si128(cbcr, 8));
+    simd::StoreSplit<8, 8>(d.c1 + block, d.c2 + block, cbcr);
   }
 }
 
 // One row pair: pixels [0, vecEnd) by the vector form Form (vecEnd is even; its part beyond a
 // multiple of 16 is 4 or 8 pixels), blocks [vecEnd/2, pairEnd/2) by the scalar form of K.
 template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
-inline void RowPair(const uint8_t* s0, const uint8_t* s1, const PairDst& d, int vecEnd,
-                    int pairEnd) {
+inline void RowPair(const PairDst& d, int vecEnd, int pairEnd) {
+  const uint8_t* s0 = d.s0;
+  const uint8_t* s1 = d.s1;
   int x = 0;
   for (; x + 16 <= vecEnd; x += 16) {
     const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(s0 + Bpp * x, s1 + Bpp * x));
-    StoreU(d.y0 + x, o.y0);
-    StoreU(d.y1 + x, o.y1);
+    StoreU16(d.y0 + x, o.y0);
+    StoreU16(d.y1 + x, o.y1);
     StoreChroma<P2>(d, x / 2, o.cbcr);
   }
   if (x < vecEnd) {
@@ -315,15 +263,15 @@ inline void RowPair(const uint8_t* s0, const uint8_t* s1, const PairDst& d, int 
     std::memcpy(t1, s1 + Bpp * x, static_cast<size_t>(n * Bpp));
     const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(t0, t1));
     alignas(16) uint8_t y0[16], y1[16], c[16];
-    StoreU(y0, o.y0);
-    StoreU(y1, o.y1);
+    StoreU16(y0, o.y0);
+    StoreU16(y1, o.y1);
     std::memcpy(d.y0 + x, y0, static_cast<size_t>(n));
     std::memcpy(d.y1 + x, y1, static_cast<size_t>(n));
     if (P2) {
-      StoreU(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
+      StoreU16(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
       std::memcpy(d.c1 + x, c, static_cast<size_t>(n));
     } else {
-      StoreU(c, o.cbcr);
+      StoreU16(c, o.cbcr);
       std::memcpy(d.c1 + x / 2, c, static_cast<size_t>(n / 2));
       std::memcpy(d.c2 + x / 2, c + 8, static_cast<size_t>(n / 2));
     }
@@ -371,16 +319,10 @@ template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
 void Image(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1, int c1Pitch,
            uint8_t* c2, int c2Pitch, int w, int h, int vecEnd) {
   const int pairEnd = w & ~1;
-  for (int j = 0; j < h / 2; ++j) {
-    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
-    const uint8_t* s1 = src + ptrdiff_t(2 * j + 1) * srcPitch;
-    PairDst d;
-    d.y0 = yp + ptrdiff_t(2 * j) * yPitch;
-    d.y1 = yp + ptrdiff_t(2 * j + 1) * yPitch;
-    d.c1 = c1 + ptrdiff_t(j) * c1Pitch;
-    d.c2 = P2 ? nullptr : c2 + ptrdiff_t(j) * c2Pitch;
-    RowPair<Form, K, Bpp, SrcRgb, P2>(s0, s1, d, vecEnd, pairEnd);
-  }
+  enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, c1, c1Pitch, P2 ? nullptr : c2,
+                      c2Pitch, h, [vecEnd, pairEnd](const PairDst& d) {
+                        RowPair<Form, K, Bpp, SrcRgb, P2>(d, vecEnd, pairEnd);
+                      });
 }
 
 inline MoxResult SizeResult(int w, int h) {

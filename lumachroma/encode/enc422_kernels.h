@@ -11,65 +11,20 @@
 #include <cstring>
 
 #include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/enc_simd.h"
 
 namespace mox {
 namespace enc422 {
 
-// ---- loads, stores and shuffle masks ----------------------------------------------------------
+// ---- loads, stores and channel gathers --------------------------------------------------------
 
-inline __m128i LoadU16(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i LoadA16(const uint8_t* p) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i LoadL8(const uint8_t* p) {
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-}
-inline void StoreU16(uint8_t* p, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-inline void Store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-inline void Store4(uint8_t* p, __m128i v) {
-  const int32_t w = _mm_cvtsi128_si32(v);
-  std::memcpy(p, &w, 4);
-}
-inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
-
-struct alignas(16) ByteMask {
-  int8_t b[16];
-};
-
-// Mask that moves channel `chan` of pixels first..first+7 (pixels of `stride` bytes, byte 0 of
-// the block being pixel 0) into the low bytes of eight 16-bit lanes, taking only the bytes held
-// by source register `reg` (register k holds block bytes 16k..16k+15); everything else zero.
-constexpr ByteMask ChannelMask(int stride, int chan, int first, int reg) {
-  ByteMask m{};
-  for (int i = 0; i < 8; ++i) {
-    const int byte = stride * (first + i) + chan;
-    m.b[2 * i] = byte / 16 == reg ? static_cast<int8_t>(byte % 16) : int8_t{-128};
-    m.b[2 * i + 1] = -128;
-  }
-  return m;
-}
-
-template <int Stride, int Chan, int First, int Reg>
-inline constexpr ByteMask kChannelMask = ChannelMask(Stride, Chan, First, Reg);
-
-// Channel `Chan` of pixels First..First+7 as 16-bit lanes 0..255, from the block's registers.
-template <int Stride, int Chan, int First>
-inline __m128i GatherChannel(const __m128i* v) {
-  constexpr int lo = (Stride * First + Chan) / 16;
-  constexpr int hi = (Stride * (First + 7) + Chan) / 16;
-  static_assert(hi - lo <= 1, "eight pixels span at most two registers");
-  __m128i r = _mm_shuffle_epi8(
-      v[lo], _mm_load_si128(reinterpret_cast<const __m128i*>(kChannelMask<Stride, Chan, First, lo>.b)));
-  if constexpr (hi != lo) {
-    r = _mm_or_si128(r, _mm_shuffle_epi8(v[hi], _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                                     kChannelMask<Stride, Chan, First, hi>.b))));
-  }
-  return r;
-}
+using simd::GatherChannel;  // channel of eight pixels as 16-bit lanes 0..255
+using simd::LoadL8;
+using simd::LoadU16;
+using simd::Set16;
+using simd::Store4;
+using simd::Store8;
+using simd::StoreU16;
 
 // ---- source rows ------------------------------------------------------------------------------
 
@@ -94,35 +49,25 @@ struct InterleavedRow {
     g = GatherChannel<Stride, GOff, 0>(v);
     b = GatherChannel<Stride, BOff, 0>(v);
   }
-  // Pixels x..x+15: lanes [0] for pixels 0..7, [1] for 8..15 (48 or 64 source bytes).
+  // Pixels x..x+15: lanes [0] for pixels 0..7, [1] for 8..15 (48 or 64 source bytes); Aligned:
+  // from 16-byte aligned addresses (the row start and every block are aligned).
+  template <bool Aligned = false>
   void Load16(ptrdiff_t x, __m128i r[2], __m128i g[2], __m128i b[2]) const {
     const uint8_t* s = p + Stride * x;
     __m128i v[4];
-    v[0] = LoadU16(s);
-    v[1] = LoadU16(s + 16);
-    v[2] = LoadU16(s + 32);
-    if constexpr (Stride == 4) v[3] = LoadU16(s + 48);
-    Split16(v, r, g, b);
-  }
-  // The same from 16-byte aligned addresses (the row start and every block are aligned).
-  void Load16Aligned(ptrdiff_t x, __m128i r[2], __m128i g[2], __m128i b[2]) const {
-    const uint8_t* s = p + Stride * x;
-    __m128i v[4];
-    v[0] = LoadA16(s);
-    v[1] = LoadA16(s + 16);
-    v[2] = LoadA16(s + 32);
-    if constexpr (Stride == 4) v[3] = LoadA16(s + 48);
-    Split16(v, r, g, b);
-  }
-
- private:
-  static void Split16(const __m128i* v, __m128i r[2], __m128i g[2], __m128i b[2]) {
+    v[0] = simd::Load16<Aligned>(s);
+    v[1] = simd::Load16<Aligned>(s + 16);
+    v[2] = simd::Load16<Aligned>(s + 32);
+    if constexpr (Stride == 4) v[3] = simd::Load16<Aligned>(s + 48);
     r[0] = GatherChannel<Stride, ROff, 0>(v);
     g[0] = GatherChannel<Stride, GOff, 0>(v);
     b[0] = GatherChannel<Stride, BOff, 0>(v);
     r[1] = GatherChannel<Stride, ROff, 8>(v);
     g[1] = GatherChannel<Stride, GOff, 8>(v);
     b[1] = GatherChannel<Stride, BOff, 8>(v);
+  }
+  void Load16Aligned(ptrdiff_t x, __m128i r[2], __m128i g[2], __m128i b[2]) const {
+    Load16<true>(x, r, g, b);
   }
 };
 

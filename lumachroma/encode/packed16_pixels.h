@@ -1,7 +1,6 @@
 // Packed 16-bit source pixels (one little-endian word each) for the encoders: field layouts,
 // widening to 8 bits by a left shift alone, and the vector form that moves every field to the
-// top of its 16-bit lane. Also the Q16 YUV 4:2:0 block formula shared by the 8-bit and the
-// packed 16-bit YUV encoders.
+// top of its 16-bit lane.
 #ifndef MOXCC_LUMACHROMA_ENCODE_PACKED16_PIXELS_H
 #define MOXCC_LUMACHROMA_ENCODE_PACKED16_PIXELS_H
 
@@ -11,8 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "lumachroma/common/clip_table.h"
-#include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/yuv_forms.h"
 
 namespace mox {
 namespace p16 {
@@ -29,9 +27,7 @@ inline uint16_t LoadWord(const uint8_t* p) {
   return v;
 }
 
-struct Rgb8 {
-  int r, g, b;
-};
+using Rgb8 = enc::Rgb8;
 
 template <Pix16 F>
 struct Format;
@@ -74,6 +70,17 @@ struct Format<Pix16::RGB565> {
   }
 };
 
+// Eight pixels: fields at the top of their lanes (c8 * 256).
+struct Top8 {
+  __m128i r, g, b;
+};
+template <Pix16 F>
+inline Top8 Fields(__m128i p) {
+  Top8 t;
+  Format<F>::Top(p, t.r, t.g, t.b);
+  return t;
+}
+
 template <Pix16 F>
 inline Rgb8 PixelAt(const uint8_t* row, int x) {
   return Format<F>::Widen(LoadWord(row + 2 * static_cast<ptrdiff_t>(x)));
@@ -85,31 +92,6 @@ inline Rgb8 PixelAt(const uint8_t* row, int x) {
 inline ptrdiff_t PairRowOffset(int pitch) { return 2 * static_cast<ptrdiff_t>(pitch / 2); }
 
 }  // namespace p16
-
-namespace yuv420 {
-
-// One 2x2 block in Q16 (pixels 0, 1 of the first row, then 0, 1 of the second):
-// Yq = 19595 R + 38470 G + 7471 B, Y = (Yq + yRound) >> 16; from the unrounded sum S of the four
-// Yq and the block sums SB, SR: dU = (65536 SB - S + 131071) >> 16, U = 128 + ((dU 32244) >> 18)
-// (always within 16..239), dV likewise with SR, V = clamp(128 + ((dV 57475) >> 18)).
-inline void BlockQ16(const p16::Rgb8 px[4], int32_t yRound, uint8_t y[4], uint8_t* u,
-                     uint8_t* v) {
-  namespace K = EncCoeffYUV;
-  int32_t s = 0, sr = 0, sb = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t yq = K::kY16.r * px[i].r + K::kY16.g * px[i].g + K::kY16.b * px[i].b;
-    y[i] = static_cast<uint8_t>((yq + yRound) >> 16);
-    s += yq;
-    sr += px[i].r;
-    sb += px[i].b;
-  }
-  const int32_t du = (sb * 65536 - s + 131071) >> 16;
-  const int32_t dv = (sr * 65536 - s + 131071) >> 16;
-  *u = static_cast<uint8_t>(128 + ((du * K::kU16) >> 18));
-  *v = pClipTable8u[128 + ((dv * K::kV16) >> 18)];
-}
-
-}  // namespace yuv420
 }  // namespace mox
 
 #endif

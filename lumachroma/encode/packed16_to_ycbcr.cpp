@@ -27,38 +27,27 @@
 
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/enc422_kernels.h"
+#include "lumachroma/encode/enc_rows.h"
+#include "lumachroma/encode/enc_simd.h"
 #include "lumachroma/encode/packed16_pixels.h"
 
 namespace mox {
 namespace {
 
-using p16::Format;
 using p16::Pix16;
 using p16::Rgb8;
 namespace K = EncCoeffYCbCr601;
 namespace O = EncOffset;
 
-inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
-inline __m128i Set16x2(int lo, int hi) {
-  const int16_t a = static_cast<int16_t>(lo), b = static_cast<int16_t>(hi);
-  return _mm_setr_epi16(a, a, a, a, b, b, b, b);
-}
-inline __m128i LoadU(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i Load8(const uint8_t* p) {
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-}
-inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline void Store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-inline void Store4(uint8_t* p, __m128i v) {
-  const int32_t w = _mm_cvtsi128_si32(v);
-  std::memcpy(p, &w, 4);
-}
-inline void Store2(uint8_t* p, __m128i v) {
-  const uint16_t w = static_cast<uint16_t>(_mm_cvtsi128_si32(v));
-  std::memcpy(p, &w, 2);
-}
+using p16::Fields;
+using p16::Top8;
+using simd::LoadL8;
+using simd::LoadU16;
+using simd::Set16;
+using simd::Set16x2;
+using simd::Store4;
+using simd::StoreU16;
 
 // ---- scalar forms ----------------------------------------------------------------------------
 
@@ -85,16 +74,7 @@ static_assert((1025 << 13) == O::kQ16Chroma128Eighth, "Q16 chroma offset");
 
 // ---- vector forms ----------------------------------------------------------------------------
 
-// Eight pixels: fields at the top of their lanes (c8 * 256).
-struct Top8 {
-  __m128i r, g, b;
-};
-template <Pix16 F>
-inline Top8 Fields(__m128i p) {
-  Top8 t;
-  Format<F>::Top(p, t.r, t.g, t.b);
-  return t;
-}
+// Eight pixels' c8 from their fields at the top of the lanes.
 inline __m128i Value(__m128i top) { return _mm_srli_epi16(top, 8); }  // c8
 
 inline __m128i LumaYV(const Top8& t) {
@@ -126,8 +106,8 @@ inline __m128i ChromaBR(__m128i sbr, __m128i sgg) {
 // N = 16: 16 pixels, 16 Y, 4 Cb, 4 Cr. N = 4: 4 pixels, 4 Y, 1 Cb, 1 Cr.
 template <Pix16 F, int N>
 inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-  const Top8 h0 = Fields<F>(N == 16 ? LoadU(s) : Load8(s));
-  const Top8 h1 = Fields<F>(N == 16 ? LoadU(s + 16) : _mm_setzero_si128());
+  const Top8 h0 = Fields<F>(N == 16 ? LoadU16(s) : LoadL8(s));
+  const Top8 h1 = Fields<F>(N == 16 ? LoadU16(s + 16) : _mm_setzero_si128());
   const __m128i ys = _mm_packus_epi16(LumaYV(h0), LumaYV(h1));
   const __m128i pb = _mm_hadd_epi16(Value(h0.b), Value(h1.b));
   const __m128i pr = _mm_hadd_epi16(Value(h0.r), Value(h1.r));
@@ -135,9 +115,8 @@ inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
   const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(pb, pr), _mm_hadd_epi16(pg, pg));
   const __m128i c8 = _mm_packus_epi16(c, c);
   if (N == 16) {
-    StoreU(y, ys);
-    Store4(cb, c8);
-    Store4(cr, _mm_srli_si128(c8, 4));
+    StoreU16(y, ys);
+    simd::StoreSplit<4, 4>(cb, cr, c8);
   } else {
     Store4(y, ys);
     *cb = static_cast<uint8_t>(_mm_cvtsi128_si32(c8));
@@ -157,9 +136,10 @@ void Row411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
 template <Pix16 F>
 void Image411(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3], int w,
               int h) {
-  for (int r = 0; r < h; ++r)
-    Row411<F>(src + ptrdiff_t(r) * srcPitch, dst[0] + ptrdiff_t(r) * dstPitch[0],
-              dst[1] + ptrdiff_t(r) * dstPitch[1], dst[2] + ptrdiff_t(r) * dstPitch[2], w);
+  enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
+                        [w](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+                          Row411<F>(s, y, cb, cr, w);
+                        });
 }
 
 // ---- 4:2:0 -----------------------------------------------------------------------------------
@@ -168,25 +148,15 @@ void Image411(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int
 template <Pix16 F, int N>
 inline void Step420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
                     uint8_t* cr) {
-  const Top8 a = Fields<F>(N == 8 ? LoadU(s0) : Load8(s0));
-  const Top8 b = Fields<F>(N == 8 ? LoadU(s1) : Load8(s1));
+  const Top8 a = Fields<F>(N == 8 ? LoadU16(s0) : LoadL8(s0));
+  const Top8 b = Fields<F>(N == 8 ? LoadU16(s1) : LoadL8(s1));
   const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
   const __m128i cB = _mm_add_epi16(Value(a.b), Value(b.b));
   const __m128i cR = _mm_add_epi16(Value(a.r), Value(b.r));
   const __m128i cG = _mm_add_epi16(Value(a.g), Value(b.g));
   const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(cB, cR), _mm_hadd_epi16(cG, cG));
   const __m128i c8 = _mm_packus_epi16(c, c);
-  if (N == 8) {
-    Store8(y0, ys);
-    Store8(y1, _mm_srli_si128(ys, 8));
-    Store4(cb, c8);
-    Store4(cr, _mm_srli_si128(c8, 4));
-  } else {
-    Store4(y0, ys);
-    Store4(y1, _mm_srli_si128(ys, 8));
-    Store2(cb, c8);
-    Store2(cr, _mm_srli_si128(c8, 4));
-  }
+  simd::StorePair420<N>(y0, y1, cb, cr, ys, c8);
 }
 
 template <Pix16 F>
@@ -221,13 +191,10 @@ void RowPair420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, 
 template <Pix16 F>
 void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t* cb, int cbPitch,
               uint8_t* cr, int crPitch, int w, int h) {
-  const ptrdiff_t second = p16::PairRowOffset(srcPitch);
-  for (int j = 0; j < h / 2; ++j) {
-    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
-    uint8_t* y0 = y + ptrdiff_t(2 * j) * yPitch;
-    RowPair420<F>(s0, s0 + second, y0, y0 + yPitch, cb + ptrdiff_t(j) * cbPitch,
-                  cr + ptrdiff_t(j) * crPitch, w);
-  }
+  enc::ForEachRowPair(src, srcPitch, p16::PairRowOffset(srcPitch), y, yPitch, cb, cbPitch, cr,
+                      crPitch, h, [w](const enc::RowPair420& p) {
+                        RowPair420<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w);
+                      });
   if (h % 2) {
     const uint8_t* s = src + ptrdiff_t(h - 1) * srcPitch;
     uint8_t* yl = y + ptrdiff_t(h - 1) * yPitch;
@@ -237,11 +204,12 @@ void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t*
 
 // ---- 4:2:2 -----------------------------------------------------------------------------------
 
-// Packed = false: planes Y, Cb, Cr. Packed = true: Y0 Cb Y1 Cr per pair at d.
-template <Pix16 F, bool Packed>
-inline void Step422x16(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-  const Top8 a = Fields<F>(LoadU(s));
-  const Top8 b = Fields<F>(LoadU(s + 16));
+// Dst: a 4:2:2 destination row of enc422_kernels.h, enc422::PlanarYCbCrRow (planes Y, Cb, Cr)
+// or enc422::PackedYCbCrRow (Y0 Cb Y1 Cr per pair).
+template <Pix16 F, class Dst>
+inline void Step422x16(const uint8_t* s, const Dst& o, ptrdiff_t x) {
+  const Top8 a = Fields<F>(LoadU16(s));
+  const Top8 b = Fields<F>(LoadU16(s + 16));
   const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
   const __m128i sb = _mm_hadd_epi16(Value(a.b), Value(b.b));
   const __m128i sr = _mm_hadd_epi16(Value(a.r), Value(b.r));
@@ -251,87 +219,55 @@ inline void Step422x16(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
   const __m128i vCr = ChromaV<O::kQ6Chroma128Eighth, 6>(sr, sb, sg, Set16(K::kCr16.r),
                                                          Set16(-K::kCr16.b), Set16(-K::kCr16.g));
   const __m128i c8 = _mm_packus_epi16(vCb, vCr);  // 8 Cb, 8 Cr
-  if (Packed) {
-    const __m128i pairs = _mm_unpacklo_epi8(c8, _mm_srli_si128(c8, 8));  // Cb0 Cr0 Cb1 Cr1 ...
-    StoreU(y, _mm_unpacklo_epi8(ys, pairs));
-    StoreU(y + 16, _mm_unpackhi_epi8(ys, pairs));
-  } else {
-    StoreU(y, ys);
-    Store8(cb, c8);
-    Store8(cr, _mm_srli_si128(c8, 8));
-  }
+  o.Block16(x, ys, c8, _mm_srli_si128(c8, 8));
 }
 
-template <Pix16 F, bool Packed>
-inline void Step422x8(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-  const Top8 a = Fields<F>(LoadU(s));
+template <Pix16 F, class Dst>
+inline void Step422x8(const uint8_t* s, const Dst& o, ptrdiff_t x) {
+  const Top8 a = Fields<F>(LoadU16(s));
   const __m128i yv = LumaYV(a);
   const __m128i ys = _mm_packus_epi16(yv, yv);
   const __m128i sg = _mm_hadd_epi16(Value(a.g), Value(a.g));
   const __m128i c = ChromaBR<O::kQ6Chroma128Eighth, 6>(_mm_hadd_epi16(Value(a.b), Value(a.r)), sg);
   const __m128i c8 = _mm_packus_epi16(c, c);  // 4 Cb, 4 Cr
-  if (Packed) {
-    StoreU(y, _mm_unpacklo_epi8(ys, _mm_unpacklo_epi8(c8, _mm_srli_si128(c8, 4))));
-  } else {
-    Store8(y, ys);
-    Store4(cb, c8);
-    Store4(cr, _mm_srli_si128(c8, 4));
-  }
+  o.Block8(x, ys, c8, _mm_srli_si128(c8, 4));
 }
 
-template <Pix16 F, bool Packed>
-void Row422(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
-  // Packed: y is the destination row; pixel x's luma is at byte 2x.
-  const int ys = Packed ? 2 : 1;
+template <Pix16 F, class Dst>
+void Row422(const uint8_t* s, const Dst& o, int w) {
   int x = 0;
-  for (; x < w - w % 32; x += 16)
-    Step422x16<F, Packed>(s + 2 * x, y + ys * x, Packed ? nullptr : cb + x / 2,
-                          Packed ? nullptr : cr + x / 2);
+  for (; x < w - w % 32; x += 16) Step422x16<F>(s + 2 * x, o, x);
   if (w % 16 >= 8) {
-    Step422x8<F, Packed>(s + 2 * x, y + ys * x, Packed ? nullptr : cb + x / 2,
-                         Packed ? nullptr : cr + x / 2);
+    Step422x8<F>(s + 2 * x, o, x);
     x += 8;
   }
   for (; x + 1 < w; x += 2) {
     const Rgb8 p0 = p16::PixelAt<F>(s, x), p1 = p16::PixelAt<F>(s, x + 1);
     const int32_t sr = p0.r + p1.r, sg = p0.g + p1.g, sb = p0.b + p1.b;
-    if (Packed) {
-      uint8_t* d = y + 2 * x;
-      d[0] = LumaYS(p0);
-      d[1] = CbS<17>(sr, sg, sb);
-      d[2] = LumaYS(p1);
-      d[3] = CrS<17>(sr, sg, sb);
-    } else {
-      y[x] = LumaYS(p0);
-      y[x + 1] = LumaYS(p1);
-      cb[x / 2] = CbS<17>(sr, sg, sb);
-      cr[x / 2] = CrS<17>(sr, sg, sb);
-    }
+    o.Pair(x, LumaYS(p0), LumaYS(p1), CbS<17>(sr, sg, sb), CrS<17>(sr, sg, sb));
   }
   if (x < w) {
     const Rgb8 p = p16::PixelAt<F>(s, x);
-    if (Packed) {
-      y[2 * x] = LumaYS(p);
-      y[2 * x + 1] = CbS<16>(p.r, p.g, p.b);
-    } else {
-      y[x] = LumaYS(p);
-    }
+    int cb = 0;
+    if constexpr (Dst::kLastChroma) cb = CbS<16>(p.r, p.g, p.b);
+    o.Last(x, LumaYS(p), cb);
   }
 }
 
 template <Pix16 F>
 void Image422P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                 int w, int h) {
-  for (int r = 0; r < h; ++r)
-    Row422<F, false>(src + ptrdiff_t(r) * srcPitch, dst[0] + ptrdiff_t(r) * dstPitch[0],
-                     dst[1] + ptrdiff_t(r) * dstPitch[1], dst[2] + ptrdiff_t(r) * dstPitch[2], w);
+  enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
+                        [w](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+                          Row422<F>(s, enc422::PlanarYCbCrRow{y, cb, cr}, w);
+                        });
 }
 
 template <Pix16 F>
 void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
   for (int r = 0; r < h; ++r)
-    Row422<F, true>(src + ptrdiff_t(r) * srcPitch, dst + ptrdiff_t(r) * dstPitch, nullptr,
-                    nullptr, w);
+    Row422<F>(src + ptrdiff_t(r) * srcPitch, enc422::PackedYCbCrRow{dst + ptrdiff_t(r) * dstPitch},
+              w);
 }
 
 // ---- argument checks -------------------------------------------------------------------------

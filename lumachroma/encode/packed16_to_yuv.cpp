@@ -26,59 +26,32 @@
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
+#include "lumachroma/encode/enc_rows.h"
+#include "lumachroma/encode/enc_simd.h"
 #include "lumachroma/encode/packed16_pixels.h"
+#include "lumachroma/encode/yuv_forms.h"
 
 namespace mox {
 namespace {
 
-using p16::Format;
 using p16::Pix16;
 using p16::Rgb8;
 namespace K = EncCoeffYUV;
 
-inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
-inline __m128i Set16x2(int lo, int hi) {
-  const int16_t a = static_cast<int16_t>(lo), b = static_cast<int16_t>(hi);
-  return _mm_setr_epi16(a, a, a, a, b, b, b, b);
-}
-inline __m128i LoadU(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i Load8(const uint8_t* p) {
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-inline void Store4(uint8_t* p, __m128i v) {
-  const int32_t w = _mm_cvtsi128_si32(v);
-  std::memcpy(p, &w, 4);
-}
-inline void Store2(uint8_t* p, __m128i v) {
-  const uint16_t w = static_cast<uint16_t>(_mm_cvtsi128_si32(v));
-  std::memcpy(p, &w, 2);
-}
-
-struct Top8 {
-  __m128i r, g, b;  // c8 * 256
-};
-template <Pix16 F>
-inline Top8 Fields(__m128i p) {
-  Top8 t;
-  Format<F>::Top(p, t.r, t.g, t.b);
-  return t;
-}
+using p16::Fields;
+using p16::Top8;
+using simd::LoadL8;
+using simd::LoadU16;
+using simd::Set16;
+using simd::Set16x2;
+using simd::Store8;
 
 // Block at column x of a row pair by the Q16 form.
 template <Pix16 F>
 inline void BlockQ16(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                      uint8_t* v, int x, int32_t yRound) {
-  const Rgb8 px[4] = {p16::PixelAt<F>(s0, x), p16::PixelAt<F>(s0, x + 1), p16::PixelAt<F>(s1, x),
-                      p16::PixelAt<F>(s1, x + 1)};
-  uint8_t y[4];
-  yuv420::BlockQ16(px, yRound, y, u + x / 2, v + x / 2);
-  y0[x] = y[0];
-  y0[x + 1] = y[1];
-  y1[x] = y[2];
-  y1[x + 1] = y[3];
+  yuv420::BlockQ16At([](const uint8_t* row, int i) { return p16::PixelAt<F>(row, i); }, s0, s1,
+                     y0, y1, u, v, x / 2, yRound);
 }
 
 // ---- BGR 5-5-5 / 5-6-5 to 4:2:0 --------------------------------------------------------------
@@ -94,8 +67,8 @@ inline __m128i LumaBgr(const Top8& t) {
 template <Pix16 F, int N>
 inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                        uint8_t* v) {
-  const Top8 a = Fields<F>(N == 8 ? LoadU(s0) : Load8(s0));
-  const Top8 b = Fields<F>(N == 8 ? LoadU(s1) : Load8(s1));
+  const Top8 a = Fields<F>(N == 8 ? LoadU16(s0) : LoadL8(s0));
+  const Top8 b = Fields<F>(N == 8 ? LoadU16(s1) : LoadL8(s1));
   const __m128i ya = LumaBgr(a), yb = LumaBgr(b);
   const __m128i ys = _mm_packus_epi16(ya, yb);
   // Column sums of the stored Y and of the widened blue and red, then block sums.
@@ -108,39 +81,26 @@ inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
   const __m128i c = _mm_srai_epi16(
       _mm_add_epi16(_mm_mulhi_epi16(d, Set16x2(K::kU15Variant, K::kV15)), Set16(8224)), 6);
   const __m128i c8 = _mm_packus_epi16(c, c);
-  if (N == 8) {
-    Store8(y0, ys);
-    Store8(y1, _mm_srli_si128(ys, 8));
-    Store4(u, c8);
-    Store4(v, _mm_srli_si128(c8, 4));
-  } else {
-    Store4(y0, ys);
-    Store4(y1, _mm_srli_si128(ys, 8));
-    Store2(u, c8);
-    Store2(v, _mm_srli_si128(c8, 4));
-  }
+  simd::StorePair420<N>(y0, y1, u, v, ys, c8);
 }
 
 template <Pix16 F>
 void ImageBgr420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                  int w, int h) {
-  const ptrdiff_t second = p16::PairRowOffset(srcPitch);
-  for (int j = 0; j < h / 2; ++j) {
-    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
-    const uint8_t* s1 = s0 + second;
-    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * dstPitch[0];
-    uint8_t* y1 = y0 + dstPitch[0];
-    uint8_t* u = dst[1] + ptrdiff_t(j) * dstPitch[1];
-    uint8_t* v = dst[2] + ptrdiff_t(j) * dstPitch[2];
-    int x = 0;
-    for (; x < w - w % 8; x += 8)
-      StepBgr420<F, 8>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
-    if (w % 8 >= 4) {
-      StepBgr420<F, 4>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
-      x += 4;
-    }
-    if (x + 1 < w) BlockQ16<F>(s0, s1, y0, y1, u, v, x, 32768);
-  }
+  enc::ForEachRowPair(
+      src, srcPitch, p16::PairRowOffset(srcPitch), dst[0], dstPitch[0], dst[1], dstPitch[1],
+      dst[2], dstPitch[2], h, [w](const enc::RowPair420& p) {
+        int x = 0;
+        for (; x < w - w % 8; x += 8)
+          StepBgr420<F, 8>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2,
+                           p.c2 + x / 2);
+        if (w % 8 >= 4) {
+          StepBgr420<F, 4>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2,
+                           p.c2 + x / 2);
+          x += 4;
+        }
+        if (x + 1 < w) BlockQ16<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, x, 32768);
+      });
 }
 
 // ---- RGB 5-6-5 to 4:2:0 and 4:2:2 ------------------------------------------------------------
@@ -164,12 +124,10 @@ inline __m128i ChromaRgb(__m128i sbr, __m128i yterm) {
 
 inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                        uint8_t* v) {
-  const Top8 a = Fields<Pix16::RGB565>(LoadU(s0));
-  const Top8 b = Fields<Pix16::RGB565>(LoadU(s1));
+  const Top8 a = Fields<Pix16::RGB565>(LoadU16(s0));
+  const Top8 b = Fields<Pix16::RGB565>(LoadU16(s1));
   const __m128i la = LumaRgbQ2(a), lb = LumaRgbQ2(b);
-  const __m128i ys = _mm_packus_epi16(RoundHalf(la), RoundHalf(lb));
-  Store8(y0, ys);
-  Store8(y1, _mm_srli_si128(ys, 8));
+  simd::StoreSplit<8, 8>(y0, y1, _mm_packus_epi16(RoundHalf(la), RoundHalf(lb)));
   const __m128i one = Set16(1);
   const __m128i sy = _mm_madd_epi16(_mm_add_epi16(la, lb), one);  // SY' per block, 32-bit
   const __m128i sb =
@@ -177,61 +135,45 @@ inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
   const __m128i sr =
       _mm_madd_epi16(_mm_add_epi16(_mm_srli_epi16(a.r, 8), _mm_srli_epi16(b.r, 8)), one);
   const __m128i sbr = _mm_srai_epi16(_mm_packs_epi32(sb, sr), 1);
-  const __m128i c8 = ChromaRgb(sbr, _mm_srai_epi16(_mm_packs_epi32(sy, sy), 2));
-  Store4(u, c8);
-  Store4(v, _mm_srli_si128(c8, 4));
+  simd::StoreSplit<4, 4>(u, v, ChromaRgb(sbr, _mm_srai_epi16(_mm_packs_epi32(sy, sy), 2)));
 }
 
 void ImageRgb420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                  int w, int h) {
-  for (int j = 0; j < h / 2; ++j) {
-    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
-    const uint8_t* s1 = s0 + srcPitch;
-    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * dstPitch[0];
-    uint8_t* y1 = y0 + dstPitch[0];
-    uint8_t* u = dst[1] + ptrdiff_t(j) * dstPitch[1];
-    uint8_t* v = dst[2] + ptrdiff_t(j) * dstPitch[2];
+  enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [w](const enc::RowPair420& p) {
     int x = 0;
     for (; x < w - w % 16; x += 8)
-      StepRgb420(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
-    for (; x + 1 < w; x += 2) BlockQ16<Pix16::RGB565>(s0, s1, y0, y1, u, v, x, 0);
-  }
+      StepRgb420(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2, p.c2 + x / 2);
+    for (; x + 1 < w; x += 2) BlockQ16<Pix16::RGB565>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, x, 0);
+  });
 }
 
 inline void StepRgb422(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
-  const Top8 a = Fields<Pix16::RGB565>(LoadU(s));
+  const Top8 a = Fields<Pix16::RGB565>(LoadU16(s));
   const __m128i l = LumaRgbQ2(a);
   const __m128i yv = RoundHalf(l);
   Store8(y, _mm_packus_epi16(yv, yv));
   const __m128i sy = _mm_madd_epi16(l, Set16(1));  // SY'2 per pair, 32-bit
   const __m128i sbr = _mm_hadd_epi16(_mm_srli_epi16(a.b, 8), _mm_srli_epi16(a.r, 8));
   const __m128i c8 = ChromaRgb(sbr, _mm_srai_epi16(_mm_packs_epi32(sy, sy), 1));
-  Store4(u, c8);
-  Store4(v, _mm_srli_si128(c8, 4));
+  simd::StoreSplit<4, 4>(u, v, c8);
 }
 
 void ImageRgb422(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                  int w, int h) {
-  for (int r = 0; r < h; ++r) {
-    const uint8_t* s = src + ptrdiff_t(r) * srcPitch;
-    uint8_t* y = dst[0] + ptrdiff_t(r) * dstPitch[0];
-    uint8_t* u = dst[1] + ptrdiff_t(r) * dstPitch[1];
-    uint8_t* v = dst[2] + ptrdiff_t(r) * dstPitch[2];
+  enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
+                        [w](const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
     int x = 0;
     for (; x < w - w % 16; x += 8) StepRgb422(s + 2 * x, y + x, u + x / 2, v + x / 2);
     for (; x + 1 < w; x += 2) {
       const Rgb8 p0 = p16::PixelAt<Pix16::RGB565>(s, x), p1 = p16::PixelAt<Pix16::RGB565>(s, x + 1);
-      const int32_t q0 = K::kY16.r * p0.r + K::kY16.g * p0.g + K::kY16.b * p0.b;
-      const int32_t q1 = K::kY16.r * p1.r + K::kY16.g * p1.g + K::kY16.b * p1.b;
-      y[x] = static_cast<uint8_t>(q0 >> 16);
-      y[x + 1] = static_cast<uint8_t>(q1 >> 16);
-      const int32_t s2 = q0 + q1;
-      const int32_t du = ((p0.b + p1.b) * 65536 - s2 + 65535) >> 16;
-      const int32_t dv = ((p0.r + p1.r) * 65536 - s2 + 65535) >> 16;
-      u[x / 2] = static_cast<uint8_t>(128 + ((du * K::kU16) >> 17));
-      v[x / 2] = pClipTable8u[128 + ((dv * K::kV16) >> 17)];
+      const yuv422::PairOut o = yuv422::PairC::Run(p0.r, p0.g, p0.b, p1.r, p1.g, p1.b);
+      y[x] = static_cast<uint8_t>(o.y0);
+      y[x + 1] = static_cast<uint8_t>(o.y1);
+      u[x / 2] = static_cast<uint8_t>(o.u);
+      v[x / 2] = static_cast<uint8_t>(o.v);
     }
-  }
+  });
 }
 
 inline bool PlanarNull(Mox8u* const dst[3], const int dstPitch[3]) {

@@ -22,6 +22,7 @@
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
+#include "lumachroma/encode/enc_rows.h"
 
 namespace mox {
 namespace {
@@ -112,11 +113,10 @@ void RGBToYCbCr422Rows_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t
 
 void RGBToYCbCr422Image_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                                 const int dstPitch[3], int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    const PlanarYCbCrRow out{dst[0] + ptrdiff_t(y) * dstPitch[0], dst[1] + ptrdiff_t(y) * dstPitch[1],
-                             dst[2] + ptrdiff_t(y) * dstPitch[2]};
-    YCbCr422Q15Row(RowRGB{src + ptrdiff_t(y) * srcPitch}, out, width);
-  }
+  enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
+                        [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+                          YCbCr422Q15Row(RowRGB{s}, PlanarYCbCrRow{y, cb, cr}, width);
+                        });
 }
 
 template <bool CrFirst>

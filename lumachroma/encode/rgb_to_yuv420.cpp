@@ -4,7 +4,7 @@
 //
 // Four arithmetic forms:
 //  - Q16 (scalar): Yq = 19595 R + 38470 G + 7471 B, Y = Yq >> 16, chroma from the block sums
-//    (see yuv420::BlockQ16);
+//    (see yuv420::BlockQ16 in yuv_forms.h);
 //  - V15 (vector, samples 4v): y' = sum floor(4v k / 65536) over the Q15 factors 9798, 19235,
 //    3736, Y = y' >> 1; dU = (SB >> 1) - (SY' >> 2), U = clamp(128 + floor(dU 16121 / 65536)),
 //    dV likewise with SR and 28737;
@@ -29,24 +29,23 @@
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/packed16_pixels.h"
+#include "lumachroma/encode/enc_rows.h"
+#include "lumachroma/encode/enc_simd.h"
+#include "lumachroma/encode/yuv_forms.h"
 
 namespace mox {
 namespace {
 
 namespace K = EncCoeffYUV;
-using p16::Rgb8;
+using enc::Rgb8;
 
-inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
-inline __m128i Set16x2(int lo, int hi) {
-  const int16_t a = static_cast<int16_t>(lo), b = static_cast<int16_t>(hi);
-  return _mm_setr_epi16(a, a, a, a, b, b, b, b);
-}
-
-inline void Store4(uint8_t* p, __m128i v) {
-  const int32_t w = _mm_cvtsi128_si32(v);
-  std::memcpy(p, &w, 4);
-}
+using simd::GatherChannel;
+using simd::Load16;
+using simd::LoadL8;
+using simd::LoadU16;
+using simd::Set16;
+using simd::Set16x2;
+using simd::Store16;
 
 inline Rgb8 Pixel3(const uint8_t* row, int x) {
   const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
@@ -57,35 +56,14 @@ inline Rgb8 Pixel4Bgr(const uint8_t* row, int x) {
   return Rgb8{p[2], p[1], p[0]};
 }
 
-// Block k of a row pair by the Q16 form (truncated luma).
-template <class PixelFn>
-inline void BlockQ16At(PixelFn pixel, const uint8_t* s0, const uint8_t* s1, uint8_t* y0,
-                       uint8_t* y1, uint8_t* u, uint8_t* v, int k) {
-  const Rgb8 px[4] = {pixel(s0, 2 * k), pixel(s0, 2 * k + 1), pixel(s1, 2 * k),
-                      pixel(s1, 2 * k + 1)};
-  uint8_t y[4];
-  yuv420::BlockQ16(px, 0, y, u + k, v + k);
-  y0[2 * k] = y[0];
-  y0[2 * k + 1] = y[1];
-  y1[2 * k] = y[2];
-  y1[2 * k + 1] = y[3];
-}
-
 // ---- BGR AC4: V15 ----------------------------------------------------------------------------
 
 // Eight BGRA pixels (32 bytes) to B, G, R lanes (one value per 16-bit lane).
 inline void SplitBgra8(const uint8_t* s, __m128i& b, __m128i& g, __m128i& r) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
-  const __m128i bLo = _mm_setr_epi8(0, -1, 4, -1, 8, -1, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i bHi = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 4, -1, 8, -1, 12, -1);
-  const __m128i gLo = _mm_setr_epi8(1, -1, 5, -1, 9, -1, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i gHi = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 5, -1, 9, -1, 13, -1);
-  const __m128i rLo = _mm_setr_epi8(2, -1, 6, -1, 10, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i rHi = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 6, -1, 10, -1, 14, -1);
-  b = _mm_or_si128(_mm_shuffle_epi8(lo, bLo), _mm_shuffle_epi8(hi, bHi));
-  g = _mm_or_si128(_mm_shuffle_epi8(lo, gLo), _mm_shuffle_epi8(hi, gHi));
-  r = _mm_or_si128(_mm_shuffle_epi8(lo, rLo), _mm_shuffle_epi8(hi, rHi));
+  const __m128i v[2] = {LoadU16(s), LoadU16(s + 16)};
+  b = GatherChannel<4, 0, 0>(v);
+  g = GatherChannel<4, 1, 0>(v);
+  r = GatherChannel<4, 2, 0>(v);
 }
 
 // y' of eight pixels from 4v samples: floor(4v k / 65536) summed with saturating adds.
@@ -103,9 +81,7 @@ inline void StepV15(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* 
   SplitBgra8(s1, b1, g1, r1);
   const __m128i l0 = LumaV15(b0, g0, r0);
   const __m128i l1 = LumaV15(b1, g1, r1);
-  const __m128i ys = _mm_packus_epi16(_mm_srli_epi16(l0, 1), _mm_srli_epi16(l1, 1));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(y0), ys);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(y1), _mm_srli_si128(ys, 8));
+  simd::StoreSplit<8, 8>(y0, y1, _mm_packus_epi16(_mm_srli_epi16(l0, 1), _mm_srli_epi16(l1, 1)));
   // Block sums in 32-bit lanes by multiply-adds, packed back: SY' twice, then SB | SR.
   const __m128i one = Set16(1);
   const __m128i sy = _mm_madd_epi16(_mm_add_epi16(l0, l1), one);
@@ -116,42 +92,30 @@ inline void StepV15(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* 
   const __m128i d = _mm_sub_epi16(_mm_srai_epi16(sbr, 1), _mm_srai_epi16(sy2, 2));
   const __m128i c =
       _mm_add_epi16(Set16(128), _mm_mulhi_epi16(d, Set16x2(K::kU15, K::kV15)));
-  const __m128i uv = _mm_packus_epi16(c, c);
-  Store4(u, uv);
-  Store4(v, _mm_srli_si128(uv, 4));
+  simd::StoreSplit<4, 4>(u, v, _mm_packus_epi16(c, c));
 }
 
 void BgrToYuv420Image(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                       const int dstPitch[3], int w, int h) {
   const int vecEnd = w - w % 16;
   const int blocks = w / 2;
-  for (int j = 0; j < h / 2; ++j) {
-    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
-    const uint8_t* s1 = s0 + srcPitch;
-    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * dstPitch[0];
-    uint8_t* y1 = y0 + dstPitch[0];
-    uint8_t* u = dst[1] + ptrdiff_t(j) * dstPitch[1];
-    uint8_t* v = dst[2] + ptrdiff_t(j) * dstPitch[2];
+  enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [=](const enc::RowPair420& p) {
     int x = 0;
     for (; x < vecEnd; x += 8)
-      StepV15(s0 + 4 * x, s1 + 4 * x, y0 + x, y1 + x, u + x / 2, v + x / 2);
-    for (int k = x / 2; k < blocks; ++k) BlockQ16At(Pixel4Bgr, s0, s1, y0, y1, u, v, k);
-  }
+      StepV15(p.s0 + 4 * x, p.s1 + 4 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2, p.c2 + x / 2);
+    for (int k = x / 2; k < blocks; ++k)
+      yuv420::BlockQ16At(Pixel4Bgr, p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, k, 0);
+  });
 }
 
 // ---- RGB C3: V14 and Q14 ---------------------------------------------------------------------
 
 // Eight RGB pixels, bytes 0..15 in a and 16..23 in the low half of b, to R, G, B lanes.
 inline void SplitRgb8(__m128i a, __m128i b, __m128i& r, __m128i& g, __m128i& bl) {
-  const __m128i rA = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1);
-  const __m128i rB = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1);
-  const __m128i gA = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i gB = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1);
-  const __m128i bA = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i bB = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1);
-  r = _mm_or_si128(_mm_shuffle_epi8(a, rA), _mm_shuffle_epi8(b, rB));
-  g = _mm_or_si128(_mm_shuffle_epi8(a, gA), _mm_shuffle_epi8(b, gB));
-  bl = _mm_or_si128(_mm_shuffle_epi8(a, bA), _mm_shuffle_epi8(b, bB));
+  const __m128i v[2] = {a, b};
+  r = GatherChannel<3, 0, 0>(v);
+  g = GatherChannel<3, 1, 0>(v);
+  bl = GatherChannel<3, 2, 0>(v);
 }
 
 // Eight pixels of both rows: y' per row, and the column sums of B and R.
@@ -179,12 +143,6 @@ inline __m128i ChromaV14(__m128i sy, __m128i s, __m128i k) {
   return _mm_add_epi16(Set16(128), _mm_srai_epi16(_mm_mulhrs_epi16(d, k), 6));
 }
 
-template <bool Aligned>
-inline __m128i Load16(const uint8_t* p) {
-  return Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(p))
-                 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
 // 16 pixels (48 bytes) of both rows: 16 Y per row, 8 U, 8 V.
 template <bool Aligned>
 inline void Step16V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1,
@@ -199,21 +157,18 @@ inline void Step16V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t
   const __m128i ya = _mm_packus_epi16(_mm_srli_epi16(h0.l0, 6), _mm_srli_epi16(h1.l0, 6));
   const __m128i yb = _mm_packus_epi16(_mm_srli_epi16(h0.l1, 6), _mm_srli_epi16(h1.l1, 6));
   if (Aligned) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(y0), ya);
-    _mm_store_si128(reinterpret_cast<__m128i*>(y1), yb);
+    Store16<true>(y0, ya);
+    Store16<true>(y1, yb);
   } else {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(y0), ya);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(y0 + 8), _mm_srli_si128(ya, 8));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(y1), yb);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(y1 + 8), _mm_srli_si128(yb, 8));
+    simd::StoreSplit<8, 8>(y0, y0 + 8, ya);
+    simd::StoreSplit<8, 8>(y1, y1 + 8, yb);
   }
   const __m128i sy = _mm_hadd_epi16(_mm_add_epi16(h0.l0, h0.l1), _mm_add_epi16(h1.l0, h1.l1));
   const __m128i sb = _mm_hadd_epi16(h0.sb, h1.sb);
   const __m128i sr = _mm_hadd_epi16(h0.sr, h1.sr);
   const __m128i uv = _mm_packus_epi16(ChromaV14(sy, sb, Set16(K::kU14)),
                                       ChromaV14(sy, sr, Set16(K::kV14)));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(u), uv);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_srli_si128(uv, 8));
+  simd::StoreSplit<8, 8>(u, v, uv);
 }
 
 // 8 pixels (24 bytes) of both rows: 8 Y per row, 4 U, 4 V.
@@ -221,18 +176,13 @@ template <bool Aligned>
 inline void Step8V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                      uint8_t* v) {
   const HalfV14 h =
-      HalfStepV14(Load16<Aligned>(s0), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s0 + 16)),
-                  Load16<Aligned>(s1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s1 + 16)));
-  const __m128i ys = _mm_packus_epi16(_mm_srli_epi16(h.l0, 6), _mm_srli_epi16(h.l1, 6));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(y0), ys);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(y1), _mm_srli_si128(ys, 8));
+      HalfStepV14(Load16<Aligned>(s0), LoadL8(s0 + 16), Load16<Aligned>(s1), LoadL8(s1 + 16));
+  simd::StoreSplit<8, 8>(y0, y1, _mm_packus_epi16(_mm_srli_epi16(h.l0, 6), _mm_srli_epi16(h.l1, 6)));
   const __m128i t = _mm_add_epi16(h.l0, h.l1);
   const __m128i sy = _mm_hadd_epi16(t, t);
   const __m128i sbr = _mm_hadd_epi16(h.sb, h.sr);  // SB in lanes 0-3, SR in 4-7
   const __m128i c = ChromaV14(sy, sbr, Set16x2(K::kU14, K::kV14));
-  const __m128i uv = _mm_packus_epi16(c, c);
-  Store4(u, uv);
-  Store4(v, _mm_srli_si128(uv, 4));
+  simd::StoreSplit<4, 4>(u, v, _mm_packus_epi16(c, c));
 }
 
 // Block k by the Q14 form; the general kernel rounds the luma by 2 units of Q14.
@@ -277,39 +227,32 @@ void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, 
                        srcPitch % 16 == 0 && yPitch % 16 == 0 && uPitch % 16 == 0 &&
                        vPitch % 16 == 0;
   auto kernel = aligned ? RgbToYuv420RowPair<true> : RgbToYuv420RowPair<false>;
-  for (int j = 0; j < h / 2; ++j) {
-    const uint8_t* s0 = src + ptrdiff_t(2 * j) * srcPitch;
-    uint8_t* y0 = yp + ptrdiff_t(2 * j) * yPitch;
-    kernel(s0, s0 + srcPitch, y0, y0 + yPitch, up + ptrdiff_t(j) * uPitch,
-           vp + ptrdiff_t(j) * vPitch, w / 2);
-  }
+  enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, up, uPitch, vp, vPitch, h,
+                      [kernel, w](const enc::RowPair420& p) {
+                        kernel(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w / 2);
+                      });
 }
 
 // ---- RGB P3: Q16 -----------------------------------------------------------------------------
+
+// One row of the three source planes.
+struct PlanarRgbRow {
+  const uint8_t* r;
+  const uint8_t* g;
+  const uint8_t* b;
+};
+inline Rgb8 PixelP3(const PlanarRgbRow& row, int x) { return Rgb8{row.r[x], row.g[x], row.b[x]}; }
 
 void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n, int pairs,
                        int srcPitch, int yPitch, int uPitch, int vPitch) {
   for (int j = 0; j < pairs; ++j) {
     const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch, o1 = o0 + srcPitch;
-    const uint8_t *r0 = src[0] + o0, *g0 = src[1] + o0, *b0 = src[2] + o0;
-    const uint8_t *r1 = src[0] + o1, *g1 = src[1] + o1, *b1 = src[2] + o1;
+    const PlanarRgbRow s0{src[0] + o0, src[1] + o0, src[2] + o0};
+    const PlanarRgbRow s1{src[0] + o1, src[1] + o1, src[2] + o1};
     uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * yPitch;
-    uint8_t* y1 = y0 + yPitch;
     uint8_t* u = dst[1] + ptrdiff_t(j) * uPitch;
     uint8_t* v = dst[2] + ptrdiff_t(j) * vPitch;
-    for (int k = 0; k < n; ++k) {
-      const int a = 2 * k, b = a + 1;
-      const Rgb8 px[4] = {{r0[a], g0[a], b0[a]},
-                          {r0[b], g0[b], b0[b]},
-                          {r1[a], g1[a], b1[a]},
-                          {r1[b], g1[b], b1[b]}};
-      uint8_t y[4];
-      yuv420::BlockQ16(px, 0, y, u + k, v + k);
-      y0[a] = y[0];
-      y0[b] = y[1];
-      y1[a] = y[2];
-      y1[b] = y[3];
-    }
+    for (int k = 0; k < n; ++k) yuv420::BlockQ16At(PixelP3, s0, s1, y0, y0 + yPitch, u, v, k, 0);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
+#include "lumachroma/encode/yuv_forms.h"
 
 namespace mox {
 namespace {
@@ -139,29 +140,14 @@ struct BlockW {
 
 // ---- scalar pair forms ------------------------------------------------------------------------
 
-struct PairOut {
-  int y0, y1, u, v;
-};
+using yuv422::PairC;
+using yuv422::PairN;
+using yuv422::PairOut;
 
 inline int Q16(int r, int g, int b) { return kY16.r * r + kY16.g * g + kY16.b * b; }
 inline int Q15(int r, int g, int b) { return kY15.r * r + kY15.g * g + kY15.b * b; }
 
-// Pair-C (Round = 65535, ceiling) and Pair-N (Round = 32768, rounded), Q16:
-//   Y = q >> 16 (N: (q + 32768) >> 16),  d = ((Bs << 16) - Q + Round) >> 16,
-//   U = ((d * 32244) >> 17) + 128,  V = clamp(((((Rs << 16) - Q + Round) >> 16) * 57475 >> 17) + 128).
-template <int Round>
-struct PairQ16 {
-  static PairOut Run(int r0, int g0, int b0, int r1, int g1, int b1) {
-    const int q0 = Q16(r0, g0, b0), q1 = Q16(r1, g1, b1), q = q0 + q1;
-    const int yr = Round == 32768 ? 32768 : 0;
-    const int du = (((b0 + b1) << 16) - q + Round) >> 16;
-    const int dv = (((r0 + r1) << 16) - q + Round) >> 16;
-    return {(q0 + yr) >> 16, (q1 + yr) >> 16, ((du * kU16) >> 17) + 128,
-            Clamp255(((dv * kV16) >> 17) + 128)};
-  }
-};
-using PairC = PairQ16<65535>;
-using PairN = PairQ16<32768>;
+// Pair-C and Pair-N (Q16): yuv422::PairQ16 (yuv_forms.h), shared with the packed 16-bit rows.
 
 // Block-T on one pair (scalar pair zone of the aligned kernel).
 struct PairT {
@@ -207,47 +193,21 @@ struct SingleN {
 
 // ---- destination rows -------------------------------------------------------------------------
 
-struct PackedYuvRow {
-  uint8_t* d;
-  void Block16(ptrdiff_t x, __m128i y, __m128i u, __m128i v) const {
-    const __m128i c = _mm_unpacklo_epi8(u, v);
-    StoreU16(d + 2 * x, _mm_unpacklo_epi8(y, c));
-    StoreU16(d + 2 * x + 16, _mm_unpackhi_epi8(y, c));
-  }
-  void Pair(ptrdiff_t x, const PairOut& p) const {
-    uint8_t* o = d + 2 * x;
-    o[0] = static_cast<uint8_t>(p.y0);
-    o[1] = static_cast<uint8_t>(p.u);
-    o[2] = static_cast<uint8_t>(p.y1);
-    o[3] = static_cast<uint8_t>(p.v);
-  }
+// The packed Y0 U Y1 V and the three-plane rows of enc422_kernels.h (U, V in the Cb, Cr slots),
+// taking the pair and last-pixel results of the YUV forms.
+struct PackedYuvRow : PackedYCbCrRow {
+  void Pair(ptrdiff_t x, const PairOut& p) const { PackedYCbCrRow::Pair(x, p.y0, p.y1, p.u, p.v); }
   // The last pixel of an odd row holds its Y and U only.
-  void Last(ptrdiff_t x, const SingleOut& s) const {
-    d[2 * x] = static_cast<uint8_t>(s.y);
-    d[2 * x + 1] = static_cast<uint8_t>(s.u);
-  }
+  void Last(ptrdiff_t x, const SingleOut& s) const { PackedYCbCrRow::Last(x, s.y, s.u); }
 };
 
-struct PlanarYuvRow {
-  uint8_t* y;
-  uint8_t* u;
-  uint8_t* v;
-  void Block16(ptrdiff_t x, __m128i yv, __m128i uv, __m128i vv) const {
-    StoreU16(y + x, yv);
-    Store8(u + x / 2, uv);
-    Store8(v + x / 2, vv);
-  }
-  void Pair(ptrdiff_t x, const PairOut& p) const {
-    y[x] = static_cast<uint8_t>(p.y0);
-    y[x + 1] = static_cast<uint8_t>(p.y1);
-    u[x / 2] = static_cast<uint8_t>(p.u);
-    v[x / 2] = static_cast<uint8_t>(p.v);
-  }
+struct PlanarYuvRow : PlanarYCbCrRow {
+  void Pair(ptrdiff_t x, const PairOut& p) const { PlanarYCbCrRow::Pair(x, p.y0, p.y1, p.u, p.v); }
   // The last pixel of an odd row has its own U and V sample at (w - 1) / 2.
   void Last(ptrdiff_t x, const SingleOut& s) const {
     y[x] = static_cast<uint8_t>(s.y);
-    u[x / 2] = static_cast<uint8_t>(s.u);
-    v[x / 2] = static_cast<uint8_t>(s.v);
+    cb[x / 2] = static_cast<uint8_t>(s.u);
+    cr[x / 2] = static_cast<uint8_t>(s.v);
   }
 };
 
@@ -273,22 +233,22 @@ void YUV422Row(const Src& s, const Dst& o, ptrdiff_t w) {
 }
 
 void RGBToYUV422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  YUV422Row<BlockT<true>, PairN, SingleN>(RowRGB{src}, PackedYuvRow{dst}, w);
+  YUV422Row<BlockT<true>, PairN, SingleN>(RowRGB{src}, PackedYuvRow{{dst}}, w);
 }
 
 void RGBToYUV422Row_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockT<false>, PairC, SingleR>(RowRGB{src}, PlanarYuvRow{y, u, v}, w);
+  YUV422Row<BlockT<false>, PairC, SingleR>(RowRGB{src}, PlanarYuvRow{{y, u, v}}, w);
 }
 
 // Source row, Y row and the 8-byte U, V block stores are on 16-byte boundaries.
 void RGBToYUV422RowAligned_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
                                    ptrdiff_t w) {
-  YUV422Row<BlockR, PairT, SingleR>(RowRGB{src}, PlanarYuvRow{y, u, v}, w);
+  YUV422Row<BlockR, PairT, SingleR>(RowRGB{src}, PlanarYuvRow{{y, u, v}}, w);
 }
 
 void RGBToYUV422Row_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                           uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockW, PairC, SingleT>(PlanarRow{r, g, b}, PlanarYuvRow{y, u, v}, w);
+  YUV422Row<BlockW, PairC, SingleT>(PlanarRow{r, g, b}, PlanarYuvRow{{y, u, v}}, w);
 }
 
 // ---- row drivers ------------------------------------------------------------------------------

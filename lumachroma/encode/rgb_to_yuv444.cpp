@@ -108,6 +108,18 @@ inline YuvLanes FormV1(__m128i r, __m128i g, __m128i b) {
   return o;
 }
 
+// Eight results of each output (16-bit lanes) as bytes x..x+7 of the three planes.
+inline void StorePlanes8(uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t x, const YuvLanes& o) {
+  Store8(y + x, _mm_packus_epi16(o.y, o.y));
+  Store8(u + x, _mm_packus_epi16(o.u, o.u));
+  Store8(v + x, _mm_packus_epi16(o.v, o.v));
+}
+inline void StorePlanes1(uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t x, const Yuv& o) {
+  y[x] = o.y;
+  u[x] = o.u;
+  v[x] = o.v;
+}
+
 // ---- row kernels --------------------------------------------------------------------------------
 
 // AC4 to AC4, every pixel S1; the fourth destination byte is not written. S1 is evaluated
@@ -155,17 +167,12 @@ void RGBToYUVRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
   ptrdiff_t x = 0;
   for (; x < n; x += 8) {
     const Gathered8 px = GatherC3x8(src + 3 * x);
-    const YuvLanes o = FormD(_mm_unpacklo_epi8(z, px.rg), _mm_unpackhi_epi8(z, px.rg), _mm_unpacklo_epi8(z, px.ba));
-    Store8(y + x, _mm_packus_epi16(o.y, o.y));
-    Store8(u + x, _mm_packus_epi16(o.u, o.u));
-    Store8(v + x, _mm_packus_epi16(o.v, o.v));
+    StorePlanes8(y, u, v, x,
+                 FormD(_mm_unpacklo_epi8(z, px.rg), _mm_unpackhi_epi8(z, px.rg), _mm_unpacklo_epi8(z, px.ba)));
   }
   for (; x < w; ++x) {
     const uint8_t* s = src + 3 * x;
-    const Yuv o = YuvScalarQ16<false>(s[0], s[1], s[2]);
-    y[x] = o.y;
-    u[x] = o.u;
-    v[x] = o.v;
+    StorePlanes1(y, u, v, x, YuvScalarQ16<false>(s[0], s[1], s[2]));
   }
 }
 
@@ -240,19 +247,13 @@ void RGBToYUVImage_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4
     ptrdiff_t x = 0;
     for (; x < n; x += 8) {
       const Gathered8 px = GatherC4x8(s + 4 * x);
-      const YuvLanes o =
-          FormV1(_mm_unpacklo_epi8(px.rg, z), _mm_unpackhi_epi8(px.rg, z), _mm_unpacklo_epi8(px.ba, z));
-      Store8(y + x, _mm_packus_epi16(o.y, o.y));
-      Store8(u + x, _mm_packus_epi16(o.u, o.u));
-      Store8(v + x, _mm_packus_epi16(o.v, o.v));
+      StorePlanes8(y, u, v, x,
+                   FormV1(_mm_unpacklo_epi8(px.rg, z), _mm_unpackhi_epi8(px.rg, z), _mm_unpacklo_epi8(px.ba, z)));
       Store8(a + x, _mm_unpackhi_epi64(px.ba, px.ba));
     }
     for (; x < w; ++x) {
       const uint8_t* p = s + 4 * x;
-      const Yuv o = YuvScalarQ16<true>(p[0], p[1], p[2]);
-      y[x] = o.y;
-      u[x] = o.u;
-      v[x] = o.v;
+      StorePlanes1(y, u, v, x, YuvScalarQ16<true>(p[0], p[1], p[2]));
       a[x] = p[3];
     }
   }

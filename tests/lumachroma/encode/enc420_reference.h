@@ -193,6 +193,14 @@ struct Dest {
 
 // Calls the export; for a three-plane form `cb` and `cr` are the planes that should receive Cb
 // and Cr (the export's dst[1], dst[2] order follows from crFirst).
+// The export of a family's list with this name (a test failure when there is none).
+inline const Export& FindIn(const std::vector<Export>& all, const char* name) {
+  for (const Export& e : all)
+    if (std::string(e.name) == name) return e;
+  ADD_FAILURE() << "no export " << name;
+  return all[0];
+}
+
 inline MoxResult Call(const Export& e, const Source& s, Dest& d, MoxImageSize size) {
   if (e.p2)
     return e.p2(s.plane.data(), s.plane.pitch(), d.y.data(), d.y.pitch(), d.c1.data(),

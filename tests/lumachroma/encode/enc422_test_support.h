@@ -13,6 +13,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace enc422test {
 
@@ -175,14 +176,31 @@ inline std::string Where(int w, int h, Pitch kind, int misalign) {
 inline std::vector<int> SweepHeights() { return {1, 2, 3}; }
 inline std::vector<int> SweepMisaligns() { return {0, 1, 7, 15}; }
 
+// The reference sweep: every width of `widths` from minWidth up x SweepHeights() x every pitch
+// kind x SweepMisaligns(), f(w, h, kind, misalign) under a SCOPED_TRACE of the case. A fatal
+// failure (ASSERT_*) in f ends the sweep, as it would end the loops written out.
+template <class F>
+void ForEachSweepCase(const std::vector<int>& widths, int minWidth, F&& f) {
+  for (int w : widths) {
+    if (w < minWidth) continue;
+    for (int h : SweepHeights())
+      for (Pitch kind : moxtest::AllPitches())
+        for (int m : SweepMisaligns()) {
+          SCOPED_TRACE(Where(w, h, kind, m));
+          f(w, h, kind, m);
+          if (::testing::Test::HasFatalFailure()) return;
+        }
+  }
+}
+
 // ---- BT.601 Q16 scalar forms and the Q15-luma / Q6-chroma block forms -------------------------
 
-inline int YPairQ16(Rgb p) { return int(Shr(16843 * p.r + 33030 * p.g + 6423 * p.b + 1081344, 16)); }
+inline int YPairQ16(Rgb p) { return enctest::Y601Q16(p.r, p.g, p.b); }
 inline int CbSum(int rs, int gs, int bs, int64_t off, int shift) {
-  return int(Shr(-9699 * rs - 19071 * gs + 28770 * bs + off, shift));
+  return enctest::Cb601Q16(rs, gs, bs, off, shift);
 }
 inline int CrSum(int rs, int gs, int bs, int64_t off, int shift) {
-  return int(Shr(28770 * rs - 24117 * gs - 4653 * bs + off, shift));
+  return enctest::Cr601Q16(rs, gs, bs, off, shift);
 }
 // Q15 luma of the blocks, each product truncated on its own, Q7 with 16.5 offset.
 inline int YBlockQ15(Rgb p) {

@@ -9,6 +9,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ Out411 RefImage(bool fourByte, const std::vector<uint8_t>& src, int w, int h) {
              6) +
             16;
       else
-        y = (16843 * R(x) + 33030 * G(x) + 6423 * B(x) + 1081344) >> 16;
+        y = enctest::Y601Q16(R(x), G(x), B(x));
       o.y.push_back(uint8_t(y));
     }
     for (int j = 0; j < w / 4; ++j) {
@@ -70,8 +71,8 @@ Out411 RefImage(bool fourByte, const std::vector<uint8_t>& src, int w, int h) {
         cr = Sat(Shr(HiRound(32 * r4, 7193) - HiRound(32 * g4, 6029) - HiRound(32 * b4, 1163), 6) +
                  128);
       } else {
-        cb = Shr(28770 * b4 - 19071 * g4 - 9699 * r4 + 33587200, 18);
-        cr = Shr(28770 * r4 - 24117 * g4 - 4653 * b4 + 33587200, 18);
+        cb = enctest::Cb601Q16(r4, g4, b4, 33587200, 18);
+        cr = enctest::Cr601Q16(r4, g4, b4, 33587200, 18);
       }
       o.cb.push_back(uint8_t(cb));
       o.cr.push_back(uint8_t(cr));

@@ -56,26 +56,20 @@ TEST(BGRToYCbCr422, ReferenceSweep) {
   for (const auto& e : Exports()) {
     SCOPED_TRACE(e.name);
     ForBothPaths([&](int) {
-      for (int w : Q15Widths()) {
-        if (w < 2) continue;
-        for (int h : SweepHeights())
-          for (Pitch kind : moxtest::AllPitches())
-            for (int m : SweepMisaligns()) {
-              SCOPED_TRACE(Where(w, h, kind, m));
-              Source src(e.src, w, h, kind, m, uint32_t(w * 29 + h * 3 + m));
-              if (e.planar) {
-                Dst3 dst(w, w / 2, h, kind, (m * 7) % 16, uint32_t(w * 3 + h));
-                ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
-                ASSERT_TRUE(PlanesEqual(dst, RefPlanar(src.pixels())));
-                ASSERT_TRUE(dst.guardsIntact());
-              } else {
-                Plane dst(2 * w, h, kind, (m * 7) % 16, uint32_t(w * 3 + h));
-                ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
-                ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
-                ASSERT_TRUE(dst.guardsIntact());
-              }
-            }
-      }
+      ForEachSweepCase(Q15Widths(), 2, [&](int w, int h, Pitch kind, int m) {
+        Source src(e.src, w, h, kind, m, uint32_t(w * 29 + h * 3 + m));
+        if (e.planar) {
+          Dst3 dst(w, w / 2, h, kind, (m * 7) % 16, uint32_t(w * 3 + h));
+          ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
+          ASSERT_TRUE(PlanesEqual(dst, RefPlanar(src.pixels())));
+          ASSERT_TRUE(dst.guardsIntact());
+        } else {
+          Plane dst(2 * w, h, kind, (m * 7) % 16, uint32_t(w * 3 + h));
+          ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
+          ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
+          ASSERT_TRUE(dst.guardsIntact());
+        }
+      });
     });
   }
 }

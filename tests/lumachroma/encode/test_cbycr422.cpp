@@ -12,6 +12,7 @@
 #include "lumachroma/common/gamma709_table.h"
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::vector<uint8_t> RefBgrRow(Kind k, const uint8_t* row, int w) {
     return Lim((Hi(R(x) * 256, 6980) + Hi(G(x) * 256, 23429) + Hi(B(x) * 256, 2359) + 64) >> 7);
   };
   auto yScalar = [&](int x) {
-    if (!hdtv) return (16843 * R(x) + 33030 * G(x) + 6423 * B(x) + 1081344) >> 16;
+    if (!hdtv) return enctest::Y601Q16(R(x), G(x), B(x));
     return Lim((13959 * R(x) + 46858 * G(x) + 4719 * B(x) + 32768) >> 16);
   };
   std::vector<uint8_t> out;
@@ -77,8 +78,8 @@ std::vector<uint8_t> RefBgrRow(Kind k, const uint8_t* row, int w) {
       y0 = yScalar(x);
       y1 = yScalar(x + 1);
       if (!hdtv) {
-        cb = Shr(-9699 * rs - 19071 * gs + 28770 * bs + 16842752, 17);
-        cr = Shr(28770 * rs - 24117 * gs - 4653 * bs + 16842750, 17);
+        cb = enctest::Cb601Q16(rs, gs, bs, 16842752, 17);
+        cr = enctest::Cr601Q16(rs, gs, bs, 16842750, 17);
       } else {
         cb = Lim(Shr(-7668 * rs - 25821 * gs + 33489 * bs + 16842752, 17));
         cr = Lim(Shr(33489 * rs - 30409 * gs - 3080 * bs + 16842750, 17));
@@ -88,7 +89,7 @@ std::vector<uint8_t> RefBgrRow(Kind k, const uint8_t* row, int w) {
   }
   if (x < w) {
     const int cb = hdtv ? Lim(Shr(-7668 * R(x) - 25821 * G(x) + 33489 * B(x) + 8421376, 16))
-                        : Shr(-9699 * R(x) - 19071 * G(x) + 28770 * B(x) + 8421376, 16);
+                        : enctest::Cb601Q16(R(x), G(x), B(x), 8421376, 16);
     out.insert(out.end(), {uint8_t(cb), uint8_t(yScalar(x))});
   }
   return out;
@@ -112,8 +113,8 @@ std::vector<uint8_t> RefRgbRow(bool gamma, const uint8_t* row, int w) {
     out.insert(out.end(), {uint8_t(cb), uint8_t(Y(x)), uint8_t(cr), uint8_t(Y(x + 1))});
   }
   if (x < w) {
-    const int y = (16843 * S(x, 0) + 33030 * S(x, 1) + 6423 * S(x, 2) + 1081344) >> 16;
-    const int cb = Shr(-9699 * S(x, 0) - 19071 * S(x, 1) + 28770 * S(x, 2) + 8421376, 16);
+    const int y = enctest::Y601Q16(S(x, 0), S(x, 1), S(x, 2));
+    const int cb = enctest::Cb601Q16(S(x, 0), S(x, 1), S(x, 2), 8421376, 16);
     out.insert(out.end(), {uint8_t(cb), uint8_t(y)});
   }
   return out;

@@ -11,6 +11,7 @@
 #include "lumachroma/encode/packed16_test_support.h"
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using moxtest::Planes;
 int YV(Rgb8 p) {
   return int((((p.r * 8422) >> 8) + ((p.g * 16515) >> 8) + ((p.b * 3212) >> 8) + 2112) >> 7);
 }
-int YS(Rgb8 p) { return int((16843 * p.r + 33030 * p.g + 6423 * p.b + 1081344) >> 16); }
+int YS(Rgb8 p) { return enctest::Y601Q16(p.r, p.g, p.b); }
 
 struct Sums {
   int64_t r = 0, g = 0, b = 0;
@@ -36,12 +37,8 @@ int64_t T(int64_t s, int64_t k) { return (s * 32 * k) >> 16; }
 int CbV(const Sums& s, int off, int sh) { return int(Shr(T(s.b, 28770) - T(s.r, 9699) - T(s.g, 19071) + off, sh)); }
 int CrV(const Sums& s, int off, int sh) { return int(Shr(T(s.r, 28770) - T(s.g, 24117) - T(s.b, 4653) + off, sh)); }
 // scalar chroma over n pixels: shift 18, 17, 16 for n = 4, 2, 1, offset 128.125 * 2^shift
-int CbS(const Sums& s, int sh) {
-  return int(Shr(28770 * s.b - 19071 * s.g - 9699 * s.r + (int64_t(1025) << (sh - 3)), sh));
-}
-int CrS(const Sums& s, int sh) {
-  return int(Shr(28770 * s.r - 24117 * s.g - 4653 * s.b + (int64_t(1025) << (sh - 3)), sh));
-}
+int CbS(const Sums& s, int sh) { return enctest::Cb601Q16(s.r, s.g, s.b, int64_t(1025) << (sh - 3), sh); }
+int CrS(const Sums& s, int sh) { return enctest::Cr601Q16(s.r, s.g, s.b, int64_t(1025) << (sh - 3), sh); }
 
 enum class Kind { S411, S420, S420Swap, S422P3, S422C2 };
 

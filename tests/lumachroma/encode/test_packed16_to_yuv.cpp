@@ -10,6 +10,7 @@
 #include "lumachroma/encode/packed16_test_support.h"
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
 
@@ -19,25 +20,10 @@ using moxtest::Pitch;
 using moxtest::Plane;
 using moxtest::Planes;
 
-int64_t Yq(Rgb8 p) { return 19595 * p.r + 38470 * p.g + 7471 * p.b; }
-
-struct Block {
-  int y[4];
-  int u, v;
-};
+using Block = enctest::Block;
 
 // Q16 chroma of a 2x2 block from the unrounded Yq; yRound 32768 (BGR) or 0 (RGB) for the luma.
-Block Q16(const Rgb8 p[4], int yRound) {
-  Block o{};
-  int64_t s = 0, sb = 0, sr = 0;
-  for (int i = 0; i < 4; ++i) {
-    o.y[i] = int((Yq(p[i]) + yRound) >> 16);
-    s += Yq(p[i]), sb += p[i].b, sr += p[i].r;
-  }
-  o.u = Clamp(128 + Shr(Shr(sb * 65536 - s + 131071, 16) * 32244, 18));
-  o.v = Clamp(128 + Shr(Shr(sr * 65536 - s + 131071, 16) * 57475, 18));
-  return o;
-}
+Block Q16(const Rgb8 p[4], int yRound) { return enctest::BlockQ16(p, yRound); }
 
 // BGR vector block: Q7 luma from truncated products, chroma from the stored Y bytes.
 Block VecBgr(const Rgb8 p[4]) {
@@ -68,20 +54,13 @@ Block VecRgb(const Rgb8 p[4]) {
   return o;
 }
 
-struct Pair {
-  int y0, y1, u, v;
-};
+using Pair = enctest::PairYuv;
 Pair VecRgbPair(Rgb8 a, Rgb8 b) {
   const int64_t sy = Y2(a) + Y2(b);
   return {int((Y2(a) + 1) >> 1), int((Y2(b) + 1) >> 1), Clamp(128 + Shr((a.b + b.b - (sy >> 1)) * 16121, 16)),
           Clamp(128 + Shr((a.r + b.r - (sy >> 1)) * 28737, 16))};
 }
-Pair ScalarRgbPair(Rgb8 a, Rgb8 b) {
-  const int64_t s = Yq(a) + Yq(b);
-  const int64_t du = Shr(int64_t(a.b + b.b) * 65536 - s + 65535, 16);
-  const int64_t dv = Shr(int64_t(a.r + b.r) * 65536 - s + 65535, 16);
-  return {int(Yq(a) >> 16), int(Yq(b) >> 16), int(128 + Shr(du * 32244, 17)), Clamp(128 + Shr(dv * 57475, 17))};
-}
+Pair ScalarRgbPair(Rgb8 a, Rgb8 b) { return enctest::PairQ16<65535>(a, b); }
 
 enum class Kind { Bgr420, Rgb420, Rgb422 };
 

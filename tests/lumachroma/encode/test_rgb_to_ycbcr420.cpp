@@ -33,10 +33,7 @@ std::vector<Export> Exports() {
 
 const Export& Find(const char* name) {
   static const std::vector<Export> all = Exports();
-  for (const Export& e : all)
-    if (std::string(e.name) == name) return e;
-  ADD_FAILURE() << "no export " << name;
-  return all[0];
+  return FindIn(all, name);
 }
 
 TEST(RGBToYCbCr420, ReferenceSweep) {

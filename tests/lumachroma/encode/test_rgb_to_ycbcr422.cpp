@@ -76,17 +76,13 @@ TEST(RGBToYCbCr422, PackedReferenceSweep) {
   for (const auto& e : PackedExports()) {
     SCOPED_TRACE(e.name);
     ForBothPaths([&](int) {
-      for (int w : moxtest::ZoneWidths())
-        for (int h : SweepHeights())
-          for (Pitch kind : moxtest::AllPitches())
-            for (int m : SweepMisaligns()) {
-              SCOPED_TRACE(Where(w, h, kind, m));
-              Source src(e.src, w, h, kind, m, uint32_t(w * 131 + h * 7 + m));
-              Plane dst(2 * w, h, kind, (m * 5) % 16, uint32_t(w + 99 * h));
-              ASSERT_EQ(e.call(src, dst, {w, h}), moxOk);
-              ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels(), e.crFirst), 2 * w, 2));
-              ASSERT_TRUE(dst.guardsIntact());
-            }
+      ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
+        Source src(e.src, w, h, kind, m, uint32_t(w * 131 + h * 7 + m));
+        Plane dst(2 * w, h, kind, (m * 5) % 16, uint32_t(w + 99 * h));
+        ASSERT_EQ(e.call(src, dst, {w, h}), moxOk);
+        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels(), e.crFirst), 2 * w, 2));
+        ASSERT_TRUE(dst.guardsIntact());
+      });
     });
   }
 }
@@ -205,19 +201,13 @@ MoxResult CallC3P3(const Source& s, Dst3& d, MoxImageSize sz) {
 
 TEST(RGBToYCbCr422, PlanarReferenceSweep) {
   ForBothPaths([&](int) {
-    for (int w : Q15Widths()) {
-      if (w < 2) continue;
-      for (int h : SweepHeights())
-        for (Pitch kind : moxtest::AllPitches())
-          for (int m : SweepMisaligns()) {
-            SCOPED_TRACE(Where(w, h, kind, m));
-            Source src(Src::RGB, w, h, kind, m, uint32_t(w * 17 + h + m * 3));
-            Dst3 dst(w, w / 2, h, kind, (m * 3) % 16, uint32_t(w + h));
-            ASSERT_EQ(CallC3P3(src, dst, {w, h}), (w & 1) ? moxWarnSizeNotMultiple : moxOk);
-            ASSERT_TRUE(PlanesEqual(dst, RefPlanarImage(src.pixels())));
-            ASSERT_TRUE(dst.guardsIntact());
-          }
-    }
+    ForEachSweepCase(Q15Widths(), 2, [&](int w, int h, Pitch kind, int m) {
+      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 17 + h + m * 3));
+      Dst3 dst(w, w / 2, h, kind, (m * 3) % 16, uint32_t(w + h));
+      ASSERT_EQ(CallC3P3(src, dst, {w, h}), (w & 1) ? moxWarnSizeNotMultiple : moxOk);
+      ASSERT_TRUE(PlanesEqual(dst, RefPlanarImage(src.pixels())));
+      ASSERT_TRUE(dst.guardsIntact());
+    });
   });
 }
 

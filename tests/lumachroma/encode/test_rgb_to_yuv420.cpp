@@ -10,6 +10,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
 
@@ -21,31 +22,15 @@ using moxtest::Planes;
 struct Rgb {
   int r, g, b;
 };
-struct Block {
-  int y[4];  // (0,0), (1,0), (0,1), (1,1)
-  int u, v;
-};
+using Block = enctest::Block;  // y: (0,0), (1,0), (0,1), (1,1)
 int Clamp(int64_t v) { return int(std::min<int64_t>(255, std::max<int64_t>(0, v))); }
 // floor division by 2^n for any sign
 int64_t Shr(int64_t v, int n) { return v >= 0 ? v >> n : -((-v + (int64_t(1) << n) - 1) >> n); }
 
 // ---- scalar reference forms ------------------------------------------------------------------
 
-Block FormQ16(const Rgb p[4]) {
-  Block o{};
-  int64_t s = 0, sb = 0, sr = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int64_t q = 19595 * p[i].r + 38470 * p[i].g + 7471 * p[i].b;
-    o.y[i] = int(q >> 16);
-    s += q;
-    sb += p[i].b;
-    sr += p[i].r;
-  }
-  const int64_t du = Shr(sb * 65536 - s + 131071, 16), dv = Shr(sr * 65536 - s + 131071, 16);
-  o.u = int(128 + Shr(du * 32244, 18));
-  o.v = Clamp(128 + Shr(dv * 57475, 18));
-  return o;
-}
+// Q16 with truncated luma.
+Block FormQ16(const Rgb p[4]) { return enctest::BlockQ16(p, 0); }
 
 // Vector form on samples 4v: each product floor(4v k / 2^16) on its own.
 Block FormV15(const Rgb p[4]) {

@@ -10,6 +10,7 @@
 #include "lumachroma/encode/enc422_test_support.h"
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ using moxtest::ForBothPaths;
 
 // ---- scalar reference forms -------------------------------------------------------------------
 
-struct PairYuv {
-  int y0, y1, u, v;
-};
+using enctest::PairQ16;  // Pair-C (Round 65535) and Pair-N (Round 32768)
+using enctest::PairYuv;
 struct OneYuv {
   int y, u, v;
 };
@@ -55,16 +55,6 @@ PairYuv BlockW(Rgb a, Rgb b) {
 
 int64_t Q(Rgb p) { return 19595 * p.r + 38470 * p.g + 7471 * p.b; }
 int64_t P(Rgb p) { return 9798 * p.r + 19235 * p.g + 3736 * p.b; }
-
-template <int Round>
-PairYuv PairQ16(Rgb a, Rgb b) {
-  const int64_t q = Q(a) + Q(b);
-  const int yr = Round == 32768 ? 32768 : 0;
-  const int64_t du = Shr((int64_t(a.b + b.b) << 16) - q + Round, 16);
-  const int64_t dv = Shr((int64_t(a.r + b.r) << 16) - q + Round, 16);
-  return {int(Shr(Q(a) + yr, 16)), int(Shr(Q(b) + yr, 16)), int(Shr(du * 32244, 17) + 128),
-          Clamp255(Shr(dv * 57475, 17) + 128)};
-}
 
 template <int OffU, int OffV>
 OneYuv SingleQ15(Rgb p) {
@@ -167,37 +157,31 @@ int ChromaWidth(int w) { return w / 2 + w % 2; }
 
 TEST(RGBToYUV422, PackedReferenceSweep) {
   ForBothPaths([&](int) {
-    for (int w : moxtest::ZoneWidths())
-      for (int h : SweepHeights())
-        for (Pitch kind : moxtest::AllPitches())
-          for (int m : SweepMisaligns()) {
-            SCOPED_TRACE(Where(w, h, kind, m));
-            Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m));
-            Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h));
-            ASSERT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
-            ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
-            ASSERT_TRUE(dst.guardsIntact());
-          }
+    ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
+      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m));
+      Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h));
+      ASSERT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
+      ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
+      ASSERT_TRUE(dst.guardsIntact());
+    });
   });
 }
 
 TEST(RGBToYUV422, C3P3RReferenceSweep) {
   int alignedCalls = 0, otherCalls = 0;
   ForBothPaths([&](int) {
-    for (int w : moxtest::ZoneWidths())
-      for (int h : SweepHeights())
-        for (Pitch kind : moxtest::AllPitches())
-          for (int m : SweepMisaligns())
-            for (int dm : {0, 8}) {
-              SCOPED_TRACE(Where(w, h, kind, m) + " dst misalign " + std::to_string(dm));
-              Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m));
-              Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h));
-              const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
-              (aligned ? alignedCalls : otherCalls)++;
-              ASSERT_EQ(moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
-              ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign)));
-              ASSERT_TRUE(dst.guardsIntact());
-            }
+    ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
+      for (int dm : {0, 8}) {
+        SCOPED_TRACE("dst misalign " + std::to_string(dm));
+        Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m));
+        Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h));
+        const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
+        (aligned ? alignedCalls : otherCalls)++;
+        ASSERT_EQ(moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
+        ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign)));
+        ASSERT_TRUE(dst.guardsIntact());
+      }
+    });
   });
   EXPECT_GT(alignedCalls, 0);
   EXPECT_GT(otherCalls, 0);
@@ -205,17 +189,13 @@ TEST(RGBToYUV422, C3P3RReferenceSweep) {
 
 TEST(RGBToYUV422, P3RReferenceSweep) {
   ForBothPaths([&](int) {
-    for (int w : moxtest::ZoneWidths())
-      for (int h : SweepHeights())
-        for (Pitch kind : moxtest::AllPitches())
-          for (int m : SweepMisaligns()) {
-            SCOPED_TRACE(Where(w, h, kind, m));
-            Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m));
-            Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h));
-            ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
-            ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc)));
-            ASSERT_TRUE(dst.guardsIntact());
-          }
+    ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
+      Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m));
+      Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h));
+      ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
+      ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc)));
+      ASSERT_TRUE(dst.guardsIntact());
+    });
   });
 }
 
