@@ -131,8 +131,7 @@ TEST(DecCbYCr422, OddLastPixelChroma) {
 TEST(DecCbYCr422, ZonesUseTheirOwnForms) {
   const std::vector<Export> all = Exports();
   const Export& e = all[3];  // RGB C3, 601
-  Bytes src;
-  for (int i = 0; i < 5; ++i) src.insert(src.end(), {100, 100, 100, 100});
+  const Bytes src(20, 100);
   const Bytes out = RunRow(e, src, 10);
   EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({53, 131, 41}));   // Q13, negated G
   EXPECT_EQ(Bytes(out.begin() + 24, out.begin() + 27), Bytes({53, 132, 41}));  // Q16 rounded

@@ -236,13 +236,15 @@ TEST(CbYCr422, RgbFilterSixRedPixels) {
   ForBothPaths([&](int) {
     const auto got = RunUniform(Exports()[3], 6, 2, {255, 0, 0});
     const std::vector<uint8_t> row = {100, 82, 212, 82, 90, 82, 240, 82, 90, 82, 240, 82};
-    std::vector<uint8_t> want = row;
-    want.insert(want.end(), row.begin(), row.end());
+    std::vector<uint8_t> want(2 * row.size());
+    std::copy(row.begin(), row.end(), want.begin());
+    std::copy(row.begin(), row.end(), want.begin() + row.size());
     EXPECT_TRUE(BytesEqual(got, want, 12, 2));
     // width 7 adds the odd pixel's Cb and Y (single-pixel Q16 forms: Cb 90, Y 82)
     const auto got7 = RunUniform(Exports()[3], 7, 1, {255, 0, 0});
     std::vector<uint8_t> want7 = row;
-    want7.insert(want7.end(), {90, 82});
+    want7.push_back(90);
+    want7.push_back(82);
     EXPECT_TRUE(BytesEqual(got7, want7, 14, 2));
   });
 }
