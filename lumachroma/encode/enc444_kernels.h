@@ -114,6 +114,15 @@ inline __m128i GatherC3Lanes256(__m128i a, __m128i b, __m128i c) {
                       Shuffle(hi, kGatherLanes<3, kLo + 1, Chan, Half>));
 }
 
+// The same lanes as v * 128: the two shuffles fill disjoint lanes (the other one is zero
+// there) and leave the low byte of every lane zero, so their unsigned rounding average
+// (x + y + 1) >> 1 is (256 v + 1) >> 1 = 128 v; one instruction merges and halves them.
+template <int Chan, int Half>
+inline __m128i GatherC3Lanes128(__m128i lo, __m128i hi) {
+  return _mm_avg_epu16(Shuffle(lo, kGatherLanes<3, Half, Chan, Half>),
+                       Shuffle(hi, kGatherLanes<3, Half + 1, Chan, Half>));
+}
+
 inline Lanes16 GatherC3x16Times256(const uint8_t* p) {
   const __m128i a = Load16(p);
   const __m128i b = Load16(p + 16);
@@ -156,16 +165,22 @@ inline constexpr ByteMask kScatter3Pair = Scatter3PairMask(Reg, Half);
 template <int Reg>
 inline constexpr ByteMask kScatter3Third = Scatter3ThirdMask(Reg);
 
+// The 48 bytes from the three packed registers p0 = [c0 of 0..7, c1 of 0..7],
+// p1 = [c0 of 8..15, c1 of 8..15] and t = c2 of 0..15. Output bytes 0..15 hold pixels 0..5,
+// 16..31 pixels 5..10, 32..47 pixels 10..15.
 template <bool Aligned>
-inline void ScatterLanesC3x16(uint8_t* p, const __m128i c0[2], const __m128i c1[2], const __m128i c2[2]) {
-  const __m128i p0 = _mm_packus_epi16(c0[0], c1[0]);  // c0 0..7, c1 0..7
-  const __m128i p1 = _mm_packus_epi16(c0[1], c1[1]);  // c0 8..15, c1 8..15
-  const __m128i t = _mm_packus_epi16(c2[0], c2[1]);   // c2 0..15
-  // Output bytes 0..15 hold pixels 0..5, 16..31 pixels 5..10, 32..47 pixels 10..15.
+inline void StorePackedC3x16(uint8_t* p, __m128i p0, __m128i p1, __m128i t) {
   Store16<Aligned>(p, _mm_or_si128(Shuffle(p0, kScatter3Pair<0, 0>), Shuffle(t, kScatter3Third<0>)));
   Store16<Aligned>(p + 16, _mm_or_si128(_mm_or_si128(Shuffle(p0, kScatter3Pair<1, 0>), Shuffle(p1, kScatter3Pair<1, 1>)),
                                         Shuffle(t, kScatter3Third<1>)));
   Store16<Aligned>(p + 32, _mm_or_si128(Shuffle(p1, kScatter3Pair<2, 1>), Shuffle(t, kScatter3Third<2>)));
+}
+
+template <bool Aligned>
+inline void ScatterLanesC3x16(uint8_t* p, const __m128i c0[2], const __m128i c1[2], const __m128i c2[2]) {
+  StorePackedC3x16<Aligned>(p, _mm_packus_epi16(c0[0], c1[0]),  // c0 0..7, c1 0..7
+                            _mm_packus_epi16(c0[1], c1[1]),     // c0 8..15, c1 8..15
+                            _mm_packus_epi16(c2[0], c2[1]));    // c2 0..15
 }
 
 // Four-byte pixels through 32-bit lanes, for the exact scalar formulas computed four pixels at

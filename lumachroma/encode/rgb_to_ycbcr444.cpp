@@ -221,18 +221,33 @@ inline YccLanes FormB(__m128i r7, __m128i g7, __m128i b7) {
   return o;
 }
 
+// Eight pixels of form B from their v * 128 lanes, packed for the interleaving store: pair
+// holds Y in bytes 0..7 and Cb in bytes 8..15, cr the Cr results as 16-bit lanes.
+struct FormBHalf {
+  __m128i pair, cr;
+};
+inline FormBHalf FormBPacked(__m128i r7, __m128i g7, __m128i b7) {
+  const YccLanes o = FormB(r7, g7, b7);
+  return FormBHalf{_mm_packus_epi16(o.y, o.cb), o.cr};
+}
+
 // C3 to C3: 16-pixel blocks of form B (48-byte loads and stores; aligned stores when the
 // destination row is 16-aligned), the remaining w mod 16 pixels scalar.
 template <bool Aligned>
 void RGBToYCbCrRowC3(const uint8_t* src, uint8_t* dst, int w) {
   const int n = w & ~15;
   for (ptrdiff_t x = 0; x < n; x += 16) {
-    // The samples in 16-bit lanes as v * 256, shifted right by one to v * 128.
-    const Lanes16 px = GatherC3x16Times256(src + 3 * x);
-    const YccLanes lo = FormB(_mm_srli_epi16(px.r[0], 1), _mm_srli_epi16(px.g[0], 1), _mm_srli_epi16(px.b[0], 1));
-    const YccLanes hi = FormB(_mm_srli_epi16(px.r[1], 1), _mm_srli_epi16(px.g[1], 1), _mm_srli_epi16(px.b[1], 1));
-    const __m128i y[2] = {lo.y, hi.y}, cb[2] = {lo.cb, hi.cb}, cr[2] = {lo.cr, hi.cr};
-    ScatterLanesC3x16<Aligned>(dst + 3 * x, y, cb, cr);
+    const uint8_t* s = src + 3 * x;
+    // Pixels 0..7 come from source bytes 0..23, pixels 8..15 from bytes 24..47; the samples go
+    // straight into 16-bit lanes as v * 128. Each half is finished and packed before the next
+    // is gathered, which keeps the live registers within the sixteen there are.
+    const __m128i a = Load16(s), b = Load16(s + 16);
+    const FormBHalf lo = FormBPacked(GatherC3Lanes128<0, 0>(a, b), GatherC3Lanes128<1, 0>(a, b),
+                                     GatherC3Lanes128<2, 0>(a, b));
+    const __m128i c = Load16(s + 32);
+    const FormBHalf hi = FormBPacked(GatherC3Lanes128<0, 1>(b, c), GatherC3Lanes128<1, 1>(b, c),
+                                     GatherC3Lanes128<2, 1>(b, c));
+    StorePackedC3x16<Aligned>(dst + 3 * x, lo.pair, hi.pair, _mm_packus_epi16(lo.cr, hi.cr));
   }
   ScalarTail(PackedSrc<3>{src}, PackedDst<3>{dst}, n, w);
 }
