@@ -1,7 +1,9 @@
 // Building blocks shared by all 8-bit decoders: the 16-bit-lane vector forms (one template for
 // every named fixed-point form, in a whole-pixel and a split luma / chroma shape), the scalar
-// form with s fraction bits, the row accessors of the common source and destination layouts
-// with the C3 / C4 interleaving stores, and the row and argument helpers.
+// form with s fraction bits and its exact evaluation in vector lanes (FormQ16Exact, for rows
+// that are the Q16 scalar form throughout), the row accessors of the common source and
+// destination layouts with the C3 / C4 interleaving stores and the AC4 stores that leave the
+// fourth byte unwritten, and the row and argument helpers.
 //
 // A vector step converts 8 pixels: a source accessor loads their Y, Cb, Cr (U, V) bytes into
 // three registers of 8 unsigned 16-bit lanes (`Lanes`), a form computes the three channel sums
@@ -183,6 +185,121 @@ using FormQ12Y8RoundSub = VecForm<Luma::Weight1, 3, 7, 3, true, false>;
 using FormYuvHalfStep = VecForm<Luma::Weight1, 1, 4, 1, false, true>;
 using FormYuvInteger = VecForm<Luma::Weight1, 0, 3, 0, false, true>;
 
+// ---- the Q16 scalar form, evaluated exactly in vector lanes ---------------------------------------
+//
+// Each channel of the Q16 scalar form (ScalarForm<16, ...> below) is floor(S / 65536) of
+//   S = ka * yl + kv * v + ku * u + r
+// with yl = Y - 16 (sets with a luma offset) or Y, u = Cb - 128, v = Cr - 128, the signed
+// coefficients of the channel (R: a, b, 0; G: a, -c, -d; B: a, 0, e) and r = 32768 or 0.
+// Every coefficient splits as k = 65536 q + m with m in -32768..32767 (SplitQ16), so
+//   S = 65536 (qa yl + qv v + qu u) + L,   L = ma yl + mv v + mu u + r,
+//   floor(S / 65536) = qa yl + qv v + qu u + floor(L / 65536)
+// exactly. The whole part is a few 16-bit adds (q is -1..2 for every set); L is formed in 32-bit
+// lanes with _mm_madd_epi16 on (partner, chroma) lane pairs, where the partner is yl with its
+// coefficient ma, or, where ma is 0 and the form rounds, a lane of 2 with the coefficient 16384
+// (which adds r), and floor(L / 65536) is its arithmetic shift by 16. Where ma and r are both 0,
+// R and B have one product left, floor(m v / 65536) = mulhi(v, m). |L| < 2^25 and the results
+// stay inside -300..560, so no step overflows; the destination's narrowing pack is clamp255.
+// The bytes are those of the scalar form for every input, so a row can use this form and the
+// scalar form side by side (FormQ16Exact in blocks of 8, the scalar form for the tail).
+struct Q16Split {
+  int32_t q, m;
+};
+constexpr Q16Split SplitQ16(int32_t k) {
+  // q = floor((k + 32768) / 65536), for either sign of k
+  const int32_t t = k + 32768;
+  const int32_t q = t >= 0 ? t / 65536 : -((65535 - t) / 65536);
+  return Q16Split{q, k - 65536 * q};
+}
+
+// q * x in 16-bit lanes for a small constant q.
+template <int32_t kQ>
+inline __m128i MulSmall(__m128i x) {
+  if constexpr (kQ == 0) return _mm_setzero_si128();
+  else if constexpr (kQ == 1) return x;
+  else if constexpr (kQ == -1) return _mm_sub_epi16(_mm_setzero_si128(), x);
+  else if constexpr (kQ == 2) return _mm_add_epi16(x, x);
+  else return _mm_mullo_epi16(x, _mm_set1_epi16(static_cast<int16_t>(kQ)));
+}
+
+// The eight arithmetic high halves of two vectors of four 32-bit lanes (lo: lanes 0-3, hi:
+// lanes 4-7) as 16-bit lanes; every value here lies well inside the 16-bit range.
+inline __m128i High16(__m128i lo, __m128i hi) {
+  return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+}
+
+// (p, c) lane pairs of 32-bit lanes 0-3 and 4-7, multiplied by the pair (kp, kc) and summed.
+struct MaddPairs {
+  __m128i lo, hi;
+  MaddPairs(__m128i p, __m128i c) : lo(_mm_unpacklo_epi16(p, c)), hi(_mm_unpackhi_epi16(p, c)) {}
+  static __m128i Pair(int32_t kp, int32_t kc) {
+    const int16_t a = static_cast<int16_t>(kp), b = static_cast<int16_t>(kc);
+    return _mm_setr_epi16(a, b, a, b, a, b, a, b);
+  }
+  void Madd(__m128i k, __m128i& l, __m128i& h) const {
+    l = _mm_madd_epi16(lo, k);
+    h = _mm_madd_epi16(hi, k);
+  }
+};
+
+template <const DecCoeff& K, bool kLumaOffset, bool kRound>
+struct FormQ16Exact {
+  static constexpr Q16Split kA = SplitQ16(K.a), kRv = SplitQ16(K.b), kGv = SplitQ16(-K.c),
+                            kGu = SplitQ16(-K.d), kBu = SplitQ16(K.e);
+  static constexpr int32_t kBias = kRound ? 32768 : 0;
+  // The partner lane of the madd pairs: yl when ma != 0 (the bias, if any, then added to L in
+  // 32-bit lanes), the constant 2 with 16384 when only the bias is left, none otherwise.
+  static constexpr bool kLumaPartner = kA.m != 0;
+  static constexpr bool kBiasPartner = !kLumaPartner && kBias != 0;
+  static constexpr int32_t kPartnerCoef = kLumaPartner ? kA.m : (kBiasPartner ? 16384 : 0);
+  static_assert(kLumaOffset || kA.m == 0, "a set without a luma offset has luma weight 1");
+
+  static inline Rgb16 Run(const Lanes& s) {
+    const __m128i yl = kLumaOffset ? _mm_sub_epi16(s.y, _mm_set1_epi16(16)) : s.y;
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i u = _mm_sub_epi16(s.u, c128), v = _mm_sub_epi16(s.v, c128);
+    __m128i hr, hg, hb;  // floor(L / 65536) per channel
+    if constexpr (kLumaPartner || kBiasPartner) {
+      const __m128i p = kLumaPartner ? yl : _mm_set1_epi16(2);
+      const MaddPairs pv(p, v), pu(p, u);
+      __m128i rl, rh, gl, gh, g2l, g2h, bl, bh;
+      pv.Madd(MaddPairs::Pair(kPartnerCoef, kRv.m), rl, rh);
+      pv.Madd(MaddPairs::Pair(kPartnerCoef, kGv.m), gl, gh);
+      pu.Madd(MaddPairs::Pair(0, kGu.m), g2l, g2h);
+      pu.Madd(MaddPairs::Pair(kPartnerCoef, kBu.m), bl, bh);
+      gl = _mm_add_epi32(gl, g2l);
+      gh = _mm_add_epi32(gh, g2h);
+      if constexpr (kLumaPartner && kBias != 0) {
+        const __m128i r = _mm_set1_epi32(kBias);
+        rl = _mm_add_epi32(rl, r);
+        rh = _mm_add_epi32(rh, r);
+        gl = _mm_add_epi32(gl, r);
+        gh = _mm_add_epi32(gh, r);
+        bl = _mm_add_epi32(bl, r);
+        bh = _mm_add_epi32(bh, r);
+      }
+      hr = High16(rl, rh);
+      hg = High16(gl, gh);
+      hb = High16(bl, bh);
+    } else {
+      hr = _mm_mulhi_epi16(v, _mm_set1_epi16(static_cast<int16_t>(kRv.m)));
+      hb = _mm_mulhi_epi16(u, _mm_set1_epi16(static_cast<int16_t>(kBu.m)));
+      const MaddPairs vu(v, u);
+      __m128i gl, gh;
+      vu.Madd(MaddPairs::Pair(kGv.m, kGu.m), gl, gh);
+      hg = High16(gl, gh);
+    }
+    const __m128i ya = MulSmall<kA.q>(yl);
+    Rgb16 o;
+    o.r = _mm_add_epi16(_mm_add_epi16(ya, MulSmall<kRv.q>(v)), hr);
+    o.g = _mm_add_epi16(_mm_add_epi16(ya, _mm_add_epi16(MulSmall<kGv.q>(v), MulSmall<kGu.q>(u))),
+                        hg);
+    o.b = _mm_add_epi16(_mm_add_epi16(ya, MulSmall<kBu.q>(u)), hb);
+    return o;
+  }
+  Rgb16 operator()(const Lanes& l) const { return Run(l); }
+};
+
 // Scalar form with kS fraction bits:
 //   Yterm = a * (Y - 16) (kLumaOffset) or Y << kS; u = Cb - 128, v = Cr - 128;
 //   R = (Yterm + b v + r) >> kS, G = (Yterm - c v - d u + r) >> kS, B = (Yterm + e u + r) >> kS,
@@ -310,9 +427,25 @@ struct SrcC3 {
   }
 };
 
-// Four bytes per pixel, the fourth never read (scalar paths only).
+// Four bytes per pixel, the fourth never used. A block of 8 pixels loads its 32 bytes (the
+// fourth bytes inside the row come along and are dropped by the shuffles).
 struct SrcAC4 {
   const uint8_t* p;
+  // Pixels x..x+7.
+  Lanes Load8(ptrdiff_t x) const {
+    const uint8_t* q = p + 4 * x;
+    const int8_t z = -128;
+    // per 16 bytes: the Y, U, V bytes of its four pixels gathered into 32-bit lanes 0, 1, 2
+    const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z);
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), gather);
+    const __m128i b =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), gather);
+    const __m128i yu = _mm_unpacklo_epi32(a, b);  // Y0..Y7 U0..U7
+    const __m128i vz = _mm_unpackhi_epi32(a, b);  // V0..V7 0..
+    const __m128i zero = _mm_setzero_si128();
+    return Lanes{_mm_unpacklo_epi8(yu, zero), _mm_unpackhi_epi8(yu, zero),
+                 _mm_unpacklo_epi8(vz, zero)};
+  }
   void get(ptrdiff_t x, int& Y, int& U, int& V) const {
     Y = p[4 * x];
     U = p[4 * x + 1];
@@ -342,6 +475,24 @@ struct Interleave3Masks {
 };
 inline constexpr Interleave3Masks kInterleave3{};
 
+// Four channels of 8 pixels to 32 bytes o0, o1 (pixel-major): c02 holds channel 0 in bytes
+// 0-7 and channel 2 in bytes 8-15, c13 channels 1 and 3 likewise.
+inline void Interleave4x8(__m128i c02, __m128i c13, __m128i& o0, __m128i& o1) {
+  const __m128i p01 = _mm_unpacklo_epi8(c02, c13);  // c0 c1 of pixels 0..7
+  const __m128i p23 = _mm_unpackhi_epi8(c02, c13);  // c2 c3 of pixels 0..7
+  o0 = _mm_unpacklo_epi16(p01, p23);
+  o1 = _mm_unpackhi_epi16(p01, p23);
+}
+// Four channels of 16 pixels (bytes) to 64 bytes o[0..3], pixel-major.
+inline void Interleave4x16(__m128i c0, __m128i c1, __m128i c2, __m128i c3, __m128i o[4]) {
+  const __m128i lo01 = _mm_unpacklo_epi8(c0, c1), hi01 = _mm_unpackhi_epi8(c0, c1);
+  const __m128i lo23 = _mm_unpacklo_epi8(c2, c3), hi23 = _mm_unpackhi_epi8(c2, c3);
+  o[0] = _mm_unpacklo_epi16(lo01, lo23);
+  o[1] = _mm_unpackhi_epi16(lo01, lo23);
+  o[2] = _mm_unpacklo_epi16(hi01, hi23);
+  o[3] = _mm_unpackhi_epi16(hi01, hi23);
+}
+
 template <bool kAligned>
 inline void Store16B(uint8_t* p, __m128i v) {
   if (kAligned)
@@ -368,14 +519,24 @@ inline void StoreC3x16(uint8_t* p, __m128i r, __m128i g, __m128i b) {
 // 16 pixels of four bytes at p: the three channels in kBgr order as above, then a.
 template <bool kBgr, bool kAligned>
 inline void StoreC4x16(uint8_t* p, __m128i r, __m128i g, __m128i b, __m128i a) {
-  const __m128i c0 = kBgr ? b : r;
-  const __m128i c2 = kBgr ? r : b;
-  const __m128i lo01 = _mm_unpacklo_epi8(c0, g), hi01 = _mm_unpackhi_epi8(c0, g);
-  const __m128i lo2a = _mm_unpacklo_epi8(c2, a), hi2a = _mm_unpackhi_epi8(c2, a);
-  Store16B<kAligned>(p + 0, _mm_unpacklo_epi16(lo01, lo2a));
-  Store16B<kAligned>(p + 16, _mm_unpackhi_epi16(lo01, lo2a));
-  Store16B<kAligned>(p + 32, _mm_unpacklo_epi16(hi01, hi2a));
-  Store16B<kAligned>(p + 48, _mm_unpackhi_epi16(hi01, hi2a));
+  __m128i o[4];
+  Interleave4x16(kBgr ? b : r, g, kBgr ? r : b, a, o);
+  for (int k = 0; k < 4; ++k) Store16B<kAligned>(p + 16 * k, o[k]);
+}
+
+// Bytes 0-2 of each 32-bit lane of v to p, p + 4, p + 8, p + 12 (four pixels of four bytes);
+// the fourth byte of every pixel is not written (a 16-bit and an 8-bit store per pixel).
+inline void Store3Of4(uint8_t* p, __m128i v) {
+  const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
+  const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+  const uint64_t px[2] = {lo, hi};
+  for (int k = 0; k < 2; ++k) {
+    const uint16_t w0 = static_cast<uint16_t>(px[k]), w1 = static_cast<uint16_t>(px[k] >> 32);
+    std::memcpy(p + 8 * k, &w0, 2);
+    p[8 * k + 2] = static_cast<uint8_t>(px[k] >> 16);
+    std::memcpy(p + 8 * k + 4, &w1, 2);
+    p[8 * k + 6] = static_cast<uint8_t>(px[k] >> 48);
+  }
 }
 
 // Three bytes per pixel, R G B (kBgr false) or B G R (kBgr true). kAligned: the 16-pixel
@@ -427,11 +588,11 @@ struct DstC4 {
     const __m128i a16 = _mm_set1_epi16(alpha);
     const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
     const __m128i ga = _mm_packus_epi16(c.g, a16);                          // g, alpha
-    const __m128i fg = _mm_unpacklo_epi8(fl, ga);                           // f0 g0 f1 g1 ..
-    const __m128i la = _mm_unpackhi_epi8(fl, ga);                           // l0 a0 l1 a1 ..
+    __m128i o0, o1;
+    Interleave4x8(fl, ga, o0, o1);
     uint8_t* q = p + 4 * x;
-    Store16B<kAligned>(q, _mm_unpacklo_epi16(fg, la));
-    Store16B<kAligned>(q + 16, _mm_unpackhi_epi16(fg, la));
+    Store16B<kAligned>(q, o0);
+    Store16B<kAligned>(q + 16, o1);
   }
   void Store16(ptrdiff_t x, __m128i r, __m128i g, __m128i b) const {
     StoreC4x16<kBgr, kAligned>(p + 4 * x, r, g, b, _mm_set1_epi8(static_cast<char>(alpha)));
@@ -449,16 +610,39 @@ struct DstC4 {
   }
 };
 
-// Four bytes per pixel, the fourth neither read nor written (scalar paths only).
+// Four bytes per pixel, the fourth neither read nor written: every store writes bytes 0-2 of
+// its pixels only (Store3Of4), so a caller may keep other data in the fourth bytes, even while
+// the conversion runs. Blocks of 8 only (two 16-bit and 8-bit stores per pixel make a pair of
+// blocks no cheaper, and converting two at once costs registers); vector zones that end in a
+// partial block finish with `put`.
 template <bool kBgr>
 struct DstAC4 {
   uint8_t* p;
+  void store(ptrdiff_t x, const Rgb16& c) const {
+    const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
+    const __m128i gg = _mm_packus_epi16(c.g, c.g);  // g, and g again as the unwritten byte
+    __m128i o0, o1;
+    Interleave4x8(fl, gg, o0, o1);
+    uint8_t* q = p + 4 * x;
+    Store3Of4(q, o0);
+    Store3Of4(q + 16, o1);
+  }
   void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     uint8_t* q = p + 4 * x;
     q[0] = kBgr ? B : R;
     q[1] = G;
     q[2] = kBgr ? R : B;
   }
+};
+
+// Whether a destination takes blocks of 8 converted in pairs (Store16); DstAC4 does not.
+template <class Dst>
+struct StoresInPairs {
+  static constexpr bool value = true;
+};
+template <bool kBgr>
+struct StoresInPairs<DstAC4<kBgr>> {
+  static constexpr bool value = false;
 };
 
 // Three planes R, G, B.
@@ -561,6 +745,21 @@ inline void ScalarRange(const Src& s, const Dst& d, int x0, int x1, const DecCoe
     ScalarQ16<kLumaOffset, kRound>(Y, U, V, k, R, G, B);
     d.put(x, R, G, B);
   }
+}
+
+// Pixels x0..x1-1 in the Q16 scalar form with the set K: blocks of 8 through FormQ16Exact, the
+// last (x1 - x0) mod 8 pixels one by one; both give the scalar form's bytes.
+template <const DecCoeff& K, bool kLumaOffset, bool kRound, class Src, class Dst>
+inline void Q16Range(const Src& s, const Dst& d, int x0, int x1) {
+  const FormQ16Exact<K, kLumaOffset, kRound> form;
+  const ptrdiff_t end = x0 + ((x1 - x0) & ~7);
+  ptrdiff_t x = x0;
+  if constexpr (StoresInPairs<Dst>::value) {
+    x = Blocks8(form, s, d, x0, end);
+  } else {
+    for (; x < end; x += 8) Block8(form, s, d, x);
+  }
+  ScalarRange<kLumaOffset, kRound>(s, d, int(x), x1, K);
 }
 
 // A row's vector zone [0, vecEnd) in Form, then its scalar zone [vecEnd, w) in the Q16 form.

@@ -5,7 +5,7 @@
 //   BGR P3C3 (601, 709 CSC)  whole row: Q13 rounded, negated-constant G
 //   BGR P3C4 (601, 709 CSC)  whole row: Q13 rounded, subtracted-product G
 //   RGB C3    0..4*floor(w/4)-1: Q13 alternate (9536, 3203) rounded neg; rest Q16 truncating
-//   RGB AC4   whole row: Q16 truncating
+//   RGB AC4   whole row: Q16 truncating (exact in vector lanes, blocks of 8)
 //   RGB P3C3  0..8*floor(w/8)-1: Q13 rounded neg; rest Q16 minus-two truncating
 //   RGB P3C4  0..8*floor(w/8)-1: Q13 rounded sub; rest Q16 minus-two rounded
 //   RGB P3    0..4*floor(w/4)-1: Q13 alternate truncating neg; rest Q16 rounded
@@ -96,9 +96,11 @@ void YCbCrToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPit
   for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
 }
 
-// Every pixel truncating Q16 main; the fourth byte of source and destination is not touched.
+// Every pixel truncating Q16 main (blocks of 8 in the exact vector evaluation of the form, the
+// last w mod 8 pixels one by one); the fourth destination byte is never written, the fourth
+// source byte never used.
 void YCbCrToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
-  dec::ScalarRange<true, false>(SrcAC4{src}, DstAC4<false>{dst}, 0, w, CoeffYCbCr601::kQ16);
+  dec::Q16Range<CoeffYCbCr601::kQ16, true, false>(SrcAC4{src}, DstAC4<false>{dst}, 0, w);
 }
 void YCbCrToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);

@@ -2,11 +2,11 @@
 //
 // Zones of a row of width w:
 //   C3     0..8*floor(w/8)-1: integer vector form (set 3); rest Q16 rounded
-//   AC4    whole row: Q16 rounded
+//   AC4    whole row: Q16 rounded (exact in vector lanes, blocks of 8)
 //   C3C4   0..8*floor(w/8)-1: Q12 vector form, luma Y*8, rounded, subtracted-product G;
 //          rest Q16 rounded
 //   P3C3   0..16*floor(w/16)-1: half-step vector form (set 2); rest Q16 alternate truncating
-//   P3     whole row: Q16 alternate truncating
+//   P3     whole row: Q16 alternate truncating (exact in vector lanes, blocks of 8)
 #include <cstddef>
 
 #include "frame/impl.h"
@@ -43,9 +43,11 @@ void YUVToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch
   for (int y = 0; y < h; ++y) YUVToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
 }
 
-// Every pixel rounded Q16 main; the fourth bytes are not touched.
+// Every pixel rounded Q16 main (blocks of 8 in the exact vector evaluation of the form, the last
+// w mod 8 pixels one by one); the fourth destination byte is never written, the fourth source
+// byte never used.
 void YUVToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
-  dec::ScalarRange<false, true>(SrcAC4{src}, DstAC4<false>{dst}, 0, w, CoeffYUV::kQ16);
+  dec::Q16Range<CoeffYUV::kQ16, false, true>(SrcAC4{src}, DstAC4<false>{dst}, 0, w);
 }
 void YUVToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y) YUVToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
@@ -78,11 +80,12 @@ void YUVToRGBRows_8u_P3C3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox
                         RowAt(dst, y, dstPitch), w, vk);
 }
 
-// Every pixel truncating Q16 alternate, planes to planes.
+// Every pixel truncating Q16 alternate, planes to planes (blocks of 8 in the exact vector
+// evaluation of the form, the last w mod 8 pixels one by one).
 void YUVToRGBRow_8u_P3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, Mox8u* rRow,
                        Mox8u* gRow, Mox8u* bRow, int w) {
-  dec::ScalarRange<false, false>(SrcP3{yRow, uRow, vRow}, DstP3{rRow, gRow, bRow}, 0, w,
-                                 CoeffYUV::kQ16Alt);
+  dec::Q16Range<CoeffYUV::kQ16Alt, false, false>(SrcP3{yRow, uRow, vRow}, DstP3{rRow, gRow, bRow},
+                                                 0, w);
 }
 void YUVToRGBRows_8u_P3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* rp, Mox8u* gp,
                         Mox8u* bp, int w, int h, int srcPitch, int dstPitch) {
