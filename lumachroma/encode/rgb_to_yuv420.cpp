@@ -19,7 +19,8 @@
 //  RGB C3 (n = w/2 blocks): n - n mod 8 blocks by V14 in 16-pixel steps, then 4 blocks by V14
 //    when n mod 8 >= 4, the last n mod 4 blocks by Q14. The aligned kernel (source, planes and
 //    all pitches multiples of 16) and the general one differ only in the Q14 luma.
-//  RGB P3: every block by Q16.
+//  RGB P3: every block by Q16, in 16- and 8-pixel vector steps that evaluate the Q16 form
+//    exactly (see below), the last n mod 4 blocks of a row pair in scalar code.
 #include <tmmintrin.h>
 
 #include <cstddef>
@@ -233,7 +234,21 @@ void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, 
                       });
 }
 
-// ---- RGB P3: Q16 -----------------------------------------------------------------------------
+// ---- RGB P3: Q16, evaluated exactly in vector lanes --------------------------------------------
+//
+// Every block of the planar source takes the Q16 form. The 16- and 8-pixel steps below give the
+// same bytes as yuv420::BlockQ16 for every input:
+//  - luma: with the factors split as 256 a + b (19595 = 256*77 - 117, 38470 = 256*150 + 70,
+//    7471 = 256*29 + 47), Yq = 256 A + L where A = 77 R + 150 G + 29 B and L = -117 R + 70 G + 47 B,
+//    so Y = floor(Yq / 65536) = (A + (L >> 8)) >> 8. A is formed as (77 R + 51 G) + (99 G + 29 B)
+//    and L as (-117 R + 70 G) + 47 B by byte multiply-adds of the R,G and G,B byte pairs; no pair
+//    sum leaves -32768..32767 (none saturates), and A + (L >> 8) = floor(Yq / 256) <= 65280 is
+//    exact in an unsigned 16-bit lane;
+//  - chroma: (65536 SB - S + 131071) >> 16 = SB + 1 - (S >> 16) exactly, S = 19595 SR +
+//    38470 SG + 7471 SB is formed from the block sums in 32-bit lanes by 16x16->32 multiply-adds,
+//    (dU 32244) >> 18 = floor(dU 32244 / 65536) >> 2 (a signed high product, 32244 fits), and
+//    (dV 57475) >> 18 = (floor(dV (57475 - 65536) / 65536) + dV) >> 2; the final unsigned
+//    saturating pack is the clamp of V (U is always within 16..239).
 
 // One row of the three source planes.
 struct PlanarRgbRow {
@@ -243,16 +258,123 @@ struct PlanarRgbRow {
 };
 inline Rgb8 PixelP3(const PlanarRgbRow& row, int x) { return Rgb8{row.r[x], row.g[x], row.b[x]}; }
 
+namespace p3 {
+
+// Pairs of byte factors (first byte multiplies the first byte of each pixel's pair).
+constexpr int kAR = 77, kAG1 = 51, kAG2 = 99, kAB = 29;  // A = 77 R + 150 G + 29 B
+constexpr int kLR = -117, kLG = 70, kLB = 47;            // L = -117 R + 70 G + 47 B
+static_assert(256 * kAR + kLR == K::kY16.r, "R factor split");
+static_assert(256 * (kAG1 + kAG2) + kLG == K::kY16.g, "G factor split");
+static_assert(256 * kAB + kLB == K::kY16.b, "B factor split");
+// Largest pair sums, 255 (77 + 51) and 255 (99 + 29), stay below 32768.
+static_assert(255 * (kAR + kAG1) <= 32767 && 255 * (kAG2 + kAB) <= 32767, "no saturation");
+static_assert(K::kY16.g % 2 == 0 && K::kY16.g / 2 <= 32767, "G factor as two equal halves");
+
+inline __m128i BytePair(int first, int second) {
+  return _mm_set1_epi16(static_cast<int16_t>((first & 0xFF) | ((second & 0xFF) << 8)));
+}
+inline __m128i WordPair(int first, int second) {
+  return _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(first) & 0xFFFF) |
+                                             (static_cast<uint32_t>(second) << 16)));
+}
+
+// Y of eight pixels (16-bit lanes) from their R,G and G,B byte pairs.
+inline __m128i Luma8(__m128i rg, __m128i gb) {
+  const __m128i a = _mm_add_epi16(_mm_maddubs_epi16(rg, BytePair(kAR, kAG1)),
+                                  _mm_maddubs_epi16(gb, BytePair(kAG2, kAB)));
+  const __m128i l = _mm_add_epi16(_mm_maddubs_epi16(rg, BytePair(kLR, kLG)),
+                                  _mm_maddubs_epi16(gb, BytePair(0, kLB)));
+  return _mm_srli_epi16(_mm_add_epi16(a, _mm_srai_epi16(l, 8)), 8);
+}
+
+// Y bytes of N = 16 or 8 pixels of one row from their R, G, B bytes (bytes 0..N-1).
+template <int N>
+inline __m128i LumaRow(__m128i r, __m128i g, __m128i b) {
+  const __m128i lo = Luma8(_mm_unpacklo_epi8(r, g), _mm_unpacklo_epi8(g, b));
+  if constexpr (N == 8) {
+    return _mm_packus_epi16(lo, lo);
+  } else {
+    return _mm_packus_epi16(lo, Luma8(_mm_unpackhi_epi8(r, g), _mm_unpackhi_epi8(g, b)));
+  }
+}
+
+// Sums of horizontally adjacent samples of two rows: the block sums, 16-bit lanes 0..1020.
+inline __m128i BlockSums(__m128i row0, __m128i row1) {
+  const __m128i one = _mm_set1_epi8(1);
+  return _mm_add_epi16(_mm_maddubs_epi16(row0, one), _mm_maddubs_epi16(row1, one));
+}
+
+// S >> 16 of four blocks (32-bit lanes) from the interleaved sums SR,SG and SB,SG.
+inline __m128i LumaSumHigh4(__m128i rg, __m128i bg) {
+  const __m128i s = _mm_add_epi32(_mm_madd_epi16(rg, WordPair(K::kY16.r, K::kY16.g / 2)),
+                                  _mm_madd_epi16(bg, WordPair(K::kY16.b, K::kY16.g / 2)));
+  return _mm_srli_epi32(s, 16);
+}
+
+// U of eight blocks in bytes 0..7 and V in bytes 8..15, from the block sums.
+inline __m128i Chroma8(__m128i sr, __m128i sg, __m128i sb) {
+  const __m128i sh = _mm_packs_epi32(LumaSumHigh4(_mm_unpacklo_epi16(sr, sg), _mm_unpacklo_epi16(sb, sg)),
+                                     LumaSumHigh4(_mm_unpackhi_epi16(sr, sg), _mm_unpackhi_epi16(sb, sg)));
+  const __m128i sh1 = _mm_sub_epi16(sh, Set16(1));
+  const __m128i du = _mm_sub_epi16(sb, sh1);  // (65536 SB - S + 131071) >> 16
+  const __m128i dv = _mm_sub_epi16(sr, sh1);
+  const __m128i c128 = Set16(128);
+  const __m128i u = _mm_add_epi16(_mm_srai_epi16(_mm_mulhi_epi16(du, Set16(K::kU16)), 2), c128);
+  const __m128i pv = _mm_add_epi16(_mm_mulhi_epi16(dv, Set16(K::kV16 - 65536)), dv);
+  const __m128i v = _mm_add_epi16(_mm_srai_epi16(pv, 2), c128);
+  return _mm_packus_epi16(u, v);
+}
+
+template <int N>
+inline __m128i LoadN(const uint8_t* p) {
+  if constexpr (N == 16) return LoadU16(p);
+  return LoadL8(p);
+}
+
+// N = 16 or 8 pixels (N / 2 blocks) of a row pair from column x on.
+template <int N>
+inline void Step(const PlanarRgbRow& s0, const PlanarRgbRow& s1, int x, uint8_t* y0,
+                 uint8_t* y1, uint8_t* u, uint8_t* v) {
+  const __m128i r0 = LoadN<N>(s0.r + x), g0 = LoadN<N>(s0.g + x), b0 = LoadN<N>(s0.b + x);
+  const __m128i r1 = LoadN<N>(s1.r + x), g1 = LoadN<N>(s1.g + x), b1 = LoadN<N>(s1.b + x);
+  const __m128i l0 = LumaRow<N>(r0, g0, b0), l1 = LumaRow<N>(r1, g1, b1);
+  const __m128i c = Chroma8(BlockSums(r0, r1), BlockSums(g0, g1), BlockSums(b0, b1));
+  if constexpr (N == 16) {
+    simd::StoreU16(y0 + x, l0);
+    simd::StoreU16(y1 + x, l1);
+    simd::StoreSplit<8, 8>(u + x / 2, v + x / 2, c);
+  } else {
+    simd::Store8(y0 + x, l0);
+    simd::Store8(y1 + x, l1);
+    simd::StoreSplit<4, 8>(u + x / 2, v + x / 2, c);
+  }
+}
+
+}  // namespace p3
+
+// One row pair of n blocks: 16-pixel steps, one 8-pixel step when at least 4 blocks remain, the
+// last n mod 4 blocks one by one; all of them give the Q16 form's bytes.
+void RgbToYuv420RowPairP3(const uint8_t* r, const uint8_t* g, const uint8_t* b, int srcPitch,
+                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int n) {
+  const PlanarRgbRow s0{r, g, b};
+  const PlanarRgbRow s1{r + srcPitch, g + srcPitch, b + srcPitch};
+  const int w = 2 * n;
+  int x = 0;
+  for (; x + 16 <= w; x += 16) p3::Step<16>(s0, s1, x, y0, y1, u, v);
+  if (x + 8 <= w) {
+    p3::Step<8>(s0, s1, x, y0, y1, u, v);
+    x += 8;
+  }
+  for (int k = x / 2; k < n; ++k) yuv420::BlockQ16At(PixelP3, s0, s1, y0, y1, u, v, k, 0);
+}
+
 void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n, int pairs,
                        int srcPitch, int yPitch, int uPitch, int vPitch) {
   for (int j = 0; j < pairs; ++j) {
-    const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch, o1 = o0 + srcPitch;
-    const PlanarRgbRow s0{src[0] + o0, src[1] + o0, src[2] + o0};
-    const PlanarRgbRow s1{src[0] + o1, src[1] + o1, src[2] + o1};
+    const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch;
     uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * yPitch;
-    uint8_t* u = dst[1] + ptrdiff_t(j) * uPitch;
-    uint8_t* v = dst[2] + ptrdiff_t(j) * vPitch;
-    for (int k = 0; k < n; ++k) yuv420::BlockQ16At(PixelP3, s0, s1, y0, y0 + yPitch, u, v, k, 0);
+    RgbToYuv420RowPairP3(src[0] + o0, src[1] + o0, src[2] + o0, srcPitch, y0, y0 + yPitch,
+                         dst[1] + ptrdiff_t(j) * uPitch, dst[2] + ptrdiff_t(j) * vPitch, n);
   }
 }
 

@@ -377,6 +377,55 @@ TEST(Yuv420EncExamples, ColourGridAllForms) {
   }
 }
 
+// The planar source at the extremes: every colour of a grid including 0, 1, 254, 255 (pure red
+// and cyan reach both ends of the V clamp, blue and yellow the ends of U) as 2x2 blocks of their
+// own, at every block position of a row pair of width 46 (the 16-pixel steps, the 8-pixel step
+// and the three last blocks), then blocks of four unrelated grid colours. Both the region and the
+// whole-image form.
+TEST(Yuv420EncExamples, P3ExtremeColoursEveryStep) {
+  const std::vector<uint8_t> levels = {0, 1, 2, 3, 7, 8, 31, 64, 127, 128, 129, 200, 250, 253, 254, 255};
+  const int w = 46, n = w / 2;
+  const int nc = int(levels.size() * levels.size() * levels.size());
+  const int h = 2 * nc;  // block k of row pair j: colour (j + 7k) mod nc, so each at every k
+  for (int mode = 0; mode < 2; ++mode) {
+    SCOPED_TRACE(mode == 0 ? "uniform blocks" : "mixed blocks");
+    std::vector<uint8_t> pr(size_t(w) * h), pg(pr.size()), pb(pr.size());
+    moxtest::Rng rng(77);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int c = mode == 0 ? (y / 2 + 7 * (x / 2)) % nc : int(rng.next() % uint32_t(nc));
+        const size_t i = size_t(y) * w + x;
+        pr[i] = levels[c % 16];
+        pg[i] = levels[c / 16 % 16];
+        pb[i] = levels[c / 256];
+      }
+    for (Pitch kind : {Pitch::Padded, Pitch::Tight}) {
+      const bool whole = kind == Pitch::Tight;
+      ForBothPaths([&](int) {
+        Planes s({w, w, w}, {h, h, h}, kind, 3);
+        s.planes[0].fill(pr);
+        s.planes[1].fill(pg);
+        s.planes[2].fill(pb);
+        Planes d({w, n, n}, {h, h / 2, h / 2}, kind, 9);
+        std::vector<uint8_t> ey = d.planes[0].region(), eu = d.planes[1].region(),
+                             ev = d.planes[2].region();
+        Expect(Src::RgbP3, [&](int x, int y) {
+          const size_t i = size_t(y) * w + x;
+          return Rgb{pr[i], pg[i], pb[i]}; }, w, h, false, ey, eu, ev);
+        const MoxResult r = whole ? moxiRGBToYUV420_8u_P3(s.cdata(), d.data(), {w, h})
+                                  : moxiRGBToYUV420_8u_P3R(s.cdata(), s.pitches[0], d.data(),
+                                                           d.pitches.data(), {w, h});
+        ASSERT_EQ(r, moxOk);
+        EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), ey, w)) << "Y whole " << whole;
+        EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), eu, n)) << "U whole " << whole;
+        EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), ev, n)) << "V whole " << whole;
+        EXPECT_TRUE(d.guardsIntact());
+        EXPECT_TRUE(s.guardsIntact());
+      });
+    }
+  }
+}
+
 // ---- argument checks -------------------------------------------------------------------------
 
 TEST(Yuv420EncErrors, CheckOrder) {
