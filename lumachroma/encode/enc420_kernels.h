@@ -138,27 +138,34 @@ inline Out16 StepWith(const Rgb16x2& p) {
 
 template <class K>
 struct Trunc {
-  // Y of eight pixels from samples placed as v*256 (16-bit lanes).
-  static inline __m128i Luma8(__m128i r, __m128i g, __m128i b) {
+  // Luma sum of eight pixels before the shift, from samples placed as v*256 (16-bit lanes); it
+  // lies below 32768 for every set.
+  static inline __m128i LumaSum8(__m128i r, __m128i g, __m128i b) {
     __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(r, Set16(K::kY15.r)),
                                _mm_mulhi_epu16(g, Set16(K::kY15.g)));
     y = _mm_adds_epu16(y, _mm_mulhi_epu16(b, Set16(K::kY15.b)));
-    return _mm_srli_epi16(_mm_adds_epu16(y, Set16(K::kYOff)), 7);
+    return _mm_adds_epu16(y, Set16(K::kYOff));
   }
   // Sixteen pixels: the even pixels' samples are placed as v*256 by a left shift of the 16-bit
-  // lanes, the odd pixels' by masking the high bytes; Y (at most 255) is merged back the same way.
+  // lanes, the odd pixels' by masking the high bytes. The even Y is sum >> 7 in the low byte; the
+  // odd Y lands in the high byte as (2*sum) & 0xFF00, which equals (sum >> 7) << 8 for sums
+  // below 32768 and keeps the work off the shift units.
   static inline __m128i Luma16(__m128i r, __m128i g, __m128i b) {
     const __m128i hiMask = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-    const __m128i even = Luma8(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 8), _mm_slli_epi16(b, 8));
-    const __m128i odd = Luma8(_mm_and_si128(r, hiMask), _mm_and_si128(g, hiMask),
-                              _mm_and_si128(b, hiMask));
-    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+    const __m128i even =
+        LumaSum8(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 8), _mm_slli_epi16(b, 8));
+    const __m128i odd = LumaSum8(_mm_and_si128(r, hiMask), _mm_and_si128(g, hiMask),
+                                 _mm_and_si128(b, hiMask));
+    return _mm_or_si128(_mm_mulhi_epu16(even, Set16(512)),
+                        _mm_and_si128(_mm_add_epi16(odd, odd), hiMask));
   }
   // (P(pos, sPos) - (P(n1, s1) + P(n2, s2)) + cOff) >> cShift with sums placed as s*32.
   static inline __m128i Chroma(__m128i sPos, int pos, __m128i s1, int n1, __m128i s2, int n2) {
     const __m128i neg = _mm_adds_epu16(_mm_mulhi_epu16(s1, Set16(n1)), _mm_mulhi_epu16(s2, Set16(n2)));
     const __m128i d = _mm_sub_epi16(_mm_mulhi_epu16(sPos, Set16(pos)), neg);
-    return _mm_srai_epi16(_mm_adds_epi16(d, Set16(K::kCOff)), K::kCShift);
+    // The arithmetic right shift as a signed high product with 2^(16 - cShift): floor(d / 2^cShift)
+    // for every 16-bit d, computed on the multiply units, which have room here.
+    return _mm_mulhi_epi16(_mm_adds_epi16(d, Set16(K::kCOff)), Set16(1 << (16 - K::kCShift)));
   }
   static inline void CbCr(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
     cb = Chroma(sb, K::kCbV.b, sr, -K::kCbV.r, sg, -K::kCbV.g);
@@ -178,26 +185,46 @@ struct Trunc {
 
 // ---- rounded vector form (BT.601, Q14) ------------------------------------------------------
 
-struct Rounded601 {
-  // Y of eight pixels from samples placed as v*128.
-  static inline __m128i Luma8(__m128i r, __m128i g, __m128i b) {
+// BytePlace picks how the samples reach their lanes (the same bytes either way): by byte
+// multiply-adds, which run on the multiply units (faster for four-byte pixels), or by masks and
+// shifts (kept for three-byte pixels, where the multiply-adds measured no faster).
+template <bool BytePlace>
+struct Rounded601T {
+  // Luma sum of eight pixels before the shift, from samples placed as v*64 with the Q14 factors
+  // doubled: the rounding high product of v*64 and 2k is that of v*128 and k (the same 32-bit
+  // product). The sum lies in 1026..15047.
+  static inline __m128i LumaSum8(__m128i r, __m128i g, __m128i b) {
     namespace C = EncCoeffYCbCr601;
-    __m128i y = _mm_add_epi16(_mm_mulhrs_epi16(r, Set16(C::kY14.r)),
-                              _mm_mulhrs_epi16(g, Set16(C::kY14.g)));
-    y = _mm_add_epi16(y, _mm_mulhrs_epi16(b, Set16(C::kY14.b)));
-    return _mm_srli_epi16(_mm_add_epi16(y, Set16(EncOffset::kQ6Luma16)), 6);
+    __m128i y = _mm_add_epi16(_mm_mulhrs_epi16(r, Set16(2 * C::kY14.r)),
+                              _mm_mulhrs_epi16(g, Set16(2 * C::kY14.g)));
+    y = _mm_add_epi16(y, _mm_mulhrs_epi16(b, Set16(2 * C::kY14.b)));
+    return _mm_add_epi16(y, Set16(EncOffset::kQ6Luma16));
   }
-  // Sixteen pixels: even pixels' samples are the low bytes of the 16-bit lanes, odd pixels' the
-  // high bytes; each is placed as v*128, and Y (at most 235) is merged back by byte position.
+  // Even pixels' samples are the low bytes of the 16-bit lanes, odd pixels' the high bytes.
+  static inline __m128i PlaceEven(__m128i v) {
+    if (BytePlace) return _mm_maddubs_epi16(v, _mm_set1_epi16(64));  // weights (64, 0)
+    return _mm_slli_epi16(_mm_and_si128(v, _mm_set1_epi16(0x00FF)), 6);
+  }
+  static inline __m128i PlaceOdd(__m128i v) {
+    if (BytePlace) return _mm_maddubs_epi16(v, _mm_set1_epi16(64 << 8));  // weights (0, 64)
+    return _mm_slli_epi16(_mm_srli_epi16(v, 8), 6);
+  }
+  // Sixteen pixels, each sample placed as v*64. The even Y is sum >> 6 in the low byte; the odd
+  // Y lands in the high byte as (4*sum) & 0xFF00, which equals (sum >> 6) << 8 for sums below
+  // 16384.
   static inline __m128i Luma16(__m128i r, __m128i g, __m128i b) {
-    const __m128i loMask = _mm_set1_epi16(0x00FF);
-    const __m128i even = Luma8(_mm_slli_epi16(_mm_and_si128(r, loMask), 7),
-                               _mm_slli_epi16(_mm_and_si128(g, loMask), 7),
-                               _mm_slli_epi16(_mm_and_si128(b, loMask), 7));
-    const __m128i odd = Luma8(_mm_slli_epi16(_mm_srli_epi16(r, 8), 7),
-                              _mm_slli_epi16(_mm_srli_epi16(g, 8), 7),
-                              _mm_slli_epi16(_mm_srli_epi16(b, 8), 7));
-    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+    const __m128i hiMask = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+    if (!BytePlace) {
+      // the original merge: (odd >> 6) << 8
+      const __m128i even = LumaSum8(PlaceEven(r), PlaceEven(g), PlaceEven(b));
+      const __m128i odd = LumaSum8(PlaceOdd(r), PlaceOdd(g), PlaceOdd(b));
+      return _mm_or_si128(_mm_srli_epi16(even, 6), _mm_slli_epi16(_mm_srli_epi16(odd, 6), 8));
+    }
+    const __m128i even = LumaSum8(PlaceEven(r), PlaceEven(g), PlaceEven(b));
+    __m128i odd = LumaSum8(PlaceOdd(r), PlaceOdd(g), PlaceOdd(b));
+    odd = _mm_add_epi16(odd, odd);
+    odd = _mm_add_epi16(odd, odd);
+    return _mm_or_si128(_mm_srli_epi16(even, 6), _mm_and_si128(odd, hiMask));
   }
   // (Rc(pos, sPos) - Rc(n1, s1) - Rc(n2, s2) + 8194) >> 6 with sums placed as s*32.
   static inline __m128i Chroma(__m128i sPos, int pos, __m128i s1, int n1, __m128i s2, int n2) {
@@ -210,8 +237,12 @@ struct Rounded601 {
     cb = Chroma(sb, C::kCb14.b, sr, -C::kCb14.r, sg, -C::kCb14.g);
     cr = Chroma(sr, C::kCr14.r, sb, -C::kCr14.b, sg, -C::kCr14.g);
   }
-  static inline Out16 Step(const Rgb16x2& p) { return StepWith<Rounded601>(p); }
+  static inline Out16 Step(const Rgb16x2& p) { return StepWith<Rounded601T>(p); }
 };
+
+// Three-byte pixels: masks and shifts; four-byte pixels: byte multiply-adds.
+template <int Bpp>
+using Rounded601 = Rounded601T<Bpp == 4>;
 
 // ---- scalar Q16 form ------------------------------------------------------------------------
 
@@ -228,6 +259,13 @@ inline uint8_t ScalarLuma(int r, int g, int b) {
 
 // ---- row pairs ------------------------------------------------------------------------------
 
+// Bytes 0..7 of v to a and bytes 8..15 to b (two 8-byte stores, the second straight from the
+// high half without a byte shift).
+inline void StoreHalves(uint8_t* a, uint8_t* b, __m128i v) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(a), v);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(b), _mm_castsi128_ps(v));
+}
+
 // A row pair: the two source rows, the two Y rows and either two chroma rows (P3: c1 = Cb,
 // c2 = Cr) or one row of interleaved Cb, Cr pairs (P2: c1).
 using PairDst = enc::RowPair420;
@@ -237,7 +275,7 @@ inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
   if (P2) {
     StoreU16(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
   } else {
-    simd::StoreSplit<8, 8>(d.c1 + block, d.c2 + block, cbcr);
+    StoreHalves(d.c1 + block, d.c2 + block, cbcr);
   }
 }
 

@@ -28,8 +28,9 @@ MoxResult RgbToYCbCr420P2(const uint8_t* src, int srcPitch, uint8_t* dstLuma, in
   if (dstLuma == nullptr || dstChroma == nullptr || src == nullptr) return moxErrNullPointer;
   const int w = size.width, h = size.height;
   if (w < 1 || h < 1) return moxErrBadSize;
-  Image<Rounded601, Set601, Bpp, true, true>(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                             dstChromaPitch, nullptr, 0, w, h, VecEndByBlocks(w));
+  Image<Rounded601<Bpp>, Set601, Bpp, true, true>(src, srcPitch, dstLuma, dstLumaPitch,
+                                                  dstChroma, dstChromaPitch, nullptr, 0, w, h,
+                                                  VecEndByBlocks(w));
   return SizeResult(w, h);
 }
 
@@ -60,9 +61,9 @@ MoxResult mox::impl::moxiRGBToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch,
   if (w < 1 || h < 1) return moxErrBadSize;
   if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr || dstPitch == nullptr)
     return moxErrNullPointer;
-  Image<Rounded601, Set601, 3, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
-                                            dstPitch[1], dst[2], dstPitch[2], w, h,
-                                            VecEndByBlocks(w));
+  Image<Rounded601<3>, Set601, 3, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
+                                               dstPitch[1], dst[2], dstPitch[2], w, h,
+                                               VecEndByBlocks(w));
   return SizeResult(w, h);
 }
 
