@@ -10,8 +10,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "moxcc.h"
+
 namespace mox {
 namespace enc444 {
+
+// The first checks of every 4:4:4 encoder: the source and destination operands (pointer or
+// plane array), then the size. Exports with plane pointers test those where their order says.
+inline MoxResult CheckOperandsAndSize(const void* src, const void* dst, MoxImageSize size) {
+  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (size.width < 1 || size.height < 1) return moxErrBadSize;
+  return moxOk;
+}
 
 struct alignas(16) ByteMask {
   int8_t b[16];

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "lumachroma/encode/yuv_forms.h"
+#include "moxcc.h"
 
 namespace mox {
 namespace p16 {
@@ -90,6 +91,14 @@ inline Rgb8 PixelAt(const uint8_t* row, int x) {
 // the pitch rounded toward zero to whole pixels, so both rows stay within the caller's rows
 // whatever the sign of an odd pitch.
 inline ptrdiff_t PairRowOffset(int pitch) { return 2 * static_cast<ptrdiff_t>(pitch / 2); }
+
+// The source as bytes: rows are addressed by byte pitch and pixels read through LoadWord.
+inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }
+
+// Whether a planar destination (three plane pointers and the pitch array) has a null entry.
+inline bool PlanesNull(Mox8u* const dst[3], const int dstPitch[3]) {
+  return !dst[0] || !dst[1] || !dst[2] || !dstPitch;
+}
 
 }  // namespace p16
 }  // namespace mox

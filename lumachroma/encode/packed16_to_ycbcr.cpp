@@ -272,10 +272,11 @@ void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, in
 
 // ---- argument checks -------------------------------------------------------------------------
 
+using p16::Bytes;
+
 inline bool PlanarNull(const void* src, Mox8u* const dst[3], const int dstPitch[3]) {
-  return !src || !dst || !dst[0] || !dst[1] || !dst[2] || !dstPitch;
+  return !src || !dst || p16::PlanesNull(dst, dstPitch);
 }
-inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }
 
 template <Pix16 F>
 MoxResult ToYCbCr411(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],

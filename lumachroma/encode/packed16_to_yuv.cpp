@@ -176,16 +176,14 @@ void ImageRgb422(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const 
   });
 }
 
-inline bool PlanarNull(Mox8u* const dst[3], const int dstPitch[3]) {
-  return !dst[0] || !dst[1] || !dst[2] || !dstPitch;
-}
-inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }
+using p16::Bytes;
+using p16::PlanesNull;
 inline MoxResult OddResult(bool odd) { return odd ? moxWarnSizeNotMultiple : moxOk; }
 
 template <Pix16 F>
 MoxResult BgrToYuv420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                       MoxImageSize size) {
-  if (!src || !dst || PlanarNull(dst, dstPitch)) return moxErrNullPointer;
+  if (!src || !dst || PlanesNull(dst, dstPitch)) return moxErrNullPointer;
   if (size.width < 2 || size.height < 2) return moxErrBadSize;
   ImageBgr420<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return OddResult(size.width % 2 || size.height % 2);
@@ -213,7 +211,7 @@ MoxResult mox::impl::moxiRGB565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPi
                                                     MoxImageSize regionSize) {
   if (!src || !dst) return moxErrNullPointer;
   if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (PlanarNull(dst, dstPitch)) return moxErrNullPointer;
+  if (PlanesNull(dst, dstPitch)) return moxErrNullPointer;
   ImageRgb420(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return OddResult(regionSize.width % 2 || regionSize.height % 2);
 }
@@ -223,7 +221,7 @@ MoxResult mox::impl::moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPi
                                                     MoxImageSize regionSize) {
   if (!src || !dst) return moxErrNullPointer;
   if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (PlanarNull(dst, dstPitch)) return moxErrNullPointer;
+  if (PlanesNull(dst, dstPitch)) return moxErrNullPointer;
   ImageRgb422(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return OddResult(regionSize.width % 2);
 }

@@ -314,12 +314,6 @@ void RGBToYCbCrRowsToPlanes(PlanarRowKernel row, const uint8_t* src, Mox8u* cons
         RowAt(dst[2], y, dstPitch), w);
 }
 
-MoxResult CheckInterleaved(const void* src, const void* dst, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  return moxOk;
-}
-
 // Interleaved source to planes: every pointer first, then the size.
 MoxResult CheckToPlanes(const void* src, Mox8u* const dst[3], MoxImageSize size) {
   if (src == nullptr || dst == nullptr || dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr)
@@ -333,7 +327,7 @@ MoxResult CheckToPlanes(const void* src, Mox8u* const dst[3], MoxImageSize size)
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                            MoxImageSize regionSize) {
-  const MoxResult st = CheckInterleaved(src, dst, regionSize);
+  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
   if (st != moxOk) return st;
   RGBToYCbCrRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
@@ -341,7 +335,7 @@ MoxResult mox::impl::moxiRGBToYCbCr_8u_C3R(const Mox8u* src, int srcPitch, Mox8u
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                             MoxImageSize regionSize) {
-  const MoxResult st = CheckInterleaved(src, dst, regionSize);
+  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
   if (st != moxOk) return st;
   RGBToYCbCrRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;

@@ -282,13 +282,6 @@ void RGBToYUVRows_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3], int w, i
                       RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch), RowAt(dst[2], y, dstPitch), w);
 }
 
-// Operands first, then the size (the plane pointers are tested after the size).
-MoxResult CheckOperandsAndSize(const void* src, const void* dst, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  return moxOk;
-}
-
 template <class T>
 bool AnyNull(T* const* planes, int count) {
   for (int k = 0; k < count; ++k)
