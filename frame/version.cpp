@@ -24,22 +24,19 @@ constexpr char kVersionText[] = MOX_TEXT(MOXCC_VERSION_MAJOR) "." MOX_TEXT(
     MOXCC_VERSION_MINOR) "." MOX_TEXT(MOXCC_VERSION_PATCH) " (r" MOX_TEXT(MOX_BUILD_REVISION) ")";
 constexpr char kDateText[] = "Apr  1 2015";
 
-constexpr MoxVersionRecord VersionRecordQ7 = {MOXCC_VERSION_MAJOR,
-                                              MOXCC_VERSION_MINOR,
-                                              MOXCC_VERSION_PATCH,
-                                              MOX_BUILD_REVISION,
-                                              {'q', '7', '\0', '\0'},
-                                              "moxCC SSSE3 (q7)",
-                                              kVersionText,
-                                              kDateText};
-constexpr MoxVersionRecord VersionRecordQ9 = {MOXCC_VERSION_MAJOR,
-                                              MOXCC_VERSION_MINOR,
-                                              MOXCC_VERSION_PATCH,
-                                              MOX_BUILD_REVISION,
-                                              {'q', '9', '\0', '\0'},
-                                              "moxCC Wren (q9)",
-                                              kVersionText,
-                                              kDateText};
+// The two paths' records differ only in their code and name.
+constexpr MoxVersionRecord Record(char pathDigit, const char* nameText) {
+  return {MOXCC_VERSION_MAJOR,
+          MOXCC_VERSION_MINOR,
+          MOXCC_VERSION_PATCH,
+          MOX_BUILD_REVISION,
+          {'q', pathDigit, '\0', '\0'},
+          nameText,
+          kVersionText,
+          kDateText};
+}
+constexpr MoxVersionRecord VersionRecordQ7 = Record('7', "moxCC SSSE3 (q7)");
+constexpr MoxVersionRecord VersionRecordQ9 = Record('9', "moxCC Wren (q9)");
 
 }  // namespace
 }  // namespace mox

@@ -1,8 +1,7 @@
 /* A program built against the installed library: prints the version it was compiled with, the
    record of the library it loaded and one converted pixel, for the install checks. */
-#include <stdio.h>
-
 #include <moxcc.h>
+#include <stdio.h>
 
 int main(void) {
   const MoxVersionRecord* v = moxccGetLibVersion();
