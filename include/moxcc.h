@@ -43,6 +43,12 @@
 
 #include <stdint.h>
 
+/* The version of the interface this header declares. The library checks at build time that it
+   carries the same numbers; moxccGetLibVersion reports those of the library loaded at run time. */
+#define MOXCC_VERSION_MAJOR 8
+#define MOXCC_VERSION_MINOR 2
+#define MOXCC_VERSION_PATCH 2
+
 #ifdef __cplusplus
 extern "C" {
 #endif
