@@ -253,11 +253,11 @@ void RowPairs3Planes(const uint8_t* const src[3], const int srcPitch[3], uint8_t
                      int pairs, int rowPairs, uint8_t alpha) {
   const int cbPlane = kCrFirst ? 2 : 1, crPlane = kCrFirst ? 1 : 2;
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * srcPitch[0];
+    const uint8_t* y0 = RowAt(src[0], 2 * i, srcPitch[0]);
     const uint8_t* y1 = y0 + srcPitch[0];
     const PlanarChroma ch{src[cbPlane] + static_cast<ptrdiff_t>(i) * srcPitch[cbPlane],
                           src[crPlane] + static_cast<ptrdiff_t>(i) * srcPitch[crPlane]};
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     RowPair<V, S, kZone, Layout, kAligned>(y0, y1, ch, d0, d1, pairs, alpha);
   }
@@ -269,10 +269,10 @@ void RowPairs2Planes(const uint8_t* srcLuma, int srcLumaPitch, const uint8_t* sr
                      int srcChromaPitch, uint8_t* dst, int dstPitch, int pairs, int rowPairs,
                      uint8_t alpha) {
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = srcLuma + static_cast<ptrdiff_t>(2 * i) * srcLumaPitch;
+    const uint8_t* y0 = RowAt(srcLuma, 2 * i, srcLumaPitch);
     const uint8_t* y1 = y0 + srcLumaPitch;
-    const InterleavedChroma<kCbFirst> ch{srcChroma + static_cast<ptrdiff_t>(i) * srcChromaPitch};
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    const InterleavedChroma<kCbFirst> ch{RowAt(srcChroma, i, srcChromaPitch)};
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     RowPair<V, NoScalar, Zone::AllPairs, Layout, false>(y0, y1, ch, d0, d1, pairs, alpha);
   }

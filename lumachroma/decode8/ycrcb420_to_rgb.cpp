@@ -90,11 +90,11 @@ void YCrCb420ToBGRImage_Filter_8u_P3C4(const uint8_t* const src[3], const int sr
   const int pairs = width / 2, rowPairs = height / 2;
   const bool aligned = simd::AllAligned16(src[0], dst, srcPitch[0], dstPitch);
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * srcPitch[0];
+    const uint8_t* y0 = RowAt(src[0], 2 * i, srcPitch[0]);
     const uint8_t* y1 = y0 + srcPitch[0];
-    const uint8_t* cr = src[1] + static_cast<ptrdiff_t>(i) * srcPitch[1];
-    const uint8_t* cb = src[2] + static_cast<ptrdiff_t>(i) * srcPitch[2];
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    const uint8_t* cr = RowAt(src[1], i, srcPitch[1]);
+    const uint8_t* cb = RowAt(src[2], i, srcPitch[2]);
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     if (aligned)
       YCrCb420ToBGRRowPair_Filter_8u_P3C4<true>(y0, y1, cr, cb, d0, d1, pairs, alpha);

@@ -101,10 +101,10 @@ void YUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_
 void YUV420ToRGBRowPairs_8u_P3(const uint8_t* const src[3], uint8_t* const dst[3], int pairs,
                                int rowPairs, int yPitch, int uPitch, int vPitch, int dstPitch) {
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * yPitch;
+    const uint8_t* y0 = RowAt(src[0], 2 * i, yPitch);
     const ptrdiff_t d = static_cast<ptrdiff_t>(2 * i) * dstPitch;
-    YUV420ToRGBRowPair_8u_P3(y0, y0 + yPitch, src[1] + static_cast<ptrdiff_t>(i) * uPitch,
-                             src[2] + static_cast<ptrdiff_t>(i) * vPitch, dst[0] + d, dst[1] + d,
+    YUV420ToRGBRowPair_8u_P3(y0, y0 + yPitch, RowAt(src[1], i, uPitch),
+                             RowAt(src[2], i, vPitch), dst[0] + d, dst[1] + d,
                              dst[2] + d, dstPitch, pairs);
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/encode/enc422_kernels.h"
 #include "lumachroma/encode/enc_rows.h"
@@ -20,7 +21,7 @@ template <class Src>
 void BGRToYCbCr422ImagePacked(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                               int width, int height) {
   for (int y = 0; y < height; ++y)
-    YCbCr422Q15Row(Src{src + ptrdiff_t(y) * srcPitch}, PackedYCbCrRow{dst + ptrdiff_t(y) * dstPitch},
+    YCbCr422Q15Row(Src{RowAt(src, y, srcPitch)}, PackedYCbCrRow{RowAt(dst, y, dstPitch)},
                    width);
 }
 

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/common/gamma709_table.h"
@@ -227,7 +228,7 @@ template <RowFn kRow>
 void CbYCrImage(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
                 int height) {
   for (int y = 0; y < height; ++y)
-    kRow(src + ptrdiff_t(y) * srcPitch, dst + ptrdiff_t(y) * dstPitch, width);
+    kRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
 constexpr auto BGRToCbYCr422Image_8u_AC4C2 = CbYCrImage<BgrAC4Row<BgrForm::k601, false>>;

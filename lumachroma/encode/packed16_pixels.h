@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/rows.h"
 #include "common/simd.h"
 #include "lumachroma/encode/yuv_forms.h"
 #include "moxcc.h"
@@ -97,7 +98,7 @@ inline Rgb8 PixelAt(const uint8_t* row, int x) {
 // Byte offset from the first to the second row of a 4:2:0 row pair in a packed 16-bit source:
 // the pitch rounded toward zero to whole pixels, so both rows stay within the caller's rows
 // whatever the sign of an odd pitch.
-inline ptrdiff_t PairRowOffset(int pitch) { return 2 * static_cast<ptrdiff_t>(pitch / 2); }
+inline ptrdiff_t PairRowOffset(int pitch) { return 2 * ElementPitch<Mox16u>(pitch); }
 
 // The source as bytes: rows are addressed by byte pitch and pixels read through LoadWord.
 inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }

@@ -26,6 +26,7 @@
 #include <cstring>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
@@ -197,8 +198,8 @@ void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t*
                         RowPair420<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w);
                       });
   if (h % 2) {
-    const uint8_t* s = src + ptrdiff_t(h - 1) * srcPitch;
-    uint8_t* yl = y + ptrdiff_t(h - 1) * yPitch;
+    const uint8_t* s = RowAt(src, h - 1, srcPitch);
+    uint8_t* yl = RowAt(y, h - 1, yPitch);
     for (int x = 0; x < w; ++x) yl[x] = LumaYS(p16::PixelAt<F>(s, x));
   }
 }
@@ -267,7 +268,7 @@ void Image422P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const i
 template <Pix16 F>
 void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
   for (int r = 0; r < h; ++r)
-    Row422<F>(src + ptrdiff_t(r) * srcPitch, enc422::PackedYCbCrRow{dst + ptrdiff_t(r) * dstPitch},
+    Row422<F>(RowAt(src, r, srcPitch), enc422::PackedYCbCrRow{RowAt(dst, r, dstPitch)},
               w);
 }
 

@@ -15,6 +15,7 @@
 
 #include "common/simd.h"
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 
 namespace mox {
@@ -143,32 +144,32 @@ void Unpack565To888Row(const uint8_t* src, uint8_t* dst, int w) {
 
 // ---- image routines (the 16-bit side's pitch in pixels) ----------------------------------------
 
-void Unpack565To888Image_16u8u_C3(const uint8_t* src, int srcPitchPixels, uint8_t* dst,
+void Unpack565To888Image_16u8u_C3(const Mox16u* src, ptrdiff_t srcPitchPixels, uint8_t* dst,
                                   int dstPitch, int width, int height) {
   for (int y = 0; y < height; ++y)
-    Unpack565To888Row(src + 2 * (ptrdiff_t(y) * srcPitchPixels), dst + ptrdiff_t(y) * dstPitch,
-                      width);
+    Unpack565To888Row(reinterpret_cast<const uint8_t*>(RowAt(src, y, srcPitchPixels)),
+                      RowAt(dst, y, dstPitch), width);
 }
 
-void Pack888To565Image_8u16u_C3(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitchPixels,
-                                int width, int height) {
+void Pack888To565Image_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
+                                ptrdiff_t dstPitchPixels, int width, int height) {
   for (int y = 0; y < height; ++y)
-    Pack888To565Row(src + ptrdiff_t(y) * srcPitch, dst + 2 * (ptrdiff_t(y) * dstPitchPixels),
-                    width);
+    Pack888To565Row(RowAt(src, y, srcPitch),
+                    reinterpret_cast<uint8_t*>(RowAt(dst, y, dstPitchPixels)), width);
 }
 
 MoxResult Widen565(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
   // Division toward zero: an odd pitch of either sign loses its odd byte toward zero.
-  Unpack565To888Image_16u8u_C3(reinterpret_cast<const uint8_t*>(src), srcPitch / 2, dst, dstPitch,
-                               size.width, size.height);
+  Unpack565To888Image_16u8u_C3(src, ElementPitch<Mox16u>(srcPitch), dst, dstPitch, size.width,
+                               size.height);
   return moxOk;
 }
 
 MoxResult Narrow565(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  Pack888To565Image_8u16u_C3(src, srcPitch, reinterpret_cast<uint8_t*>(dst), dstPitch / 2,
-                             size.width, size.height);
+  Pack888To565Image_8u16u_C3(src, srcPitch, dst, ElementPitch<Mox16u>(dstPitch), size.width,
+                             size.height);
   return moxOk;
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
@@ -99,7 +100,7 @@ template <bool CrFirst>
 void RGBToYCbCr422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
                                int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y)
-    RGBToYCbCr422Row_8u_C3C2<CrFirst>(src + ptrdiff_t(y) * srcPitch, dst + ptrdiff_t(y) * dstPitch,
+    RGBToYCbCr422Row_8u_C3C2<CrFirst>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch),
                                       width);
 }
 
@@ -108,7 +109,7 @@ void RGBToYCbCr422Rows_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t
                                int width, int height, int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y) {
     const ptrdiff_t so = ptrdiff_t(y) * srcPitch;
-    RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, dst + ptrdiff_t(y) * dstPitch, width);
+    RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, RowAt(dst, y, dstPitch), width);
   }
 }
 

@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
@@ -368,9 +369,9 @@ void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n
                        int srcPitch, int yPitch, int uPitch, int vPitch) {
   for (int j = 0; j < pairs; ++j) {
     const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch;
-    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * yPitch;
+    uint8_t* y0 = RowAt(dst[0], 2 * j, yPitch);
     RgbToYuv420RowPairP3(src[0] + o0, src[1] + o0, src[2] + o0, srcPitch, y0, y0 + yPitch,
-                         dst[1] + ptrdiff_t(j) * uPitch, dst[2] + ptrdiff_t(j) * vPitch, n);
+                         RowAt(dst[1], j, uPitch), RowAt(dst[2], j, vPitch), n);
   }
 }
 
