@@ -1131,6 +1131,83 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                         MoxImageSize imageSize);
 
+/* ----- Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered) ----- */
+
+/* 8-bit YCbCr (4:2:0, 4:2:2, 4:4:4) and YUV 4:2:0 sources to one little-endian Mox16u per
+   pixel. Names: moxi<Source>To<Order><Format>[Dither]_8u16u_<Layout>R.
+   Fields: <Format> 444: red and blue 4 bits, green 4 bits at bit 4, bits 12-15 zero;
+   555: 5, 5 at bit 5, 5, bit 15 zero; 565: 5, 6 at bit 5, 5. <Order> BGR puts red in the high
+   field (bits 8, 10 or 11 up) and blue at bit 0; RGB puts blue high and red at bit 0, so a BGR
+   export and its RGB twin differ only by exchanged red and blue fields.
+   Decoding (u = Cb - 128, v = Cr - 128; U and V for YUV; hi(a, k) = floor(a*k / 65536);
+   x >> s floors; every result clamped to 0..255):
+   - Q13 (16-bit): Y' = hi(128 (Y - 16), 9535) (YUV: Y' = 16 Y),
+     R = (Y' + hi(128 v, kR)) >> 4, G = (Y' - hi(128 u, kGu) - hi(128 v, kGv)) >> 4,
+     B = (Y' + hi(128 u, kB)) >> 4, each product truncated by itself;
+     (kR, kGv, kGu, kB) = (13074, 6660, 3211, 16523) for YCbCr, (9338, 4759, 3227, 16646) YUV.
+   - Q16 (32-bit): L = 76284 (Y - 16) (YUV: 65536 Y), R = (L + kR v) >> 16,
+     G = (L - kGu u - kGv v) >> 16, B = (L + kB u) >> 16; (kR, kGv, kGu, kB) =
+     (104595, 53281, 25690, 132186) for YCbCr, (74711, 38076, 25821, 133169) for YUV.
+   - Q16 folded (YCbCr only, on the raw bytes): R = (76284 Y + 104595 Cr - 14608761) >> 16,
+     G = (76284 Y - 25690 Cb - 53281 Cr + 8887730) >> 16,
+     B = (76284 Y + 132186 Cb - 18140365) >> 16 (the Q16 value or one less).
+   The forms agree in most pixels and differ by one unit in some; each family below says which
+   form every pixel position uses.
+   Plain packing: a field of n bits holds c >> (8 - n).
+   Dither forms: a field of n bits holds q(c, n, x, y), where x and y count from the region's
+   first pixel (the pixel dst points to): L = 2^n - 1, S = floor(65280 / L) (4352, 2105, 1036
+   for n = 4, 5, 6), q = (c L) >> 8, e = 256 c - q S, and q + 1 when e > T[y & 3][x & 3],
+   with B = {0, 8, 2, 10; 12, 4, 14, 6; 3, 11, 1, 9; 15, 7, 13, 5} and T = 289 B for n = 4,
+   floor(4335 B / 31) for n = 5 and floor(4335 B / 31) >> 1 for n = 6 (565 green).
+   Destination: row y starts 2 y (dstPitch / 2) bytes after dst, the division toward zero, so
+   an odd pitch places rows one byte closer (2w + 1 still gives rows 2w bytes apart); dst and
+   the pitches need no alignment. Exactly the w x h region is written; only the samples the
+   region uses are read.
+   Checks, in order: src or dst null -> moxErrNullPointer; width or height below 1 ->
+   moxErrBadSize; planar sources: src[0], src[1] or src[2] null, then a null srcPitch array ->
+   moxErrNullPointer. Pitches are not checked. Every size of at least 1 x 1 is converted in
+   full and returns moxOk (never moxWarnSizeNotMultiple). */
+
+/* YCbCr 4:2:0, three planes: src[0] Y, src[1] Cb, src[2] Cr, one pitch per plane in srcPitch;
+   chroma planes ceil(w/2) x ceil(h/2). Pixel (x, y) uses chroma sample x / 2 of chroma row
+   y / 2 (an odd last column or row uses the last chroma sample or row). Every pixel Q13. */
+MOX_API MoxResult moxiYCbCr420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
