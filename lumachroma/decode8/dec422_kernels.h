@@ -1,7 +1,7 @@
 // Building blocks of the 4:2:2 decoders (packed YCbCr / YCrCb / YUV / CbYCr and three-plane
 // sources to interleaved or planar 8-bit RGB): the scalar formulas as pixels, the named vector
 // forms bound to their coefficient sets, source readers, block and row drivers. The vector forms
-// and the destination writers are the shared ones of dec_simd.h. Everything here is internal.
+// and the destination writers are the shared ones of dec_forms.h. Everything here is internal.
 //
 // Vector lanes hold raw bytes 0..255 (luma and the chroma that applies to each pixel, already
 // repeated over both pixels of a pair); each form does its own scaling, so that one signed
@@ -20,7 +20,7 @@
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
 #include "lumachroma/decode8/dec422_geometry.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec_forms.h"
 
 namespace mox {
 namespace dec422 {
@@ -43,7 +43,7 @@ inline Px ScalarRawQ16(int y, int cb, int cr) {
           Clip((yt + k.e * cb - o.b) >> 16)};
 }
 
-// The shared scalar form (see dec_simd.h) with the result as a pixel: (Y - 16) * a, chroma
+// The shared scalar form (see dec_forms.h) with the result as a pixel: (Y - 16) * a, chroma
 // centred at 128, s fraction bits, `round` adds half a unit before the shift; sets without a
 // luma offset take Y << s (weight exactly 1).
 template <int kShift, bool kRound, bool kLumaOffset>
@@ -157,7 +157,7 @@ struct PlanarSrc {
 
 // ---- destinations ------------------------------------------------------------------------------
 
-// The shared destination accessors (dec_simd.h) in this family's channel-order convention.
+// The shared destination accessors (dec_forms.h) in this family's channel-order convention.
 // Three bytes per pixel; kRgb: R, G, B order, else B, G, R; kAligned: aligned 16-pixel stores.
 template <bool kRgb, bool kAligned = false>
 using C3Dst = dec::DstC3<!kRgb, kAligned>;
@@ -243,7 +243,7 @@ struct ScalarZ3 {
 // Packed row: pixels 0..8*floor(w/8)-1 in the Q12 raw-byte form (blocks of 16, then one of 8),
 // the remaining pairs and an odd last pixel in the rounded Q16 formula.
 template <bool kC1IsCb, class Dst>
-inline void RowRawQ12(const uint8_t* src, const Dst& d, ptrdiff_t w) {
+inline void RawQ12Row(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   const PackedSrc<kC1IsCb> s{src};
   const ptrdiff_t x = Blocks8(FormQ12Raw{}, s, d, 0, w & ~ptrdiff_t(7));
   ScalarTail(ScalarZ2{}, s, d, x, w);
@@ -253,7 +253,7 @@ inline void RowRawQ12(const uint8_t* src, const Dst& d, ptrdiff_t w) {
 // one of 4), the remaining pair and an odd last pixel in the Q16 raw-byte formula. A row of one
 // pixel is all scalar, its one chroma byte standing for both.
 template <bool kC1IsCb, class Dst>
-inline void RowQ13TruncAlt(const uint8_t* src, const Dst& d, ptrdiff_t w) {
+inline void Q13TruncAltRow(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   const PackedSrc<kC1IsCb> s{src};
   const FormQ13TruncAlt f;
   ptrdiff_t x = Blocks8(f, s, d, 0, w & ~ptrdiff_t(7));
@@ -264,33 +264,27 @@ inline void RowQ13TruncAlt(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Row walker: `row(y)` converts row y, top to bottom.
-template <class F>
-inline void ForRows(int height, const F& row) {
-  for (int y = 0; y < height; ++y) row(y);
-}
-
 // Row drivers of the packed exports (YCbCr / YUV order when kC1IsCb, else YCrCb).
 // Every row in the Q12 raw-byte row kernel, to three bytes (kC4 false) or four bytes per pixel.
 template <bool kC1IsCb, bool kRgb, bool kC4>
-inline void PackedRowsRawQ12(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+inline void PackedRawQ12Driver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                              MoxImageSize size, uint8_t alpha) {
-  ForRows(size.height, [&](int y) {
+  ForEachRow(size.height, [&](int y) {
     if constexpr (kC4)
-      RowRawQ12<kC1IsCb>(RowAt(src, y, srcPitch), C4Dst<kRgb>{RowAt(dst, y, dstPitch), alpha},
+      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C4Dst<kRgb>{RowAt(dst, y, dstPitch), alpha},
                          size.width);
     else
-      RowRawQ12<kC1IsCb>(RowAt(src, y, srcPitch), C3Dst<kRgb>{RowAt(dst, y, dstPitch)},
+      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C3Dst<kRgb>{RowAt(dst, y, dstPitch)},
                          size.width);
   });
 }
 // Every row in the truncating Q13 alternate row kernel, to the planes R, G, B.
 template <bool kC1IsCb>
-inline void PackedRowsQ13TruncAltP3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+inline void PackedQ13TruncAltP3Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                                     int dstPitch, MoxImageSize size) {
-  ForRows(size.height, [&](int y) {
+  ForEachRow(size.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, dstPitch);
-    RowQ13TruncAlt<kC1IsCb>(RowAt(src, y, srcPitch), d, size.width);
+    Q13TruncAltRow<kC1IsCb>(RowAt(src, y, srcPitch), d, size.width);
   });
 }
 

@@ -23,7 +23,7 @@ using namespace enc420;
 template <class K, int Bpp>
 void BgrToYCbCr420P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                      const int dstPitch[3], int w, int h) {
-  Image<Trunc<K>, K, Bpp, false, false>(src, srcPitch, dst[0], dstPitch[0], dst[1], dstPitch[1],
+  PairDriver420<Trunc<K>, K, Bpp, false, false>(src, srcPitch, dst[0], dstPitch[0], dst[1], dstPitch[1],
                                         dst[2], dstPitch[2], w, h, VecEndByWidth(w));
 }
 
@@ -120,7 +120,7 @@ MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_C3P2R(const Mox8u* src, int src
   using namespace mox::enc420;
   if (MoxResult r = FirstFailure(NullCheck(src, dstLuma, dstChroma), SizeCheck(regionSize, 2, 2))) return r;
   const int w = regionSize.width, h = regionSize.height;
-  Image<Trunc<Set709CSC>, Set709CSC, 3, false, true>(src, srcPitch, dstLuma, dstLumaPitch,
+  PairDriver420<Trunc<Set709CSC>, Set709CSC, 3, false, true>(src, srcPitch, dstLuma, dstLumaPitch,
                                                      dstChroma, dstChromaPitch, nullptr, 0, w, h,
                                                      VecEndByBlocks(w));
   return MultipleResult(regionSize, 2, 2);

@@ -282,7 +282,7 @@ inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
 // One row pair: pixels [0, vecEnd) by the vector form Form (vecEnd is even; its part beyond a
 // multiple of 16 is 4 or 8 pixels), blocks [vecEnd/2, pairEnd/2) by the scalar form of K.
 template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
-inline void RowPair(const PairDst& d, int vecEnd, int pairEnd) {
+inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
   const uint8_t* s0 = d.s0;
   const uint8_t* s1 = d.s1;
   int x = 0;
@@ -354,12 +354,12 @@ inline int VecEndByBlocks(int w) {
 // Whole image: floor(h/2) row pairs. c1/c2 are the Cb/Cr planes (P3) or c1 the interleaved
 // chroma plane (P2, c2 unused).
 template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
-void Image(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1, int c1Pitch,
+void PairDriver420(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1, int c1Pitch,
            uint8_t* c2, int c2Pitch, int w, int h, int vecEnd) {
   const int pairEnd = w & ~1;
   enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, c1, c1Pitch, P2 ? nullptr : c2,
                       c2Pitch, h, [vecEnd, pairEnd](const PairDst& d) {
-                        RowPair<Form, K, Bpp, SrcRgb, P2>(d, vecEnd, pairEnd);
+                        PairRow<Form, K, Bpp, SrcRgb, P2>(d, vecEnd, pairEnd);
                       });
 }
 

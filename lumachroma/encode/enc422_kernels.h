@@ -12,6 +12,7 @@
 
 #include "lumachroma/common/encoder_coeffs.h"
 #include "common/simd.h"
+#include "lumachroma/encode/luma_q15.h"
 
 namespace mox {
 namespace enc422 {
@@ -31,7 +32,7 @@ using simd::Store16;
 // One row of interleaved pixels of `Stride` bytes with R, G, B at byte offsets ROff, GOff, BOff
 // (a fourth byte, where present, is never used). Blocks read exactly their own pixels' bytes.
 template <int Stride, int ROff, int GOff, int BOff>
-struct InterleavedRow {
+struct InterleavedSrc {
   static_assert(Stride == 3 || Stride == 4, "three- or four-byte pixels");
   const uint8_t* p;
 
@@ -71,12 +72,12 @@ struct InterleavedRow {
   }
 };
 
-using RowRGB = InterleavedRow<3, 0, 1, 2>;
-using RowBGR = InterleavedRow<3, 2, 1, 0>;
-using RowBGRA = InterleavedRow<4, 2, 1, 0>;
+using SrcRGB = InterleavedSrc<3, 0, 1, 2>;
+using SrcBGR = InterleavedSrc<3, 2, 1, 0>;
+using SrcBGRA = InterleavedSrc<4, 2, 1, 0>;
 
 // One row of three planes R, G, B.
-struct PlanarRow {
+struct PlanarRgbSrc {
   const uint8_t* r;
   const uint8_t* g;
   const uint8_t* b;
@@ -117,7 +118,7 @@ struct PlanarRow {
 //      (Q16 factors . (R, G, B) + 128.125*2^16) >> 16; the planar layout writes no chroma for it.
 
 // Packed Y0 Cb Y1 Cr destination row.
-struct PackedYCbCrRow {
+struct PackedYCbCrDst {
   uint8_t* d;
   void Block16(ptrdiff_t x, __m128i y, __m128i cb, __m128i cr) const {
     const __m128i c = _mm_unpacklo_epi8(cb, cr);
@@ -142,7 +143,7 @@ struct PackedYCbCrRow {
 };
 
 // Three planes Y, Cb, Cr (chroma rows of w/2 samples).
-struct PlanarYCbCrRow {
+struct PlanarYCbCrDst {
   uint8_t* y;
   uint8_t* cb;
   uint8_t* cr;
@@ -169,11 +170,9 @@ struct PlanarYCbCrRow {
 // Q15 luma of eight pixels (16-bit lanes), Q7 with offset 16.5, saturating.
 inline __m128i LumaQ15(__m128i r, __m128i g, __m128i b) {
   using namespace EncCoeffYCbCr601;
-  __m128i s = _mm_mulhi_epu16(_mm_slli_epi16(r, 8), Set16(kY15.r));
-  s = _mm_adds_epu16(s, _mm_mulhi_epu16(_mm_slli_epi16(g, 8), Set16(kY15.g)));
-  s = _mm_adds_epu16(s, _mm_mulhi_epu16(_mm_slli_epi16(b, 8), Set16(kY15.b)));
-  s = _mm_adds_epu16(s, Set16(EncOffset::kQ7Luma16Half));
-  return _mm_srli_epi16(s, 7);
+  return enc::LumaQ15TruncLanes(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 8), _mm_slli_epi16(b, 8),
+                                Set16(kY15.r), Set16(kY15.g), Set16(kY15.b),
+                                Set16(EncOffset::kQ7Luma16Half));
 }
 
 // Q6 chroma of eight pairs from pair sums shifted left by 5 (16-bit lanes).

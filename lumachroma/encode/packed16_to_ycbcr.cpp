@@ -127,7 +127,7 @@ inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
 }
 
 template <Pix16 F>
-void Row411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
+void RowFn411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
   int x = 0;
   for (; x < w - w % 32; x += 16) Step411<F, 16>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
   for (; x < w - w % 4; x += 4) Step411<F, 4>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
@@ -136,11 +136,11 @@ void Row411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
 }
 
 template <Pix16 F>
-void Image411(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3], int w,
+void YCbCr411Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3], int w,
               int h) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
                         [w](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          Row411<F>(s, y, cb, cr, w);
+                          RowFn411<F>(s, y, cb, cr, w);
                         });
 }
 
@@ -191,7 +191,7 @@ void RowPair420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, 
 
 // dst planes Y, first chroma, second chroma (Cb, Cr; the YCrCb exports pass them exchanged).
 template <Pix16 F>
-void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t* cb, int cbPitch,
+void YCbCr420Driver(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t* cb, int cbPitch,
               uint8_t* cr, int crPitch, int w, int h) {
   enc::ForEachRowPair(src, srcPitch, p16::PairRowOffset(srcPitch), y, yPitch, cb, cbPitch, cr,
                       crPitch, h, [w](const enc::RowPair420& p) {
@@ -206,8 +206,8 @@ void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t*
 
 // ---- 4:2:2 -----------------------------------------------------------------------------------
 
-// Dst: a 4:2:2 destination row of enc422_kernels.h, enc422::PlanarYCbCrRow (planes Y, Cb, Cr)
-// or enc422::PackedYCbCrRow (Y0 Cb Y1 Cr per pair).
+// Dst: a 4:2:2 destination row of enc422_kernels.h, enc422::PlanarYCbCrDst (planes Y, Cb, Cr)
+// or enc422::PackedYCbCrDst (Y0 Cb Y1 Cr per pair).
 template <Pix16 F, class Dst>
 inline void Step422x16(const uint8_t* s, const Dst& o, ptrdiff_t x) {
   const Top8 a = Fields<F>(Load16(s));
@@ -236,7 +236,7 @@ inline void Step422x8(const uint8_t* s, const Dst& o, ptrdiff_t x) {
 }
 
 template <Pix16 F, class Dst>
-void Row422(const uint8_t* s, const Dst& o, int w) {
+void YCbCr422Row(const uint8_t* s, const Dst& o, int w) {
   int x = 0;
   for (; x < w - w % 32; x += 16) Step422x16<F>(s + 2 * x, o, x);
   if (w % 16 >= 8) {
@@ -257,18 +257,18 @@ void Row422(const uint8_t* s, const Dst& o, int w) {
 }
 
 template <Pix16 F>
-void Image422P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+void YCbCr422P3Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                 int w, int h) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
                         [w](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          Row422<F>(s, enc422::PlanarYCbCrRow{y, cb, cr}, w);
+                          YCbCr422Row<F>(s, enc422::PlanarYCbCrDst{y, cb, cr}, w);
                         });
 }
 
 template <Pix16 F>
-void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
+void YCbCr422C2Driver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
   for (int r = 0; r < h; ++r)
-    Row422<F>(RowAt(src, r, srcPitch), enc422::PackedYCbCrRow{RowAt(dst, r, dstPitch)},
+    YCbCr422Row<F>(RowAt(src, r, srcPitch), enc422::PackedYCbCrDst{RowAt(dst, r, dstPitch)},
               w);
 }
 
@@ -280,7 +280,7 @@ template <Pix16 F>
 MoxResult ToYCbCr411(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 4, 1))) return r;
-  Image411<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  YCbCr411Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return MultipleResult(size, 4, 1);
 }
 
@@ -290,7 +290,7 @@ MoxResult ToYCbCr420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const
                      MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 2))) return r;
   const int a = Swap ? 2 : 1, b = Swap ? 1 : 2;
-  Image420<F>(Bytes(src), srcPitch, dst[0], dstPitch[0], dst[a], dstPitch[a], dst[b], dstPitch[b],
+  YCbCr420Driver<F>(Bytes(src), srcPitch, dst[0], dstPitch[0], dst[a], dstPitch[a], dst[b], dstPitch[b],
               size.width, size.height);
   return moxOk;
 }
@@ -299,7 +299,7 @@ template <Pix16 F>
 MoxResult ToYCbCr422P3(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                        MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 1))) return r;
-  Image422P3<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  YCbCr422P3Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 
@@ -307,7 +307,7 @@ template <Pix16 F>
 MoxResult ToYCbCr422C2(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 2, 1))) return r;
-  Image422C2<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  YCbCr422C2Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 

@@ -86,7 +86,7 @@ inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
 }
 
 template <Pix16 F>
-void ImageBgr420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+void BgrYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                  int w, int h) {
   enc::ForEachRowPair(
       src, srcPitch, p16::PairRowOffset(srcPitch), dst[0], dstPitch[0], dst[1], dstPitch[1],
@@ -139,7 +139,7 @@ inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
   simd::StoreSplit<4, 4>(u, v, ChromaRgb(sbr, _mm_srai_epi16(_mm_packs_epi32(sy, sy), 2)));
 }
 
-void ImageRgb420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+void RgbYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                  int w, int h) {
   enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [w](const enc::RowPair420& p) {
     int x = 0;
@@ -160,7 +160,7 @@ inline void StepRgb422(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
   simd::StoreSplit<4, 4>(u, v, c8);
 }
 
-void ImageRgb422(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+void RgbYuv422Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                  int w, int h) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
                         [w](const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
@@ -183,7 +183,7 @@ template <Pix16 F>
 MoxResult BgrToYuv420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                       MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 2))) return r;
-  ImageBgr420<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  BgrYuv420Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return MultipleResult(size, 2, 2);
 }
 
@@ -208,7 +208,7 @@ MoxResult mox::impl::moxiRGB565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPi
                                                     Mox8u* const dst[3], const int dstPitch[3],
                                                     MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
-  ImageRgb420(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  RgbYuv420Driver(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -216,6 +216,6 @@ MoxResult mox::impl::moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPi
                                                     Mox8u* const dst[3], const int dstPitch[3],
                                                     MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
-  ImageRgb422(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  RgbYuv422Driver(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return MultipleResult(regionSize, 2, 1);
 }

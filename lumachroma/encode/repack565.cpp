@@ -144,14 +144,14 @@ void Unpack565To888Row(const uint8_t* src, uint8_t* dst, int w) {
 
 // ---- image routines (the 16-bit side's pitch in pixels) ----------------------------------------
 
-void Unpack565To888Image_16u8u_C3(const Mox16u* src, ptrdiff_t srcPitchPixels, uint8_t* dst,
+void Unpack565To888Driver_16u8u_C3(const Mox16u* src, ptrdiff_t srcPitchPixels, uint8_t* dst,
                                   int dstPitch, int width, int height) {
   for (int y = 0; y < height; ++y)
     Unpack565To888Row(reinterpret_cast<const uint8_t*>(RowAt(src, y, srcPitchPixels)),
                       RowAt(dst, y, dstPitch), width);
 }
 
-void Pack888To565Image_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
+void Pack888To565Driver_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
                                 ptrdiff_t dstPitchPixels, int width, int height) {
   for (int y = 0; y < height; ++y)
     Pack888To565Row(RowAt(src, y, srcPitch),
@@ -161,14 +161,14 @@ void Pack888To565Image_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
 MoxResult Widen565(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
   // Division toward zero: an odd pitch of either sign loses its odd byte toward zero.
-  Unpack565To888Image_16u8u_C3(src, ElementPitch<Mox16u>(srcPitch), dst, dstPitch, size.width,
+  Unpack565To888Driver_16u8u_C3(src, ElementPitch<Mox16u>(srcPitch), dst, dstPitch, size.width,
                                size.height);
   return moxOk;
 }
 
 MoxResult Narrow565(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  Pack888To565Image_8u16u_C3(src, srcPitch, dst, ElementPitch<Mox16u>(dstPitch), size.width,
+  Pack888To565Driver_8u16u_C3(src, srcPitch, dst, ElementPitch<Mox16u>(dstPitch), size.width,
                              size.height);
   return moxOk;
 }

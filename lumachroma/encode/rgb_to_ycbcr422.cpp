@@ -87,17 +87,17 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
 
 template <bool CrFirst>
 void RGBToYCbCr422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, int width) {
-  YCbCr422PackedRow<CrFirst>(RowRGB{src}, dst, width);
+  YCbCr422PackedRow<CrFirst>(SrcRGB{src}, dst, width);
 }
 
 template <bool CrFirst>
 void RGBToYCbCr422Row_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
                               int width) {
-  YCbCr422PackedRow<CrFirst>(PlanarRow{r, g, b}, dst, width);
+  YCbCr422PackedRow<CrFirst>(PlanarRgbSrc{r, g, b}, dst, width);
 }
 
 template <bool CrFirst>
-void RGBToYCbCr422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
+void RGBToYCbCr422Driver_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
                                int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y)
     RGBToYCbCr422Row_8u_C3C2<CrFirst>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch),
@@ -105,7 +105,7 @@ void RGBToYCbCr422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int 
 }
 
 template <bool CrFirst>
-void RGBToYCbCr422Rows_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
+void RGBToYCbCr422Driver_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
                                int width, int height, int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y) {
     const ptrdiff_t so = ptrdiff_t(y) * srcPitch;
@@ -113,18 +113,18 @@ void RGBToYCbCr422Rows_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t
   }
 }
 
-void RGBToYCbCr422Image_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+void RGBToYCbCr422Driver_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                                 const int dstPitch[3], int width, int height) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
                         [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          YCbCr422Q15Row(RowRGB{s}, PlanarYCbCrRow{y, cb, cr}, width);
+                          YCbCr422Q15Row(SrcRGB{s}, PlanarYCbCrDst{y, cb, cr}, width);
                         });
 }
 
 template <bool CrFirst>
 MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  RGBToYCbCr422Rows_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
+  RGBToYCbCr422Driver_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
   return moxOk;
 }
 
@@ -132,7 +132,7 @@ template <bool CrFirst>
 MoxResult PackedFromP3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3))) return r;
-  RGBToYCbCr422Rows_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height, srcPitch,
+  RGBToYCbCr422Driver_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height, srcPitch,
                                      dstPitch);
   return moxOk;
 }
@@ -163,6 +163,6 @@ MoxResult mox::impl::moxiRGBToYCrCb422_8u_P3C2R(const Mox8u* const src[3], int s
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                  const int dstPitch[3], MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(regionSize, 2, 1))) return r;
-  RGBToYCbCr422Image_8u_C3P3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  RGBToYCbCr422Driver_8u_C3P3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return MultipleResult(regionSize, 2, 1);
 }

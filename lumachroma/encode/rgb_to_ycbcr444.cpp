@@ -22,7 +22,7 @@
 #include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/enc444_kernels.h"
+#include "lumachroma/encode/enc444_pixels.h"
 
 namespace mox {
 namespace {
@@ -146,7 +146,7 @@ inline void FormA8ToPlanes(const Gathered8& px, uint8_t* y, uint8_t* cb, uint8_t
 
 // Interleaved source (C3 or AC4) to three planes: 8-pixel blocks of form A, scalar tail.
 template <class Layout>
-void RGBToYCbCrRowFormA(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
+void RGBToYCbCrFormARow(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
   constexpr int S = Layout::kStride;
   const int n = w & ~7;
   for (ptrdiff_t x = 0; x < n; x += 8) {
@@ -157,10 +157,10 @@ void RGBToYCbCrRowFormA(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr
 }
 
 void RGBToYCbCrRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
-  RGBToYCbCrRowFormA<C3>(src, y, cb, cr, w);
+  RGBToYCbCrFormARow<C3>(src, y, cb, cr, w);
 }
 void RGBToYCbCrRow_8u_AC4P3(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
-  RGBToYCbCrRowFormA<AC4>(src, y, cb, cr, w);
+  RGBToYCbCrFormARow<AC4>(src, y, cb, cr, w);
 }
 
 // 16 planar pixels by form A (two 8-lane halves), 16-byte loads and stores.
@@ -181,7 +181,7 @@ inline void FormA16Planar(const uint8_t* r, const uint8_t* g, const uint8_t* b, 
 // Three planes to three planes, general alignment: form A over pixels 0..8*floor(w/8)-1 (16 at a
 // time while 16 fit, then one block of 8; form A is per pixel, so the grouping does not matter),
 // the remaining w mod 8 pixels scalar.
-void RGBToYCbCrRowPlanar(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* cb,
+void RGBToYCbCrPlanarRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* cb,
                          uint8_t* cr, int w) {
   const int n = w & ~7;
   ptrdiff_t x = 0;
@@ -199,7 +199,7 @@ void RGBToYCbCrRowPlanar(const uint8_t* r, const uint8_t* g, const uint8_t* b, u
 
 // Fully aligned planes (every pointer, both pitches and the width multiples of 16): form A in
 // 16-pixel blocks with aligned loads and stores; no pixel is left over.
-void RGBToYCbCrRowPlanarAligned(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+void RGBToYCbCrPlanarAlignedRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                                 uint8_t* cb, uint8_t* cr, int w) {
   for (ptrdiff_t x = 0; x < w; x += 16) FormA16Planar<true>(r + x, g + x, b + x, y + x, cb + x, cr + x);
 }
@@ -236,7 +236,7 @@ inline FormBHalf FormBPacked(__m128i r7, __m128i g7, __m128i b7) {
 // C3 to C3: 16-pixel blocks of form B (48-byte loads and stores; aligned stores when the
 // destination row is 16-aligned), the remaining w mod 16 pixels scalar.
 template <bool Aligned>
-void RGBToYCbCrRowC3(const uint8_t* src, uint8_t* dst, int w) {
+void RGBToYCbCrC3Row(const uint8_t* src, uint8_t* dst, int w) {
   const int n = w & ~15;
   for (ptrdiff_t x = 0; x < n; x += 16) {
     const uint8_t* s = src + 3 * x;
@@ -254,8 +254,8 @@ void RGBToYCbCrRowC3(const uint8_t* src, uint8_t* dst, int w) {
   ScalarTail(PackedSrc<3>{src}, PackedDst<3>{dst}, n, w);
 }
 
-void RGBToYCbCrRowAligned_8u_C3(const uint8_t* src, uint8_t* dst, int w) { RGBToYCbCrRowC3<true>(src, dst, w); }
-void RGBToYCbCrRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) { RGBToYCbCrRowC3<false>(src, dst, w); }
+void RGBToYCbCrAlignedRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) { RGBToYCbCrC3Row<true>(src, dst, w); }
+void RGBToYCbCrRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) { RGBToYCbCrC3Row<false>(src, dst, w); }
 
 // AC4 to AC4: every pixel by the scalar formula; the fourth destination byte is not written.
 // The formula is evaluated four pixels at a time in 32-bit lanes (16 x 16 -> 32 multiply-adds
@@ -293,23 +293,23 @@ void RGBToYCbCrRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
 
 // ---- row drivers --------------------------------------------------------------------------------
 
-void RGBToYCbCrRows_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
+void RGBToYCbCrDriver_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
   const bool aligned = simd::AllAligned16(dst, dstPitch);
   for (int y = 0; y < h; ++y) {
     if (aligned)
-      RGBToYCbCrRowAligned_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
+      RGBToYCbCrAlignedRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
     else
       RGBToYCbCrRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
   }
 }
 
-void RGBToYCbCrRows_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
+void RGBToYCbCrDriver_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y) RGBToYCbCrRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
 using PlanarRowKernel = void (*)(const uint8_t*, uint8_t*, uint8_t*, uint8_t*, int);
 
-void RGBToYCbCrRowsToPlanes(PlanarRowKernel row, const uint8_t* src, Mox8u* const dst[3], int w, int h,
+void RGBToYCbCrPlanesDriver(PlanarRowKernel row, const uint8_t* src, Mox8u* const dst[3], int w, int h,
                             int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y)
     row(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
@@ -323,14 +323,14 @@ void RGBToYCbCrRowsToPlanes(PlanarRowKernel row, const uint8_t* src, Mox8u* cons
 MoxResult mox::impl::moxiRGBToYCbCr_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                            MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  RGBToYCbCrRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  RGBToYCbCrDriver_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                             MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  RGBToYCbCrRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  RGBToYCbCrDriver_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
@@ -338,7 +338,7 @@ MoxResult mox::impl::moxiRGBToYCbCr_8u_C3P3R(const Mox8u* src, int srcPitch, Mox
                                              MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  RGBToYCbCrRowsToPlanes(RGBToYCbCrRow_8u_C3P3, src, dst, regionSize.width, regionSize.height, srcPitch,
+  RGBToYCbCrPlanesDriver(RGBToYCbCrRow_8u_C3P3, src, dst, regionSize.width, regionSize.height, srcPitch,
                          dstPitch);
   return moxOk;
 }
@@ -347,7 +347,7 @@ MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4P3R(const Mox8u* src, int srcPitch, Mo
                                               int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  RGBToYCbCrRowsToPlanes(RGBToYCbCrRow_8u_AC4P3, src, dst, regionSize.width, regionSize.height, srcPitch,
+  RGBToYCbCrPlanesDriver(RGBToYCbCrRow_8u_AC4P3, src, dst, regionSize.width, regionSize.height, srcPitch,
                          dstPitch);
   return moxOk;
 }
@@ -369,9 +369,9 @@ MoxResult mox::impl::moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPit
     uint8_t* dcb = RowAt(dst[1], y, dstPitch);
     uint8_t* dcr = RowAt(dst[2], y, dstPitch);
     if (aligned)
-      RGBToYCbCrRowPlanarAligned(r, g, b, dy, dcb, dcr, w);
+      RGBToYCbCrPlanarAlignedRow(r, g, b, dy, dcb, dcr, w);
     else
-      RGBToYCbCrRowPlanar(r, g, b, dy, dcb, dcr, w);
+      RGBToYCbCrPlanarRow(r, g, b, dy, dcb, dcr, w);
   }
   return moxOk;
 }

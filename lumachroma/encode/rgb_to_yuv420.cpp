@@ -97,7 +97,7 @@ inline void StepV15(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* 
   simd::StoreSplit<4, 4>(u, v, _mm_packus_epi16(c, c));
 }
 
-void BgrToYuv420Image(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+void BgrToYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                       const int dstPitch[3], int w, int h) {
   const int vecEnd = w - w % 16;
   const int blocks = w / 2;
@@ -209,7 +209,7 @@ inline void BlockQ14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t*
 }
 
 template <bool Aligned>
-void RgbToYuv420RowPair(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1,
+void RgbToYuv420PairRow(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1,
                         uint8_t* u, uint8_t* v, int n) {
   int k = 0;
   for (; k < n - n % 8; k += 8)
@@ -221,10 +221,10 @@ void RgbToYuv420RowPair(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8
   for (; k < n; ++k) BlockQ14<Aligned>(s0, s1, y0, y1, u, v, k);
 }
 
-void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
+void RgbToYuv420Driver(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
                      int srcPitch, int yPitch, int uPitch, int vPitch) {
   const bool aligned = simd::AllAligned16(src, yp, up, vp, srcPitch, yPitch, uPitch, vPitch);
-  auto kernel = aligned ? RgbToYuv420RowPair<true> : RgbToYuv420RowPair<false>;
+  auto kernel = aligned ? RgbToYuv420PairRow<true> : RgbToYuv420PairRow<false>;
   enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, up, uPitch, vp, vPitch, h,
                       [kernel, w](const enc::RowPair420& p) {
                         kernel(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w / 2);
@@ -248,12 +248,12 @@ void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, 
 //    saturating pack is the clamp of V (U is always within 16..239).
 
 // One row of the three source planes.
-struct PlanarRgbRow {
+struct PlanarRgbSrcP3 {
   const uint8_t* r;
   const uint8_t* g;
   const uint8_t* b;
 };
-inline Rgb8 PixelP3(const PlanarRgbRow& row, int x) { return Rgb8{row.r[x], row.g[x], row.b[x]}; }
+inline Rgb8 PixelP3(const PlanarRgbSrcP3& row, int x) { return Rgb8{row.r[x], row.g[x], row.b[x]}; }
 
 namespace p3 {
 
@@ -286,7 +286,7 @@ inline __m128i Luma8(__m128i rg, __m128i gb) {
 
 // Y bytes of N = 16 or 8 pixels of one row from their R, G, B bytes (bytes 0..N-1).
 template <int N>
-inline __m128i LumaRow(__m128i r, __m128i g, __m128i b) {
+inline __m128i LumaBytes(__m128i r, __m128i g, __m128i b) {
   const __m128i lo = Luma8(_mm_unpacklo_epi8(r, g), _mm_unpacklo_epi8(g, b));
   if constexpr (N == 8) {
     return _mm_packus_epi16(lo, lo);
@@ -330,11 +330,11 @@ inline __m128i LoadN(const uint8_t* p) {
 
 // N = 16 or 8 pixels (N / 2 blocks) of a row pair from column x on.
 template <int N>
-inline void Step(const PlanarRgbRow& s0, const PlanarRgbRow& s1, int x, uint8_t* y0,
+inline void Step(const PlanarRgbSrcP3& s0, const PlanarRgbSrcP3& s1, int x, uint8_t* y0,
                  uint8_t* y1, uint8_t* u, uint8_t* v) {
   const __m128i r0 = LoadN<N>(s0.r + x), g0 = LoadN<N>(s0.g + x), b0 = LoadN<N>(s0.b + x);
   const __m128i r1 = LoadN<N>(s1.r + x), g1 = LoadN<N>(s1.g + x), b1 = LoadN<N>(s1.b + x);
-  const __m128i l0 = LumaRow<N>(r0, g0, b0), l1 = LumaRow<N>(r1, g1, b1);
+  const __m128i l0 = LumaBytes<N>(r0, g0, b0), l1 = LumaBytes<N>(r1, g1, b1);
   const __m128i c = Chroma8(BlockSums(r0, r1), BlockSums(g0, g1), BlockSums(b0, b1));
   if constexpr (N == 16) {
     simd::Store16(y0 + x, l0);
@@ -351,10 +351,10 @@ inline void Step(const PlanarRgbRow& s0, const PlanarRgbRow& s1, int x, uint8_t*
 
 // One row pair of n blocks: 16-pixel steps, one 8-pixel step when at least 4 blocks remain, the
 // last n mod 4 blocks one by one; all of them give the Q16 form's bytes.
-void RgbToYuv420RowPairP3(const uint8_t* r, const uint8_t* g, const uint8_t* b, int srcPitch,
+void RgbToYuv420P3PairRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, int srcPitch,
                           uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int n) {
-  const PlanarRgbRow s0{r, g, b};
-  const PlanarRgbRow s1{r + srcPitch, g + srcPitch, b + srcPitch};
+  const PlanarRgbSrcP3 s0{r, g, b};
+  const PlanarRgbSrcP3 s1{r + srcPitch, g + srcPitch, b + srcPitch};
   const int w = 2 * n;
   int x = 0;
   for (; x + 16 <= w; x += 16) p3::Step<16>(s0, s1, x, y0, y1, u, v);
@@ -365,12 +365,12 @@ void RgbToYuv420RowPairP3(const uint8_t* r, const uint8_t* g, const uint8_t* b, 
   for (int k = x / 2; k < n; ++k) yuv420::BlockQ16At(PixelP3, s0, s1, y0, y1, u, v, k, 0);
 }
 
-void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n, int pairs,
+void RgbToYuv420DriverP3(const uint8_t* const src[3], uint8_t* const dst[3], int n, int pairs,
                        int srcPitch, int yPitch, int uPitch, int vPitch) {
   for (int j = 0; j < pairs; ++j) {
     const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch;
     uint8_t* y0 = RowAt(dst[0], 2 * j, yPitch);
-    RgbToYuv420RowPairP3(src[0] + o0, src[1] + o0, src[2] + o0, srcPitch, y0, y0 + yPitch,
+    RgbToYuv420P3PairRow(src[0] + o0, src[1] + o0, src[2] + o0, srcPitch, y0, y0 + yPitch,
                          RowAt(dst[1], j, uPitch), RowAt(dst[2], j, vPitch), n);
   }
 }
@@ -382,14 +382,14 @@ void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n
 MoxResult mox::impl::moxiBGRToYUV420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                const int dstPitch[3], MoxImageSize roiSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), NullCheck(dstPitch), PlanesCheck(dst, 3))) return r;
-  BgrToYuv420Image(src, srcPitch, dst, dstPitch, roiSize.width, roiSize.height);
+  BgrToYuv420Driver(src, srcPitch, dst, dstPitch, roiSize.width, roiSize.height);
   return MultipleResult(roiSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                               const int dstPitch[3], MoxImageSize roiSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), NullCheck(dstPitch), PlanesCheck(dst, 3))) return r;
-  RgbToYuv420Rows(src, dst[0], dst[1], dst[2], roiSize.width, roiSize.height, srcPitch,
+  RgbToYuv420Driver(src, dst[0], dst[1], dst[2], roiSize.width, roiSize.height, srcPitch,
                   dstPitch[0], dstPitch[1], dstPitch[2]);
   return MultipleResult(roiSize, 2, 2);
 }
@@ -398,7 +398,7 @@ MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3(const Mox8u* src, Mox8u* const dst[
                                              MoxImageSize imgSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imgSize, 1, 1), PlanesCheck(dst, 3))) return r;
   const int w = imgSize.width;
-  RgbToYuv420Rows(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * w, w, w >> 1, w >> 1);
+  RgbToYuv420Driver(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * w, w, w >> 1, w >> 1);
   return MultipleResult(imgSize, 2, 2);
 }
 
@@ -406,7 +406,7 @@ MoxResult mox::impl::moxiRGBToYUV420_8u_P3R(const Mox8u* const src[3], int srcPi
                                             Mox8u* const dst[3], const int dstPitch[3],
                                             MoxImageSize roiSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), PlanesCheck(src, 3), NullCheck(dstPitch), PlanesCheck(dst, 3))) return r;
-  RgbToYuv420RowsP3(src, dst, roiSize.width / 2, roiSize.height / 2, srcPitch, dstPitch[0],
+  RgbToYuv420DriverP3(src, dst, roiSize.width / 2, roiSize.height / 2, srcPitch, dstPitch[0],
                     dstPitch[1], dstPitch[2]);
   return MultipleResult(roiSize, 2, 2);
 }
@@ -415,6 +415,6 @@ MoxResult mox::impl::moxiRGBToYUV420_8u_P3(const Mox8u* const src[3], Mox8u* con
                                            MoxImageSize imgSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imgSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3))) return r;
   const int w = imgSize.width;
-  RgbToYuv420RowsP3(src, dst, w / 2, imgSize.height / 2, w, w, w / 2, w / 2);
+  RgbToYuv420DriverP3(src, dst, w / 2, imgSize.height / 2, w, w, w / 2, w / 2);
   return MultipleResult(imgSize, 2, 2);
 }

@@ -7,7 +7,7 @@
 //   kernel                         blocks     pairs                     last pixel
 //   RGBToYUV422Row_8u_C3C2         Block-TR   Pair-N                    Single-N (Y and U)
 //   RGBToYUV422Row_8u_C3P3         Block-T    Pair-C                    Single-R
-//   RGBToYUV422RowAligned_8u_C3P3  Block-R    Block-T on the pair       Single-R
+//   RGBToYUV422AlignedRow_8u_C3P3  Block-R    Block-T on the pair       Single-R
 //   RGBToYUV422Row_8u_P3           Block-W    Pair-C                    Single-T
 //
 // (the forms are written out next to their code below). V, and U in the vector forms, are
@@ -196,14 +196,14 @@ struct SingleN {
 
 // The packed Y0 U Y1 V and the three-plane rows of enc422_kernels.h (U, V in the Cb, Cr slots),
 // taking the pair and last-pixel results of the YUV forms.
-struct PackedYuvRow : PackedYCbCrRow {
-  void Pair(ptrdiff_t x, const PairOut& p) const { PackedYCbCrRow::Pair(x, p.y0, p.y1, p.u, p.v); }
+struct PackedYuvDst : PackedYCbCrDst {
+  void Pair(ptrdiff_t x, const PairOut& p) const { PackedYCbCrDst::Pair(x, p.y0, p.y1, p.u, p.v); }
   // The last pixel of an odd row holds its Y and U only.
-  void Last(ptrdiff_t x, const SingleOut& s) const { PackedYCbCrRow::Last(x, s.y, s.u); }
+  void Last(ptrdiff_t x, const SingleOut& s) const { PackedYCbCrDst::Last(x, s.y, s.u); }
 };
 
-struct PlanarYuvRow : PlanarYCbCrRow {
-  void Pair(ptrdiff_t x, const PairOut& p) const { PlanarYCbCrRow::Pair(x, p.y0, p.y1, p.u, p.v); }
+struct PlanarYuvDst : PlanarYCbCrDst {
+  void Pair(ptrdiff_t x, const PairOut& p) const { PlanarYCbCrDst::Pair(x, p.y0, p.y1, p.u, p.v); }
   // The last pixel of an odd row has its own U and V sample at (w - 1) / 2.
   void Last(ptrdiff_t x, const SingleOut& s) const {
     y[x] = static_cast<uint8_t>(s.y);
@@ -234,43 +234,43 @@ void YUV422Row(const Src& s, const Dst& o, ptrdiff_t w) {
 }
 
 void RGBToYUV422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  YUV422Row<BlockT<true>, PairN, SingleN>(RowRGB{src}, PackedYuvRow{{dst}}, w);
+  YUV422Row<BlockT<true>, PairN, SingleN>(SrcRGB{src}, PackedYuvDst{{dst}}, w);
 }
 
 void RGBToYUV422Row_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockT<false>, PairC, SingleR>(RowRGB{src}, PlanarYuvRow{{y, u, v}}, w);
+  YUV422Row<BlockT<false>, PairC, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
 }
 
 // Source row, Y row and the 8-byte U, V block stores are on 16-byte boundaries.
-void RGBToYUV422RowAligned_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
+void RGBToYUV422AlignedRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
                                    ptrdiff_t w) {
-  YUV422Row<BlockR, PairT, SingleR>(RowRGB{src}, PlanarYuvRow{{y, u, v}}, w);
+  YUV422Row<BlockR, PairT, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
 }
 
 void RGBToYUV422Row_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                           uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockW, PairC, SingleT>(PlanarRow{r, g, b}, PlanarYuvRow{{y, u, v}}, w);
+  YUV422Row<BlockW, PairC, SingleT>(PlanarRgbSrc{r, g, b}, PlanarYuvDst{{y, u, v}}, w);
 }
 
 // ---- row drivers ------------------------------------------------------------------------------
 
-void RGBToYUV422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
+void RGBToYUV422Driver_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
                              ptrdiff_t srcPitch, ptrdiff_t dstPitch) {
   for (int i = 0; i < height; ++i) RGBToYUV422Row_8u_C3C2(src + i * srcPitch, dst + i * dstPitch, width);
 }
 
 // The aligned kernel serves a call only when the source, the three planes and all four pitches
 // are multiples of 16; the test is made once per call.
-void RGBToYUV422Rows_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, int width,
+void RGBToYUV422Driver_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, int width,
                              int height, ptrdiff_t srcPitch, ptrdiff_t yPitch, ptrdiff_t uPitch,
                              ptrdiff_t vPitch) {
   const bool aligned = simd::AllAligned16(src, y, u, v, srcPitch, yPitch, uPitch, vPitch);
-  auto row = aligned ? RGBToYUV422RowAligned_8u_C3P3 : RGBToYUV422Row_8u_C3P3;
+  auto row = aligned ? RGBToYUV422AlignedRow_8u_C3P3 : RGBToYUV422Row_8u_C3P3;
   for (int i = 0; i < height; ++i)
     row(src + i * srcPitch, y + i * yPitch, u + i * uPitch, v + i * vPitch, width);
 }
 
-void RGBToYUV422Rows_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+void RGBToYUV422Driver_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                            uint8_t* u, uint8_t* v, int width, int height, ptrdiff_t srcPitch,
                            ptrdiff_t yPitch, ptrdiff_t uPitch, ptrdiff_t vPitch) {
   for (int i = 0; i < height; ++i) {
@@ -288,14 +288,14 @@ inline bool UseContiguousRun(MoxImageSize size, ptrdiff_t& n) {
   return n >= 256 && (size.width & 1) == 0;
 }
 
-void RGBToYUV422Contiguous_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
+void RGBToYUV422RunDriver_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
                                    ptrdiff_t n) {
   const ptrdiff_t m = n - n % 8;
   RGBToYUV422Row_8u_C3P3(src, y, u, v, m);
   if (n % 8 != 0) RGBToYUV422Row_8u_C3P3(src + 3 * m, y + m, u + m / 2, v + m / 2, n % 8);
 }
 
-void RGBToYUV422Contiguous_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+void RGBToYUV422RunDriver_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                                  uint8_t* u, uint8_t* v, ptrdiff_t n) {
   const ptrdiff_t m = n - n % 8;
   RGBToYUV422Row_8u_P3(r, g, b, y, u, v, m);
@@ -308,14 +308,14 @@ void RGBToYUV422Contiguous_8u_P3(const uint8_t* r, const uint8_t* g, const uint8
 MoxResult mox::impl::moxiRGBToYUV422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                                MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  RGBToYUV422Rows_8u_C3C2(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  RGBToYUV422Driver_8u_C3C2(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                const int dstPitch[3], MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
-  RGBToYUV422Rows_8u_C3P3(src, dst[0], dst[1], dst[2], regionSize.width, regionSize.height, srcPitch,
+  RGBToYUV422Driver_8u_C3P3(src, dst[0], dst[1], dst[2], regionSize.width, regionSize.height, srcPitch,
                           dstPitch[0], dstPitch[1], dstPitch[2]);
   return moxOk;
 }
@@ -325,10 +325,10 @@ MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3(const Mox8u* src, Mox8u* const dst[
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(dst, 3))) return r;
   ptrdiff_t n;
   if (UseContiguousRun(imageSize, n)) {
-    RGBToYUV422Contiguous_8u_C3P3(src, dst[0], dst[1], dst[2], n);
+    RGBToYUV422RunDriver_8u_C3P3(src, dst[0], dst[1], dst[2], n);
   } else {
     const ptrdiff_t w = imageSize.width, cw = w / 2 + w % 2;
-    RGBToYUV422Rows_8u_C3P3(src, dst[0], dst[1], dst[2], imageSize.width, imageSize.height, 3 * w, w,
+    RGBToYUV422Driver_8u_C3P3(src, dst[0], dst[1], dst[2], imageSize.width, imageSize.height, 3 * w, w,
                             cw, cw);
   }
   return moxOk;
@@ -337,7 +337,7 @@ MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3(const Mox8u* src, Mox8u* const dst[
 MoxResult mox::impl::moxiRGBToYUV422_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
                                              const int dstPitch[3], MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
-  RGBToYUV422Rows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
+  RGBToYUV422Driver_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
                         regionSize.height, srcPitch, dstPitch[0], dstPitch[1], dstPitch[2]);
   return moxOk;
 }
@@ -347,10 +347,10 @@ MoxResult mox::impl::moxiRGBToYUV422_8u_P3(const Mox8u* const src[3], Mox8u* con
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3))) return r;
   ptrdiff_t n;
   if (UseContiguousRun(imageSize, n)) {
-    RGBToYUV422Contiguous_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], n);
+    RGBToYUV422RunDriver_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], n);
   } else {
     const ptrdiff_t w = imageSize.width, cw = w / 2 + w % 2;
-    RGBToYUV422Rows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], imageSize.width,
+    RGBToYUV422Driver_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], imageSize.width,
                           imageSize.height, w, w, cw, cw);
   }
   return moxOk;

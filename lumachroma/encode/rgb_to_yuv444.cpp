@@ -26,7 +26,7 @@
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/enc444_kernels.h"
+#include "lumachroma/encode/enc444_pixels.h"
 
 namespace mox {
 namespace {
@@ -237,7 +237,7 @@ void RGBToYUVRow_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uin
 
 // AC4 to four planes over the whole region: 8-pixel blocks of V1, the rest S1; the fourth
 // source byte goes unchanged to the fourth plane.
-void RGBToYUVImage_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4], int dstPitch, int w, int h) {
+void RGBToYUVDriver_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4], int dstPitch, int w, int h) {
   const int n = w & ~7;
   const __m128i z = _mm_setzero_si128();
   for (int row = 0; row < h; ++row) {
@@ -263,21 +263,21 @@ void RGBToYUVImage_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4
 
 // ---- row drivers --------------------------------------------------------------------------------
 
-void RGBToYUVRows_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
+void RGBToYUVDriver_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y) RGBToYUVRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
-void RGBToYUVRows_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
+void RGBToYUVDriver_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y) RGBToYUVRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
-void RGBToYUVRows_8u_C3P3(const uint8_t* src, Mox8u* const dst[3], int w, int h, int srcPitch, int dstPitch) {
+void RGBToYUVDriver_8u_C3P3(const uint8_t* src, Mox8u* const dst[3], int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y)
     RGBToYUVRow_8u_C3P3(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
                         RowAt(dst[2], y, dstPitch), w);
 }
 
-void RGBToYUVRows_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3], int w, int h, int srcPitch,
+void RGBToYUVDriver_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3], int w, int h, int srcPitch,
                         int dstPitch) {
   for (int y = 0; y < h; ++y)
     RGBToYUVRow_8u_P3(RowAt(src[0], y, srcPitch), RowAt(src[1], y, srcPitch), RowAt(src[2], y, srcPitch),
@@ -290,14 +290,14 @@ void RGBToYUVRows_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3], int w, i
 MoxResult mox::impl::moxiRGBToYUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                          MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  RGBToYUVRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  RGBToYUVDriver_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                           MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  RGBToYUVRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  RGBToYUVDriver_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
@@ -305,7 +305,7 @@ MoxResult mox::impl::moxiRGBToYUV_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u
                                            MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
     return r;
-  RGBToYUVRows_8u_C3P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  RGBToYUVDriver_8u_C3P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
@@ -313,7 +313,7 @@ MoxResult mox::impl::moxiRGBToYUV_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8
                                             MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 4)))
     return r;
-  RGBToYUVImage_8u_AC4P4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  RGBToYUVDriver_8u_AC4P4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
 
@@ -322,6 +322,6 @@ MoxResult mox::impl::moxiRGBToYUV_8u_P3R(const Mox8u* const src[3], int srcPitch
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3),
                                  PlanesCheck(dst, 3)))
     return r;
-  RGBToYUVRows_8u_P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  RGBToYUVDriver_8u_P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }

@@ -1,8 +1,8 @@
 // Pixel gathers and stores shared by the RGB to YCbCr 4:4:4 and RGB to YUV 4:4:4 row kernels,
 // built from the toolbox (common/simd.h): eight or sixteen three- and four-byte pixels as byte
 // vectors or 16-bit lanes, the three-of-four store, and the layouts the kernels are templated on.
-#ifndef MOXCC_LUMACHROMA_ENCODE_ENC444_KERNELS_H
-#define MOXCC_LUMACHROMA_ENCODE_ENC444_KERNELS_H
+#ifndef MOXCC_LUMACHROMA_ENCODE_ENC444_PIXELS_H
+#define MOXCC_LUMACHROMA_ENCODE_ENC444_PIXELS_H
 
 #include <tmmintrin.h>
 

@@ -11,8 +11,8 @@
 // which is the clamp to 0..255), and a destination accessor interleaves and stores them.
 // Pixels of a vector zone that do not fill a whole block of 8 go through `BlockPartial`, which
 // stages them in a local block so that loads and stores never leave the caller's row.
-#ifndef MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
-#define MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
+#ifndef MOXCC_LUMACHROMA_DECODE8_DEC_FORMS_H
+#define MOXCC_LUMACHROMA_DECODE8_DEC_FORMS_H
 
 #include <tmmintrin.h>
 

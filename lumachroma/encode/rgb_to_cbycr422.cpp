@@ -25,12 +25,20 @@
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/common/gamma709_table.h"
-#include "lumachroma/encode/cbycr411_ssse3.h"
+#include "lumachroma/encode/luma_q15.h"
 
 namespace mox {
 namespace {
 
-using namespace cbycr411;
+using enc::LumaQ15Trunc;
+using simd::ByteMask;
+using simd::LoadMask;
+using simd::Split3x16;
+using simd::Split3x8;
+using simd::Split4x16;
+using simd::Split4x8;
+using simd::Store16;
+using simd::Store4;
 
 inline uint8_t Limit1To254(int v) { return static_cast<uint8_t>(v < 1 ? 1 : (v > 254 ? 254 : v)); }
 
@@ -225,19 +233,19 @@ void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
 using RowFn = void (*)(const uint8_t*, uint8_t*, int);
 
 template <RowFn kRow>
-void CbYCrImage(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
+void CbYCrDriver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
                 int height) {
   for (int y = 0; y < height; ++y)
     kRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
-constexpr auto BGRToCbYCr422Image_8u_AC4C2 = CbYCrImage<BgrAC4Row<BgrForm::k601, false>>;
-constexpr auto BGRToCbYCr422ImageAligned_8u_AC4C2 = CbYCrImage<BgrAC4Row<BgrForm::k601, true>>;
-constexpr auto BGRToCbYCr422Image_709HDTV_8u_AC4C2 =
-    CbYCrImage<BgrAC4Row<BgrForm::kHdtvSigned, false>>;
-constexpr auto BGRToCbYCr422ImageAligned_709HDTV_8u_AC4C2 =
-    CbYCrImage<BgrAC4Row<BgrForm::kHdtvSigned, true>>;
-constexpr auto BGRToCbYCr422Image_709HDTV_8u_C3C2 = CbYCrImage<BgrC3Row<BgrForm::kHdtvMagn>>;
+constexpr auto BGRToCbYCr422Driver_8u_AC4C2 = CbYCrDriver<BgrAC4Row<BgrForm::k601, false>>;
+constexpr auto BGRToCbYCr422AlignedDriver_8u_AC4C2 = CbYCrDriver<BgrAC4Row<BgrForm::k601, true>>;
+constexpr auto BGRToCbYCr422Driver_709HDTV_8u_AC4C2 =
+    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, false>>;
+constexpr auto BGRToCbYCr422AlignedDriver_709HDTV_8u_AC4C2 =
+    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, true>>;
+constexpr auto BGRToCbYCr422Driver_709HDTV_8u_C3C2 = CbYCrDriver<BgrC3Row<BgrForm::kHdtvMagn>>;
 
 // ---- RGB rows with filtered chroma --------------------------------------------------------------
 
@@ -417,25 +425,25 @@ void RgbFilterRow(const uint8_t* src, uint8_t* dst, int w) {
   }
 }
 
-constexpr auto RGBToCbYCr422Image_8u_C3C2 = CbYCrImage<RgbFilterRow<false>>;
-constexpr auto RGBToCbYCr422GammaImage_8u_C3C2 = CbYCrImage<RgbFilterRow<true>>;
+constexpr auto RGBToCbYCr422Driver_8u_C3C2 = CbYCrDriver<RgbFilterRow<false>>;
+constexpr auto RGBToCbYCr422GammaDriver_8u_C3C2 = CbYCrDriver<RgbFilterRow<true>>;
 
 // ---- exports ------------------------------------------------------------------------------------
 
-using ImageFn = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
+using DriverFn = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
 
 
-template <ImageFn kImage, ImageFn kAlignedImage>
+template <DriverFn kDriver, DriverFn kAlignedDriver>
 MoxResult Convert(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  if constexpr (kAlignedImage != nullptr) {
+  if constexpr (kAlignedDriver != nullptr) {
     // The aligned twin gives the same bytes; it is taken when every row start is 16-aligned.
     if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
-      kAlignedImage(src, srcPitch, dst, dstPitch, size.width, size.height);
+      kAlignedDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
       return moxOk;
     }
   }
-  kImage(src, srcPitch, dst, dstPitch, size.width, size.height);
+  kDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 
@@ -444,29 +452,29 @@ MoxResult Convert(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxI
 
 MoxResult mox::impl::moxiBGRToCbYCr422_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                  int dstPitch, MoxImageSize regionSize) {
-  return Convert<BGRToCbYCr422Image_8u_AC4C2, BGRToCbYCr422ImageAligned_8u_AC4C2>(
+  return Convert<BGRToCbYCr422Driver_8u_AC4C2, BGRToCbYCr422AlignedDriver_8u_AC4C2>(
       src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToCbYCr422_709HDTV_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                          int dstPitch, MoxImageSize regionSize) {
-  return Convert<BGRToCbYCr422Image_709HDTV_8u_AC4C2, BGRToCbYCr422ImageAligned_709HDTV_8u_AC4C2>(
+  return Convert<BGRToCbYCr422Driver_709HDTV_8u_AC4C2, BGRToCbYCr422AlignedDriver_709HDTV_8u_AC4C2>(
       src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToCbYCr422_709HDTV_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                         int dstPitch, MoxImageSize regionSize) {
-  return Convert<BGRToCbYCr422Image_709HDTV_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
+  return Convert<BGRToCbYCr422Driver_709HDTV_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
                                                               regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToCbYCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  return Convert<RGBToCbYCr422Image_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch, regionSize);
+  return Convert<RGBToCbYCr422Driver_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToCbYCr422Gamma_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert<RGBToCbYCr422GammaImage_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
+  return Convert<RGBToCbYCr422GammaDriver_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
                                                            regionSize);
 }
