@@ -25,13 +25,6 @@ namespace mox {
 namespace {
 
 using enc::LumaQ15Trunc;
-using simd::ByteMask;
-using simd::LoadMask;
-using simd::Split3x16;
-using simd::Split3x8;
-using simd::Split4x16;
-using simd::Split4x8;
-using simd::Store16;
 using simd::Store4;
 
 struct Planes411 {
@@ -139,7 +132,7 @@ void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
-    Split4x16<false>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x16<false>(src + ptrdiff_t(x) * 4, b, g, r);
     Block411Trunc(r, g, b, y, c);
     Store411(out, x, y, c);
   }
@@ -151,7 +144,7 @@ void BGRToYCbCr411Row_C3(const uint8_t* src, const Planes411& out, int w) {
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
-    Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
+    simd::Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
     Block411Round(r, g, b, y, c);
     Store411(out, x, y, c);
   }

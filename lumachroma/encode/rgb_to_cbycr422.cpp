@@ -33,12 +33,7 @@ namespace {
 using enc::LumaQ15Trunc;
 using simd::ByteMask;
 using simd::LoadMask;
-using simd::Split3x16;
-using simd::Split3x8;
-using simd::Split4x16;
-using simd::Split4x8;
 using simd::Store16;
-using simd::Store4;
 
 inline uint8_t Limit1To254(int v) { return static_cast<uint8_t>(v < 1 ? 1 : (v > 254 ? 254 : v)); }
 
@@ -194,13 +189,13 @@ void BgrAC4Row(const uint8_t* src, uint8_t* dst, int w) {
   int x = 0;
   __m128i b, g, r, o0, o1;
   for (; x + 16 <= vecEnd; x += 16) {
-    Split4x16<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x16<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<kAligned>(dst + ptrdiff_t(x) * 2, o0);
     Store16<kAligned>(dst + ptrdiff_t(x) * 2 + 16, o1);
   }
   if (x < vecEnd) {
-    Split4x8<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x8<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<kAligned>(dst + ptrdiff_t(x) * 2, o0);
     x += 8;
@@ -216,13 +211,13 @@ void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
   int x = 0;
   __m128i b, g, r, o0, o1;
   for (; x < runEnd; x += 16) {
-    Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
+    simd::Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<false>(dst + ptrdiff_t(x) * 2, o0);
     Store16<false>(dst + ptrdiff_t(x) * 2 + 16, o1);
   }
   if ((w & 15) >= 8) {
-    Split3x8(src + ptrdiff_t(x) * 3, b, g, r);
+    simd::Split3x8(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<false>(dst + ptrdiff_t(x) * 2, o0);
     x += 8;
