@@ -8,10 +8,10 @@ namespace {
 constexpr char kVersionText[] = "8.2.2 (r46212)";
 constexpr char kDateText[] = "Apr  1 2015";
 
-constexpr MoxVersionRecord VersionRecordQ7 = {8, 2, 2, 46212, {'q', '7', '\0', '\0'},
-                                              "moxCC SSSE3 (q7)", kVersionText, kDateText};
-constexpr MoxVersionRecord VersionRecordQ9 = {8, 2, 2, 46212, {'q', '9', '\0', '\0'},
-                                              "moxCC Wren (q9)", kVersionText, kDateText};
+constexpr MoxVersionRecord VersionRecordQ7 = {
+    8, 2, 2, 46212, {'q', '7', '\0', '\0'}, "moxCC SSSE3 (q7)", kVersionText, kDateText};
+constexpr MoxVersionRecord VersionRecordQ9 = {
+    8, 2, 2, 46212, {'q', '9', '\0', '\0'}, "moxCC Wren (q9)", kVersionText, kDateText};
 
 }  // namespace
 }  // namespace mox

@@ -144,8 +144,8 @@ struct Interleaved {
 // One destination row of 16 pixels: luma bytes `y16` and the per-pixel chroma terms of pixels
 // 0..7 (lo) and 8..15 (hi).
 template <class V, class Layout, bool kAligned>
-inline void ConvertBlock16(__m128i y16, const __m128i (&lo)[3], const __m128i (&hi)[3], __m128i alpha,
-                         uint8_t* d) {
+inline void ConvertBlock16(__m128i y16, const __m128i (&lo)[3], const __m128i (&hi)[3],
+                           __m128i alpha, uint8_t* d) {
   const __m128i z = _mm_setzero_si128();
   const __m128i l0 = V::LumaTerm(_mm_unpacklo_epi8(y16, z));
   const __m128i l1 = V::LumaTerm(_mm_unpackhi_epi8(y16, z));
@@ -249,8 +249,8 @@ void PairRow(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
 // Walks the Q row pairs of a three-plane source: plane 0 luma, planes 1 and 2 chroma (Cb, Cr in
 // this order, or Cr, Cb when kCrFirst), one pitch per plane.
 template <class V, class S, Zone kZone, class Layout, bool kAligned, bool kCrFirst>
-void ThreePlaneDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst, int dstPitch,
-                     int pairs, int rowPairs, uint8_t alpha) {
+void ThreePlaneDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
+                      int dstPitch, int pairs, int rowPairs, uint8_t alpha) {
   const int cbPlane = kCrFirst ? 2 : 1, crPlane = kCrFirst ? 1 : 2;
   for (int i = 0; i < rowPairs; ++i) {
     const uint8_t* y0 = RowAt(src[0], 2 * i, srcPitch[0]);
@@ -266,8 +266,8 @@ void ThreePlaneDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_
 // Walks the Q row pairs of a two-plane source (luma plane, interleaved chroma plane).
 template <class V, class Layout, bool kCbFirst>
 void TwoPlaneDriver(const uint8_t* srcLuma, int srcLumaPitch, const uint8_t* srcChroma,
-                     int srcChromaPitch, uint8_t* dst, int dstPitch, int pairs, int rowPairs,
-                     uint8_t alpha) {
+                    int srcChromaPitch, uint8_t* dst, int dstPitch, int pairs, int rowPairs,
+                    uint8_t alpha) {
   for (int i = 0; i < rowPairs; ++i) {
     const uint8_t* y0 = RowAt(srcLuma, 2 * i, srcLumaPitch);
     const uint8_t* y1 = y0 + srcLumaPitch;
@@ -277,7 +277,6 @@ void TwoPlaneDriver(const uint8_t* srcLuma, int srcLumaPitch, const uint8_t* src
     PairRow<V, NoScalar, Zone::AllPairs, Layout, false>(y0, y1, ch, d0, d1, pairs, alpha);
   }
 }
-
 
 }  // namespace dec420
 }  // namespace mox

@@ -25,7 +25,7 @@
 namespace mox {
 namespace dec422 {
 
-// ---- scalar formulas (32-bit, clamped through the shared table) -------------------------------
+// ---- scalar formulas (32-bit, clamped through the shared table) ---------------------------------
 
 struct Px {
   int r, g, b;
@@ -53,14 +53,14 @@ inline Px ScalarForm(const DecCoeff& k, int y, int cb, int cr) {
   return {r, g, b};
 }
 
-// ---- vector lanes ------------------------------------------------------------------------------
+// ---- vector lanes -------------------------------------------------------------------------------
 
 // Eight pixels in 16-bit lanes (luma, and the Cb / U and Cr / V that apply to each pixel), and
 // the three channel sums before narrowing: the shared decoder vector types.
 using dec::Lanes;
 using dec::Rgb16;
 
-// ---- sources -----------------------------------------------------------------------------------
+// ---- sources ------------------------------------------------------------------------------------
 
 // Packed 4:2:2 row: pair k is Y(2k), C1(k), Y(2k+1), C2(k) at bytes 4k..4k+3 (kLumaFirst), or
 // C1(k), Y(2k), C2(k), Y(2k+1) (chroma first, the CbYCr order). kC1IsCb: the first chroma byte
@@ -84,9 +84,7 @@ struct PackedSrc {
   // Pixels x..x+7 (x even, x + 8 <= width).
   Lanes Load8(ptrdiff_t x) const { return Split(simd::Load16<kAligned>(row + 2 * x)); }
   // Pixels x..x+3 (x even, x + 4 <= width); the upper four lanes are zero.
-  Lanes Load4(ptrdiff_t x) const {
-    return Split(simd::Load8(row + 2 * x));
-  }
+  Lanes Load4(ptrdiff_t x) const { return Split(simd::Load8(row + 2 * x)); }
   // n pixels (n even, 0 < n < 8) from x; the other lanes are zero.
   Lanes LoadPartial(ptrdiff_t x, int n) const {
     return Split(simd::LoadPartial(row + 2 * x, size_t(2 * n)));
@@ -155,7 +153,7 @@ struct PlanarSrc {
   void LastChroma(ptrdiff_t x, int& u, int& v) const { PairChroma(x, u, v); }
 };
 
-// ---- destinations ------------------------------------------------------------------------------
+// ---- destinations -------------------------------------------------------------------------------
 
 // The shared destination accessors (dec_forms.h) in this family's channel-order convention.
 // Three bytes per pixel; kRgb: R, G, B order, else B, G, R; kAligned: aligned 16-pixel stores.
@@ -172,7 +170,7 @@ inline void Put(const Dst& d, ptrdiff_t x, const Px& v) {
   d.put(x, uint8_t(v.r), uint8_t(v.g), uint8_t(v.b));
 }
 
-// ---- block drivers -----------------------------------------------------------------------------
+// ---- block drivers ------------------------------------------------------------------------------
 
 using dec::Block16;
 using dec::Block8;
@@ -202,7 +200,7 @@ inline void ScalarTail(const F& f, const Src& s, const Dst& d, ptrdiff_t x, ptrd
   ScalarTail(f, f, s, d, x, width);
 }
 
-// ---- the YCbCr 601 forms of the 4:2:2 rows -----------------------------------------------------
+// ---- the YCbCr 601 forms of the 4:2:2 rows ------------------------------------------------------
 
 // A shared vector form with its coefficient vectors, built once per row.
 using dec::FormWith;
@@ -268,20 +266,19 @@ inline void Q13TruncAltRow(const uint8_t* src, const Dst& d, ptrdiff_t w) {
 // Every row in the Q12 raw-byte row kernel, to three bytes (kC4 false) or four bytes per pixel.
 template <bool kC1IsCb, bool kRgb, bool kC4>
 inline void PackedRawQ12Driver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
-                             MoxImageSize size, uint8_t alpha) {
+                               MoxImageSize size, uint8_t alpha) {
   ForEachRow(size.height, [&](int y) {
     if constexpr (kC4)
       RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C4Dst<kRgb>{RowAt(dst, y, dstPitch), alpha},
                          size.width);
     else
-      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C3Dst<kRgb>{RowAt(dst, y, dstPitch)},
-                         size.width);
+      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C3Dst<kRgb>{RowAt(dst, y, dstPitch)}, size.width);
   });
 }
 // Every row in the truncating Q13 alternate row kernel, to the planes R, G, B.
 template <bool kC1IsCb>
 inline void PackedQ13TruncAltP3Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                                    int dstPitch, MoxImageSize size) {
+                                      int dstPitch, MoxImageSize size) {
   ForEachRow(size.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, dstPitch);
     Q13TruncAltRow<kC1IsCb>(RowAt(src, y, srcPitch), d, size.width);

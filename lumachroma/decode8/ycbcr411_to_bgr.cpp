@@ -110,7 +110,7 @@ inline Src411 SrcAt(const Mox8u* const src[3], const int srcPitch[3], int y) {
 
 template <class Dst, class MakeDst>
 void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
-                        MakeDst makeDst) {
+                         MakeDst makeDst) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
   const int groupEnd = w & ~3, last = (w >> 2) - 1;
   for (int y = 0; y < h; ++y) {
@@ -127,7 +127,7 @@ void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], int w
 
 template <bool k565>
 void YCbCr411ToBGR16Driver(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
-                          int dstPitch, int w, int h) {
+                           int dstPitch, int w, int h) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   uint8_t* const base = reinterpret_cast<uint8_t*>(dst);
   for (int y = 0; y < h; ++y) {
@@ -139,23 +139,22 @@ void YCbCr411ToBGR16Driver(const Mox8u* const src[3], const int srcPitch[3], Mox
 }
 
 void YCbCr411ToBGRDriver_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
-                                int dstPitch, int w, int h) {
-  YCbCr411ToBGRDriver<DstC3<true>>(src, srcPitch, w, h, [&](int y) {
-    return DstC3<true>{RowAt(dst, y, dstPitch)};
-  });
+                                 int dstPitch, int w, int h) {
+  YCbCr411ToBGRDriver<DstC3<true>>(src, srcPitch, w, h,
+                                   [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
 }
 void YCbCr411ToBGRDriver_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
-                                int dstPitch, int w, int h, Mox8u alpha) {
+                                 int dstPitch, int w, int h, Mox8u alpha) {
   YCbCr411ToBGRDriver<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
     return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
   });
 }
 void YCbCr411ToBGR555Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
-                                      Mox16u* dst, int dstPitch, int w, int h) {
+                                       Mox16u* dst, int dstPitch, int w, int h) {
   YCbCr411ToBGR16Driver<false>(src, srcPitch, dst, dstPitch, w, h);
 }
 void YCbCr411ToBGR565Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
-                                      Mox16u* dst, int dstPitch, int w, int h) {
+                                       Mox16u* dst, int dstPitch, int w, int h) {
   YCbCr411ToBGR16Driver<true>(src, srcPitch, dst, dstPitch, w, h);
 }
 
@@ -165,9 +164,10 @@ void YCbCr411ToBGR565Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcP
 using namespace mox;
 
 MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* dst, int dstPitch,
-                                                MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
   YCbCr411ToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
@@ -175,26 +175,32 @@ MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const
 MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
   YCbCr411ToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
-                             alpha);
+                              alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR555_8u16u_P3C3R(const Mox8u* const src[3],
                                                       const int srcPitch[3], Mox16u* dst,
                                                       int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
   YCbCr411ToBGR555Driver_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                   regionSize.height);
+                                    regionSize.height);
   return MultipleResult(regionSize, 4, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3],
                                                       const int srcPitch[3], Mox16u* dst,
                                                       int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
   YCbCr411ToBGR565Driver_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                   regionSize.height);
+                                    regionSize.height);
   return MultipleResult(regionSize, 4, 1);
 }

@@ -32,8 +32,7 @@ void YCbCr422ToBGRRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
 void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
   const PackedSrc<true> s{src};
   const C4Dst<false> d{dst, alpha};
-  const ptrdiff_t x =
-      Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
+  const ptrdiff_t x = Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
@@ -74,7 +73,6 @@ void YCbCr422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   ScalarTail(ScalarZ3{}, s, d, x, w);
 }
 
-
 }  // namespace
 }  // namespace mox
 
@@ -104,7 +102,9 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   // Plane pointers are tested before the size here; the pitch array right after them.
-  if (MoxResult r = FirstFailure(NullCheck(src, dst, srcPitch), PlanesCheck(src, 3), SizeCheck(regionSize, 2, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 2, 1)))
+    return r;
   ForEachRow(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     YCbCr422ToBGRRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
@@ -132,17 +132,21 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3))) return r;
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
   PackedQ13TruncAltP3Driver<true>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), NullCheck(srcPitch), PlanesCheck(src, 3))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   // The vector form depends on the alignment of all four buffers and pitches, tested once.
   const bool aligned = simd::AllAligned16(src[0], src[1], src[2], dst, srcPitch[0], srcPitch[1],
-                                           srcPitch[2], dstPitch);
+                                          srcPitch[2], dstPitch);
   ForEachRow(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     if (aligned)

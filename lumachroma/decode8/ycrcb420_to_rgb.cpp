@@ -32,11 +32,11 @@ using RGBA4 = Interleaved<4, true>;
 
 template <class Layout>
 void YCrCb420P2Driver(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma,
-                        int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
-                        Mox8u alpha) {
+                      int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
+                      Mox8u alpha) {
   TwoPlaneDriver<VecQ12Raw601Set2, Layout, false>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                   dst, dstPitch, size.width / 2, size.height / 2,
-                                                   alpha);
+                                                  dst, dstPitch, size.width / 2, size.height / 2,
+                                                  alpha);
 }
 
 // Sited chroma of the filter: 8 samples s[j..j+7] and their right neighbours give 16 values
@@ -84,8 +84,8 @@ void YCrCb420ToBGRPairRow_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, c
 
 // The whole filtered region; nothing happens when the height is below 2.
 void YCrCb420ToBGRDriver_Filter_8u_P3C4(const uint8_t* const src[3], const int srcPitch[3],
-                                       uint8_t* dst, int dstPitch, int width, int height,
-                                       uint8_t alpha) {
+                                        uint8_t* dst, int dstPitch, int width, int height,
+                                        uint8_t alpha) {
   if (height < 2) return;
   const int pairs = width / 2, rowPairs = height / 2;
   const bool aligned = simd::AllAligned16(src[0], dst, srcPitch[0], dstPitch);
@@ -111,18 +111,20 @@ using namespace mox::dec420;
 MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1)))
+    return r;
   mox::YCrCb420P2Driver<Interleaved<3, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                 dst, dstPitch, regionSize, 0);
+                                               dst, dstPitch, regionSize, 0);
   return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1))) return r;
-  mox::YCrCb420P2Driver<Interleaved<3, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, regionSize, 0);
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1)))
+    return r;
+  mox::YCrCb420P2Driver<Interleaved<3, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                              dstPitch, regionSize, 0);
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -131,9 +133,10 @@ MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLum
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst))) return r;
+  if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst)))
+    return r;
   mox::YCrCb420P2Driver<Interleaved<4, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                 dst, dstPitch, regionSize, alpha);
+                                               dst, dstPitch, regionSize, alpha);
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -141,16 +144,19 @@ MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLum
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst))) return r;
-  mox::YCrCb420P2Driver<Interleaved<4, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, regionSize, alpha);
+  if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst)))
+    return r;
+  mox::YCrCb420P2Driver<Interleaved<4, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                              dstPitch, regionSize, alpha);
   return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), NullCheck(srcPitch))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   ThreePlaneDriver<mox::VecQ13Sub601, mox::Scalar601, Zone::Quads, mox::RGBA4, false, true>(
       src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, alpha);
   return MultipleResult(regionSize, 2, 2);
@@ -160,8 +166,10 @@ MoxResult mox::impl::moxiYCrCb420ToBGR_Filter_8u_P3C4R(const Mox8u* const src[3]
                                                        const int srcPitch[3], Mox8u* dst,
                                                        int dstPitch, MoxImageSize regionSize,
                                                        Mox8u alpha) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), NullCheck(srcPitch))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   mox::YCrCb420ToBGRDriver_Filter_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width,
-                                         regionSize.height, alpha);
+                                          regionSize.height, alpha);
   return MultipleResult(regionSize, 2, 2);
 }

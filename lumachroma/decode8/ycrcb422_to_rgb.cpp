@@ -60,7 +60,9 @@ MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
 // the rest in the Q16 raw-byte formula; R, G, B to planes 0, 1, 2.
 MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3))) return r;
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
   PackedQ13TruncAltP3Driver<false>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }

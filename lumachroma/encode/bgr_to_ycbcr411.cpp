@@ -18,8 +18,8 @@
 #include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/luma_q15.h"
 #include "lumachroma/encode/enc_rows.h"
+#include "lumachroma/encode/luma_q15.h"
 
 namespace mox {
 namespace {
@@ -155,7 +155,7 @@ using RowFn411 = void (*)(const uint8_t*, const Planes411&, int);
 
 template <RowFn411 kRow>
 void BGRToYCbCr411Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                        const int dstPitch[3], int width, int height) {
+                         const int dstPitch[3], int width, int height) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
                         [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
                           kRow(s, Planes411{y, cb, cr}, width);
@@ -170,7 +170,9 @@ using YCbCr411Driver = void (*)(const uint8_t*, int, uint8_t* const*, const int*
 template <YCbCr411Driver kDriver>
 MoxResult Convert411(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 4, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 4, 1)))
+    return r;
   kDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
   return MultipleResult(size, 4, 1);
 }

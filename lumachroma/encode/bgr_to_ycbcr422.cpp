@@ -19,15 +19,14 @@ using namespace enc422;
 
 template <class Src>
 void BGRToYCbCr422PackedDriver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
-                              int width, int height) {
+                               int width, int height) {
   for (int y = 0; y < height; ++y)
-    YCbCr422Q15Row(Src{RowAt(src, y, srcPitch)}, PackedYCbCrDst{RowAt(dst, y, dstPitch)},
-                   width);
+    YCbCr422Q15Row(Src{RowAt(src, y, srcPitch)}, PackedYCbCrDst{RowAt(dst, y, dstPitch)}, width);
 }
 
 template <class Src>
 void BGRToYCbCr422PlanarDriver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                              const int dstPitch[3], int width, int height) {
+                               const int dstPitch[3], int width, int height) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
                         [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
                           YCbCr422Q15Row(Src{s}, PlanarYCbCrDst{y, cb, cr}, width);
@@ -53,7 +52,9 @@ MoxResult ToPacked(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, Mox
 template <PlanarDriver kDriver>
 MoxResult ToPlanar(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                    MoxImageSize size) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 1)))
+    return r;
   kDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
@@ -62,21 +63,22 @@ MoxResult ToPlanar(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const in
 }  // namespace mox
 
 MoxResult mox::impl::moxiBGRToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return ToPacked<BGRToYCbCr422Driver_8u_C3C2>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                  int dstPitch, MoxImageSize regionSize) {
+                                                 int dstPitch, MoxImageSize regionSize) {
   return ToPacked<BGRToYCbCr422Driver_8u_AC4C2>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                                 const int dstPitch[3], MoxImageSize regionSize) {
+                                                const int dstPitch[3], MoxImageSize regionSize) {
   return ToPlanar<BGRToYCbCr422Driver_8u_C3P3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
-MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                                  const int dstPitch[3], MoxImageSize regionSize) {
+MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4P3R(const Mox8u* src, int srcPitch,
+                                                 Mox8u* const dst[3], const int dstPitch[3],
+                                                 MoxImageSize regionSize) {
   return ToPlanar<BGRToYCbCr422Driver_8u_AC4P3>(src, srcPitch, dst, dstPitch, regionSize);
 }

@@ -37,7 +37,7 @@ using simd::Store16;
 
 inline uint8_t Limit1To254(int v) { return static_cast<uint8_t>(v < 1 ? 1 : (v > 254 ? 254 : v)); }
 
-// ---- BGR rows ---------------------------------------------------------------------------------
+// ---- BGR rows -----------------------------------------------------------------------------------
 
 // Vector chroma forms of the BGR rows.
 enum class BgrForm {
@@ -229,9 +229,8 @@ using RowFn = void (*)(const uint8_t*, uint8_t*, int);
 
 template <RowFn kRow>
 void CbYCrDriver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
-                int height) {
-  for (int y = 0; y < height; ++y)
-    kRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
+                 int height) {
+  for (int y = 0; y < height; ++y) kRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
 constexpr auto BGRToCbYCr422Driver_8u_AC4C2 = CbYCrDriver<BgrAC4Row<BgrForm::k601, false>>;
@@ -252,7 +251,8 @@ struct FilterTerms {
   static int Rc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr14CbYCr, r, g, b); }
   static int Rq(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr13CbYCr, r, g, b); }
   static uint8_t Y15(int r, int g, int b) {
-    return static_cast<uint8_t>((Dot(EncCoeffYCbCr601::kY15, r, g, b) + 540672) >> 15);  // 16.5 in Q15
+    return static_cast<uint8_t>((Dot(EncCoeffYCbCr601::kY15, r, g, b) + 540672) >>
+                                15);  // 16.5 in Q15
   }
 };
 constexpr int kFilterOffset = 4210687;  // 128.5 in Q15, less one
@@ -317,15 +317,18 @@ void RgbFilterPairs(const uint8_t* src, uint8_t* dst, int pairs, FilterCarry& ca
       const __m128i a0 = simd::Load16(p);
       const __m128i a1 = simd::Load8(p + 16);
       // 16-bit lanes: 0..3 even pixels, 4..7 odd pixels of the 4 pairs
-      const __m128i r = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[0][0])),
-                                                       _mm_shuffle_epi8(a1, LoadMask(kGatherEO[0][1]))),
-                                          zero);
-      const __m128i g = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[1][0])),
-                                                       _mm_shuffle_epi8(a1, LoadMask(kGatherEO[1][1]))),
-                                          zero);
-      const __m128i b = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[2][0])),
-                                                       _mm_shuffle_epi8(a1, LoadMask(kGatherEO[2][1]))),
-                                          zero);
+      const __m128i r =
+          _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[0][0])),
+                                         _mm_shuffle_epi8(a1, LoadMask(kGatherEO[0][1]))),
+                            zero);
+      const __m128i g =
+          _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[1][0])),
+                                         _mm_shuffle_epi8(a1, LoadMask(kGatherEO[1][1]))),
+                            zero);
+      const __m128i b =
+          _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[2][0])),
+                                         _mm_shuffle_epi8(a1, LoadMask(kGatherEO[2][1]))),
+                            zero);
       const __m128i rgE = _mm_unpacklo_epi16(r, g);                     // Re, Ge
       const __m128i rgO = _mm_unpackhi_epi16(r, g);                     // Ro, Go
       const __m128i bEr = _mm_unpacklo_epi16(b, _mm_srli_si128(r, 8));  // Be, Ro
@@ -353,8 +356,7 @@ void RgbFilterPairs(const uint8_t* src, uint8_t* dst, int pairs, FilterCarry& ca
       __m128i cr = _mm_add_epi32(_mm_madd_epi16(rgE, kCr1), _mm_madd_epi16(bEr, kCr2));
       cr = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(cr, gbR), _mm_add_epi32(rqL, off)), 15);
       const __m128i out = _mm_packus_epi16(_mm_packs_epi32(yE, yO), _mm_packs_epi32(cb, cr));
-      simd::Store16(dst + ptrdiff_t(x) * 2,
-                       _mm_shuffle_epi8(out, order));
+      simd::Store16(dst + ptrdiff_t(x) * 2, _mm_shuffle_epi8(out, order));
     }
     carry.b = _mm_cvtsi128_si32(carryB);
     carry.r = _mm_cvtsi128_si32(carryR);
@@ -427,7 +429,6 @@ constexpr auto RGBToCbYCr422GammaDriver_8u_C3C2 = CbYCrDriver<RgbFilterRow<true>
 
 using DriverFn = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
 
-
 template <DriverFn kDriver, DriverFn kAlignedDriver>
 MoxResult Convert(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
@@ -460,7 +461,7 @@ MoxResult mox::impl::moxiBGRToCbYCr422_709HDTV_8u_AC4C2R(const Mox8u* src, int s
 MoxResult mox::impl::moxiBGRToCbYCr422_709HDTV_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                         int dstPitch, MoxImageSize regionSize) {
   return Convert<BGRToCbYCr422Driver_709HDTV_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
-                                                              regionSize);
+                                                               regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToCbYCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
@@ -471,5 +472,5 @@ MoxResult mox::impl::moxiRGBToCbYCr422_8u_C3C2R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiRGBToCbYCr422Gamma_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
   return Convert<RGBToCbYCr422GammaDriver_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
-                                                           regionSize);
+                                                            regionSize);
 }
