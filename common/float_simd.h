@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/simd.h"
+
 namespace mox {
 namespace simd {
 
@@ -52,13 +54,6 @@ inline __m128d LoadD2(const double* p) { return _mm_loadu_pd(p); }
 inline void StoreD2(double* p, __m128d v) { _mm_storeu_pd(p, v); }
 inline __m128d LoadD1(const double* p) { return _mm_set_sd(LoadElem<double>(p)); }
 inline void StoreD1(double* p, __m128d v) { StoreElem<double>(p, _mm_cvtsd_f64(v)); }
-
-// 16 and 8 bytes of integer data at any address (exactly the bytes named are accessed).
-inline __m128i LoadI16B(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-inline __m128i LoadI8B(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
-inline void StoreI16B(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-inline void StoreI8B(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
-inline void StoreI4B(void* p, __m128i v) { StoreElem<int32_t>(p, _mm_cvtsi128_si32(v)); }
 
 // ---- conversions to integers -----------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 //   1. the export (mox::impl::moxi<Name>) checks its arguments with CheckModelArgs (src null,
 //      dst null, width < 1, height < 1, in that order; the first failure is returned and
 //      nothing is written), turns its byte pitches into row steps in elements with
-//      ElementStep<T> and hands the region to ModelDriver;
+//      mox::ElementPitch<T> (common/rows.h) and hands the region to ModelDriver;
 //   2. ModelDriver walks the rows from 0 to height - 1 and calls the row kernel once per row
 //      with the source row, the destination row and the width; rows are addressed as
 //      base + y * step, so negative and zero pitches work;
@@ -27,12 +27,12 @@
 //   FloatPixelRow<kCh, Body, Tail>    32f to 32f; blocks of 4 pixels through Body, the last
 //                                     w mod 4 pixels one at a time through Tail (lane 0);
 //   Word16PixelRow<T, kCh, Body, Tail>
-//                                     16u/16s (T = Mox16u/Mox16s) to the same type: blocks of 4 pixels through
-//                                     Body, the rest through Tail; each form maps the inputs,
-//                                     converted exactly to float (16s offset by +32768), to
-//                                     three float results that the kernel clamps to 0..65535,
-//                                     converts by the form's Rounding and stores (16s: minus
-//                                     32768);
+//                                     16u/16s (T = Mox16u/Mox16s) to the same type: blocks of 4
+//                                     pixels through Body, the rest through Tail; each form maps
+//                                     the inputs, converted exactly to float (16s offset by
+//                                     +32768), to three float results that the kernel clamps to
+//                                     0..65535, converts by the form's Rounding and stores (16s:
+//                                     minus 32768);
 //   BytePixelRow<kCh, Form>           8u to 8u; blocks of 8 pixels (C3) or 4 (AC4) through
 //                                     Form::Body on 16-bit lanes, the rest through Form::Tail
 //                                     on ints; every result is saturated to 0..255.
@@ -49,6 +49,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -63,37 +65,21 @@ enum class Rounding {
 // The frame's entry checks, in order: src null, dst null (moxErrNullPointer), width below 1,
 // height below 1 (moxErrBadSize).
 inline MoxResult CheckModelArgs(const void* src, const void* dst, MoxImageSize size) {
-  if (src == nullptr) return moxErrNullPointer;
-  if (dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1) return moxErrBadSize;
-  if (size.height < 1) return moxErrBadSize;
-  return moxOk;
+  return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1));
 }
 
-// A byte pitch as a row step in elements of T, divided toward zero.
-template <class T>
-inline ptrdiff_t ElementStep(int bytePitch) {
-  return static_cast<ptrdiff_t>(bytePitch / static_cast<int>(sizeof(T)));
-}
-
-// Row y of an operand whose rows are `step` elements apart.
-template <class T>
-inline T* RowAtElems(T* base, int y, ptrdiff_t step) {
-  return base + static_cast<ptrdiff_t>(y) * step;
-}
 // Row y of an operand whose rows are `pitch` bytes apart (rows need not be aligned for T).
 template <class T>
 inline T* RowAtBytes(T* base, int y, ptrdiff_t pitch) {
   using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
-  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + static_cast<ptrdiff_t>(y) * pitch);
+  return reinterpret_cast<T*>(RowAt(reinterpret_cast<Byte*>(base), y, pitch));
 }
 
 // Calls row(srcRow, dstRow, width) for rows 0 .. height - 1; steps in elements.
 template <class S, class D, class RowFn>
 inline void ModelDriver(const S* src, ptrdiff_t srcStep, D* dst, ptrdiff_t dstStep, int width,
                         int height, RowFn&& row) {
-  for (int y = 0; y < height; ++y)
-    row(RowAtElems(src, y, srcStep), RowAtElems(dst, y, dstStep), width);
+  for (int y = 0; y < height; ++y) row(RowAt(src, y, srcStep), RowAt(dst, y, dstStep), width);
 }
 
 // The whole frame for an export without extra arguments: checks, element steps, rows.
@@ -102,8 +88,8 @@ inline MoxResult ConvertModelRegion(const S* src, int srcPitch, D* dst, int dstP
                                     MoxImageSize size, RowFn&& row) {
   const MoxResult r = CheckModelArgs(src, dst, size);
   if (r != moxOk) return r;
-  ModelDriver(src, ElementStep<S>(srcPitch), dst, ElementStep<D>(dstPitch), size.width, size.height,
-              row);
+  ModelDriver(src, ElementPitch<S>(srcPitch), dst, ElementPitch<D>(dstPitch), size.width,
+              size.height, row);
   return moxOk;
 }
 

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "common/float_simd.h"
+#include "common/simd.h"
 #include "models/model_frame.h"
 
 namespace mox {
@@ -97,12 +98,12 @@ inline __m128i ToWorkingInt(__m128 v) {
 template <class T, int kCh>
 inline void LoadPixels4W(const T* p, __m128 c[3]) {
   if constexpr (kCh == 3) {
-    const __m128i a = WorkingWords<T>(simd::LoadI16B(p));
-    const __m128i b = WorkingWords<T>(simd::LoadI8B(p + 8));
+    const __m128i a = WorkingWords<T>(simd::Load16(p));
+    const __m128i b = WorkingWords<T>(simd::Load8(p + 8));
     simd::Deinterleave3F(simd::U16LoToF(a), simd::U16HiToF(a), simd::U16LoToF(b), c[0], c[1], c[2]);
   } else {
-    const __m128i a = WorkingWords<T>(simd::LoadI16B(p));
-    const __m128i b = WorkingWords<T>(simd::LoadI16B(p + 8));
+    const __m128i a = WorkingWords<T>(simd::Load16(p));
+    const __m128i b = WorkingWords<T>(simd::Load16(p + 8));
     __m128 v0 = simd::U16LoToF(a), v1 = simd::U16HiToF(a), v2 = simd::U16LoToF(b),
            v3 = simd::U16HiToF(b);
     simd::Transpose4F(v0, v1, v2, v3);
@@ -119,17 +120,17 @@ inline void StorePixels4W(T* p, __m128i r0, __m128i r1, __m128i r2) {
   if constexpr (kCh == 3) {
     __m128i v0, v1, v2;
     simd::Interleave3I(r0, r1, r2, v0, v1, v2);
-    simd::StoreI16B(p, _mm_xor_si128(simd::PackU16(v0, v1), flip));
-    simd::StoreI8B(p + 8, _mm_xor_si128(simd::PackU16(v2, v2), flip));
+    simd::Store16(p, _mm_xor_si128(simd::PackU16(v0, v1), flip));
+    simd::Store8(p + 8, _mm_xor_si128(simd::PackU16(v2, v2), flip));
   } else {
     __m128i r3 = _mm_setzero_si128();
     simd::Transpose4I(r0, r1, r2, r3);
     const __m128i keep = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
     const __m128i lo = _mm_xor_si128(simd::PackU16(r0, r1), flip);
     const __m128i hi = _mm_xor_si128(simd::PackU16(r2, r3), flip);
-    const __m128i d0 = simd::LoadI16B(p), d1 = simd::LoadI16B(p + 8);
-    simd::StoreI16B(p, _mm_or_si128(_mm_andnot_si128(keep, lo), _mm_and_si128(keep, d0)));
-    simd::StoreI16B(p + 8, _mm_or_si128(_mm_andnot_si128(keep, hi), _mm_and_si128(keep, d1)));
+    const __m128i d0 = simd::Load16(p), d1 = simd::Load16(p + 8);
+    simd::Store16(p, _mm_or_si128(_mm_andnot_si128(keep, lo), _mm_and_si128(keep, d0)));
+    simd::Store16(p + 8, _mm_or_si128(_mm_andnot_si128(keep, hi), _mm_and_si128(keep, d1)));
   }
 }
 
@@ -162,30 +163,14 @@ inline void Word16PixelRow(const T* src, T* dst, int width) {
 
 // ---- 8u ----------------------------------------------------------------------------------------
 
-struct ByteMask16 {
-  int8_t b[16];
-};
-inline __m128i LoadMask(const ByteMask16& m) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.b));
-}
-
-// Gathers channel k of `count` pixels of stride `stride` bytes, starting with pixel `first` at
-// byte `base` of the register, into 16-bit lanes first .. first + count - 1 (zero elsewhere).
-constexpr ByteMask16 GatherWordsMask(int stride, int k, int first, int count, int base) {
-  ByteMask16 m{};
-  for (int i = 0; i < 16; ++i) m.b[i] = -1;
-  for (int j = first; j < first + count; ++j)
-    m.b[2 * j] = static_cast<int8_t>(base + stride * (j - first) + k);
-  return m;
-}
-// Output bytes out0 .. out0 + 15 of interleaved pixels of stride `stride` taken from a register
-// holding channel 0 in bytes 0..7 and channel 1 in bytes 8..15 (fromSecond false), or channel 2
-// in bytes 0..7 (fromSecond true); fourth elements and the other source give zero bytes.
-constexpr ByteMask16 ScatterBytesMask(int stride, int out0, bool fromSecond) {
-  ByteMask16 m{};
+// Fourth-element keeping store of AC4 pixels: output bytes out0 .. out0 + 15 of four-byte
+// pixels taken from a register holding channel 0 in bytes 0..7 and channel 1 in bytes 8..15
+// (fromSecond false), or channel 2 in bytes 0..7 (fromSecond true); the other bytes zero.
+constexpr simd::ByteMask ScatterAC4Mask(int out0, bool fromSecond) {
+  simd::ByteMask m{};
   for (int i = 0; i < 16; ++i) {
-    const int j = out0 + i, px = j / stride, ch = j % stride;
-    int8_t v = -1;
+    const int j = out0 + i, px = j / 4, ch = j % 4;
+    int8_t v = -128;
     if (!fromSecond && ch == 0) v = static_cast<int8_t>(px);
     if (!fromSecond && ch == 1) v = static_cast<int8_t>(8 + px);
     if (fromSecond && ch == 2) v = static_cast<int8_t>(px);
@@ -193,64 +178,41 @@ constexpr ByteMask16 ScatterBytesMask(int stride, int out0, bool fromSecond) {
   }
   return m;
 }
+template <int kOut0, bool kSecond>
+inline constexpr simd::ByteMask kScatterAC4 = ScatterAC4Mask(kOut0, kSecond);
 
-template <int k>
-inline constexpr ByteMask16 kC3Lo = GatherWordsMask(3, k, 0, 4, 0);  // pixels 0..3 of bytes 0..15
-template <int k>
-inline constexpr ByteMask16 kC3Hi = GatherWordsMask(3, k, 4, 4, 4);  // pixels 4..7 of bytes 8..23
-template <int k>
-inline constexpr ByteMask16 kC4Lo = GatherWordsMask(4, k, 0, 4, 0);
-template <int k>
-inline constexpr ByteMask16 kC4Hi = GatherWordsMask(4, k, 4, 4, 0);
-template <int kStride, int kOut0, bool kSecond>
-inline constexpr ByteMask16 kScatter = ScatterBytesMask(kStride, kOut0, kSecond);
-
-// Eight C3 pixels (24 bytes) to three vectors of eight 16-bit lanes, and back with unsigned
-// saturation to 0..255.
+// Eight C3 pixels (exactly 24 bytes) to three vectors of eight 16-bit lanes, and back with
+// unsigned saturation to 0..255.
 inline void LoadPixels8C3(const uint8_t* p, __m128i c[3]) {
-  const __m128i a = simd::LoadI16B(p);
-  const __m128i hi = _mm_alignr_epi8(simd::LoadI8B(p + 16), a, 8);  // bytes 8..23
-  c[0] = _mm_or_si128(_mm_shuffle_epi8(a, LoadMask(kC3Lo<0>)),
-                      _mm_shuffle_epi8(hi, LoadMask(kC3Hi<0>)));
-  c[1] = _mm_or_si128(_mm_shuffle_epi8(a, LoadMask(kC3Lo<1>)),
-                      _mm_shuffle_epi8(hi, LoadMask(kC3Hi<1>)));
-  c[2] = _mm_or_si128(_mm_shuffle_epi8(a, LoadMask(kC3Lo<2>)),
-                      _mm_shuffle_epi8(hi, LoadMask(kC3Hi<2>)));
+  const __m128i v[2] = {simd::Load16(p), simd::Load8(p + 16)};
+  c[0] = simd::GatherChannel<3, 0, 0>(v);
+  c[1] = simd::GatherChannel<3, 1, 0>(v);
+  c[2] = simd::GatherChannel<3, 2, 0>(v);
 }
 inline void StorePixels8C3(uint8_t* p, const __m128i c[3]) {
-  const __m128i b01 = _mm_packus_epi16(c[0], c[1]);
-  const __m128i b2 = _mm_packus_epi16(c[2], c[2]);
-  simd::StoreI16B(p, _mm_or_si128(_mm_shuffle_epi8(b01, LoadMask(kScatter<3, 0, false>)),
-                                  _mm_shuffle_epi8(b2, LoadMask(kScatter<3, 0, true>))));
-  simd::StoreI8B(p + 16, _mm_or_si128(_mm_shuffle_epi8(b01, LoadMask(kScatter<3, 16, false>)),
-                                      _mm_shuffle_epi8(b2, LoadMask(kScatter<3, 16, true>))));
+  simd::Merge3Lanes8(p, c[0], c[1], c[2]);
 }
-// Four (kPixels 4) or eight AC4 pixels; the fourth bytes of the destination are kept.
+// Four (kPixels 4: exactly 16 bytes) or eight AC4 pixels; the fourth bytes of the destination
+// are stored back as loaded.
 template <int kPixels>
 inline void LoadPixelsAC4(const uint8_t* p, __m128i c[3]) {
-  const __m128i a = simd::LoadI16B(p);
-  c[0] = _mm_shuffle_epi8(a, LoadMask(kC4Lo<0>));
-  c[1] = _mm_shuffle_epi8(a, LoadMask(kC4Lo<1>));
-  c[2] = _mm_shuffle_epi8(a, LoadMask(kC4Lo<2>));
-  if constexpr (kPixels == 8) {
-    const __m128i b = simd::LoadI16B(p + 16);
-    c[0] = _mm_or_si128(c[0], _mm_shuffle_epi8(b, LoadMask(kC4Hi<0>)));
-    c[1] = _mm_or_si128(c[1], _mm_shuffle_epi8(b, LoadMask(kC4Hi<1>)));
-    c[2] = _mm_or_si128(c[2], _mm_shuffle_epi8(b, LoadMask(kC4Hi<2>)));
-  }
+  const __m128i v[2] = {simd::Load16(p), kPixels == 8 ? simd::Load16(p + 16) : simd::Zero()};
+  c[0] = simd::GatherChannel<4, 0, 0>(v);
+  c[1] = simd::GatherChannel<4, 1, 0>(v);
+  c[2] = simd::GatherChannel<4, 2, 0>(v);
 }
 template <int kPixels>
 inline void StorePixelsAC4(uint8_t* p, const __m128i c[3]) {
-  const __m128i b01 = _mm_packus_epi16(c[0], c[1]);
-  const __m128i b2 = _mm_packus_epi16(c[2], c[2]);
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i lo = _mm_or_si128(_mm_shuffle_epi8(b01, LoadMask(kScatter<4, 0, false>)),
-                                  _mm_shuffle_epi8(b2, LoadMask(kScatter<4, 0, true>)));
-  simd::StoreI16B(p, _mm_or_si128(lo, _mm_and_si128(keep, simd::LoadI16B(p))));
+  const __m128i b01 = simd::PackU8(c[0], c[1]);
+  const __m128i b2 = simd::PackU8(c[2], c[2]);
+  const __m128i keep = simd::Set32(static_cast<int32_t>(0xFF000000u));
+  const __m128i lo = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<0, false>),
+                                  simd::Shuffle(b2, kScatterAC4<0, true>));
+  simd::Store16(p, _mm_or_si128(lo, _mm_and_si128(keep, simd::Load16(p))));
   if constexpr (kPixels == 8) {
-    const __m128i hi = _mm_or_si128(_mm_shuffle_epi8(b01, LoadMask(kScatter<4, 16, false>)),
-                                    _mm_shuffle_epi8(b2, LoadMask(kScatter<4, 16, true>)));
-    simd::StoreI16B(p + 16, _mm_or_si128(hi, _mm_and_si128(keep, simd::LoadI16B(p + 16))));
+    const __m128i hi = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<16, false>),
+                                    simd::Shuffle(b2, kScatterAC4<16, true>));
+    simd::Store16(p + 16, _mm_or_si128(hi, _mm_and_si128(keep, simd::Load16(p + 16))));
   }
 }
 

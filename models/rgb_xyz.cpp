@@ -10,6 +10,7 @@
 #include <tmmintrin.h>
 
 #include "common/float_simd.h"
+#include "common/simd.h"
 #include "frame/impl.h"
 #include "models/model_frame.h"
 #include "models/model_rows.h"
@@ -75,11 +76,6 @@ struct RgbFromXyzQ16 {
   static constexpr int kShift = 16;
 };
 
-inline __m128i WordPair(int lo, int hi) {
-  return _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(static_cast<uint16_t>(hi)) << 16) |
-                                         static_cast<uint16_t>(lo)));
-}
-
 // Body: 16-bit multipliers, 32-bit sums (pmaddwd), floor by an arithmetic shift; Tail: the
 // 32-bit scalar form. Saturation to 0..255 is the row kernel's.
 template <class BodySet, class TailSet>
@@ -90,8 +86,8 @@ struct Matrix8u {
     const __m128i cLo = _mm_unpacklo_epi16(c[2], z), cHi = _mm_unpackhi_epi16(c[2], z);
     __m128i out[3];
     for (int k = 0; k < 3; ++k) {
-      const __m128i kab = WordPair(BodySet::m[k][0], BodySet::m[k][1]);
-      const __m128i kc = WordPair(BodySet::m[k][2], 0);
+      const __m128i kab = simd::SetPair16(BodySet::m[k][0], BodySet::m[k][1]);
+      const __m128i kc = simd::SetPair16(BodySet::m[k][2], 0);
       const __m128i lo = _mm_srai_epi32(
           _mm_add_epi32(_mm_madd_epi16(abLo, kab), _mm_madd_epi16(cLo, kc)), BodySet::kShift);
       const __m128i hi = _mm_srai_epi32(

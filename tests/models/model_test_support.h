@@ -1,14 +1,12 @@
-// Test support for the colour-model exports: images addressed the way the library addresses
-// them (rows `step` bytes apart, the step being the byte pitch divided toward zero by the
-// element size, or the pitch itself for byte-pitch exports), whole-buffer comparison (a write
-// anywhere outside the expected pixels is a mismatch), a sweep over widths, heights, pitches
-// and misalignments, guard-page rows that fault on an over-read, and the frame's error order.
+// Test support for the colour-model exports, on top of the shared harness: the reference sweep
+// of a pixel conversion (harness zones: widths at every body/tail boundary, heights, pitch
+// kinds, misalignments, guard bytes and guard pages), odd pitches (rows addressed the way the
+// library addresses them: the byte pitch divided toward zero by the element size, compared over
+// the whole buffer), and the frame's error order.
 #ifndef MOXCC_TESTS_MODELS_MODEL_TEST_SUPPORT_H
 #define MOXCC_TESTS_MODELS_MODEL_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,15 +33,22 @@ inline std::string GeometryName(const Geometry& g) {
          " misalign " + std::to_string(g.misalign);
 }
 
-// A table of geometries: tight, padded (even and odd), negative, unaligned.
-inline std::vector<Geometry> Geometries() {
-  return {{0, false, 0}, {32, false, 0}, {7, false, 1},
-          {0, true, 0},  {19, true, 3},  {16, false, 5}};
+// Odd pads (so 16-bit and float pitches are not multiples of the element size), both signs,
+// misaligned rows.
+inline std::vector<Geometry> OddGeometries() {
+  return {{7, false, 1}, {19, true, 3}, {1, true, 0}, {5, false, 2}};
 }
 
 // Widths at every body/tail boundary of blocks of 4 and 8 pixels, and a large odd one.
 inline std::vector<int> ModelWidths() {
   return {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 261};
+}
+
+inline moxtest::SweepAxes ModelAxes() {
+  moxtest::SweepAxes axes;
+  axes.widths = ModelWidths();
+  axes.pageWidths = {1, 3, 4, 5, 8, 9, 17};
+  return axes;
 }
 
 // A buffer holding `rows` rows of `rowBytes` bytes at a pitch; rows are addressed at
@@ -151,60 +156,104 @@ void CheckPixels(Call call, const PixelRef<S, D>& ref, int srcCh, int dstCh, int
   EXPECT_TRUE(src.bytes() == srcBefore) << "the source was written";
 }
 
-// One row of `bytes` bytes whose last byte lies just before an inaccessible page (tail true) or
-// whose first byte lies just after one (tail false): a read or write past the row faults.
-class GuardedRow {
- public:
-  GuardedRow(size_t bytes, bool tail) {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const size_t dataPages = (bytes + page - 1) / page + 1;
-    total_ = (dataPages + 2) * page;
-    void* m = mmap(nullptr, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    base_ = static_cast<uint8_t*>(m);
-    mprotect(base_, page, PROT_NONE);
-    mprotect(base_ + total_ - page, page, PROT_NONE);
-    p_ = tail ? base_ + total_ - page - bytes : base_ + page;
-    for (size_t i = 0; i < bytes; ++i) p_[i] = static_cast<uint8_t>(i * 37 + 11);
-  }
-  GuardedRow(const GuardedRow&) = delete;
-  GuardedRow& operator=(const GuardedRow&) = delete;
-  ~GuardedRow() { munmap(base_, total_); }
-  uint8_t* data() { return p_; }
-
- private:
-  uint8_t* base_ = nullptr;
-  uint8_t* p_ = nullptr;
-  size_t total_ = 0;
-};
-
-// Calls `call(src, dst, w)` on single rows flush against inaccessible pages, both sides, for
-// every width in `widths` (an over-read or over-write faults).
+// The reference sweep of a pixel conversion: every harness zone of `axes`, a source of `srcCh`
+// elements of S per pixel filled at random (then by `fill(pixel, index)` where given), a
+// destination of `dstCh` elements of D per pixel; expects moxOk, the first `dstOut` elements of
+// every destination pixel from `ref`, the rest of the destination (AC4 fourth elements) as it
+// was, the source unchanged and every guard intact.
 template <class S, class D, class Call>
-void CheckGuardPages(Call call, int srcCh, int dstCh, const std::vector<int>& widths) {
-  for (int w : widths)
-    for (int side = 0; side < 2; ++side) {
-      GuardedRow s(size_t(w) * srcCh * sizeof(S), side == 0);
-      GuardedRow d(size_t(w) * dstCh * sizeof(D), side == 1);
-      EXPECT_EQ(call(reinterpret_cast<const S*>(s.data()), reinterpret_cast<D*>(d.data()), w),
-                moxOk);
-    }
+void SweepPixels(const char* name, Call call, const PixelRef<S, D>& ref, int srcCh, int dstCh,
+                 const std::function<void(S*, int)>& fill = nullptr, int dstOut = 3,
+                 const moxtest::SweepAxes& axes = ModelAxes()) {
+  moxtest::Sweep(name, axes, [&](const moxtest::Zone& z) {
+    const int sb = z.w * srcCh * int(sizeof(S)), db = z.w * dstCh * int(sizeof(D));
+    moxtest::Plane src = z.src(sb, z.h), dst = z.dst(db, z.h);
+    if (fill)
+      for (int y = 0; y < z.h; ++y)
+        for (int x = 0; x < z.w; ++x) {
+          S px[4];
+          std::memcpy(px, src.row(y) + size_t(x) * srcCh * sizeof(S), srcCh * sizeof(S));
+          fill(px, y * z.w + x);
+          std::memcpy(src.row(y) + size_t(x) * srcCh * sizeof(S), px, srcCh * sizeof(S));
+        }
+    const std::vector<uint8_t> in = src.region();
+    std::vector<uint8_t> want = dst.region();
+    for (int y = 0; y < z.h; ++y)
+      for (int x = 0; x < z.w; ++x) {
+        S px[4];
+        std::memcpy(px, in.data() + size_t(y) * sb + size_t(x) * srcCh * sizeof(S),
+                    srcCh * sizeof(S));
+        D out[3];
+        ref(px, out, x, z.w);
+        std::memcpy(want.data() + size_t(y) * db + size_t(x) * dstCh * sizeof(D), out,
+                    dstOut * sizeof(D));
+      }
+    ASSERT_EQ(call(reinterpret_cast<const S*>(src.data()), src.pitch(),
+                   reinterpret_cast<D*>(dst.data()), dst.pitch(), MoxImageSize{z.w, z.h}),
+              moxOk);
+    EXPECT_TRUE(moxtest::BytesEqual(dst.region(), want, db, dstCh * int(sizeof(D))));
+    EXPECT_TRUE(src.region() == in) << "the source was written";
+    EXPECT_TRUE(dst.guardsIntact());
+    EXPECT_TRUE(src.guardsIntact());
+  });
 }
 
-// The frame's error order: src null, dst null, width, height; nothing written.
+// The odd-pitch cases of a pixel conversion (OddGeometries, a few widths and heights).
 template <class S, class D, class Call>
-void CheckFrameErrors(Call call) {
-  std::vector<uint8_t> s(256, 1), d(256, 2);
-  const S* sp = reinterpret_cast<const S*>(s.data());
-  D* dp = reinterpret_cast<D*>(d.data());
-  const std::vector<uint8_t> before = d;
-  EXPECT_EQ(call(nullptr, 16, dp, 16, MoxImageSize{0, 0}), moxErrNullPointer);
-  EXPECT_EQ(call(sp, 16, nullptr, 16, MoxImageSize{0, 0}), moxErrNullPointer);
-  EXPECT_EQ(call(nullptr, 16, nullptr, 16, MoxImageSize{1, 1}), moxErrNullPointer);
-  EXPECT_EQ(call(sp, 16, dp, 16, MoxImageSize{0, 1}), moxErrBadSize);
-  EXPECT_EQ(call(sp, 16, dp, 16, MoxImageSize{-3, 0}), moxErrBadSize);
-  EXPECT_EQ(call(sp, 16, dp, 16, MoxImageSize{1, 0}), moxErrBadSize);
-  EXPECT_EQ(call(sp, 16, dp, 16, MoxImageSize{2, -1}), moxErrBadSize);
-  EXPECT_TRUE(d == before) << "an error wrote to the destination";
+void CheckOddPitches(Call call, const PixelRef<S, D>& ref, int srcCh, int dstCh,
+                     const std::function<void(S*, int)>& fill = nullptr, int dstOut = 3) {
+  const auto geos = OddGeometries();
+  uint32_t seed = 1;
+  for (int w : {1, 5, 9, 17})
+    for (size_t i = 0; i < geos.size(); ++i)
+      CheckPixels<S, D>(call, ref, srcCh, dstCh, w, 3, geos[i], geos[(i + 1) % geos.size()], seed++,
+                        fill, dstOut);
+}
+
+// The argument set of a frame export for the error checks: valid operands of 4 x 2 pixels.
+template <class S, class D>
+struct FrameArgs : moxtest::Watched {
+  moxtest::Plane src{64, 2}, dst{64, 2};
+  const S* s = nullptr;
+  D* d = nullptr;
+  MoxImageSize size{4, 2};
+  FrameArgs() {
+    watch(src);
+    watch(dst);
+    s = reinterpret_cast<const S*>(src.data());
+    d = reinterpret_cast<D*>(dst.data());
+  }
+};
+
+// The frame's check order: src null, dst null, width below 1, height below 1; nothing written.
+template <class S, class D, class Call>
+void CheckFrameErrors(const char* name, Call call) {
+  using Args = FrameArgs<S, D>;
+  const std::vector<moxtest::ErrorStep<Args>> steps = {
+      {"src null, width 0",
+       [](Args& a) {
+         a.s = nullptr;
+         a.size.width = 0;
+       },
+       moxErrNullPointer},
+      {"dst null, height 0",
+       [](Args& a) {
+         a.d = nullptr;
+         a.size.height = 0;
+       },
+       moxErrNullPointer},
+      {"width 0", [](Args& a) { a.size.width = 0; }, moxErrBadSize},
+      {"width -3, height 0",
+       [](Args& a) {
+         a.size = {-3, 0};
+       },
+       moxErrBadSize},
+      {"height 0", [](Args& a) { a.size.height = 0; }, moxErrBadSize},
+      {"height -1", [](Args& a) { a.size.height = -1; }, moxErrBadSize},
+  };
+  moxtest::CheckErrorOrder<Args>(
+      name, steps, [] { return Args(); },
+      [&](Args& a) { return call(a.s, a.src.pitch(), a.d, a.dst.pitch(), a.size); });
 }
 
 }  // namespace modeltest

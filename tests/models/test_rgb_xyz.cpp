@@ -15,10 +15,8 @@
 namespace {
 
 using modeltest::CheckFrameErrors;
-using modeltest::CheckGuardPages;
-using modeltest::CheckPixels;
-using modeltest::Geometries;
-using modeltest::ModelWidths;
+using modeltest::CheckOddPitches;
+using modeltest::SweepPixels;
 
 // ---- reference ----------------------------------------------------------------------------------
 
@@ -223,17 +221,13 @@ TEST(RgbXyz, Worked32f) {
 // ---- reference sweep
 // -----------------------------------------------------------------------------
 
-template <class T, class RefFn>
-void Sweep(const Export<T>& e, RefFn ref, const std::function<void(T*, int)>& fill = nullptr) {
+// The reference sweep and the odd pitches of one export.
+template <class T>
+void Sweep(const Export<T>& e, const modeltest::PixelRef<T>& ref,
+           const std::function<void(T*, int)>& fill = nullptr) {
+  SweepPixels<T, T>(e.name, e.fn, ref, e.ch, e.ch, fill);
   SCOPED_TRACE(e.name);
-  const auto geos = Geometries();
-  int i = 0;
-  for (int w : ModelWidths())
-    for (int h : {1, 3}) {
-      const auto& gs = geos[size_t(i) % geos.size()];
-      const auto& gd = geos[size_t(i * 5 + 1) % geos.size()];
-      CheckPixels<T, T>(e.fn, ref, e.ch, e.ch, w, h, gs, gd, uint32_t(++i), fill);
-    }
+  CheckOddPitches<T, T>(e.fn, ref, e.ch, e.ch, fill);
 }
 
 TEST(RgbXyz, Sweep8u) {
@@ -267,7 +261,7 @@ TEST(RgbXyz, Sweep32f) {
 // ---- pitches, guard pages, errors ------------------------------------------------------------
 
 // A pitch of 0 converts the first row `height` times; odd 16-bit pitches of either sign step
-// the pitch rounded toward zero (covered by the sweep's odd pads); here -7 on a 16u image.
+// the pitch rounded toward zero (also in every sweep); here -7 on a 16u image.
 TEST(RgbXyz, ZeroAndOddNegativePitch) {
   std::vector<Mox8u> src = {10, 20, 30, 40, 50, 60}, dst(6, 0), want(6, 0);
   ASSERT_EQ(moxiRGBToXYZ_8u_C3R(src.data(), 0, dst.data(), 0, MoxImageSize{2, 3}), moxOk);
@@ -284,39 +278,11 @@ TEST(RgbXyz, ZeroAndOddNegativePitch) {
   EXPECT_EQ(d16, w16);
 }
 
-TEST(RgbXyz, GuardPages) {
-  const std::vector<int> widths = {1, 3, 4, 7, 8, 9, 17};
-  for (const auto& e : k8u)
-    CheckGuardPages<Mox8u, Mox8u>(
-        [&](const Mox8u* s, Mox8u* d, int w) {
-          return e.fn(s, 0, d, 0, MoxImageSize{w, 1});
-        },
-        e.ch, e.ch, widths);
-  for (const auto& e : k16u)
-    CheckGuardPages<Mox16u, Mox16u>(
-        [&](const Mox16u* s, Mox16u* d, int w) {
-          return e.fn(s, 0, d, 0, MoxImageSize{w, 1});
-        },
-        e.ch, e.ch, widths);
-  for (const auto& e : k16s)
-    CheckGuardPages<Mox16s, Mox16s>(
-        [&](const Mox16s* s, Mox16s* d, int w) {
-          return e.fn(s, 0, d, 0, MoxImageSize{w, 1});
-        },
-        e.ch, e.ch, widths);
-  for (const auto& e : k32f)
-    CheckGuardPages<Mox32f, Mox32f>(
-        [&](const Mox32f* s, Mox32f* d, int w) {
-          return e.fn(s, 0, d, 0, MoxImageSize{w, 1});
-        },
-        e.ch, e.ch, widths);
-}
-
 TEST(RgbXyz, ErrorOrder) {
-  for (const auto& e : k8u) CheckFrameErrors<Mox8u, Mox8u>(e.fn);
-  for (const auto& e : k16u) CheckFrameErrors<Mox16u, Mox16u>(e.fn);
-  for (const auto& e : k16s) CheckFrameErrors<Mox16s, Mox16s>(e.fn);
-  for (const auto& e : k32f) CheckFrameErrors<Mox32f, Mox32f>(e.fn);
+  for (const auto& e : k8u) CheckFrameErrors<Mox8u, Mox8u>(e.name, e.fn);
+  for (const auto& e : k16u) CheckFrameErrors<Mox16u, Mox16u>(e.name, e.fn);
+  for (const auto& e : k16s) CheckFrameErrors<Mox16s, Mox16s>(e.name, e.fn);
+  for (const auto& e : k32f) CheckFrameErrors<Mox32f, Mox32f>(e.name, e.fn);
 }
 
 }  // namespace
