@@ -1208,6 +1208,87 @@ MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          const int srcPitch[3], Mox16u* dst,
                                                          int dstPitch, MoxImageSize regionSize);
 
+/* ===== Colour models ===== */
+
+/* Common rules of the colour-model functions (XYZ, PhotoYCC, grey and the other models):
+   - Arguments: src, srcPitch, dst, dstPitch, regionSize, then the family's own parameters.
+   - Checks, in this order: src null, dst null (moxErrNullPointer); width below 1, height below
+     1 (moxErrBadSize). Nothing else is checked: any pitch, zero or negative, is accepted. An
+     error writes nothing; otherwise the result is moxOk.
+   - Rows: row r starts r * step after row 0. 8-bit images step by the pitch in bytes; 16-bit and
+     32f images step by the pitch divided by the element size, rounded toward zero (a 16-bit
+     pitch of 7 steps 6 bytes, of -7 steps -6 bytes). Pointers and pitches need no alignment.
+   - Layouts: C3 three interleaved channels; AC4 four elements per pixel of which the first three
+     are converted, the fourth is not read and is left unchanged in the destination.
+   - 16s images are converted as u = x + 32768 through the 16u arithmetic; each integer result
+     r is stored as r - 32768 (saturated to -32768..32767).
+   - Float arithmetic is single precision, one rounding per operation in the order written
+     (brackets); "trunc" converts toward zero, "round" converts under the caller's current SSE
+     rounding mode (round to nearest even unless the caller changed MXCSR; no colour-model
+     function reads or changes MXCSR). 8-bit forms are integer; floor(a / 2^n) is an arithmetic
+     shift. In an 8-bit row, pixels 0 .. B-1 form the body (B = width rounded down to a multiple
+     of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail; where a family gives the body
+     and the tail different formulas, equal colours can differ by one unit between them. */
+
+/* ----- RGB and CIE XYZ (D65) ----- */
+
+/* Matrices (single precision, each the float nearest the decimal):
+     X = (0.412453 R + 0.357580 G) + 0.180423 B      R = (3.240479 X - 1.537150 Y) - 0.498535 Z
+     Y = (0.212671 R + 0.715160 G) + 0.072169 B      G = (-0.969256 X + 1.875991 Y) + 0.041556 Z
+     Z = (0.019334 R + 0.119193 G) + 0.950227 B      B = (0.055648 X - 0.204043 Y) + 1.057311 Z
+   - 32f: RGBToXYZ stores X and Y unclamped and Z clamped to [0, 1] as min(max(Z, 0), 1) (a NaN
+     Z gives 0); XYZToRGB clamps each channel v as: +0.0 if 0 > v, else min(1, v), so a NaN
+     result stays NaN. White (1, 1, 1) gives (0.950456023, 1.0, 1.0).
+   - 16u: the channels exactly to float, the same products and sums, trunc, saturated to
+     0..65535. 16s: the same on x + 32768, stored minus 32768 (saturated).
+   - 8u RGBToXYZ, body (see the common rules):
+       X = floor((13515 R + 11717 G +  5912 B) / 32768)
+       Y = floor(( 6969 R + 23434 G +  2365 B) / 32768)
+       Z = floor((  634 R +  3906 G + 31137 B) / 32768), each saturated to 0..255;
+     tail: X = floor((27030 R + 23434 G + 11824 B) / 65536),
+           Y = floor((13937 R + 46868 G +  4729 B) / 65536),
+           Z = min(255, floor((1267 R + 7811 G + 62274 B) / 65536)).
+     White gives (242, 255, 255) in the body and (242, 254, 255) in the tail.
+   - 8u XYZToRGB, body: R = floor((26546 X - 12591 Y - 4083 Z) / 8192),
+                        G = floor((-7939 X + 15368 Y + 340 Z) / 8192),
+                        B = floor((456 X - 1671 Y + 8661 Z) / 8192);
+     tail: R = floor((212368 X - 100738 Y - 32671 Z) / 65536),
+           G = floor((-63521 X + 122944 Y + 2723 Z) / 65536),
+           B = floor((3646 X - 13372 Y + 69291 Z) / 65536); each saturated to 0..255.
+   Checks and results: see the common rules. */
+MOX_API MoxResult moxiRGBToXYZ_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
