@@ -54,6 +54,32 @@ MOXBENCH_EXPORT(moxiYCbCr422ToRGB555Dither_8u16u_P3C3R, Planes422(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr422ToRGB565_8u16u_P3C3R, Planes422(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr422ToRGB565Dither_8u16u_P3C3R, Planes422(1), kDst);
 
+// YCbCr 4:4:4, interleaved and three planes with one pitch.
+MOXBENCH_EXPORT(moxiYCbCrToBGR444_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR444Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR444_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR444Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565Dither_8u16u_P3C3R, Planes444(1), kDst);
+
 // ---- peers -------------------------------------------------------------------------------------
 
 #ifdef MOXCC_HAVE_LIBYUV

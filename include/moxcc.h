@@ -1283,6 +1283,65 @@ MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          const int srcPitch[3], Mox16u* dst,
                                                          int dstPitch, MoxImageSize regionSize);
 
+/* YCbCr 4:4:4. C3R: src holds Y Cb Cr per pixel (3w bytes a row). P3C3R: src[0] Y, src[1] Cb,
+   src[2] Cr, one srcPitch for all three planes.
+   - P3C3R and the C3R Dither forms: every pixel Q13.
+   - C3R plain: pixels below 8 floor(w/8) Q13, the last w mod 8 pixels of every row Q16. */
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus

@@ -42,6 +42,8 @@ std::vector<Export> AllExports() {
       P16_TWELVE(P16_EXPORT, YCbCr420, P3C3, YCbCr420, P16_PLANES_PITCHES),
       P16_TWELVE(P16_EXPORT, YCbCr422, C2C3, YCbCr422C2, P16_ONE),
       P16_TWELVE(P16_EXPORT, YCbCr422, P3C3, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_TWELVE(P16_EXPORT, YCbCr, C3, YCbCr444C3, P16_ONE),
+      P16_TWELVE(P16_EXPORT, YCbCr, P3C3, YCbCr444P3, P16_PLANES_PITCH),
   };
 }
 
@@ -440,6 +442,30 @@ TEST(Packed16Worked, YCbCr422InterleavedRowsByPosition) {
   EXPECT_EQ(RunUniform("moxiYCbCr422ToBGR444_8u16u_C2C3R", 9, 1, pair), want);
   EXPECT_EQ(RunUniform("moxiYCbCr422ToBGR444_8u16u_C2C3R", 7, 1, pair),
             std::vector<uint16_t>(7, 0x0400));
+}
+
+// Rows of `row` repeated h times.
+std::vector<uint16_t> Rows(const std::vector<uint16_t>& row, int h) {
+  std::vector<uint16_t> v;
+  for (int y = 0; y < h; ++y) v.insert(v.end(), row.begin(), row.end());
+  return v;
+}
+
+// 4:4:4 rows: red 31 in Q13 and 32 in Q16 for (1, 0, 159), red 23 and 24 for (1, 128, 154).
+TEST(Packed16Worked, YCbCr444RowsByPosition) {
+  std::vector<uint16_t> want(9, 0x0100);
+  want[8] = 0x0200;
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR444_8u16u_C3R", 9, 2, {1, 0, 159}), Rows(want, 2));
+  for (uint16_t& v : want) v = uint16_t(v >> 8);
+  EXPECT_EQ(RunUniform("moxiYCbCrToRGB444_8u16u_C3R", 9, 2, {1, 0, 159}), Rows(want, 2));
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR444_8u16u_P3C3R", 9, 2, {1, 0, 159}),
+            std::vector<uint16_t>(18, 0x0100));
+  want.assign(9, 0x0800);
+  want[8] = 0x0C00;
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR555_8u16u_C3R", 9, 1, {1, 128, 154}), want);
+  // Narrower than 8: every pixel of a plain interleaved row in Q16.
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR444_8u16u_C3R", 7, 1, {1, 0, 159}),
+            std::vector<uint16_t>(7, 0x0200));
 }
 
 // 8 in every channel dithers to a checkerboard of 1 and 0 fields (444), starting with 1 at the
