@@ -1288,6 +1288,139 @@ MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
+/* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
+   has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
+   pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
+   - P3C3R and the C2C3R Dither forms: every pixel Q13. In C2C3R Dither, an odd last pixel
+     uses its Cb byte as both Cb and Cr; in P3C3R it uses chroma sample (w - 1) / 2.
+   - C2C3R plain: pixels below 8 floor(w/8) Q13; the remaining pairs Q16 folded; an odd last
+     pixel (w >= 3) Q16 with its Cb byte and the Cr byte of the preceding pair; a region one
+     pixel wide Q16 folded with the Cb byte as both Cb and Cr. */
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+
+/* YCbCr 4:4:4. C3R: src holds Y Cb Cr per pixel (3w bytes a row). P3C3R: src[0] Y, src[1] Cb,
+   src[2] Cr, one srcPitch for all three planes.
+   - P3C3R and the C3R Dither forms: every pixel Q13.
+   - C3R plain: pixels below 8 floor(w/8) Q13, the last w mod 8 pixels of every row Q16. */
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
 
 /* ===== end of exports ===== */
 
