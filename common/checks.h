@@ -1,0 +1,96 @@
+// Argument checks shared by every export, so that an export's check order reads as the list of
+// its steps:
+//
+//   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 2, 1),
+//                                  PlanesCheck(dst, 3)))
+//     return r;
+//
+// A step (`...Check`) only records its arguments; FirstFailure runs the steps left to right and
+// stops at the first that fails, so a step never reads what an earlier one found null (pass a
+// plane array, not its elements), and the order of argument evaluation cannot reorder checks.
+// Everything is inline, so the chain compiles to the same tests and branches as plain `if`
+// lines; the conditions (AnyNull, PlanesNull, SizeBelow, PitchBelow1) serve such lines too.
+//
+// Layer words: the export checks, the row driver (`...Driver`) walks the rows, the row kernel
+// (`...Row`) converts one row with no checks.
+#ifndef MOXCC_COMMON_CHECKS_H
+#define MOXCC_COMMON_CHECKS_H
+
+#include "moxcc.h"
+
+namespace mox {
+
+// ---- conditions -------------------------------------------------------------------------------
+
+// Whether any of the pointers is null.
+template <class... P>
+constexpr bool AnyNull(const P&... p) {
+  return ((p == nullptr) || ...);
+}
+// Whether the plane array is null or any of its first n planes is (the array tested first).
+template <class T>
+inline bool PlanesNull(T* const* planes, int n) {
+  if (planes == nullptr) return true;
+  for (int i = 0; i < n; ++i)
+    if (planes[i] == nullptr) return true;
+  return false;
+}
+// Whether a region is narrower than minW or lower than minH.
+constexpr bool SizeBelow(MoxImageSize size, int minW, int minH) {
+  return size.width < minW || size.height < minH;
+}
+// Whether any of the pitches is below 1.
+template <class... I>
+constexpr bool PitchBelow1(I... pitch) {
+  return ((pitch < 1) || ...);
+}
+
+// ---- steps ------------------------------------------------------------------------------------
+
+// One check step: `fails` decides, `code` is its result when it fails.
+template <class F>
+struct CheckStep {
+  F fails;
+  MoxResult code;
+  MoxResult operator()() const { return fails() ? code : moxOk; }
+};
+template <class F>
+constexpr CheckStep<F> MakeCheck(F fails, MoxResult code) {
+  return CheckStep<F>{fails, code};
+}
+
+// moxErrNullPointer when any pointer (or plane array itself) is null.
+template <class... P>
+constexpr auto NullCheck(const P&... p) {
+  return MakeCheck([=] { return AnyNull(p...); }, moxErrNullPointer);
+}
+// moxErrNullPointer when the plane array or one of its first n planes is null.
+template <class T>
+constexpr auto PlanesCheck(T* const* planes, int n) {
+  return MakeCheck([=] { return PlanesNull(planes, n); }, moxErrNullPointer);
+}
+// moxErrBadSize when the region is below minW x minH.
+constexpr auto SizeCheck(MoxImageSize size, int minW, int minH) {
+  return MakeCheck([=] { return SizeBelow(size, minW, minH); }, moxErrBadSize);
+}
+// moxErrBadPitch when a pitch is below 1.
+template <class... I>
+constexpr auto PitchCheck(I... pitch) {
+  return MakeCheck([=] { return PitchBelow1(pitch...); }, moxErrBadPitch);
+}
+// `code` when `failed` (a condition on values already known to be safe to read).
+constexpr auto FailIf(bool failed, MoxResult code) {
+  return MakeCheck([=] { return failed; }, code);
+}
+
+// The result of the first failing step, in order, or moxOk; later steps are not run.
+template <class... S>
+inline MoxResult FirstFailure(const S&... steps) {
+  MoxResult r = moxOk;
+  (void)(((r = steps()) == moxOk) && ...);
+  return r;
+}
+
+}  // namespace mox
+
+#endif

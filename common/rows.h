@@ -1,0 +1,30 @@
+// Row addressing shared by every row driver, so that no family forms a row offset in int: row y
+// of an operand is its row-0 pointer plus y times the signed pitch, the product formed in
+// ptrdiff_t. Pitches of 16-bit and 32-bit data arrive in bytes and become element pitches by a
+// division toward zero, so a negative pitch that is not a multiple of the element size never
+// moves a row outside the caller's region.
+//
+// Layer words: a row kernel (`...Row`) converts one row with no pitch; the row driver
+// (`...Driver`) is the one that addresses rows with these helpers.
+#ifndef MOXCC_COMMON_ROWS_H
+#define MOXCC_COMMON_ROWS_H
+
+#include <cstddef>
+
+namespace mox {
+
+// Row y of an operand at p with a signed pitch in elements of T (bytes for 8-bit data).
+template <class T>
+inline T* RowAt(T* p, ptrdiff_t y, ptrdiff_t pitch) {
+  return p + y * pitch;
+}
+
+// A byte pitch as a pitch in elements of T, divided toward zero.
+template <class T>
+constexpr ptrdiff_t ElementPitch(ptrdiff_t bytePitch) {
+  return bytePitch / static_cast<ptrdiff_t>(sizeof(T));
+}
+
+}  // namespace mox
+
+#endif
