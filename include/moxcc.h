@@ -1421,6 +1421,128 @@ MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int s
 MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
                                                       Mox16u* dst, int dstPitch,
                                                       MoxImageSize regionSize);
+/* ----- Gamma curves (BT.709) ----- */
+
+/* Apply the BT.709 transfer curve (GammaFwd: linear light to gamma-corrected values) or its
+   inverse (GammaInv) to channels 0, 1, 2 of interleaved (C3, AC4) or planar (P3) images, out of
+   place or in place (I). On normalised values, every constant a double:
+     forward  F(x) = 4.5 x if 0.018 > x, else 1.099 x^0.45 - 0.099
+     inverse  G(y) = 0.2222222222222222 y if 0.0812 > y,
+              else ((y + 0.099) * 0.9099181073703366)^2.2222222222222223
+   The inverse's threshold is 0.0812, not 0.081, so its two segments do not meet: the inverse
+   steps down at 0.0812 (the forward curve steps up slightly at 0.018). pow is the C library's
+   double-precision pow; every step below is one double operation in the order written.
+
+   8u: out = round(255 * F(in / 255)) (G for the inverse), evaluated in double and rounded to
+   nearest with ties to even (forward 1 -> 4 and 3 -> 14 are the two ties; 2 -> 9, 255 -> 255;
+   inverse 0, 1, 2 -> 0, 3 -> 1, 128 -> 67). The forward values are those of the CbYCr gamma
+   encoder.
+
+   16u, for an input v (0..65535):
+     x = v * 1.5259021896696422e-05
+     forward: y = v * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * 65535
+     inverse: y = v * 0.2222222222222222 if 0.0812 > x,
+              else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * 65535
+     t = y + 0.5 rounded to float in the current SSE rounding mode; n = trunc(t), and n - 1
+     when n is odd and t == n exactly; out = n (always 0..65535, no clamp).
+   The float step shows: forward 57371 -> 61350 and inverse 55477 -> 46914, one away from y
+   rounded to nearest; forward 1 -> 4, 1179 -> 5306, 1180 -> 5326, 32768 -> 46236; inverse
+   5321 -> 1182 and 5322 -> 1179 (the 16-bit inverse is not monotonic at its threshold),
+   32768 -> 17013, 65534 -> 65533. When 3 * width * height exceeds 65536 the function first
+   computes all 65536 results into a table of 131072 bytes obtained from the core library's
+   moxMalloc (released with moxFree before it returns) and looks every sample up; the results
+   are the same either way.
+
+   32f, over the caller's range [rangeMin, rangeMax]: d = rangeMax - rangeMin in float,
+   r = 1.0 / (double)d; per sample s:
+     t = (double)(s - rangeMin) (the difference in float), x = r * t
+     forward: y = t * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * d
+     inverse: y = t * 0.2222222222222222 if 0.0812 > x,
+              else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * d
+     out = y + rangeMin rounded to float in the current SSE rounding mode.
+   Nothing is clamped: samples below rangeMin take the linear segment (range 0..1: -1 -> -4.5),
+   samples above rangeMax the power segment; a NaN sample, rangeMin or rangeMax gives NaN.
+
+   Layouts: C3 converts all 3 * width samples of a row; AC4 converts channels 0..2 of each
+   four-channel pixel and never touches the fourth (in place or not); P3 converts plane 0 over all
+   rows, then plane 1, then plane 2, one pitch serving all planes of an operand (IP3R with one
+   plane given twice converts it twice). Rows are addressed by adding the byte pitch to the row
+   start (no division into elements); in-place forms read each sample before writing it.
+   Results, first failing check decides, nothing written on an error:
+     32f only: moxErrEmptyRange when 0 >= rangeMax - rangeMin in float (a NaN difference
+       passes), before any other check;
+     moxErrNullPointer: src or dst (srcDst); P3R the src array, the dst array, src[0..2], then
+       dst[0..2]; IP3R the array, then srcDst[0..2];
+     moxErrBadSize: width or height below 1;
+     moxErrBadPitch: a pitch below 1 (every pitch must be positive);
+     16u with 3 * width * height above 65536: moxErrNoMemory when the table cannot be obtained;
+   otherwise moxOk. */
+MOX_API MoxResult moxiGammaFwd_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_AC4IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_C3IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_AC4IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                       Mox16u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                        Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                         Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                       Mox32f* const dst[3], int dstPitch, MoxImageSize regionSize,
+                                       Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_AC4IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_C3IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_AC4IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                       Mox16u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                        Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                         Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                       Mox32f* const dst[3], int dstPitch, MoxImageSize regionSize,
+                                       Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
 
 /* ===== end of exports ===== */
 
