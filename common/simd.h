@@ -364,6 +364,17 @@ inline __m128i OddBytes(__m128i v) { return _mm_srli_epi16(v, 8); }
 
 // ---- re-interleaving ----------------------------------------------------------------------------
 
+// Two channels of 16 pixels (bytes) to 32 bytes at p, pixel-major.
+template <bool Aligned = false>
+inline void Merge2x16(uint8_t* p, __m128i c0, __m128i c1) {
+  Store16<Aligned>(p, _mm_unpacklo_epi8(c0, c1));
+  Store16<Aligned>(p + 16, _mm_unpackhi_epi8(c0, c1));
+}
+// Two channels of 8 pixels as 16-bit lanes of 0..255 to one register of 8 two-byte pixels.
+inline __m128i Merge2Lanes8(__m128i c0, __m128i c1) {
+  return _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+}
+
 // Three channels of 16 pixels (bytes) to 48 bytes at p, pixel-major.
 template <bool Aligned = false>
 inline void Merge3x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
@@ -436,6 +447,15 @@ inline void Merge4x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3
   __m128i o[4];
   Interleave4x16(c0, c1, c2, c3, o);
   for (int k = 0; k < 4; ++k) Store16<Aligned>(p + 16 * k, o[k]);
+}
+
+// Four channels of 8 pixels as 16-bit lanes (saturated to 0..255 by the packs) to 32 bytes at p.
+template <bool Aligned = false>
+inline void Merge4Lanes8(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+  __m128i o0, o1;
+  Interleave4x8(_mm_packus_epi16(c0, c2), _mm_packus_epi16(c1, c3), o0, o1);
+  Store16<Aligned>(p, o0);
+  Store16<Aligned>(p + 16, o1);
 }
 
 // Bytes 0..2 of each 32-bit lane of v to p, p + 4, p + 8, p + 12 (four pixels of four bytes);
