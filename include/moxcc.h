@@ -1208,6 +1208,74 @@ MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          const int srcPitch[3], Mox16u* dst,
                                                          int dstPitch, MoxImageSize regionSize);
 
+/* ----- RGB, BGR and SBGR to YCoCg ----- */
+
+/* Interleaved pixels to three planes dst[0] Y, dst[1] Co, dst[2] Cg, with one of two integer
+   transforms (>> is an arithmetic shift, a halving rounded toward minus infinity):
+     YCoCg:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1, Cg = (2G - R - B + 2) >> 2;
+     reversible (_Rev, lossless lifting): Co = R - B, t = B + (Co >> 1), Cg = G - t,
+                 Y = t + (Cg >> 1)   (t = floor((R + B) / 2), Y = floor((G + t) / 2)).
+   Sources: BGR and SBGR hold B, G, R in elements 0, 1, 2 (SBGR: signed 16-bit elements), RGB
+   holds R, G, B; C4 sources have a fourth element that is never read into the arithmetic.
+   Results, per form:
+   - moxiRGBToYCoCg_8u_C3P3R: byte planes, Y 0..255, Co and Cg stored + 128 and limited to 255
+     (only 256 changes: Co for R = 255, B = 0; Cg for G = 255, R = B = 0), so 1..255.
+   - 8u16s: Mox16s planes, exact (YCoCg: Y 0..255, Co, Cg -127..128; reversible: Co, Cg
+     -255..255).
+   - 16s32s: Mox32s planes, exact (YCoCg: Co, Cg -32767..32768; reversible: -65535..65535).
+   - 16s YCoCg: computed exactly, stored in Mox16s planes. Only Co = 32768 (R = 32767,
+     B = -32768) and Cg = 32768 (G = 32767, R = B = -32768) do not fit: in the first
+     w - (w mod 4) pixels of every row they are saturated to 32767, in the last w mod 4 pixels
+     they keep their low 16 bits (-32768).
+   - 16s reversible: every lifting step in 16-bit two's-complement arithmetic (each difference
+     and sum reduced to 16 bits, the shift applied to the reduced value); the planes still
+     determine R, G, B exactly (moxiYCoCgToSBGR_Rev_16s_* undoes them).
+   Operands: one byte pitch dstPitch for all three planes; srcPitch and dstPitch are byte counts
+   used exactly, of any sign and for every element type (16-bit and 32-bit rows may start at any
+   address). Rows whose source and plane addresses are 16-byte aligned and whose width is a
+   multiple of 8 are written with streaming stores by the 16s32s forms (same bytes; the function
+   ends with a store fence).
+   Results, checks in order: dst (the plane array) null, src null, dst[0], dst[1], dst[2] null ->
+   moxErrNullPointer (moxiRGBToYCoCg_8u_C3P3R tests src first: the same code); then a width or
+   height below 1 -> moxErrBadSize, except in moxiSBGRToYCoCg_16s32s_C4P3R,
+   moxiSBGRToYCoCg_Rev_16s32s_C4P3R, moxiSBGRToYCoCg_Rev_16s_C3P3R and
+   moxiSBGRToYCoCg_Rev_16s_C4P3R, which return moxOk for any width or height below 1 (negative
+   included) and write nothing. Pitches are not checked. Otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C3P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C4P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C3P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C4P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C3P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C4P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C3P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C4P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
