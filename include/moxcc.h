@@ -1276,6 +1276,69 @@ MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C4P3R(const Mox16s* src, int srcPitch,
                                                 Mox16s* const dst[3], int dstPitch,
                                                 MoxImageSize regionSize);
 
+/* ----- YCoCg to RGB, BGR and SBGR ----- */
+
+/* Three planes src[0] Y, src[1] Co, src[2] Cg (one byte pitch srcPitch for all three) to
+   interleaved pixels, the inverses of the forward functions above. All arithmetic is integer:
+     YCoCg:      R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg;
+     reversible (_Rev): t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >> 1), R = B + Co
+                 (>> an arithmetic shift: -3 >> 1 is -2).
+   Storing the exact results:
+   - 16s8u: each result is reduced modulo 65536, read as a signed 16-bit value and clamped to
+     0..255, so a sum that leaves the 16-bit range wraps before the clamp (Y = 32767, Cg = 1
+     gives G = 32768, read as -32768, written 0).
+   - 16s and 32s16s: each result reduced modulo 65536 and stored as Mox16s, never saturated
+     (Y = 32767, Co = 1, Cg = 0 gives R = -32768; 32-bit planes with Y = 65535, Co = Cg = 0
+     give -1 in every channel).
+   - moxiYCoCgToRGB_8u_P3C3R: byte planes with Co and Cg offset by 128, R, G, B order:
+     R = clamp(Y + Co - Cg), G = clamp(Y + Cg - 128), B = clamp(Y - Co - Cg + 256), clamp to
+     0..255 (Y = Co = Cg = 0 gives 0, 0, 255).
+   Destination: B, G, R (moxiYCoCgToRGB_8u_P3C3R: R, G, B) per pixel; the C4 forms write alpha
+   into the fourth element of every pixel. The reversible functions undo the reversible forward
+   functions exactly: 8u pixels through Mox16s planes and 16s pixels through Mox16s or Mox32s
+   planes come back unchanged (with Mox16s planes both directions wrap alike).
+   Pitches are byte counts used as they are, of any sign (rows may start at any address). Rows
+   whose four addresses are 16-byte aligned and whose width is a multiple of 8 are written with
+   streaming stores by the 32s16s forms (same bytes; the function ends with a store fence).
+   Results, checks in order: src (the plane array) null, dst null, src[0], src[1], src[2] null
+   -> moxErrNullPointer; then, only in moxiYCoCgToSBGR_16s_P3C4R, moxiYCoCgToSBGR_32s16s_P3C3R
+   and moxiYCoCgToSBGR_32s16s_P3C4R, a width or height below 1 -> moxErrBadSize. The other ten
+   return moxOk for any width or height below 1 (negative included) and write nothing. Nothing
+   else is checked. Otherwise moxOk. */
+MOX_API MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                 Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C3R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C4R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                               Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize, Mox16s alpha);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
