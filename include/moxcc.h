@@ -1674,6 +1674,52 @@ MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], i
                                                    Mox16s* dst, int dstPitch,
                                                    MoxImageSize regionSize, Mox16s alpha);
 
+/* ----- Tone mapping ----- */
+
+/* Map a single-channel float image to 8 bits by one factor per call. src/srcPitch: the first
+   float of the region and the byte pitch between its rows (any sign, not checked; row r is read
+   at src + r * srcPitch bytes); dst/dstPitch: the same for the bytes (row r at
+   dst + r * dstPitch, exactly width bytes written).
+
+   Linear: M = the region's largest element (float), as found by a four-lane maxps scan that
+   starts from -3.40282347e+38: equal values and NaN replace a lane, so with NaN elements M is
+   not in general the maximum; a region of only -inf gives -3.40282347e+38. Factor
+   s = 255.0f / M in float. Each element x writes the low 8 bits of the product x * s (float)
+   truncated toward zero to int32, that is the value modulo 256: elements between 0 and M write
+   0..255 (the maximum itself 255, or 254 where the rounded product falls just below 255: a
+   single element 7 has s = 36.4285698, p = 254.99998, and writes 254); negative elements wrap
+   (3, -1 -> 255, 171); a NaN product or one whose truncation leaves the int32 range writes 0
+   (so +inf in the region makes s = 0 and every byte 0).
+
+   Mean: M = 2 * mean in double, the mean being the sum / (width * height), the sum formed per
+   row in sixteen float lanes whose two partial results are added to a long double (x87) running
+   total in the caller's x87 precision and rounding; so the mean depends on where rows start
+   modulo 16 bytes (exact layout in the library's implementation notes). Factor s = 255.0 / M
+   divided in double, then rounded to float in the current SSE rounding mode. Each element
+   writes the product x * s (float) truncated toward zero and clamped to 0..255: products below 1
+   (negative ones included) and NaN write 0, products of 255 and more (+inf included) write 255.
+   (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 -> 0, 0, 0, 255.) Any NaN element, or
+   +inf with -inf, makes the mean NaN; +inf alone makes s = 0.
+
+   Both, in this order:
+     1. moxErrNullPointer for a null src, then a null dst; moxErrBadSize for a width, then a
+        height, below 1; nothing is written.
+     2. M < 0: moxWarnNothingWritten (+1), the destination untouched (NaN is not below 0).
+     3. M not above 1.17549435e-38 (2^-126, the smallest normal float; M zero, subnormal, equal
+        to it, or NaN): every destination byte set to 0, moxOk.
+     4. Otherwise every element converted, moxOk. When M is so small (below about 7.5e-37) that
+        the float factor would be infinite, the factor and the products are formed in double
+        instead (255.0 / M, x * factor) and converted the same way (linear: low 8 bits of the
+        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 and
+        the mean form still scales; every other M gives exactly the float bytes above.
+   Rows of more than 6 elements whose source and destination do not overlap are converted 16
+   elements at a time from the destination's 16-byte boundary; the bytes are the same on every
+   path and for every alignment. */
+MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
