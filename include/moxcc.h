@@ -1720,6 +1720,48 @@ MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, M
 MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize regionSize);
 
+/* YUV 4:2:0, three planes: src[0] Y, src[1] U, src[2] V (ceil(w/2) x ceil(h/2)), one pitch
+   per plane in srcPitch; pixel (x, y) uses sample x / 2 of chroma row y / 2.
+   - Dither forms: every pixel Q13.
+   - Plain forms: the last column of an odd width and the last row of an odd height Q16, every
+     other pixel Q13 (a region one pixel wide or one row high is all Q16). */
+MOX_API MoxResult moxiYUV420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
