@@ -113,6 +113,12 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
   std::memcpy(p, t, n);
 }
 
+// 16 bytes with a non-temporal (streaming) store that bypasses the caches; p is 16-byte
+// aligned. A routine that streams issues StoreFence() before it returns, so its output is
+// ordered before any later store of the calling thread.
+inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+inline void StoreFence() { _mm_sfence(); }
+
 // ---- byte-shuffle masks -----------------------------------------------------------------------
 //
 // A mask is built by a constexpr function and kept in a constexpr variable (one 16-byte

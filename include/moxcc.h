@@ -1001,6 +1001,68 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                         MoxImageSize imageSize);
 
+/* ----- Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey ----- */
+
+/* Conversions between luma/chroma layouts and samplings without any colour transform: every
+   output byte is a copy of one input byte. Layouts:
+   - packed 4:2:2 (C2), 2*w bytes per row, pixel pair i at bytes 4i..4i+3: YCbCr422 Y(2i), Cb(i),
+     Y(2i+1), Cr(i) (YUY2); YCrCb422 Y(2i), Cr(i), Y(2i+1), Cb(i); CbYCr422 Cb(i), Y(2i), Cr(i),
+     Y(2i+1) (UYVY);
+   - three planes (P3): an array of three plane pointers and an array of three byte pitches,
+     plane p always with pitch p; order Y, Cb, Cr (Y, Cr, Cb for an operand named YCrCb);
+   - two planes (P2): luma pointer and pitch, then one chroma plane of Cb (even bytes), Cr (odd
+     bytes) pairs with its pitch (NV12 for 4:2:0).
+   Chroma sampling of a w x h region: 4:2:2 w/2 x h, 4:2:0 w/2 x h/2 (chroma row k serves luma
+   rows 2k and 2k+1), 4:1:1 w/4 x h (sample j covers pixels 4j..4j+3 of its row).
+   Checks, in this order: every pointer operand, plane array, plane pointer and pitch array
+   null -> moxErrNullPointer; then the size rule of the function -> moxErrBadSize. Pitch values
+   are never tested (zero or negative pitches are used as given). Unless a function says
+   otherwise, incomplete chroma blocks are dropped: the width (and, for 4:2:0 and 4:1:1-to-4:2:0
+   forms, the height) is rounded down to the block and the dropped columns and rows are not
+   written; the result is still moxOk. Where a function "passes the height untested", a height
+   of 0 or less writes nothing and returns moxOk. Large conversions may write with streaming
+   (non-temporal) stores followed by a store fence; the bytes are the same.
+   - CbYCr422ToYCbCr422_8u_C2R, YCbCr422ToCbYCr422_8u_C2R: the two bytes of every 16-bit unit
+     exchanged. YCbCr422ToYCrCb422_8u_C2R: the two chroma bytes of each group exchanged. Width
+     rounded down to even; C2R size rule: width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_C2R: width < 2 only (height passed untested).
+   - CbYCr422ToYCbCr422_8u_C2P3R: CbYCr422 to Y, Cb, Cr 4:2:2 planes. YCbCr422_8u_C2P3R:
+     YCbCr422 to Y, Cb, Cr planes. YCrCb422ToYCbCr422_8u_C2P3R: YCrCb422 to Y, Cb, Cr planes
+     (plane 1 from byte 4i+3, plane 2 from byte 4i+1). Width < 2 or height < 1 -> moxErrBadSize;
+     width rounded down to even.
+   - YCbCr422ToCbYCr422_8u_P3C2R, YCbCr422_8u_P3C2R (to YCbCr422), YCbCr422ToYCrCb422_8u_P3C2R:
+     Y, Cb, Cr 4:2:2 planes to the packed order of the name; width rounded down to even.
+     YCbCr422ToCbYCr422_8u_P3C2R returns moxWarnSizeNotMultiple (+35) after converting when the
+     width is odd; the others moxOk. Width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_P3C2R: width < 2 only (height passed untested).
+   - YCbCr422ToGray_8u_C2C1R: the luma of a packed YCbCr422 (or YCrCb422) row: output byte x =
+     input byte 2x for every x < w, any width (an odd last pixel reads byte 2w-2). Width < 1 or
+     height < 1 -> moxErrBadSize. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
