@@ -21,6 +21,18 @@
 namespace mox {
 namespace simd {
 
+// ---- alignment --------------------------------------------------------------------------------
+
+// The low address bits of a pointer, or the bits of a pitch.
+inline uintptr_t AlignBits(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+inline uintptr_t AlignBits(ptrdiff_t pitch) { return static_cast<uintptr_t>(pitch); }
+// Whether every pointer and pitch given is a multiple of 16: the test a row driver makes once
+// per call to pick the kernel with aligned loads or stores.
+template <class... A>
+inline bool AllAligned16(const A&... a) {
+  return ((AlignBits(a) | ... | uintptr_t{0}) & 15) == 0;
+}
+
 // ---- lane constants ---------------------------------------------------------------------------
 
 inline __m128i Zero() { return _mm_setzero_si128(); }
@@ -118,6 +130,16 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
 // ordered before any later store of the calling thread.
 inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
 inline void StoreFence() { _mm_sfence(); }
+
+// ---- scalar words at any alignment -----------------------------------------------------------
+
+// A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
+inline uint16_t LoadWord(const void* p) {
+  uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreWord(void* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
 
 // ---- byte-shuffle masks -----------------------------------------------------------------------
 //

@@ -11,16 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec422_kernels.h"
 
 namespace mox {
 namespace {
 
-using dec::BadSize;
 using dec::DstC3;
 using dec::DstC4;
-using dec::RowAt;
 
 // One row loop for every export: the packed 4:2:2 source in the CbYCr byte order (aligned
 // loads in the aligned twins), the vector zone in blocks of 8 (two at a time), then the pairs
@@ -40,10 +39,6 @@ void CbYCr422Image(const Mox8u* src, int srcPitch, int w, int h, const DecCoeff&
   }
 }
 
-bool Aligned16(const void* src, const void* dst, int srcPitch, int dstPitch) {
-  return ((reinterpret_cast<uintptr_t>(src) | reinterpret_cast<uintptr_t>(dst)) & 15) == 0 &&
-         (srcPitch & 15) == 0 && (dstPitch & 15) == 0;
-}
 
 // 709 HDTV: Q13 with luma Y*16, scalar Q16 with luma Y*65536.
 void CbYCr422ToBGRImage_709HDTV_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
@@ -93,8 +88,7 @@ using namespace mox;
 MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int srcPitch,
                                                         Mox8u* dst, int dstPitch,
                                                         MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   CbYCr422ToBGRImage_709HDTV_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch,
                                      dstPitch);
   return moxOk;
@@ -103,9 +97,8 @@ MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int sr
 MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int srcPitch,
                                                         Mox8u* dst, int dstPitch,
                                                         MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (Aligned16(src, dst, srcPitch, dstPitch)) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
     CbYCr422ToBGRImageAligned_709HDTV_8u_C2C4(src, dst, regionSize.width, regionSize.height,
                                               srcPitch, dstPitch, alpha);
   } else {
@@ -118,9 +111,8 @@ MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int sr
 MoxResult mox::impl::moxiCbYCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (Aligned16(src, dst, srcPitch, dstPitch)) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
     CbYCr422ToBGRImageAligned_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch,
                                       dstPitch, alpha);
   } else {
@@ -132,8 +124,7 @@ MoxResult mox::impl::moxiCbYCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, 
 
 MoxResult mox::impl::moxiCbYCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   CbYCr422ToRGBImage_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }

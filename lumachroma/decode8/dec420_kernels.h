@@ -81,14 +81,14 @@ struct PlanarChroma {
   // Samples j..j+7, zero-extended to 8 lanes.
   inline void Load8(int j, __m128i& vcb, __m128i& vcr) const {
     const __m128i z = _mm_setzero_si128();
-    vcb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + j)), z);
-    vcr = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + j)), z);
+    vcb = _mm_unpacklo_epi8(simd::Load8(cb + j), z);
+    vcr = _mm_unpacklo_epi8(simd::Load8(cr + j), z);
   }
   // Samples j..j+n-1 (n < 8), the other lanes 0.
   inline void LoadPartial(int j, int n, __m128i& vcb, __m128i& vcr) const {
     const __m128i z = _mm_setzero_si128();
-    vcb = _mm_unpacklo_epi8(dec::LoadPartial16(cb + j, static_cast<size_t>(n)), z);
-    vcr = _mm_unpacklo_epi8(dec::LoadPartial16(cr + j, static_cast<size_t>(n)), z);
+    vcb = _mm_unpacklo_epi8(simd::LoadPartial(cb + j, static_cast<size_t>(n)), z);
+    vcr = _mm_unpacklo_epi8(simd::LoadPartial(cr + j, static_cast<size_t>(n)), z);
   }
   inline int Cb(int j) const { return cb[j]; }
   inline int Cr(int j) const { return cr[j]; }
@@ -105,10 +105,10 @@ struct InterleavedChroma {
     vcr = kCbFirst ? odd : even;
   }
   inline void Load8(int j, __m128i& vcb, __m128i& vcr) const {
-    Split(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2 * j)), vcb, vcr);
+    Split(simd::Load16(c + 2 * j), vcb, vcr);
   }
   inline void LoadPartial(int j, int n, __m128i& vcb, __m128i& vcr) const {
-    Split(dec::LoadPartial16(c + 2 * j, static_cast<size_t>(2 * n)), vcb, vcr);
+    Split(simd::LoadPartial(c + 2 * j, static_cast<size_t>(2 * n)), vcb, vcr);
   }
   inline int Cb(int j) const { return c[2 * j + (kCbFirst ? 0 : 1)]; }
   inline int Cr(int j) const { return c[2 * j + (kCbFirst ? 1 : 0)]; }
@@ -219,8 +219,8 @@ void RowPair(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
   for (; j + 8 <= vec; j += 8) {
     __m128i cb, cr;
     ch.Load8(j, cb, cr);
-    const __m128i l0 = dec::Load16B<kAligned>(y0 + 2 * j);
-    const __m128i l1 = dec::Load16B<kAligned>(y1 + 2 * j);
+    const __m128i l0 = simd::Load16<kAligned>(y0 + 2 * j);
+    const __m128i l1 = simd::Load16<kAligned>(y1 + 2 * j);
     ConvertBlock8Pairs<V, Layout, kAligned>(l0, l1, cb, cr, alpha, d0 + 2 * bpp * j,
                                             d1 + 2 * bpp * j);
   }
@@ -231,8 +231,8 @@ void RowPair(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
     alignas(16) uint8_t o0[64], o1[64];
     __m128i cb, cr;
     ch.LoadPartial(j, n, cb, cr);
-    ConvertBlock8Pairs<V, Layout, true>(dec::LoadPartial16(y0 + 2 * j, static_cast<size_t>(2 * n)),
-                                        dec::LoadPartial16(y1 + 2 * j, static_cast<size_t>(2 * n)),
+    ConvertBlock8Pairs<V, Layout, true>(simd::LoadPartial(y0 + 2 * j, static_cast<size_t>(2 * n)),
+                                        simd::LoadPartial(y1 + 2 * j, static_cast<size_t>(2 * n)),
                                         cb, cr, alpha, o0, o1);
     std::memcpy(d0 + 2 * bpp * j, o0, static_cast<size_t>(2 * bpp * n));
     std::memcpy(d1 + 2 * bpp * j, o1, static_cast<size_t>(2 * bpp * n));
@@ -253,11 +253,11 @@ void RowPairs3Planes(const uint8_t* const src[3], const int srcPitch[3], uint8_t
                      int pairs, int rowPairs, uint8_t alpha) {
   const int cbPlane = kCrFirst ? 2 : 1, crPlane = kCrFirst ? 1 : 2;
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * srcPitch[0];
+    const uint8_t* y0 = RowAt(src[0], 2 * i, srcPitch[0]);
     const uint8_t* y1 = y0 + srcPitch[0];
     const PlanarChroma ch{src[cbPlane] + static_cast<ptrdiff_t>(i) * srcPitch[cbPlane],
                           src[crPlane] + static_cast<ptrdiff_t>(i) * srcPitch[crPlane]};
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     RowPair<V, S, kZone, Layout, kAligned>(y0, y1, ch, d0, d1, pairs, alpha);
   }
@@ -269,34 +269,15 @@ void RowPairs2Planes(const uint8_t* srcLuma, int srcLumaPitch, const uint8_t* sr
                      int srcChromaPitch, uint8_t* dst, int dstPitch, int pairs, int rowPairs,
                      uint8_t alpha) {
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = srcLuma + static_cast<ptrdiff_t>(2 * i) * srcLumaPitch;
+    const uint8_t* y0 = RowAt(srcLuma, 2 * i, srcLumaPitch);
     const uint8_t* y1 = y0 + srcLumaPitch;
-    const InterleavedChroma<kCbFirst> ch{srcChroma + static_cast<ptrdiff_t>(i) * srcChromaPitch};
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    const InterleavedChroma<kCbFirst> ch{RowAt(srcChroma, i, srcChromaPitch)};
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     RowPair<V, NoScalar, Zone::AllPairs, Layout, false>(y0, y1, ch, d0, d1, pairs, alpha);
   }
 }
 
-// Argument checks shared by the three-plane region decoders: pointers, size, plane pointers,
-// then the pitch array.
-inline MoxResult Check3Planes(const uint8_t* const src[3], const int srcPitch[3], const void* dst,
-                              MoxImageSize size, int minSize = 1) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < minSize || size.height < minSize) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
-  if (srcPitch == nullptr) return moxErrNullPointer;
-  return moxOk;
-}
-
-// Result of a 4:2:0 decoder after the work: odd width or height reports the unconverted
-// last column or row.
-inline MoxResult SizeResult(int width, int height) {
-  return ((width | height) & 1) ? moxWarnSizeNotMultiple : moxOk;
-}
-
-inline bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15u) == 0; }
-inline bool AlignedPitch16(int pitch) { return (pitch % 16) == 0; }
 
 }  // namespace dec420
 }  // namespace mox

@@ -82,14 +82,14 @@ struct PackedSrc {
     return kC1IsCb ? Lanes{y, c1, c2} : Lanes{y, c2, c1};
   }
   // Pixels x..x+7 (x even, x + 8 <= width).
-  Lanes Load8(ptrdiff_t x) const { return Split(dec::Load16B<kAligned>(row + 2 * x)); }
+  Lanes Load8(ptrdiff_t x) const { return Split(simd::Load16<kAligned>(row + 2 * x)); }
   // Pixels x..x+3 (x even, x + 4 <= width); the upper four lanes are zero.
   Lanes Load4(ptrdiff_t x) const {
-    return Split(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 2 * x)));
+    return Split(simd::Load8(row + 2 * x));
   }
   // n pixels (n even, 0 < n < 8) from x; the other lanes are zero.
   Lanes LoadPartial(ptrdiff_t x, int n) const {
-    return Split(dec::LoadPartial16(row + 2 * x, size_t(2 * n)));
+    return Split(simd::LoadPartial(row + 2 * x, size_t(2 * n)));
   }
   int Y(ptrdiff_t x) const { return row[2 * x + kY]; }
   // Chroma of the pixel pair starting at x (x even, x + 2 <= width).
@@ -117,7 +117,7 @@ struct PlanarSrc {
   // Row `row` of the planes p with the pitches of luma, first and second chroma.
   static PlanarSrc At(const uint8_t* const p[3], int row, ptrdiff_t py, ptrdiff_t pu,
                       ptrdiff_t pv) {
-    return {dec::RowAt(p[0], row, py), dec::RowAt(p[1], row, pu), dec::RowAt(p[2], row, pv)};
+    return {RowAt(p[0], row, py), RowAt(p[1], row, pu), RowAt(p[2], row, pv)};
   }
   static PlanarSrc At(const uint8_t* const p[3], int row, const int pitch[3]) {
     return At(p, row, pitch[0], pitch[1], pitch[2]);
@@ -126,30 +126,25 @@ struct PlanarSrc {
   static __m128i Dup(__m128i c) {  // bytes c0 c1 c2 c3 ... -> 16-bit lanes c0 c0 c1 c1 ...
     return _mm_unpacklo_epi8(_mm_unpacklo_epi8(c, c), _mm_setzero_si128());
   }
-  static __m128i Load32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-  }
   Lanes Load8(ptrdiff_t x) const {
-    const __m128i yy = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + x));
-    return {_mm_unpacklo_epi8(yy, _mm_setzero_si128()), Dup(Load32(cb + x / 2)),
-            Dup(Load32(cr + x / 2))};
+    const __m128i yy = simd::Load8(y + x);
+    return {_mm_unpacklo_epi8(yy, _mm_setzero_si128()), Dup(simd::Load4(cb + x / 2)),
+            Dup(simd::Load4(cr + x / 2))};
   }
   // Sixteen pixels from x with an aligned luma load (y + x a multiple of 16).
   void Load16Aligned(ptrdiff_t x, Lanes& lo, Lanes& hi) const {
-    const __m128i yy = _mm_load_si128(reinterpret_cast<const __m128i*>(y + x));
-    const __m128i u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2));
-    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2));
+    const __m128i yy = simd::Load16<true>(y + x);
+    const __m128i u = simd::Load8(cb + x / 2);
+    const __m128i v = simd::Load8(cr + x / 2);
     const __m128i z = _mm_setzero_si128();
     const __m128i uu = _mm_unpacklo_epi8(u, u), vv = _mm_unpacklo_epi8(v, v);
     lo = {_mm_unpacklo_epi8(yy, z), _mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z)};
     hi = {_mm_unpackhi_epi8(yy, z), _mm_unpackhi_epi8(uu, z), _mm_unpackhi_epi8(vv, z)};
   }
   Lanes LoadPartial(ptrdiff_t x, int n) const {
-    return {_mm_unpacklo_epi8(dec::LoadPartial16(y + x, size_t(n)), _mm_setzero_si128()),
-            Dup(dec::LoadPartial16(cb + x / 2, size_t(n / 2))),
-            Dup(dec::LoadPartial16(cr + x / 2, size_t(n / 2)))};
+    return {_mm_unpacklo_epi8(simd::LoadPartial(y + x, size_t(n)), _mm_setzero_si128()),
+            Dup(simd::LoadPartial(cb + x / 2, size_t(n / 2))),
+            Dup(simd::LoadPartial(cr + x / 2, size_t(n / 2)))};
   }
   Lanes Load4(ptrdiff_t x) const { return LoadPartial(x, 4); }
   int Y(ptrdiff_t x) const { return y[x]; }
@@ -274,7 +269,6 @@ template <class F>
 inline void ForRows(int height, const F& row) {
   for (int y = 0; y < height; ++y) row(y);
 }
-using dec::RowAt;
 
 // Row drivers of the packed exports (YCbCr / YUV order when kC1IsCb, else YCrCb).
 // Every row in the Q12 raw-byte row kernel, to three bytes (kC4 false) or four bytes per pixel.

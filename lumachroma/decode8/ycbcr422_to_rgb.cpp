@@ -2,6 +2,7 @@
 // set. Each export has its own zoning of a row into vector blocks and scalar pixels, and its
 // own fixed-point forms (see moxcc.h); the planar-to-RGB export also picks its vector form by
 // the alignment of the caller's buffers.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec422_kernels.h"
 
@@ -73,7 +74,6 @@ void YCbCr422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   ScalarTail(ScalarZ3{}, s, d, x, w);
 }
 
-bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
 }  // namespace
 }  // namespace mox
@@ -83,8 +83,7 @@ using namespace mox::dec422;
 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 1))) return r;
   ForRows(regionSize.height, [&](int y) {
     YCbCr422ToBGRRow_8u_C2C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width);
   });
@@ -94,8 +93,7 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 1))) return r;
   ForRows(regionSize.height, [&](int y) {
     YCbCr422ToBGRRow_8u_C2C4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width,
                              alpha);
@@ -106,8 +104,7 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   // Plane pointers are tested before the size here; the pitch array right after them.
-  if (!src || !src[0] || !dst || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst, srcPitch), PlanesCheck(src, 3), SizeCheck(regionSize, 2, 1))) return r;
   ForRows(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     YCbCr422ToBGRRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
@@ -117,8 +114,7 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   ForRows(regionSize.height, [&](int y) {
     RowQ13TruncAlt<true>(RowAt(src, y, srcPitch), C3Dst<true>{RowAt(dst, y, dstPitch)},
                          regionSize.width);
@@ -129,30 +125,24 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   PackedRowsRawQ12<true, true, true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3))) return r;
   PackedRowsQ13TruncAltP3<true>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), NullCheck(srcPitch), PlanesCheck(src, 3))) return r;
   // The vector form depends on the alignment of all four buffers and pitches, tested once.
-  const bool aligned = Aligned16(src[0]) && Aligned16(src[1]) && Aligned16(src[2]) &&
-                       Aligned16(dst) && (srcPitch[0] & 15) == 0 && (srcPitch[1] & 15) == 0 &&
-                       (srcPitch[2] & 15) == 0 && (dstPitch & 15) == 0;
+  const bool aligned = simd::AllAligned16(src[0], src[1], src[2], dst, srcPitch[0], srcPitch[1],
+                                           srcPitch[2], dstPitch);
   ForRows(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     if (aligned)

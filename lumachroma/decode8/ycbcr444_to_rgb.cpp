@@ -11,6 +11,7 @@
 //   RGB P3    0..4*floor(w/4)-1: Q13 alternate truncating neg; rest Q16 rounded
 #include <cstddef>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec_simd.h"
 
@@ -25,9 +26,6 @@ using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
 
-using dec::AnyNull3;
-using dec::BadSize;
-using dec::RowAt;
 
 // Whole-row vector form, planar source (the BGR image routines).
 template <class Form, class Dst, class MakeDst>
@@ -143,16 +141,14 @@ using namespace mox;
 
 MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1))) return r;
   YCbCrToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1))) return r;
   YCbCrToBGRImage_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height, alpha);
   return moxOk;
 }
@@ -160,8 +156,7 @@ MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcP
 MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], int srcPitch,
                                                     Mox8u* dst, int dstPitch,
                                                     MoxImageSize regionSize) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1))) return r;
   YCbCrToBGRImage_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
                                  regionSize.height);
   return moxOk;
@@ -170,8 +165,7 @@ MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], i
 MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], int srcPitch,
                                                     Mox8u* dst, int dstPitch,
                                                     MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1))) return r;
   YCbCrToBGRImage_709CSC_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width,
                                  regionSize.height, alpha);
   return moxOk;
@@ -181,16 +175,14 @@ MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], i
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   YCbCrToRGBRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   YCbCrToRGBRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
@@ -199,9 +191,7 @@ MoxResult mox::impl::moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(src)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3))) return r;
   YCbCrToRGBRows_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
                          srcPitch, dstPitch);
   return moxOk;
@@ -209,9 +199,7 @@ MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C3R(const Mox8u* const src[3], int srcP
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(src)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3))) return r;
   YCbCrToRGBRows_8u_P3C4(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
                          srcPitch, dstPitch, alpha);
   return moxOk;
@@ -220,9 +208,7 @@ MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C4R(const Mox8u* const src[3], int srcP
 MoxResult mox::impl::moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                            Mox8u* const dst[3], int dstPitch,
                                            MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(dst) || AnyNull3(src)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), PlanesCheck(src, 3))) return r;
   const int w = regionSize.width;
   // Aligned and unaligned blocks compute the same lanes, so one 8-pixel block loop serves both.
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);

@@ -9,6 +9,7 @@
 //   P3     whole row: Q16 alternate truncating (exact in vector lanes, blocks of 8)
 #include <cstddef>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec_simd.h"
 
@@ -23,9 +24,6 @@ using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
 
-using dec::AnyNull3;
-using dec::BadSize;
-using dec::RowAt;
 
 // The YUV sets have no luma offset.
 template <class Form, bool kRound, class Src, class Dst>
@@ -101,33 +99,28 @@ using namespace mox;
 
 MoxResult mox::impl::moxiYUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                          int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   YUVToRGBRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                           int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   YUVToRGBRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUVToRGB_8u_C3C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   YUVToRGBImage_8u_C3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height, alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(src)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3))) return r;
   YUVToRGBRows_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height, srcPitch,
                        dstPitch);
   return moxOk;
@@ -137,9 +130,7 @@ MoxResult mox::impl::moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPit
 MoxResult mox::impl::moxiYUVToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch,
                                          MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(dst) || AnyNull3(src)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), PlanesCheck(src, 3))) return r;
   YUVToRGBRows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
                      regionSize.height, srcPitch, dstPitch);
   return moxOk;

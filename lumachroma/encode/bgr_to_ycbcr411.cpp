@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/cbycr411_ssse3.h"
@@ -120,7 +121,7 @@ inline void GroupTail(const uint8_t* src, const Planes411& out, int x0, int w) {
 }
 
 inline void Store411(const Planes411& out, int x, __m128i y, __m128i c) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.y + x), y);
+  simd::Store16(out.y + x, y);
   Store4(out.cb + x / 4, c);
   Store4(out.cr + x / 4, _mm_srli_si128(c, 4));
 }
@@ -168,12 +169,9 @@ using Image411 = void (*)(const uint8_t*, int, uint8_t* const*, const int*, int,
 template <Image411 kImage>
 MoxResult Convert411(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  if (size.width < 4 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 4, 1))) return r;
   kImage(src, srcPitch, dst, dstPitch, size.width, size.height);
-  return (size.width & 3) != 0 ? moxWarnSizeNotMultiple : moxOk;
+  return MultipleResult(size, 4, 1);
 }
 
 }  // namespace

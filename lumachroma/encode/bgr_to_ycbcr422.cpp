@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/encode/enc422_kernels.h"
 #include "lumachroma/encode/enc_rows.h"
@@ -19,7 +21,7 @@ template <class Src>
 void BGRToYCbCr422ImagePacked(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                               int width, int height) {
   for (int y = 0; y < height; ++y)
-    YCbCr422Q15Row(Src{src + ptrdiff_t(y) * srcPitch}, PackedYCbCrRow{dst + ptrdiff_t(y) * dstPitch},
+    YCbCr422Q15Row(Src{RowAt(src, y, srcPitch)}, PackedYCbCrRow{RowAt(dst, y, dstPitch)},
                    width);
 }
 
@@ -43,8 +45,7 @@ using PlanarImage = void (*)(const uint8_t*, int, uint8_t* const*, const int*, i
 
 template <PackedImage Image>
 MoxResult ToPacked(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 2, 1))) return r;
   Image(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
@@ -52,10 +53,7 @@ MoxResult ToPacked(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, Mox
 template <PlanarImage Image>
 MoxResult ToPlanar(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                    MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 1))) return r;
   Image(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }

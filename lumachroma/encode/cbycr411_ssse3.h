@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
-#include "lumachroma/encode/enc_simd.h"
+#include "common/simd.h"
 
 namespace mox {
 namespace cbycr411 {
 
 using simd::ByteMask;
-using simd::Mask;
+using simd::LoadMask;
 using simd::Split3x16;
 using simd::Split3x8;
 using simd::Split4x16;

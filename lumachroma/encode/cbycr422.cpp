@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/common/gamma709_table.h"
@@ -226,7 +228,7 @@ template <RowFn kRow>
 void CbYCrImage(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
                 int height) {
   for (int y = 0; y < height; ++y)
-    kRow(src + ptrdiff_t(y) * srcPitch, dst + ptrdiff_t(y) * dstPitch, width);
+    kRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
 constexpr auto BGRToCbYCr422Image_8u_AC4C2 = CbYCrImage<BgrAC4Row<BgrForm::k601, false>>;
@@ -277,10 +279,7 @@ inline constexpr ByteMask kGatherEO[3][2] = {
     {GatherEvenOdd(2, 0), GatherEvenOdd(2, 1)},
 };
 
-inline __m128i Pair16(int16_t a, int16_t b) {
-  const uint32_t lanes = uint32_t(uint16_t(a)) | (uint32_t(uint16_t(b)) << 16);
-  return _mm_set1_epi32(static_cast<int32_t>(lanes));
-}
+using simd::SetPair16;
 
 // Left quarter terms carried from one pair to the next (0 before pair 0 of a row).
 struct FilterCarry {
@@ -299,30 +298,30 @@ void RgbFilterPairs(const uint8_t* src, uint8_t* dst, int pairs, FilterCarry& ca
     constexpr Rgb3 ky = EncCoeffYCbCr601::kY15;
     constexpr Rgb3 cbc = EncCoeffYCbCr601::kCb14CbYCr, cbq = EncCoeffYCbCr601::kCb13CbYCr;
     constexpr Rgb3 crc = EncCoeffYCbCr601::kCr14CbYCr, crq = EncCoeffYCbCr601::kCr13CbYCr;
-    const __m128i kYRG = Pair16(ky.r, ky.g),
-                  kYB1 = Pair16(ky.b, 16896);  // 32 * 16896 = 16.5 in Q15
+    const __m128i kYRG = SetPair16(ky.r, ky.g),
+                  kYB1 = SetPair16(ky.b, 16896);  // 32 * 16896 = 16.5 in Q15
     const __m128i k32 = _mm_set1_epi16(32);
-    const __m128i kCb1 = Pair16(cbc.r, cbc.g), kCb2 = Pair16(cbc.b, cbq.r),
-                  kCb3 = Pair16(cbq.g, cbq.b);
-    const __m128i kCr1 = Pair16(crc.r, crc.g), kCr2 = Pair16(crc.b, crq.r),
-                  kCr3 = Pair16(crq.g, crq.b);
-    const __m128i kBqO = Pair16(0, cbq.r), kRqO = Pair16(0, crq.r);
+    const __m128i kCb1 = SetPair16(cbc.r, cbc.g), kCb2 = SetPair16(cbc.b, cbq.r),
+                  kCb3 = SetPair16(cbq.g, cbq.b);
+    const __m128i kCr1 = SetPair16(crc.r, crc.g), kCr2 = SetPair16(crc.b, crq.r),
+                  kCr3 = SetPair16(crq.g, crq.b);
+    const __m128i kBqO = SetPair16(0, cbq.r), kRqO = SetPair16(0, crq.r);
     const __m128i off = _mm_set1_epi32(kFilterOffset);
     const __m128i zero = _mm_setzero_si128();
     const __m128i order = _mm_setr_epi8(8, 0, 12, 4, 9, 1, 13, 5, 10, 2, 14, 6, 11, 3, 15, 7);
     for (; x + 8 <= pairEnd; x += 8) {
       const uint8_t* p = src + ptrdiff_t(x) * 3;
-      const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i a1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+      const __m128i a0 = simd::Load16(p);
+      const __m128i a1 = simd::Load8(p + 16);
       // 16-bit lanes: 0..3 even pixels, 4..7 odd pixels of the 4 pairs
-      const __m128i r = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, Mask(kGatherEO[0][0])),
-                                                       _mm_shuffle_epi8(a1, Mask(kGatherEO[0][1]))),
+      const __m128i r = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[0][0])),
+                                                       _mm_shuffle_epi8(a1, LoadMask(kGatherEO[0][1]))),
                                           zero);
-      const __m128i g = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, Mask(kGatherEO[1][0])),
-                                                       _mm_shuffle_epi8(a1, Mask(kGatherEO[1][1]))),
+      const __m128i g = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[1][0])),
+                                                       _mm_shuffle_epi8(a1, LoadMask(kGatherEO[1][1]))),
                                           zero);
-      const __m128i b = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, Mask(kGatherEO[2][0])),
-                                                       _mm_shuffle_epi8(a1, Mask(kGatherEO[2][1]))),
+      const __m128i b = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[2][0])),
+                                                       _mm_shuffle_epi8(a1, LoadMask(kGatherEO[2][1]))),
                                           zero);
       const __m128i rgE = _mm_unpacklo_epi16(r, g);                     // Re, Ge
       const __m128i rgO = _mm_unpackhi_epi16(r, g);                     // Ro, Go
@@ -351,7 +350,7 @@ void RgbFilterPairs(const uint8_t* src, uint8_t* dst, int pairs, FilterCarry& ca
       __m128i cr = _mm_add_epi32(_mm_madd_epi16(rgE, kCr1), _mm_madd_epi16(bEr, kCr2));
       cr = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(cr, gbR), _mm_add_epi32(rqL, off)), 15);
       const __m128i out = _mm_packus_epi16(_mm_packs_epi32(yE, yO), _mm_packs_epi32(cb, cr));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + ptrdiff_t(x) * 2),
+      simd::Store16(dst + ptrdiff_t(x) * 2,
                        _mm_shuffle_epi8(out, order));
     }
     carry.b = _mm_cvtsi128_si32(carryB);
@@ -425,15 +424,13 @@ constexpr auto RGBToCbYCr422GammaImage_8u_C3C2 = CbYCrImage<RgbFilterRow<true>>;
 
 using ImageFn = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
 
-inline bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
 template <ImageFn kImage, ImageFn kAlignedImage>
 MoxResult Convert(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
   if constexpr (kAlignedImage != nullptr) {
     // The aligned twin gives the same bytes; it is taken when every row start is 16-aligned.
-    if (Aligned16(src) && Aligned16(dst) && (srcPitch & 15) == 0 && (dstPitch & 15) == 0) {
+    if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
       kAlignedImage(src, srcPitch, dst, dstPitch, size.width, size.height);
       return moxOk;
     }

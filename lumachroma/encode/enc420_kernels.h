@@ -30,7 +30,7 @@
 
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
+#include "common/simd.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -85,7 +85,7 @@ struct Set709HDTV {
 
 using simd::Set16;
 using simd::Split16;  // sixteen pixels of one row split into their first, second and third byte
-using simd::StoreU16;
+using simd::Store16;
 
 // Sixteen pixels of both rows as R, G, B bytes; the source byte order is B, G, R (SrcRgb false)
 // or R, G, B (SrcRgb true), with an ignored fourth byte when Bpp is 4.
@@ -262,7 +262,7 @@ inline uint8_t ScalarLuma(int r, int g, int b) {
 // Bytes 0..7 of v to a and bytes 8..15 to b (two 8-byte stores, the second straight from the
 // high half without a byte shift).
 inline void StoreHalves(uint8_t* a, uint8_t* b, __m128i v) {
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(a), v);
+  simd::Store8(a, v);
   _mm_storeh_pi(reinterpret_cast<__m64*>(b), _mm_castsi128_ps(v));
 }
 
@@ -273,7 +273,7 @@ using PairDst = enc::RowPair420;
 template <bool P2>
 inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
   if (P2) {
-    StoreU16(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
+    Store16(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
   } else {
     StoreHalves(d.c1 + block, d.c2 + block, cbcr);
   }
@@ -288,8 +288,8 @@ inline void RowPair(const PairDst& d, int vecEnd, int pairEnd) {
   int x = 0;
   for (; x + 16 <= vecEnd; x += 16) {
     const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(s0 + Bpp * x, s1 + Bpp * x));
-    StoreU16(d.y0 + x, o.y0);
-    StoreU16(d.y1 + x, o.y1);
+    Store16(d.y0 + x, o.y0);
+    Store16(d.y1 + x, o.y1);
     StoreChroma<P2>(d, x / 2, o.cbcr);
   }
   if (x < vecEnd) {
@@ -301,15 +301,15 @@ inline void RowPair(const PairDst& d, int vecEnd, int pairEnd) {
     std::memcpy(t1, s1 + Bpp * x, static_cast<size_t>(n * Bpp));
     const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(t0, t1));
     alignas(16) uint8_t y0[16], y1[16], c[16];
-    StoreU16(y0, o.y0);
-    StoreU16(y1, o.y1);
+    Store16(y0, o.y0);
+    Store16(y1, o.y1);
     std::memcpy(d.y0 + x, y0, static_cast<size_t>(n));
     std::memcpy(d.y1 + x, y1, static_cast<size_t>(n));
     if (P2) {
-      StoreU16(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
+      Store16(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
       std::memcpy(d.c1 + x, c, static_cast<size_t>(n));
     } else {
-      StoreU16(c, o.cbcr);
+      Store16(c, o.cbcr);
       std::memcpy(d.c1 + x / 2, c, static_cast<size_t>(n / 2));
       std::memcpy(d.c2 + x / 2, c + 8, static_cast<size_t>(n / 2));
     }
@@ -361,10 +361,6 @@ void Image(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c
                       c2Pitch, h, [vecEnd, pairEnd](const PairDst& d) {
                         RowPair<Form, K, Bpp, SrcRgb, P2>(d, vecEnd, pairEnd);
                       });
-}
-
-inline MoxResult SizeResult(int w, int h) {
-  return ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
 }
 
 }  // namespace enc420

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/enc_simd.h"
+#include "common/simd.h"
 
 namespace mox {
 namespace enc422 {
@@ -19,12 +19,12 @@ namespace enc422 {
 // ---- loads, stores and channel gathers --------------------------------------------------------
 
 using simd::GatherChannel;  // channel of eight pixels as 16-bit lanes 0..255
-using simd::LoadL8;
-using simd::LoadU16;
+using simd::Load8;
+using simd::Load16;
 using simd::Set16;
 using simd::Store4;
 using simd::Store8;
-using simd::StoreU16;
+using simd::Store16;
 
 // ---- source rows ------------------------------------------------------------------------------
 
@@ -43,8 +43,8 @@ struct InterleavedRow {
   void Load8(ptrdiff_t x, __m128i& r, __m128i& g, __m128i& b) const {
     const uint8_t* s = p + Stride * x;
     __m128i v[2];
-    v[0] = LoadU16(s);
-    v[1] = Stride == 3 ? LoadL8(s + 16) : LoadU16(s + 16);
+    v[0] = simd::Load16(s);
+    v[1] = Stride == 3 ? simd::Load8(s + 16) : simd::Load16(s + 16);
     r = GatherChannel<Stride, ROff, 0>(v);
     g = GatherChannel<Stride, GOff, 0>(v);
     b = GatherChannel<Stride, BOff, 0>(v);
@@ -87,13 +87,13 @@ struct PlanarRow {
 
   void Load8(ptrdiff_t x, __m128i& rv, __m128i& gv, __m128i& bv) const {
     const __m128i z = _mm_setzero_si128();
-    rv = _mm_unpacklo_epi8(LoadL8(r + x), z);
-    gv = _mm_unpacklo_epi8(LoadL8(g + x), z);
-    bv = _mm_unpacklo_epi8(LoadL8(b + x), z);
+    rv = _mm_unpacklo_epi8(simd::Load8(r + x), z);
+    gv = _mm_unpacklo_epi8(simd::Load8(g + x), z);
+    bv = _mm_unpacklo_epi8(simd::Load8(b + x), z);
   }
   void Load16(ptrdiff_t x, __m128i rv[2], __m128i gv[2], __m128i bv[2]) const {
     const __m128i z = _mm_setzero_si128();
-    const __m128i a = LoadU16(r + x), c = LoadU16(g + x), d = LoadU16(b + x);
+    const __m128i a = simd::Load16(r + x), c = simd::Load16(g + x), d = simd::Load16(b + x);
     rv[0] = _mm_unpacklo_epi8(a, z);
     rv[1] = _mm_unpackhi_epi8(a, z);
     gv[0] = _mm_unpacklo_epi8(c, z);
@@ -121,11 +121,11 @@ struct PackedYCbCrRow {
   uint8_t* d;
   void Block16(ptrdiff_t x, __m128i y, __m128i cb, __m128i cr) const {
     const __m128i c = _mm_unpacklo_epi8(cb, cr);
-    StoreU16(d + 2 * x, _mm_unpacklo_epi8(y, c));
-    StoreU16(d + 2 * x + 16, _mm_unpackhi_epi8(y, c));
+    Store16(d + 2 * x, _mm_unpacklo_epi8(y, c));
+    Store16(d + 2 * x + 16, _mm_unpackhi_epi8(y, c));
   }
   void Block8(ptrdiff_t x, __m128i y, __m128i cb, __m128i cr) const {
-    StoreU16(d + 2 * x, _mm_unpacklo_epi8(y, _mm_unpacklo_epi8(cb, cr)));
+    Store16(d + 2 * x, _mm_unpacklo_epi8(y, _mm_unpacklo_epi8(cb, cr)));
   }
   void Pair(ptrdiff_t x, int y0, int y1, int cb, int cr) const {
     uint8_t* o = d + 2 * x;
@@ -147,7 +147,7 @@ struct PlanarYCbCrRow {
   uint8_t* cb;
   uint8_t* cr;
   void Block16(ptrdiff_t x, __m128i yv, __m128i cbv, __m128i crv) const {
-    StoreU16(y + x, yv);
+    Store16(y + x, yv);
     Store8(cb + x / 2, cbv);
     Store8(cr + x / 2, crv);
   }

@@ -25,11 +25,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
+#include "common/simd.h"
 #include "lumachroma/encode/packed16_pixels.h"
 
 namespace mox {
@@ -42,12 +44,12 @@ namespace O = EncOffset;
 
 using p16::Fields;
 using p16::Top8;
-using simd::LoadL8;
-using simd::LoadU16;
+using simd::Load8;
+using simd::Load16;
 using simd::Set16;
 using simd::Set16x2;
 using simd::Store4;
-using simd::StoreU16;
+using simd::Store16;
 
 // ---- scalar forms ----------------------------------------------------------------------------
 
@@ -106,8 +108,8 @@ inline __m128i ChromaBR(__m128i sbr, __m128i sgg) {
 // N = 16: 16 pixels, 16 Y, 4 Cb, 4 Cr. N = 4: 4 pixels, 4 Y, 1 Cb, 1 Cr.
 template <Pix16 F, int N>
 inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-  const Top8 h0 = Fields<F>(N == 16 ? LoadU16(s) : LoadL8(s));
-  const Top8 h1 = Fields<F>(N == 16 ? LoadU16(s + 16) : _mm_setzero_si128());
+  const Top8 h0 = Fields<F>(N == 16 ? Load16(s) : Load8(s));
+  const Top8 h1 = Fields<F>(N == 16 ? Load16(s + 16) : _mm_setzero_si128());
   const __m128i ys = _mm_packus_epi16(LumaYV(h0), LumaYV(h1));
   const __m128i pb = _mm_hadd_epi16(Value(h0.b), Value(h1.b));
   const __m128i pr = _mm_hadd_epi16(Value(h0.r), Value(h1.r));
@@ -115,7 +117,7 @@ inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
   const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(pb, pr), _mm_hadd_epi16(pg, pg));
   const __m128i c8 = _mm_packus_epi16(c, c);
   if (N == 16) {
-    StoreU16(y, ys);
+    Store16(y, ys);
     simd::StoreSplit<4, 4>(cb, cr, c8);
   } else {
     Store4(y, ys);
@@ -148,15 +150,15 @@ void Image411(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int
 template <Pix16 F, int N>
 inline void Step420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
                     uint8_t* cr) {
-  const Top8 a = Fields<F>(N == 8 ? LoadU16(s0) : LoadL8(s0));
-  const Top8 b = Fields<F>(N == 8 ? LoadU16(s1) : LoadL8(s1));
+  const Top8 a = Fields<F>(N == 8 ? Load16(s0) : Load8(s0));
+  const Top8 b = Fields<F>(N == 8 ? Load16(s1) : Load8(s1));
   const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
   const __m128i cB = _mm_add_epi16(Value(a.b), Value(b.b));
   const __m128i cR = _mm_add_epi16(Value(a.r), Value(b.r));
   const __m128i cG = _mm_add_epi16(Value(a.g), Value(b.g));
   const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(cB, cR), _mm_hadd_epi16(cG, cG));
   const __m128i c8 = _mm_packus_epi16(c, c);
-  simd::StorePair420<N>(y0, y1, cb, cr, ys, c8);
+  p16::StorePair420<N>(y0, y1, cb, cr, ys, c8);
 }
 
 template <Pix16 F>
@@ -196,8 +198,8 @@ void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t*
                         RowPair420<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w);
                       });
   if (h % 2) {
-    const uint8_t* s = src + ptrdiff_t(h - 1) * srcPitch;
-    uint8_t* yl = y + ptrdiff_t(h - 1) * yPitch;
+    const uint8_t* s = RowAt(src, h - 1, srcPitch);
+    uint8_t* yl = RowAt(y, h - 1, yPitch);
     for (int x = 0; x < w; ++x) yl[x] = LumaYS(p16::PixelAt<F>(s, x));
   }
 }
@@ -208,8 +210,8 @@ void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t*
 // or enc422::PackedYCbCrRow (Y0 Cb Y1 Cr per pair).
 template <Pix16 F, class Dst>
 inline void Step422x16(const uint8_t* s, const Dst& o, ptrdiff_t x) {
-  const Top8 a = Fields<F>(LoadU16(s));
-  const Top8 b = Fields<F>(LoadU16(s + 16));
+  const Top8 a = Fields<F>(Load16(s));
+  const Top8 b = Fields<F>(Load16(s + 16));
   const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
   const __m128i sb = _mm_hadd_epi16(Value(a.b), Value(b.b));
   const __m128i sr = _mm_hadd_epi16(Value(a.r), Value(b.r));
@@ -224,7 +226,7 @@ inline void Step422x16(const uint8_t* s, const Dst& o, ptrdiff_t x) {
 
 template <Pix16 F, class Dst>
 inline void Step422x8(const uint8_t* s, const Dst& o, ptrdiff_t x) {
-  const Top8 a = Fields<F>(LoadU16(s));
+  const Top8 a = Fields<F>(Load16(s));
   const __m128i yv = LumaYV(a);
   const __m128i ys = _mm_packus_epi16(yv, yv);
   const __m128i sg = _mm_hadd_epi16(Value(a.g), Value(a.g));
@@ -266,7 +268,7 @@ void Image422P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const i
 template <Pix16 F>
 void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
   for (int r = 0; r < h; ++r)
-    Row422<F>(src + ptrdiff_t(r) * srcPitch, enc422::PackedYCbCrRow{dst + ptrdiff_t(r) * dstPitch},
+    Row422<F>(RowAt(src, r, srcPitch), enc422::PackedYCbCrRow{RowAt(dst, r, dstPitch)},
               w);
 }
 
@@ -274,25 +276,19 @@ void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, in
 
 using p16::Bytes;
 
-inline bool PlanarNull(const void* src, Mox8u* const dst[3], const int dstPitch[3]) {
-  return !src || !dst || p16::PlanesNull(dst, dstPitch);
-}
-
 template <Pix16 F>
 MoxResult ToYCbCr411(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
-  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 4 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 4, 1))) return r;
   Image411<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
-  return size.width % 4 ? moxWarnSizeNotMultiple : moxOk;
+  return MultipleResult(size, 4, 1);
 }
 
 // Swap = true writes the Cr plane to dst[1] and Cb to dst[2].
 template <Pix16 F, bool Swap>
 MoxResult ToYCbCr420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
-  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 2) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 2))) return r;
   const int a = Swap ? 2 : 1, b = Swap ? 1 : 2;
   Image420<F>(Bytes(src), srcPitch, dst[0], dstPitch[0], dst[a], dstPitch[a], dst[b], dstPitch[b],
               size.width, size.height);
@@ -302,8 +298,7 @@ MoxResult ToYCbCr420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const
 template <Pix16 F>
 MoxResult ToYCbCr422P3(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                        MoxImageSize size) {
-  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 1))) return r;
   Image422P3<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
@@ -311,8 +306,7 @@ MoxResult ToYCbCr422P3(const Mox16u* src, int srcPitch, Mox8u* const dst[3], con
 template <Pix16 F>
 MoxResult ToYCbCr422C2(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 2, 1))) return r;
   Image422C2<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }

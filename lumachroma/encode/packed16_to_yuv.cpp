@@ -23,11 +23,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
+#include "common/simd.h"
 #include "lumachroma/encode/packed16_pixels.h"
 #include "lumachroma/encode/yuv_forms.h"
 
@@ -40,8 +41,8 @@ namespace K = EncCoeffYUV;
 
 using p16::Fields;
 using p16::Top8;
-using simd::LoadL8;
-using simd::LoadU16;
+using simd::Load8;
+using simd::Load16;
 using simd::Set16;
 using simd::Set16x2;
 using simd::Store8;
@@ -67,8 +68,8 @@ inline __m128i LumaBgr(const Top8& t) {
 template <Pix16 F, int N>
 inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                        uint8_t* v) {
-  const Top8 a = Fields<F>(N == 8 ? LoadU16(s0) : LoadL8(s0));
-  const Top8 b = Fields<F>(N == 8 ? LoadU16(s1) : LoadL8(s1));
+  const Top8 a = Fields<F>(N == 8 ? Load16(s0) : Load8(s0));
+  const Top8 b = Fields<F>(N == 8 ? Load16(s1) : Load8(s1));
   const __m128i ya = LumaBgr(a), yb = LumaBgr(b);
   const __m128i ys = _mm_packus_epi16(ya, yb);
   // Column sums of the stored Y and of the widened blue and red, then block sums.
@@ -81,7 +82,7 @@ inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
   const __m128i c = _mm_srai_epi16(
       _mm_add_epi16(_mm_mulhi_epi16(d, Set16x2(K::kU15Variant, K::kV15)), Set16(8224)), 6);
   const __m128i c8 = _mm_packus_epi16(c, c);
-  simd::StorePair420<N>(y0, y1, u, v, ys, c8);
+  p16::StorePair420<N>(y0, y1, u, v, ys, c8);
 }
 
 template <Pix16 F>
@@ -124,8 +125,8 @@ inline __m128i ChromaRgb(__m128i sbr, __m128i yterm) {
 
 inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                        uint8_t* v) {
-  const Top8 a = Fields<Pix16::RGB565>(LoadU16(s0));
-  const Top8 b = Fields<Pix16::RGB565>(LoadU16(s1));
+  const Top8 a = Fields<Pix16::RGB565>(Load16(s0));
+  const Top8 b = Fields<Pix16::RGB565>(Load16(s1));
   const __m128i la = LumaRgbQ2(a), lb = LumaRgbQ2(b);
   simd::StoreSplit<8, 8>(y0, y1, _mm_packus_epi16(RoundHalf(la), RoundHalf(lb)));
   const __m128i one = Set16(1);
@@ -149,7 +150,7 @@ void ImageRgb420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const 
 }
 
 inline void StepRgb422(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
-  const Top8 a = Fields<Pix16::RGB565>(LoadU16(s));
+  const Top8 a = Fields<Pix16::RGB565>(Load16(s));
   const __m128i l = LumaRgbQ2(a);
   const __m128i yv = RoundHalf(l);
   Store8(y, _mm_packus_epi16(yv, yv));
@@ -177,16 +178,13 @@ void ImageRgb422(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const 
 }
 
 using p16::Bytes;
-using p16::PlanesNull;
-inline MoxResult OddResult(bool odd) { return odd ? moxWarnSizeNotMultiple : moxOk; }
 
 template <Pix16 F>
 MoxResult BgrToYuv420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                       MoxImageSize size) {
-  if (!src || !dst || PlanesNull(dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 2) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 2))) return r;
   ImageBgr420<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
-  return OddResult(size.width % 2 || size.height % 2);
+  return MultipleResult(size, 2, 2);
 }
 
 }  // namespace
@@ -209,19 +207,15 @@ MoxResult mox::impl::moxiBGR565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPi
 MoxResult mox::impl::moxiRGB565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                     Mox8u* const dst[3], const int dstPitch[3],
                                                     MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (PlanesNull(dst, dstPitch)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
   ImageRgb420(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
-  return OddResult(regionSize.width % 2 || regionSize.height % 2);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                     Mox8u* const dst[3], const int dstPitch[3],
                                                     MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (PlanesNull(dst, dstPitch)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
   ImageRgb422(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
-  return OddResult(regionSize.width % 2);
+  return MultipleResult(regionSize, 2, 1);
 }

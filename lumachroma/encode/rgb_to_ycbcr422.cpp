@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
@@ -60,7 +62,7 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const __m128i c2 = CrFirst ? cb : cr;
     // 16-bit lanes C1, C2, C1, C2, ... then bytes Y0 C1 Y1 C2 ...
     const __m128i c = _mm_or_si128(c1, _mm_slli_epi32(c2, 16));
-    StoreU16(d + 2 * x, _mm_or_si128(y, _mm_slli_epi16(c, 8)));
+    Store16(d + 2 * x, _mm_or_si128(y, _mm_slli_epi16(c, 8)));
   }
   const ptrdiff_t even = w & ~ptrdiff_t{1};
   for (; x < even; x += 2) {
@@ -98,7 +100,7 @@ template <bool CrFirst>
 void RGBToYCbCr422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
                                int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y)
-    RGBToYCbCr422Row_8u_C3C2<CrFirst>(src + ptrdiff_t(y) * srcPitch, dst + ptrdiff_t(y) * dstPitch,
+    RGBToYCbCr422Row_8u_C3C2<CrFirst>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch),
                                       width);
 }
 
@@ -107,7 +109,7 @@ void RGBToYCbCr422Rows_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t
                                int width, int height, int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y) {
     const ptrdiff_t so = ptrdiff_t(y) * srcPitch;
-    RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, dst + ptrdiff_t(y) * dstPitch, width);
+    RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, RowAt(dst, y, dstPitch), width);
   }
 }
 
@@ -121,8 +123,7 @@ void RGBToYCbCr422Image_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const
 
 template <bool CrFirst>
 MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
   RGBToYCbCr422Rows_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
   return moxOk;
 }
@@ -130,9 +131,7 @@ MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
 template <bool CrFirst>
 MoxResult PackedFromP3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3))) return r;
   RGBToYCbCr422Rows_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height, srcPitch,
                                      dstPitch);
   return moxOk;
@@ -163,10 +162,7 @@ MoxResult mox::impl::moxiRGBToYCrCb422_8u_P3C2R(const Mox8u* const src[3], int s
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                  const int dstPitch[3], MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(regionSize, 2, 1))) return r;
   RGBToYCbCr422Image_8u_C3P3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
-  return (regionSize.width & 1) ? moxWarnSizeNotMultiple : moxOk;
+  return MultipleResult(regionSize, 2, 1);
 }

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc444_kernels.h"
@@ -166,9 +168,9 @@ template <bool Aligned>
 inline void FormA16Planar(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* cb,
                           uint8_t* cr) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i rv = Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(r)) : Load16(r);
-  const __m128i gv = Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(g)) : Load16(g);
-  const __m128i bv = Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(b)) : Load16(b);
+  const __m128i rv = Aligned ? simd::Load16<true>(r) : Load16(r);
+  const __m128i gv = Aligned ? simd::Load16<true>(g) : Load16(g);
+  const __m128i bv = Aligned ? simd::Load16<true>(b) : Load16(b);
   const YccLanes lo = FormA(_mm_unpacklo_epi8(z, rv), _mm_unpacklo_epi8(z, gv), _mm_unpacklo_epi8(z, bv));
   const YccLanes hi = FormA(_mm_unpackhi_epi8(z, rv), _mm_unpackhi_epi8(z, gv), _mm_unpackhi_epi8(z, bv));
   Store16<Aligned>(y, _mm_packus_epi16(lo.y, hi.y));
@@ -247,7 +249,7 @@ void RGBToYCbCrRowC3(const uint8_t* src, uint8_t* dst, int w) {
     const __m128i c = Load16(s + 32);
     const FormBHalf hi = FormBPacked(GatherC3Lanes128<0, 1>(b, c), GatherC3Lanes128<1, 1>(b, c),
                                      GatherC3Lanes128<2, 1>(b, c));
-    StorePackedC3x16<Aligned>(dst + 3 * x, lo.pair, hi.pair, _mm_packus_epi16(lo.cr, hi.cr));
+    Merge3Pairs16<Aligned>(dst + 3 * x, lo.pair, hi.pair, _mm_packus_epi16(lo.cr, hi.cr));
   }
   ScalarTail(PackedSrc<3>{src}, PackedDst<3>{dst}, n, w);
 }
@@ -292,7 +294,7 @@ void RGBToYCbCrRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
 // ---- row drivers --------------------------------------------------------------------------------
 
 void RGBToYCbCrRows_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
-  const bool aligned = ((reinterpret_cast<uintptr_t>(dst) | static_cast<uintptr_t>(dstPitch)) & 15) == 0;
+  const bool aligned = simd::AllAligned16(dst, dstPitch);
   for (int y = 0; y < h; ++y) {
     if (aligned)
       RGBToYCbCrRowAligned_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
@@ -315,36 +317,27 @@ void RGBToYCbCrRowsToPlanes(PlanarRowKernel row, const uint8_t* src, Mox8u* cons
 }
 
 // Interleaved source to planes: every pointer first, then the size.
-MoxResult CheckToPlanes(const void* src, Mox8u* const dst[3], MoxImageSize size) {
-  if (src == nullptr || dst == nullptr || dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr)
-    return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  return moxOk;
-}
-
 }  // namespace
 }  // namespace mox
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                            MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   RGBToYCbCrRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                             MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   RGBToYCbCrRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3], int dstPitch,
                                              MoxImageSize regionSize) {
-  const MoxResult st = CheckToPlanes(src, dst, regionSize);
-  if (st != moxOk) return st;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
   RGBToYCbCrRowsToPlanes(RGBToYCbCrRow_8u_C3P3, src, dst, regionSize.width, regionSize.height, srcPitch,
                          dstPitch);
   return moxOk;
@@ -352,8 +345,8 @@ MoxResult mox::impl::moxiRGBToYCbCr_8u_C3P3R(const Mox8u* src, int srcPitch, Mox
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                               int dstPitch, MoxImageSize regionSize) {
-  const MoxResult st = CheckToPlanes(src, dst, regionSize);
-  if (st != moxOk) return st;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
   RGBToYCbCrRowsToPlanes(RGBToYCbCrRow_8u_AC4P3, src, dst, regionSize.width, regionSize.height, srcPitch,
                          dstPitch);
   return moxOk;
@@ -362,18 +355,12 @@ MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4P3R(const Mox8u* src, int srcPitch, Mo
 MoxResult mox::impl::moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize regionSize) {
   // Arrays first, then the size, then the plane pointers.
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr || dst[0] == nullptr || dst[1] == nullptr ||
-      dst[2] == nullptr)
-    return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3)))
+    return r;
   const int w = regionSize.width;
-  const uintptr_t all = reinterpret_cast<uintptr_t>(src[0]) | reinterpret_cast<uintptr_t>(src[1]) |
-                        reinterpret_cast<uintptr_t>(src[2]) | reinterpret_cast<uintptr_t>(dst[0]) |
-                        reinterpret_cast<uintptr_t>(dst[1]) | reinterpret_cast<uintptr_t>(dst[2]) |
-                        static_cast<uintptr_t>(srcPitch) | static_cast<uintptr_t>(dstPitch) |
-                        static_cast<uintptr_t>(w);
-  const bool aligned = (all & 15) == 0;
+  const bool aligned = simd::AllAligned16(src[0], src[1], src[2], dst[0], dst[1], dst[2], srcPitch,
+                                          dstPitch, w);
   for (int y = 0; y < regionSize.height; ++y) {
     const uint8_t* r = RowAt(src[0], y, srcPitch);
     const uint8_t* g = RowAt(src[1], y, srcPitch);

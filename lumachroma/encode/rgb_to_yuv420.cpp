@@ -27,11 +27,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
+#include "common/simd.h"
 #include "lumachroma/encode/yuv_forms.h"
 
 namespace mox {
@@ -41,9 +43,8 @@ namespace K = EncCoeffYUV;
 using enc::Rgb8;
 
 using simd::GatherChannel;
+using simd::Load8;
 using simd::Load16;
-using simd::LoadL8;
-using simd::LoadU16;
 using simd::Set16;
 using simd::Set16x2;
 using simd::Store16;
@@ -61,7 +62,7 @@ inline Rgb8 Pixel4Bgr(const uint8_t* row, int x) {
 
 // Eight BGRA pixels (32 bytes) to B, G, R lanes (one value per 16-bit lane).
 inline void SplitBgra8(const uint8_t* s, __m128i& b, __m128i& g, __m128i& r) {
-  const __m128i v[2] = {LoadU16(s), LoadU16(s + 16)};
+  const __m128i v[2] = {Load16(s), Load16(s + 16)};
   b = GatherChannel<4, 0, 0>(v);
   g = GatherChannel<4, 1, 0>(v);
   r = GatherChannel<4, 2, 0>(v);
@@ -177,7 +178,7 @@ template <bool Aligned>
 inline void Step8V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                      uint8_t* v) {
   const HalfV14 h =
-      HalfStepV14(Load16<Aligned>(s0), LoadL8(s0 + 16), Load16<Aligned>(s1), LoadL8(s1 + 16));
+      HalfStepV14(Load16<Aligned>(s0), Load8(s0 + 16), Load16<Aligned>(s1), Load8(s1 + 16));
   simd::StoreSplit<8, 8>(y0, y1, _mm_packus_epi16(_mm_srli_epi16(h.l0, 6), _mm_srli_epi16(h.l1, 6)));
   const __m128i t = _mm_add_epi16(h.l0, h.l1);
   const __m128i sy = _mm_hadd_epi16(t, t);
@@ -220,13 +221,9 @@ void RgbToYuv420RowPair(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8
   for (; k < n; ++k) BlockQ14<Aligned>(s0, s1, y0, y1, u, v, k);
 }
 
-inline bool Multiple16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
-
 void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
                      int srcPitch, int yPitch, int uPitch, int vPitch) {
-  const bool aligned = Multiple16(src) && Multiple16(yp) && Multiple16(up) && Multiple16(vp) &&
-                       srcPitch % 16 == 0 && yPitch % 16 == 0 && uPitch % 16 == 0 &&
-                       vPitch % 16 == 0;
+  const bool aligned = simd::AllAligned16(src, yp, up, vp, srcPitch, yPitch, uPitch, vPitch);
   auto kernel = aligned ? RgbToYuv420RowPair<true> : RgbToYuv420RowPair<false>;
   enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, up, uPitch, vp, vPitch, h,
                       [kernel, w](const enc::RowPair420& p) {
@@ -327,8 +324,8 @@ inline __m128i Chroma8(__m128i sr, __m128i sg, __m128i sb) {
 
 template <int N>
 inline __m128i LoadN(const uint8_t* p) {
-  if constexpr (N == 16) return LoadU16(p);
-  return LoadL8(p);
+  if constexpr (N == 16) return Load16(p);
+  return Load8(p);
 }
 
 // N = 16 or 8 pixels (N / 2 blocks) of a row pair from column x on.
@@ -340,8 +337,8 @@ inline void Step(const PlanarRgbRow& s0, const PlanarRgbRow& s1, int x, uint8_t*
   const __m128i l0 = LumaRow<N>(r0, g0, b0), l1 = LumaRow<N>(r1, g1, b1);
   const __m128i c = Chroma8(BlockSums(r0, r1), BlockSums(g0, g1), BlockSums(b0, b1));
   if constexpr (N == 16) {
-    simd::StoreU16(y0 + x, l0);
-    simd::StoreU16(y1 + x, l1);
+    simd::Store16(y0 + x, l0);
+    simd::Store16(y1 + x, l1);
     simd::StoreSplit<8, 8>(u + x / 2, v + x / 2, c);
   } else {
     simd::Store8(y0 + x, l0);
@@ -372,69 +369,52 @@ void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n
                        int srcPitch, int yPitch, int uPitch, int vPitch) {
   for (int j = 0; j < pairs; ++j) {
     const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch;
-    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * yPitch;
+    uint8_t* y0 = RowAt(dst[0], 2 * j, yPitch);
     RgbToYuv420RowPairP3(src[0] + o0, src[1] + o0, src[2] + o0, srcPitch, y0, y0 + yPitch,
-                         dst[1] + ptrdiff_t(j) * uPitch, dst[2] + ptrdiff_t(j) * vPitch, n);
+                         RowAt(dst[1], j, uPitch), RowAt(dst[2], j, vPitch), n);
   }
-}
-
-inline MoxResult SizeResult(MoxImageSize s) {
-  return (s.width % 2 || s.height % 2) ? moxWarnSizeNotMultiple : moxOk;
 }
 
 }  // namespace
 }  // namespace mox
 
-using mox::SizeResult;
 
 MoxResult mox::impl::moxiBGRToYUV420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                const int dstPitch[3], MoxImageSize roiSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), NullCheck(dstPitch), PlanesCheck(dst, 3))) return r;
   BgrToYuv420Image(src, srcPitch, dst, dstPitch, roiSize.width, roiSize.height);
-  return SizeResult(roiSize);
+  return MultipleResult(roiSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                               const int dstPitch[3], MoxImageSize roiSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), NullCheck(dstPitch), PlanesCheck(dst, 3))) return r;
   RgbToYuv420Rows(src, dst[0], dst[1], dst[2], roiSize.width, roiSize.height, srcPitch,
                   dstPitch[0], dstPitch[1], dstPitch[2]);
-  return SizeResult(roiSize);
+  return MultipleResult(roiSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
                                              MoxImageSize imgSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (imgSize.width < 1 || imgSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imgSize, 1, 1), PlanesCheck(dst, 3))) return r;
   const int w = imgSize.width;
   RgbToYuv420Rows(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * w, w, w >> 1, w >> 1);
-  return SizeResult(imgSize);
+  return MultipleResult(imgSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                             Mox8u* const dst[3], const int dstPitch[3],
                                             MoxImageSize roiSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
-  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), PlanesCheck(src, 3), NullCheck(dstPitch), PlanesCheck(dst, 3))) return r;
   RgbToYuv420RowsP3(src, dst, roiSize.width / 2, roiSize.height / 2, srcPitch, dstPitch[0],
                     dstPitch[1], dstPitch[2]);
-  return SizeResult(roiSize);
+  return MultipleResult(roiSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                            MoxImageSize imgSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (imgSize.width < 1 || imgSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
-  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imgSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3))) return r;
   const int w = imgSize.width;
   RgbToYuv420RowsP3(src, dst, w / 2, imgSize.height / 2, w, w, w / 2, w / 2);
-  return SizeResult(imgSize);
+  return MultipleResult(imgSize, 2, 2);
 }

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
@@ -258,15 +259,12 @@ void RGBToYUV422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int he
   for (int i = 0; i < height; ++i) RGBToYUV422Row_8u_C3C2(src + i * srcPitch, dst + i * dstPitch, width);
 }
 
-inline bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
-
 // The aligned kernel serves a call only when the source, the three planes and all four pitches
 // are multiples of 16; the test is made once per call.
 void RGBToYUV422Rows_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, int width,
                              int height, ptrdiff_t srcPitch, ptrdiff_t yPitch, ptrdiff_t uPitch,
                              ptrdiff_t vPitch) {
-  const bool aligned = Aligned16(src) && Aligned16(y) && Aligned16(u) && Aligned16(v) &&
-                       srcPitch % 16 == 0 && yPitch % 16 == 0 && uPitch % 16 == 0 && vPitch % 16 == 0;
+  const bool aligned = simd::AllAligned16(src, y, u, v, srcPitch, yPitch, uPitch, vPitch);
   auto row = aligned ? RGBToYUV422RowAligned_8u_C3P3 : RGBToYUV422Row_8u_C3P3;
   for (int i = 0; i < height; ++i)
     row(src + i * srcPitch, y + i * yPitch, u + i * uPitch, v + i * vPitch, width);
@@ -304,27 +302,19 @@ void RGBToYUV422Contiguous_8u_P3(const uint8_t* r, const uint8_t* g, const uint8
   if (n % 8 != 0) RGBToYUV422Row_8u_P3(r + m, g + m, b + m, y + m, u + m / 2, v + m / 2, n % 8);
 }
 
-inline bool AnyNull(const void* a, const void* b, const void* c) {
-  return a == nullptr || b == nullptr || c == nullptr;
-}
-
 }  // namespace
 }  // namespace mox
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                                MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   RGBToYUV422Rows_8u_C3C2(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                const int dstPitch[3], MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
   RGBToYUV422Rows_8u_C3P3(src, dst[0], dst[1], dst[2], regionSize.width, regionSize.height, srcPitch,
                           dstPitch[0], dstPitch[1], dstPitch[2]);
   return moxOk;
@@ -332,9 +322,7 @@ MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3R(const Mox8u* src, int srcPitch, Mo
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
                                               MoxImageSize imageSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (imageSize.width < 1 || imageSize.height < 1) return moxErrBadSize;
-  if (AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(dst, 3))) return r;
   ptrdiff_t n;
   if (UseContiguousRun(imageSize, n)) {
     RGBToYUV422Contiguous_8u_C3P3(src, dst[0], dst[1], dst[2], n);
@@ -348,10 +336,7 @@ MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3(const Mox8u* src, Mox8u* const dst[
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
                                              const int dstPitch[3], MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (AnyNull(src[0], src[1], src[2]) || AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
   RGBToYUV422Rows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
                         regionSize.height, srcPitch, dstPitch[0], dstPitch[1], dstPitch[2]);
   return moxOk;
@@ -359,9 +344,7 @@ MoxResult mox::impl::moxiRGBToYUV422_8u_P3R(const Mox8u* const src[3], int srcPi
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                             MoxImageSize imageSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (imageSize.width < 1 || imageSize.height < 1) return moxErrBadSize;
-  if (AnyNull(src[0], src[1], src[2]) || AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3))) return r;
   ptrdiff_t n;
   if (UseContiguousRun(imageSize, n)) {
     RGBToYUV422Contiguous_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], n);

@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
@@ -185,7 +187,7 @@ void RGBToYUVRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
     const YuvLanes lo = FormD(px.r[0], px.g[0], px.b[0]);
     const YuvLanes hi = FormD(px.r[1], px.g[1], px.b[1]);
     const __m128i y[2] = {lo.y, hi.y}, u[2] = {lo.u, hi.u}, v[2] = {lo.v, hi.v};
-    ScatterLanesC3x16<false>(dst + 3 * x, y, u, v);
+    Merge3Lanes16(dst + 3 * x, y, u, v);
   }
   for (; x < w; ++x) {
     const uint8_t* s = src + 3 * x;
@@ -282,55 +284,44 @@ void RGBToYUVRows_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3], int w, i
                       RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch), RowAt(dst[2], y, dstPitch), w);
 }
 
-template <class T>
-bool AnyNull(T* const* planes, int count) {
-  for (int k = 0; k < count; ++k)
-    if (planes[k] == nullptr) return true;
-  return false;
-}
-
 }  // namespace
 }  // namespace mox
 
 MoxResult mox::impl::moxiRGBToYUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                          MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   RGBToYUVRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                           MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   RGBToYUVRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3], int dstPitch,
                                            MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  if (AnyNull(dst, 3)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
   RGBToYUVRows_8u_C3P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4], int dstPitch,
                                             MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  if (AnyNull(dst, 4)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 4)))
+    return r;
   RGBToYUVImage_8u_AC4P4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
                                          int dstPitch, MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  if (AnyNull(src, 3) || AnyNull(dst, 3)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3)))
+    return r;
   RGBToYUVRows_8u_P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
