@@ -1270,6 +1270,68 @@ MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          const int srcPitch[3], Mox16u* dst,
                                                          int dstPitch, MoxImageSize regionSize);
 
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
+
+/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
+   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
+   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
+     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
+     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
+   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
+     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
+     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
+     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
+   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
+     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
+   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus

@@ -90,6 +90,17 @@ inline MoxResult TwoStepChecks(const First& first, MoxImageSize s, const Planes&
   return FirstFailure(first, SizeCheck(s, 1, 1), planes, RuleCheck(Rule::T, s));
 }
 
+// The steps after the pointer tests: `pointers` (the result of the pointer tests), then the
+// rule's size tests, then kernel(W, H) with the reduced region; moxOk after the kernel.
+template <class Kernel>
+inline MoxResult Convert(MoxResult pointers, Rule rule, MoxImageSize size, Kernel&& kernel) {
+  if (pointers != moxOk) return pointers;
+  if (RuleFails(rule, size)) return moxErrBadSize;
+  const MoxImageSize r = Reduced(rule, size);
+  kernel(r.width, r.height);
+  return moxOk;
+}
+
 // Status warnings computed from the caller's region after the kernel ran.
 inline MoxResult OddWidthWarning(MoxImageSize s) {
   return (s.width & 1) != 0 ? moxWarnSizeNotMultiple : moxOk;

@@ -20,6 +20,11 @@ constexpr Format kYCrCb422{Lay::YCrCb422, Samp::S422};
 constexpr Format kCbYCr422{Lay::CbYCr422, Samp::S422};
 constexpr Format kGray{Lay::Gray, Samp::S422};
 constexpr Format kP3_422{Lay::PlanesCbCr, Samp::S422};
+constexpr Format kP3_420{Lay::PlanesCbCr, Samp::S420};
+constexpr Format kP3_420CrCb{Lay::PlanesCrCb, Samp::S420};
+constexpr Format kP2_420{Lay::TwoPlane, Samp::S420};
+constexpr Format kP3_411{Lay::PlanesCbCr, Samp::S411};
+constexpr Format kP2_411{Lay::TwoPlane, Samp::S411};
 
 const std::vector<LayoutExport>& Exports() {
   static const std::vector<LayoutExport> k = {
@@ -34,6 +39,22 @@ const std::vector<LayoutExport>& Exports() {
       Make("moxiYCbCr422_8u_P3C2R", moxiYCbCr422_8u_P3C2R, kP3_422, kYCbCr422, Rule::K),
       Make("moxiYCbCr422ToYCrCb422_8u_P3C2R", moxiYCbCr422ToYCrCb422_8u_P3C2R, kP3_422, kYCrCb422, Rule::E),
       Make("moxiYCbCr422ToGray_8u_C2C1R", moxiYCbCr422ToGray_8u_C2C1R, kYCbCr422, kGray, Rule::Y),
+      // decimation from 4:2:2
+      Make("moxiCbYCr422ToYCbCr411_8u_C2P3R", moxiCbYCr422ToYCbCr411_8u_C2P3R, kCbYCr422, kP3_411, Rule::F),
+      Make("moxiCbYCr422ToYCbCr420_8u_C2P2R", moxiCbYCr422ToYCbCr420_8u_C2P2R, kCbYCr422, kP2_420, Rule::A),
+      Make("moxiCbYCr422ToYCbCr420_8u_C2P3R", moxiCbYCr422ToYCbCr420_8u_C2P3R, kCbYCr422, kP3_420, Rule::A),
+      Make("moxiCbYCr422ToYCrCb420_8u_C2P3R", moxiCbYCr422ToYCrCb420_8u_C2P3R, kCbYCr422, kP3_420CrCb, Rule::A),
+      Make("moxiYCbCr422ToYCbCr411_8u_C2P2R", moxiYCbCr422ToYCbCr411_8u_C2P2R, kYCbCr422, kP2_411, Rule::F),
+      Make("moxiYCbCr422ToYCbCr411_8u_C2P3R", moxiYCbCr422ToYCbCr411_8u_C2P3R, kYCbCr422, kP3_411, Rule::D),
+      Make("moxiYCbCr422ToYCbCr411_8u_P3P2R", moxiYCbCr422ToYCbCr411_8u_P3P2R, kP3_422, kP2_411, Rule::F),
+      Make("moxiYCbCr422ToYCbCr411_8u_P3R", moxiYCbCr422ToYCbCr411_8u_P3R, kP3_422, kP3_411, Rule::F),
+      Make("moxiYCbCr422ToYCbCr420_8u_C2P2R", moxiYCbCr422ToYCbCr420_8u_C2P2R, kYCbCr422, kP2_420, Rule::A),
+      Make("moxiYCbCr422ToYCbCr420_8u_C2P3R", moxiYCbCr422ToYCbCr420_8u_C2P3R, kYCbCr422, kP3_420, Rule::A),
+      Make("moxiYCbCr422ToYCbCr420_8u_P3P2R", moxiYCbCr422ToYCbCr420_8u_P3P2R, kP3_422, kP2_420, Rule::A),
+      Make("moxiYCbCr422ToYCbCr420_8u_P3R", moxiYCbCr422ToYCbCr420_8u_P3R, kP3_422, kP3_420, Rule::A),
+      Make("moxiYCbCr422ToYCrCb420_8u_C2P3R", moxiYCbCr422ToYCrCb420_8u_C2P3R, kYCbCr422, kP3_420CrCb, Rule::A),
+      Make("moxiYCrCb422ToYCbCr411_8u_C2P3R", moxiYCrCb422ToYCbCr411_8u_C2P3R, kYCrCb422, kP3_411, Rule::F),
+      Make("moxiYCrCb422ToYCbCr420_8u_C2P3R", moxiYCrCb422ToYCbCr420_8u_C2P3R, kYCrCb422, kP3_420, Rule::A),
   };
   return k;
 }
