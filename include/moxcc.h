@@ -1332,6 +1332,62 @@ MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch
                                                   Mox8u* const dst[3], const int dstPitch[3],
                                                   MoxImageSize regionSize);
 
+/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
+
+/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
+   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
+   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
+   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
+   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
+   (moxOk).
+   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
+     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
+     2, odd bytes from plane 1).
+   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
+     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
+     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
+     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
+   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus

@@ -55,6 +55,18 @@ const std::vector<LayoutExport>& Exports() {
       Make("moxiYCbCr422ToYCrCb420_8u_C2P3R", moxiYCbCr422ToYCrCb420_8u_C2P3R, kYCbCr422, kP3_420CrCb, Rule::A),
       Make("moxiYCrCb422ToYCbCr411_8u_C2P3R", moxiYCrCb422ToYCbCr411_8u_C2P3R, kYCrCb422, kP3_411, Rule::F),
       Make("moxiYCrCb422ToYCbCr420_8u_C2P3R", moxiYCrCb422ToYCbCr420_8u_C2P3R, kYCrCb422, kP3_420, Rule::A),
+      // 4:2:0 re-layout and replication
+      Make("moxiYCbCr420ToCbYCr422_8u_P2C2R", moxiYCbCr420ToCbYCr422_8u_P2C2R, kP2_420, kCbYCr422, Rule::A),
+      Make("moxiYCbCr420ToYCbCr422_8u_P2C2R", moxiYCbCr420ToYCbCr422_8u_P2C2R, kP2_420, kYCbCr422, Rule::A),
+      Make("moxiYCbCr420ToYCbCr422_8u_P2P3R", moxiYCbCr420ToYCbCr422_8u_P2P3R, kP2_420, kP3_422, Rule::A),
+      Make("moxiYCbCr420ToYCbCr422_8u_P3R", moxiYCbCr420ToYCbCr422_8u_P3R, kP3_420, kP3_422, Rule::A),
+      Make("moxiYCbCr420ToYCrCb420_8u_P2P3R", moxiYCbCr420ToYCrCb420_8u_P2P3R, kP2_420, kP3_420, Rule::T),
+      Make("moxiYCbCr420_8u_P2P3R", moxiYCbCr420_8u_P2P3R, kP2_420, kP3_420, Rule::A),
+      Make("moxiYCbCr420_8u_P3P2R", moxiYCbCr420_8u_P3P2R, kP3_420, kP2_420, Rule::A),
+      Make("moxiYCrCb420ToCbYCr422_8u_P3C2R", moxiYCrCb420ToCbYCr422_8u_P3C2R, kP3_420CrCb, kCbYCr422, Rule::A),
+      Make("moxiYCrCb420ToYCbCr420_8u_P3P2R", moxiYCrCb420ToYCbCr420_8u_P3P2R, kP3_420CrCb, kP2_420, Rule::A),
+      Make("moxiYCrCb420ToYCbCr422_8u_P3C2R", moxiYCrCb420ToYCbCr422_8u_P3C2R, kP3_420CrCb, kYCbCr422, Rule::A),
+      Make("moxiYCrCb420ToYCbCr422_8u_P3R", moxiYCrCb420ToYCbCr422_8u_P3R, kP3_420CrCb, kP3_422, Rule::A),
   };
   return k;
 }
@@ -206,9 +218,12 @@ TEST(LayoutConversions, CheckOrder) {
       const char* side = isSrc ? "src" : "dst";
       auto op = [isSrc](ErrArgs& a) -> Operand& { return isSrc ? a.src.op : a.dst.op; };
       const int n = PlaneCount(f.lay);
+      // Rule T tests the destination planes only after W and H are at least 1.
+      const bool late = e.rule == Rule::T && !isSrc && n == 3 && size.width < 1;
       for (int k = 0; k < n; ++k)
         steps.push_back({std::string(side) + " plane " + std::to_string(k) + " null",
-                         [=](ErrArgs& a) { op(a).p[k] = nullptr, a.size = size; }, want});
+                         [=](ErrArgs& a) { op(a).p[k] = nullptr, a.size = size; },
+                         late ? moxErrBadSize : want});
       if (n == 3) {
         steps.push_back({std::string(side) + " plane array null",
                          [=](ErrArgs& a) { op(a).nullArray = true, a.size = size; }, want});
@@ -225,6 +240,13 @@ TEST(LayoutConversions, CheckOrder) {
       steps.push_back({"size " + std::to_string(s.width) + "x" + std::to_string(s.height),
                        [=](ErrArgs& a) { a.size = s; }, moxErrBadSize});
     };
+    if (e.rule == Rule::T) {
+      // W = 1, H = 5: past the first size step, so a null destination plane is reported.
+      steps.push_back({"dst plane 1 null at 1x5", [](ErrArgs& a) { a.dst.op.p[1] = nullptr, a.size = {1, 5}; },
+                       moxErrNullPointer});
+      sizeStep({1, 5});
+      sizeStep({5, 1});
+    }
     sizeStep({r.minW - 1, 4});
     sizeStep({-5, 4});
     sizeStep({INT32_MIN, 4});
