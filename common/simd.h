@@ -126,6 +126,13 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
 }
 
 // ---- scalar words at any alignment --------------------------------------------------------------
+// 16 bytes with a non-temporal (streaming) store that bypasses the caches; p is 16-byte
+// aligned. A routine that streams issues StoreFence() before it returns, so its output is
+// ordered before any later store of the calling thread.
+inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+inline void StoreFence() { _mm_sfence(); }
+
+// ---- scalar words at any alignment -----------------------------------------------------------
 
 // A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
 inline uint16_t LoadWord(const void* p) {
