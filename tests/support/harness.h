@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,9 @@ struct Export : Info {
         record(&FindExport(exportName)),
         name(record->name),
         call(std::forward<Call>(c)) {}
+  // For a family whose description holds the typed entry points itself.
+  Export(const char* exportName, Info info)
+      : Info(std::move(info)), record(&FindExport(exportName)), name(record->name) {}
 };
 
 // ---- code paths -------------------------------------------------------------------------------
@@ -115,6 +119,15 @@ void ForBothPaths(const ExportRecord& e, F&& f) {
 template <class F>
 void ForBothPaths(std::string_view exportName, F&& f) {
   ForPaths(PathsToTest(exportName), std::forward<F>(f));
+}
+
+// For a test that calls several exports: runs f(path) on path 0 and, where any of them has two
+// different slots, on path 1.
+template <class F>
+void ForPathsOf(std::initializer_list<std::string_view> exportNames, F&& f) {
+  bool differ = false;
+  for (std::string_view n : exportNames) differ = differ || FindExport(n).slotsDiffer();
+  ForPaths(differ ? std::vector<int>{0, 1} : std::vector<int>{0}, std::forward<F>(f));
 }
 
 // Runs f(path) on both paths whatever the slots hold. Being replaced by the named form above,
