@@ -307,6 +307,7 @@ struct Zone {
   Guard guard = Guard::Bytes;
   uint32_t seed = 1;
   int path = 0;
+  int extraPad = 0;  // for a family's own case lists: extra pitch padding (odd pitches)
 
   std::string str() const;  // "w=.. h=.. pitch=.. misalign=../.. guard=.."
   Plane src(int rowBytes, int rows, int extraPad = 0) const;
@@ -320,8 +321,17 @@ struct Zone {
 // Every case of the axes, guard-byte cases first.
 std::vector<Zone> SweepZones(const SweepAxes& axes);
 
-// Runs run(zone) for every case of `axes` on every path PathsToTest gives the export, each
-// under a SCOPED_TRACE of the export and the case. Stops at the first case that fails.
+// The zones again in each page-guard mode, after the zones as given, with fresh seeds.
+std::vector<Zone> WithPageGuards(std::vector<Zone> zones);
+
+// Runs run(zone) for every zone on every path PathsToTest gives the export, each under a
+// SCOPED_TRACE of the export and the zone. Stops at the first zone that fails.
+void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,
+              const std::function<void(const Zone&)>& run);
+void RunZones(std::string_view exportName, const std::vector<Zone>& zones,
+              const std::function<void(const Zone&)>& run);
+
+// RunZones over every case of `axes`.
 void Sweep(const ExportRecord& e, const SweepAxes& axes,
            const std::function<void(const Zone&)>& run);
 void Sweep(std::string_view exportName, const SweepAxes& axes,
@@ -379,6 +389,46 @@ void CheckErrorOrder(std::string_view exportName, const std::vector<ErrorStep<Ar
       EXPECT_TRUE(args.unchanged()) << "written on an error";
     }
   });
+}
+
+// The argument set of the usual one-plane form f(src, srcPitch, dst, dstPitch, size): a guarded
+// source and destination of `rows` rows; a step sets the pointers it nulls and the size.
+struct PlaneArgs : Watched {
+  Plane src, dst;
+  bool nullSrc = false, nullDst = false;
+  MoxImageSize size;
+  PlaneArgs(int srcRowBytes, int dstRowBytes, int rows, MoxImageSize valid)
+      : src(srcRowBytes, rows, Pitch::Padded, 0, 3), dst(dstRowBytes, rows, Pitch::Padded, 0, 4),
+        size(valid) {
+    src.setName("src");
+    dst.setName("dst");
+    watch(src);
+    watch(dst);
+  }
+  uint8_t* s() { return nullSrc ? nullptr : src.data(); }
+  uint8_t* d() { return nullDst ? nullptr : dst.data(); }
+};
+
+// Steps for PlaneArgs: a null source or destination at a given size, and a size alone.
+inline ErrorStep<PlaneArgs> NullSrcStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
+  return {"null src, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z](PlaneArgs& a) {
+            a.nullSrc = true;
+            a.size = z;
+          },
+          want};
+}
+inline ErrorStep<PlaneArgs> NullDstStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
+  return {"null dst, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z](PlaneArgs& a) {
+            a.nullDst = true;
+            a.size = z;
+          },
+          want};
+}
+inline ErrorStep<PlaneArgs> SizeStep(MoxImageSize z, MoxResult want = moxErrBadSize) {
+  return {"size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z](PlaneArgs& a) { a.size = z; }, want};
 }
 
 // ---- pseudo-random data -----------------------------------------------------------------------
