@@ -430,9 +430,18 @@ std::vector<Zone> WithPageGuards(std::vector<Zone> zones) {
   const size_t n = zones.size();
   uint32_t seed = 1;
   for (const Zone& z : zones) seed = std::max(seed, z.seed + 1);
+  // The page modes ignore the misalignment: one zone per geometry.
+  std::vector<Zone> geometries;
+  for (size_t i = 0; i < n; ++i) {
+    const Zone& z = zones[i];
+    const bool seen = std::any_of(geometries.begin(), geometries.end(), [&](const Zone& o) {
+      return o.w == z.w && o.h == z.h && o.pitch == z.pitch && o.extraPad == z.extraPad;
+    });
+    if (!seen) geometries.push_back(z);
+  }
   for (Guard g : {Guard::PageAfter, Guard::PageBefore})
-    for (size_t i = 0; i < n; ++i) {
-      Zone z = zones[i];
+    for (const Zone& geometry : geometries) {
+      Zone z = geometry;
       z.guard = g;
       z.seed = seed++;
       zones.push_back(z);

@@ -124,10 +124,22 @@ void ForBothPaths(std::string_view exportName, F&& f) {
 // For a test that calls several exports: runs f(path) on path 0 and, where any of them has two
 // different slots, on path 1.
 template <class F>
-void ForPathsOf(std::initializer_list<std::string_view> exportNames, F&& f) {
+void ForPathsOf(const std::vector<std::string_view>& exportNames, F&& f) {
   bool differ = false;
   for (std::string_view n : exportNames) differ = differ || FindExport(n).slotsDiffer();
   ForPaths(differ ? std::vector<int>{0, 1} : std::vector<int>{0}, std::forward<F>(f));
+}
+template <class F>
+void ForPathsOf(std::initializer_list<std::string_view> exportNames, F&& f) {
+  ForPathsOf(std::vector<std::string_view>(exportNames), std::forward<F>(f));
+}
+
+// The names of a family's table of exports (anything with a `name` member), for ForPathsOf.
+template <class Table>
+std::vector<std::string_view> NamesOf(const Table& table) {
+  std::vector<std::string_view> names;
+  for (const auto& e : table) names.emplace_back(e.name);
+  return names;
 }
 
 // Runs f(path) on both paths whatever the slots hold. Being replaced by the named form above,
@@ -321,7 +333,8 @@ struct Zone {
 // Every case of the axes, guard-byte cases first.
 std::vector<Zone> SweepZones(const SweepAxes& axes);
 
-// The zones again in each page-guard mode, after the zones as given, with fresh seeds.
+// The zones as given, then each geometry (width, height, pitch kind, extra pad) of them again in
+// each page-guard mode, with fresh seeds.
 std::vector<Zone> WithPageGuards(std::vector<Zone> zones);
 
 // Runs run(zone) for every zone on every path PathsToTest gives the export, each under a
