@@ -142,13 +142,6 @@ std::vector<std::string_view> NamesOf(const Table& table) {
   return names;
 }
 
-// Runs f(path) on both paths whatever the slots hold. Being replaced by the named form above,
-// which skips the second path where it would run the same implementation again.
-template <class F>
-void ForBothPaths(F&& f) {
-  ForPaths({0, 1}, std::forward<F>(f));
-}
-
 // Runs `produce` on both paths; it returns the bytes a call wrote. Expects the two to be equal
 // and returns path 0's bytes. For exports with two implementations.
 template <class F>
