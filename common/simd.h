@@ -125,12 +125,18 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
   std::memcpy(p, t, n);
 }
 
-// ---- scalar words at any alignment --------------------------------------------------------------
+// ---- streaming stores -------------------------------------------------------------------------
 // 16 bytes with a non-temporal (streaming) store that bypasses the caches; p is 16-byte
 // aligned. A routine that streams issues StoreFence() before it returns, so its output is
 // ordered before any later store of the calling thread.
 inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+// 8 bytes to an 8-byte aligned address with a non-temporal store from a general register
+// (movnti), so no multimedia state is touched.
+inline void StoreStream8(void* p, int64_t v) {
+  _mm_stream_si64(static_cast<long long*>(p), static_cast<long long>(v));
+}
 inline void StoreFence() { _mm_sfence(); }
+
 
 // ---- scalar words at any alignment -----------------------------------------------------------
 

@@ -153,20 +153,6 @@ inline void Interleave4Words8(__m128i c0, __m128i c1, __m128i c2, __m128i c3, __
   o[3] = _mm_unpackhi_epi32(hi01, hi23);
 }
 
-// ---- streaming stores
-// -------------------------------------------------------------------------
-
-// 16 bytes to a 16-byte aligned address with a non-temporal store.
-inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
-// 8 bytes to an 8-byte aligned address with a non-temporal store from a general
-// register (movnti), so no multimedia state is touched.
-inline void StoreStream8(void* p, int64_t v) {
-  _mm_stream_si64(static_cast<long long*>(p), static_cast<long long>(v));
-}
-// Orders the streaming stores before every later store; a kernel that streamed
-// calls it before it returns.
-inline void StoreFence() { _mm_sfence(); }
-
 }  // namespace simd
 }  // namespace mox
 
