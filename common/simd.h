@@ -139,6 +139,7 @@ inline void StoreFence() { _mm_sfence(); }
 
 
 // ---- scalar words at any alignment -----------------------------------------------------------
+// ---- scalar words at any alignment --------------------------------------------------------------
 
 // A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
 inline uint16_t LoadWord(const void* p) {

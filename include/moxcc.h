@@ -1271,6 +1271,7 @@ MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          int dstPitch, MoxImageSize regionSize);
 
 /* ===== Colour models: YCoCg and the colour twist ===== */
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
 
 /* The YCoCg and colour-twist functions check and address their operands as each section below
    says (they do not follow the common rules of the colour-model section that comes after). */
@@ -1405,6 +1406,79 @@ MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], i
 MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
                                                    Mox16s* dst, int dstPitch,
                                                    MoxImageSize regionSize, Mox16s alpha);
+/* ----- Chroma layout conversions: 4:1:1 re-layout ----- */
+
+/* 4:1:1 images (P2: luma plane plus one plane of Cb, Cr pairs, h rows of w/2 bytes; P3: Y, Cb, Cr
+   planes of w/4 chroma samples per row) moved to another layout without computing any value.
+   Luma passes unchanged.
+   - 4:1:1 to 4:2:0 (YCbCr411ToYCbCr420_*, YCbCr411ToYCrCb420_8u_P2P3R): 4:2:0 chroma row k,
+     sample 2j = 4:1:1 sample j of row 2k, sample 2j+1 = 4:1:1 sample j of row 2k+1, for Cb and Cr.
+     YCbCr411ToYCrCb420_8u_P2P3R writes Cr to dst[1] and Cb to dst[2].
+   - 4:2:0 to 4:1:1 (YCbCr420ToYCbCr411_*, YCrCb420ToYCbCr411_8u_P3P2R from Y, Cr, Cb planes): the
+     exact inverse, 4:1:1 sample j of row 2k = 4:2:0 sample 2j of row k, of row 2k+1 = sample 2j+1.
+     Size of both directions: width < 4 or height < 2 -> moxErrBadSize; width rounded down to a
+     multiple of 4 and height to even.
+   - 4:1:1 to 4:2:2 (YCbCr411ToYCbCr422_*, YCbCr411ToYCrCb422_*): 4:2:2 samples 2j and 2j+1 of a
+     row both equal 4:1:1 sample j; packed output per 4 pixels Y0 C1 Y1 C2 Y2 C1 Y3 C2 with
+     C1, C2 = Cb, Cr (YCbCr422) or Cr, Cb (YCrCb422); YCbCr411ToYCrCb422_8u_P3R gives Y, Cr, Cb
+     planes.
+   - YCbCr411_8u_P2P3R, YCbCr411_8u_P3P2R: between the two 4:1:1 layouts.
+     Size of the 4:2:2 and 4:1:1 forms: width < 4 -> moxErrBadSize, the height passed untested
+     (0 or less writes nothing, moxOk); width rounded down to a multiple of 4. */
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
 
 /* ===== Colour models ===== */
 

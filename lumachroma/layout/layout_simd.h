@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "common/simd.h"
+#include "common/simd16.h"
 
 namespace mox {
 namespace layout {
@@ -145,6 +146,26 @@ inline Run<2 * N> InterleaveWords(const Run<N>& a, const Run<N>& b) {
       r.v[2 * k + 1] = _mm_unpackhi_epi16(a.v[k], b.v[k]);
     }
   }
+  return r;
+}
+
+// The even bytes of a in the even positions and those of b in the odd ones (MergeEvenBytes), or
+// the odd bytes of a in the even positions and those of b in the odd ones (MergeOddBytes): the
+// 16-bit lanes masked with 0x00FF or 0xFF00, shifted by 8 and OR-ed.
+template <int N>
+inline Run<N> MergeEvenBytes(const Run<N>& a, const Run<N>& b) {
+  Run<N> r;
+  const __m128i m = simd::Set16(0x00ff);
+  for (int k = 0; k < Run<N>::kRegs; ++k)
+    r.v[k] = _mm_or_si128(_mm_and_si128(a.v[k], m), _mm_slli_epi16(b.v[k], 8));
+  return r;
+}
+template <int N>
+inline Run<N> MergeOddBytes(const Run<N>& a, const Run<N>& b) {
+  Run<N> r;
+  const __m128i m = simd::Set16(static_cast<int>(0xff00));
+  for (int k = 0; k < Run<N>::kRegs; ++k)
+    r.v[k] = _mm_or_si128(_mm_srli_epi16(a.v[k], 8), _mm_and_si128(b.v[k], m));
   return r;
 }
 

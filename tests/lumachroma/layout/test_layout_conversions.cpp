@@ -23,6 +23,7 @@ constexpr Format kP3_422{Lay::PlanesCbCr, Samp::S422};
 constexpr Format kP3_420{Lay::PlanesCbCr, Samp::S420};
 constexpr Format kP3_420CrCb{Lay::PlanesCrCb, Samp::S420};
 constexpr Format kP2_420{Lay::TwoPlane, Samp::S420};
+constexpr Format kP3_422CrCb{Lay::PlanesCrCb, Samp::S422};
 constexpr Format kP3_411{Lay::PlanesCbCr, Samp::S411};
 constexpr Format kP2_411{Lay::TwoPlane, Samp::S411};
 
@@ -67,6 +68,22 @@ const std::vector<LayoutExport>& Exports() {
       Make("moxiYCrCb420ToYCbCr420_8u_P3P2R", moxiYCrCb420ToYCbCr420_8u_P3P2R, kP3_420CrCb, kP2_420, Rule::A),
       Make("moxiYCrCb420ToYCbCr422_8u_P3C2R", moxiYCrCb420ToYCbCr422_8u_P3C2R, kP3_420CrCb, kYCbCr422, Rule::A),
       Make("moxiYCrCb420ToYCbCr422_8u_P3R", moxiYCrCb420ToYCbCr422_8u_P3R, kP3_420CrCb, kP3_422, Rule::A),
+      // 4:1:1 re-layout
+      Make("moxiYCbCr411ToYCbCr420_8u_P2P3R", moxiYCbCr411ToYCbCr420_8u_P2P3R, kP2_411, kP3_420, Rule::B),
+      Make("moxiYCbCr411ToYCrCb420_8u_P2P3R", moxiYCbCr411ToYCrCb420_8u_P2P3R, kP2_411, kP3_420CrCb, Rule::B),
+      Make("moxiYCbCr411ToYCbCr420_8u_P3P2R", moxiYCbCr411ToYCbCr420_8u_P3P2R, kP3_411, kP2_420, Rule::B),
+      Make("moxiYCbCr411ToYCbCr420_8u_P3R", moxiYCbCr411ToYCbCr420_8u_P3R, kP3_411, kP3_420, Rule::B),
+      Make("moxiYCbCr411ToYCbCr422_8u_P2C2R", moxiYCbCr411ToYCbCr422_8u_P2C2R, kP2_411, kYCbCr422, Rule::F),
+      Make("moxiYCbCr411ToYCbCr422_8u_P2P3R", moxiYCbCr411ToYCbCr422_8u_P2P3R, kP2_411, kP3_422, Rule::F),
+      Make("moxiYCbCr411ToYCbCr422_8u_P3C2R", moxiYCbCr411ToYCbCr422_8u_P3C2R, kP3_411, kYCbCr422, Rule::F),
+      Make("moxiYCbCr411ToYCrCb422_8u_P3C2R", moxiYCbCr411ToYCrCb422_8u_P3C2R, kP3_411, kYCrCb422, Rule::F),
+      Make("moxiYCbCr411ToYCbCr422_8u_P3R", moxiYCbCr411ToYCbCr422_8u_P3R, kP3_411, kP3_422, Rule::F),
+      Make("moxiYCbCr411ToYCrCb422_8u_P3R", moxiYCbCr411ToYCrCb422_8u_P3R, kP3_411, kP3_422CrCb, Rule::F),
+      Make("moxiYCbCr411_8u_P2P3R", moxiYCbCr411_8u_P2P3R, kP2_411, kP3_411, Rule::F),
+      Make("moxiYCbCr411_8u_P3P2R", moxiYCbCr411_8u_P3P2R, kP3_411, kP2_411, Rule::F),
+      Make("moxiYCbCr420ToYCbCr411_8u_P2P3R", moxiYCbCr420ToYCbCr411_8u_P2P3R, kP2_420, kP3_411, Rule::B),
+      Make("moxiYCbCr420ToYCbCr411_8u_P3P2R", moxiYCbCr420ToYCbCr411_8u_P3P2R, kP3_420, kP2_411, Rule::B),
+      Make("moxiYCrCb420ToYCbCr411_8u_P3P2R", moxiYCrCb420ToYCbCr411_8u_P3P2R, kP3_420CrCb, kP2_411, Rule::B),
   };
   return k;
 }
