@@ -1289,6 +1289,80 @@ MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
 
+/* ----- RGB and PhotoYCC ----- */
+
+/* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
+   Y = 0.7132668 Y', C1 = 0.4368627 (B - Y') + 156/255, C2 = 0.53192 (R - Y') + 137/255 of full
+   scale; back: L = 1.3584 Y, c1 = 2.2179 (C1 - 156/255), c2 = 1.8215 (C2 - 137/255), R = L + c2,
+   G = (L - 0.194 c1) - 0.509 c2, B = L + c1 (not an exact inverse: white returns as 0.9689).
+   Constants are the floats nearest the decimals; products and sums in single precision in the
+   order written.
+   - 32f RGBToYCC (every pixel): Y = 0.7132668 Y'; C1 = (B - Y') 0.4368627 + 0.6117647;
+     C2 = (R - Y') 0.53192 + 0.5372549; nothing clamped.
+   - 32f YCCToRGB: c1 = (C1 - 0.6117647) 2.2179, c2 = (C2 - 0.5372549) 1.8215, L = Y 1.3584, then
+     R, G, B as above; each v stored as +0.0 if 0 > v, else min(1, v) (NaN stays NaN).
+   - 16u RGBToYCC: pixels 0 .. 4 floor(w/4) - 1: Y = round(Y' 0.7132668),
+     C1 = round((B - Y') 0.4368627 + 40092), C2 = round((R - Y') 0.531921625 + 35209), saturated
+     to 0..65535; the last w mod 4 pixels:
+       Y  = trunc(((0.213267 R + 0.49999) + 0.418688 G) + 0.0813124 B),
+       C1 = trunc(((-0.130621 R + 40092.5) - 0.256437 G) + 0.387058 B),
+       C2 = trunc(((0.372876 R + 35209.5) - 0.312237 G) - 0.0606389 B).
+   - 16s RGBToYCC (on u = x + 32768, results minus 32768): blocks of 4 as 16u; the last w mod 4
+     pixels Y = trunc(0.7132668 Y' + 0.49999), C1 = trunc((B - Y') 0.4368627 + 40092.5),
+     C2 = trunc((R - Y') 0.531921625 + 35209.5).
+   - 16u YCCToRGB: pixels 0 .. 4 floor(w/4) - 1: L = Y 1.3584, c1 = (C1 - 40092) 2.2179,
+     c2 = (C2 - 35209) 1.8215, R = round(L + c2), G = round((L - c1 0.194) - c2 0.509),
+     B = round(L + c1); the last w mod 4 pixels: L5 = Y 1.3584 + 0.49999, c1 = C1 - 40092,
+     c2 = C2 - 35209, R = trunc(1.8215 c2 + L5), G = trunc((L5 - 0.430272609 c1) -
+     0.927143455 c2), B = trunc(L5 + 2.2179 c1); each saturated to 0..65535.
+   - 16s YCCToRGB (on u = x + 32768, every pixel): the 16u block formulas with trunc in place of
+     round, results minus 32768, saturated.
+   - 8u RGBToYCC, body: Y6 = floor(4898 R/256) + floor(9617 G/256) + floor(1867 B/256);
+     Y = floor(floor(2921 Y6 / 65536) / 4), C1 = floor((floor(1789 (64 B - Y6) / 65536) + 624) / 4),
+     C2 = floor((floor(2178 (64 R - Y6) / 65536) + 548) / 4); tail: Y14 = 4898 R + 9617 G +
+     1867 B; Y = floor(2921 floor(Y14 / 1024) / 65536),
+     C1 = floor(1789 floor((16384 B - Y14) / 1024) / 65536) + 156,
+     C2 = floor(2178 floor((16384 R - Y14) / 1024) / 65536) + 137. White gives (181, 156, 137).
+   - 8u YCCToRGB, body: L16 = floor(5563 Y / 256), c1 = floor(18168 * 128 (C1 - 156) / 65536),
+     c2 = floor(14921 * 128 (C2 - 137) / 65536); R = floor((L16 + c2) / 16),
+     B = floor((L16 + c1) / 16), G = floor((floor(L16/2) + floor(-6357 c1 / 65536) +
+     floor(-16679 c2 / 65536)) / 8); tail: a = 7460 (C2 - 137), b = 9084 (C1 - 156), L = 5564 Y,
+     R = floor((L + a) / 4096), B = floor((L + b) / 4096),
+     G = floor((16 L - 794 floor(b/256) - 2084 floor(a/256)) / 65536); each saturated to 0..255.
+   Checks and results: see the common rules of the colour models. */
+MOX_API MoxResult moxiRGBToYCC_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
