@@ -1363,6 +1363,93 @@ MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
 
+/* ----- Colour to grey and grey to colour ----- */
+
+/* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
+   weights[0..2] applied to channels 0, 1, 2 in their stored order (read once per call, not
+   checked); a null weights selects the defaults 0.299, 0.587, 0.114 (the floats 0x3E991687,
+   0x3F1645A2, 0x3DE978D5; for 64f these floats widened to double). RGBToGray is ColorToGray
+   with the defaults (channels stored R, G, B). AC4 sources: the fourth channel is not read.
+   - 8u: k = trunc(w * 32768 + 0.5) formed in double (9798, 19235, 3736 for the defaults).
+     Pixels 0 .. B-1 (B = w - w mod 4 for C3C1R, w - w mod 8 for AC4C1R):
+       dst = (floor(x0 k0 / 256) + floor(x1 k1 / 256) + floor(x2 k2 / 256) + 64) >> 7;
+     the last pixels: dst = (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. With the defaults R 5, G 5,
+     B 255 gives 33 in the first zone and 34 in the second. Weights that are negative or sum
+     above 1 are computed with their real Q15 values (no 16-bit wrap; a NaN weight counts as 0,
+     beyond +-2^25 a weight acts as +-2^25) and every result is saturated to 0..255.
+   - 16u, 16s, 32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (16s on x + 32768). 32f
+     stores s as it is (no clamp; NaN and infinities pass). 16u/16s clamp s to 0..65535 in float
+     (NaN to 0), round it under the caller's rounding mode and store it (16s: minus 32768), so
+     out-of-range weights saturate.
+   - 64f: y = (w0 x0 + w1 x1) + w2 x2 in double, stored as it is. C3C1R: with p = 1 when the
+     destination row's address is 8 or more modulo 16 (else 0) and m = (w - p) rounded down to a
+     multiple of 4, the pixels p+1, p+3, ..., p+m-1 are summed as (w2 x2 + w1 x1) + w0 x0
+     (which can differ in the last bit). 64f pitches are bytes and need not be multiples of 8.
+   GrayToRGB: every grey element copied bit for bit into channels 0, 1, 2 (NaN payloads, -0.0
+   and denormals kept), and for C1C4R alpha into channel 3; pitches in bytes, used as given.
+   Checks (every grey function): src null, dst null -> moxErrNullPointer; width < 1, height < 1
+   -> moxErrBadSize; nothing written on an error; else moxOk. Weights, alpha and pitches are not
+   checked. 16u, 16s and 32f ColorToGray/RGBToGray pitches follow the common rules (divided
+   toward zero by the element size). */
+MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize,
+                                           const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox64f* weights);
+MOX_API MoxResult moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox64f* weights);
+MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox16u alpha);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox32f alpha);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
