@@ -2022,6 +2022,167 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const
                                                 Mox8u* const dst[3], const int dstPitch[3],
                                                 MoxImageSize regionSize);
 
+/* ----- RGB and PhotoYCC ----- */
+
+/* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
+   Y = 0.7132668 Y', C1 = 0.4368627 (B - Y') + 156/255, C2 = 0.53192 (R - Y') + 137/255 of full
+   scale; back: L = 1.3584 Y, c1 = 2.2179 (C1 - 156/255), c2 = 1.8215 (C2 - 137/255), R = L + c2,
+   G = (L - 0.194 c1) - 0.509 c2, B = L + c1 (not an exact inverse: white returns as 0.9689).
+   Constants are the floats nearest the decimals; products and sums in single precision in the
+   order written.
+   - 32f RGBToYCC (every pixel): Y = 0.7132668 Y'; C1 = (B - Y') 0.4368627 + 0.6117647;
+     C2 = (R - Y') 0.53192 + 0.5372549; nothing clamped.
+   - 32f YCCToRGB: c1 = (C1 - 0.6117647) 2.2179, c2 = (C2 - 0.5372549) 1.8215, L = Y 1.3584, then
+     R, G, B as above; each v stored as +0.0 if 0 > v, else min(1, v) (NaN stays NaN).
+   - 16u RGBToYCC: pixels 0 .. 4 floor(w/4) - 1: Y = round(Y' 0.7132668),
+     C1 = round((B - Y') 0.4368627 + 40092), C2 = round((R - Y') 0.531921625 + 35209), saturated
+     to 0..65535; the last w mod 4 pixels:
+       Y  = trunc(((0.213267 R + 0.49999) + 0.418688 G) + 0.0813124 B),
+       C1 = trunc(((-0.130621 R + 40092.5) - 0.256437 G) + 0.387058 B),
+       C2 = trunc(((0.372876 R + 35209.5) - 0.312237 G) - 0.0606389 B).
+   - 16s RGBToYCC (on u = x + 32768, results minus 32768): blocks of 4 as 16u; the last w mod 4
+     pixels Y = trunc(0.7132668 Y' + 0.49999), C1 = trunc((B - Y') 0.4368627 + 40092.5),
+     C2 = trunc((R - Y') 0.531921625 + 35209.5).
+   - 16u YCCToRGB: pixels 0 .. 4 floor(w/4) - 1: L = Y 1.3584, c1 = (C1 - 40092) 2.2179,
+     c2 = (C2 - 35209) 1.8215, R = round(L + c2), G = round((L - c1 0.194) - c2 0.509),
+     B = round(L + c1); the last w mod 4 pixels: L5 = Y 1.3584 + 0.49999, c1 = C1 - 40092,
+     c2 = C2 - 35209, R = trunc(1.8215 c2 + L5), G = trunc((L5 - 0.430272609 c1) -
+     0.927143455 c2), B = trunc(L5 + 2.2179 c1); each saturated to 0..65535.
+   - 16s YCCToRGB (on u = x + 32768, every pixel): the 16u block formulas with trunc in place of
+     round, results minus 32768, saturated.
+   - 8u RGBToYCC, body: Y6 = floor(4898 R/256) + floor(9617 G/256) + floor(1867 B/256);
+     Y = floor(floor(2921 Y6 / 65536) / 4), C1 = floor((floor(1789 (64 B - Y6) / 65536) + 624) / 4),
+     C2 = floor((floor(2178 (64 R - Y6) / 65536) + 548) / 4); tail: Y14 = 4898 R + 9617 G +
+     1867 B; Y = floor(2921 floor(Y14 / 1024) / 65536),
+     C1 = floor(1789 floor((16384 B - Y14) / 1024) / 65536) + 156,
+     C2 = floor(2178 floor((16384 R - Y14) / 1024) / 65536) + 137. White gives (181, 156, 137).
+   - 8u YCCToRGB, body: L16 = floor(5563 Y / 256), c1 = floor(18168 * 128 (C1 - 156) / 65536),
+     c2 = floor(14921 * 128 (C2 - 137) / 65536); R = floor((L16 + c2) / 16),
+     B = floor((L16 + c1) / 16), G = floor((floor(L16/2) + floor(-6357 c1 / 65536) +
+     floor(-16679 c2 / 65536)) / 8); tail: a = 7460 (C2 - 137), b = 9084 (C1 - 156), L = 5564 Y,
+     R = floor((L + a) / 4096), B = floor((L + b) / 4096),
+     G = floor((16 L - 794 floor(b/256) - 2084 floor(a/256)) / 65536); each saturated to 0..255.
+   Checks and results: see the common rules of the colour models. */
+MOX_API MoxResult moxiRGBToYCC_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- Colour to grey and grey to colour ----- */
+
+/* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
+   weights[0..2] applied to channels 0, 1, 2 in their stored order (read once per call, not
+   checked); a null weights selects the defaults 0.299, 0.587, 0.114 (the floats 0x3E991687,
+   0x3F1645A2, 0x3DE978D5; for 64f these floats widened to double). RGBToGray is ColorToGray
+   with the defaults (channels stored R, G, B). AC4 sources: the fourth channel is not read.
+   - 8u: k = trunc(w * 32768 + 0.5) formed in double (9798, 19235, 3736 for the defaults).
+     Pixels 0 .. B-1 (B = w - w mod 4 for C3C1R, w - w mod 8 for AC4C1R):
+       dst = (floor(x0 k0 / 256) + floor(x1 k1 / 256) + floor(x2 k2 / 256) + 64) >> 7;
+     the last pixels: dst = (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. With the defaults R 5, G 5,
+     B 255 gives 33 in the first zone and 34 in the second. Weights that are negative or sum
+     above 1 are computed with their real Q15 values (no 16-bit wrap; a NaN weight counts as 0,
+     beyond +-2^25 a weight acts as +-2^25) and every result is saturated to 0..255.
+   - 16u, 16s, 32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (16s on x + 32768). 32f
+     stores s as it is (no clamp; NaN and infinities pass). 16u/16s clamp s to 0..65535 in float
+     (NaN to 0), round it under the caller's rounding mode and store it (16s: minus 32768), so
+     out-of-range weights saturate.
+   - 64f: y = (w0 x0 + w1 x1) + w2 x2 in double, stored as it is. C3C1R: with p = 1 when the
+     destination row's address is 8 or more modulo 16 (else 0) and m = (w - p) rounded down to a
+     multiple of 4, the pixels p+1, p+3, ..., p+m-1 are summed as (w2 x2 + w1 x1) + w0 x0
+     (which can differ in the last bit). 64f pitches are bytes and need not be multiples of 8.
+   GrayToRGB: every grey element copied bit for bit into channels 0, 1, 2 (NaN payloads, -0.0
+   and denormals kept), and for C1C4R alpha into channel 3; pitches in bytes, used as given.
+   Checks (every grey function): src null, dst null -> moxErrNullPointer; width < 1, height < 1
+   -> moxErrBadSize; nothing written on an error; else moxOk. Weights, alpha and pitches are not
+   checked. 16u, 16s and 32f ColorToGray/RGBToGray pitches follow the common rules (divided
+   toward zero by the element size). */
+MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize,
+                                           const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox64f* weights);
+MOX_API MoxResult moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox64f* weights);
+MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox16u alpha);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox32f alpha);
+
 /* ===== end of exports ===== */
 
 #ifdef __cplusplus
