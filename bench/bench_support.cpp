@@ -1,6 +1,11 @@
 #include "bench_support.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 
 #ifdef MOXCC_HAVE_LIBYUV
 #include <libyuv/cpu_id.h>
@@ -128,6 +133,53 @@ namespace {
 #endif
   return true;
 }();
+// The console output with MP/s as one plain figure ("MP/s=2851.7"): the console reporter scales
+// every counter with a k/M suffix ("2.85k/s"), so the figure moves from the counters to the end
+// of the line. Machine-readable formats (csv, json) keep the raw counter.
+class PlainRateReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> plain = runs;
+    for (Run& run : plain) {
+      const auto it = run.counters.find("MP/s");
+      if (it == run.counters.end()) continue;
+      char figure[48];
+      std::snprintf(figure, sizeof figure, "MP/s=%.1f", it->second.value);
+      run.report_label = run.report_label.empty() ? figure : figure + (" " + run.report_label);
+      run.counters.erase(it);
+    }
+    ConsoleReporter::ReportRuns(plain);
+  }
+};
+
+// Whether the command line asks for a format other than the console's.
+bool OtherFormat(int argc, char** argv) {
+  constexpr char kFlag[] = "--benchmark_format=";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0 &&
+        std::strcmp(argv[i] + sizeof kFlag - 1, "console") != 0)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 }  // namespace moxbench
+
+int main(int argc, char** argv) {
+  const bool otherFormat = moxbench::OtherFormat(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (otherFormat) {
+    benchmark::RunSpecifiedBenchmarks();
+  } else {
+    moxbench::PlainRateReporter console(isatty(STDOUT_FILENO)
+                                            ? benchmark::ConsoleReporter::OO_Color
+                                            : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&console);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -13,6 +13,8 @@
 //   build/bench/moxcc_bench --benchmark_filter='-Unaligned'    # a leading '-' excludes matches
 //   ... --benchmark_min_time=0.2    seconds per benchmark (longer = steadier numbers)
 //   ... --benchmark_format=csv      machine-readable output (the MP/s counter is the last column)
+// The console shows MP/s as one plain figure at the end of each line ("MP/s=2851.7"); csv and
+// json carry the same value as the counter "MP/s". This file's main() sets that up.
 // For steadier numbers pin the process to one core (`taskset -c 2 build/bench/moxcc_bench`).
 // Benchmarks are named after the export they time (BM_moxiRGBToYCbCr_8u_C3R); a suffix names a
 // variant of the same call (_Unaligned: the pointer one byte off its 64-byte aligned start, which
@@ -48,7 +50,7 @@ constexpr int kHeight = 1080;
 constexpr MoxImageSize kSize{kWidth, kHeight};
 constexpr Mox8u kAlpha = 255;  // the alpha value handed to exports that take one
 
-// Reports megapixels per second ("MP/s") for w x h pixels per iteration.
+// Reports megapixels per second (the counter "MP/s") for w x h pixels per iteration.
 void SetMegapixels(benchmark::State& state, int w = kWidth, int h = kHeight);
 
 // A plane of rows x pitch bytes, 64-byte aligned rows (pitch rounded up to 64), filled with a
@@ -177,6 +179,10 @@ inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, DstPlanes, int, MoxI
 inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Dst8, int, MoxImageSize), Image& s,
                         Image& d) {
   return fn(s.planes(), s.pitch(), d.data(), d.pitch(), kSize);
+}
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Mox16u*, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.planes(), s.pitch(), d.words(), d.pitch(), kSize);
 }
 inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Dst8, int, MoxImageSize, Mox8u), Image& s,
                         Image& d) {

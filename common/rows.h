@@ -34,6 +34,12 @@ constexpr ptrdiff_t ElementPitch(ptrdiff_t bytePitch) {
   return bytePitch / static_cast<ptrdiff_t>(sizeof(T));
 }
 
+// The row walk of a driver: row(y) for y = 0..height-1, top to bottom.
+template <class F>
+inline void ForEachRow(int height, const F& row) {
+  for (int y = 0; y < height; ++y) row(y);
+}
+
 }  // namespace mox
 
 #endif

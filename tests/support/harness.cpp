@@ -1,6 +1,11 @@
 #include "support/harness.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "frame/frame.h"
@@ -14,6 +19,46 @@ void SelectPath(int path) {
 }
 
 int CurrentPath() { return codePathIndex; }
+
+// ---- export records -----------------------------------------------------------------------------
+
+const std::vector<ExportRecord>& Catalogue() {
+  static const std::vector<ExportRecord> records = [] {
+    std::vector<ExportRecord> r;
+    const auto add = [&r](const char* name, const void* entry) {
+      const int i = static_cast<int>(r.size());
+      r.push_back(ExportRecord{name, i, entry, {CodePathTables[i][0], CodePathTables[i][1]}});
+    };
+#define MOX_EXPORT(name) add(#name, reinterpret_cast<const void*>(&::name));
+#define MOX_EXPORT_Q(name, q7, q9) add(#name, reinterpret_cast<const void*>(&::name));
+#include "frame/exports.def"
+#undef MOX_EXPORT
+#undef MOX_EXPORT_Q
+    return r;
+  }();
+  return records;
+}
+
+const ExportRecord& FindExport(std::string_view name) {
+  // The catalogue is in byte-wise order of the names.
+  const std::vector<ExportRecord>& c = Catalogue();
+  const auto it = std::lower_bound(c.begin(), c.end(), name, [](const ExportRecord& e, std::string_view n) {
+    return std::string_view(e.name) < n;
+  });
+  if (it == c.end() || std::string_view(it->name) != name) {
+    std::fprintf(stderr, "moxtest: no export \"%.*s\" in the catalogue\n", static_cast<int>(name.size()),
+                 name.data());
+    std::abort();
+  }
+  return *it;
+}
+
+std::vector<int> PathsToTest(const ExportRecord& e) {
+  if (e.slotsDiffer()) return {0, 1};
+  return {0};
+}
+
+std::vector<int> PathsToTest(std::string_view exportName) { return PathsToTest(FindExport(exportName)); }
 
 const char* PitchName(Pitch p) {
   switch (p) {
@@ -29,35 +74,110 @@ std::vector<Pitch> AllPitches() {
   return {Pitch::Tight, Pitch::Padded, Pitch::Negative, Pitch::NegativePadded};
 }
 
-namespace {
-constexpr size_t kOuterGuard = 64;
+const char* GuardName(Guard g) {
+  switch (g) {
+    case Guard::Bytes: return "bytes";
+    case Guard::PageAfter: return "page-after";
+    case Guard::PageBefore: return "page-before";
+  }
+  return "?";
 }
 
-Plane::Plane(int rowBytes, int rows, Pitch kind, int misalign, uint32_t seed, int extraPad)
-    : rowBytes_(rowBytes), rows_(rows), kind_(kind) {
+std::vector<Guard> AllGuards() { return {Guard::Bytes, Guard::PageAfter, Guard::PageBefore}; }
+
+namespace {
+
+constexpr size_t kOuterGuard = 64;
+
+size_t PageSize() {
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+// An anonymous mapping: the accessible buffer and, before or after it, one page that faults on
+// any access.
+struct Plane::Mapping {
+  void* addr = MAP_FAILED;
+  size_t length = 0;
+  Mapping(size_t len) : length(len) {
+    addr = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (addr == MAP_FAILED) {
+      std::perror("mmap");
+      std::abort();
+    }
+  }
+  ~Mapping() {
+    if (addr != MAP_FAILED) munmap(addr, length);
+  }
+  void protect(size_t offset, size_t len) {
+    if (mprotect(static_cast<uint8_t*>(addr) + offset, len, PROT_NONE) != 0) {
+      std::perror("mprotect");
+      std::abort();
+    }
+  }
+};
+
+Plane::Plane(int rowBytes, int rows, Pitch kind, int misalign, uint32_t seed, int extraPad,
+             Guard guard)
+    : rowBytes_(rowBytes), rows_(rows), kind_(kind), guard_(guard) {
   const bool padded = kind == Pitch::Padded || kind == Pitch::NegativePadded;
   const bool negative = kind == Pitch::Negative || kind == Pitch::NegativePadded;
   const int rb = std::max(rowBytes, 0);
   const int rs = std::max(rows, 1);
   int stride = padded ? ((rb + 15) & ~15) + 16 + extraPad : rb + extraPad;
   if (stride == 0) stride = 1;
-  // Usable area: outer guard, misalignment, rows, outer guard; base_ 64-aligned.
-  size_ = kOuterGuard + static_cast<size_t>(misalign) + static_cast<size_t>(stride) * rs + kOuterGuard;
-  storage_.resize(size_ + 64);
-  const uintptr_t raw = reinterpret_cast<uintptr_t>(storage_.data());
-  base_ = storage_.data() + ((64 - (raw & 63)) & 63);
-  const ptrdiff_t first = static_cast<ptrdiff_t>(kOuterGuard) + misalign;
+  // Bytes from the region's lowest address to one past its highest.
+  const size_t span = static_cast<size_t>(stride) * (rs - 1) + static_cast<size_t>(rb);
+  ptrdiff_t low = 0;  // offset of the region's lowest address from base_
+  switch (guard) {
+    case Guard::Bytes: {
+      // Outer guard, misalignment, rows, outer guard; base_ 64-aligned.
+      size_ = kOuterGuard + static_cast<size_t>(misalign) + static_cast<size_t>(stride) * rs +
+              kOuterGuard;
+      storage_.resize(size_ + 64);
+      const uintptr_t raw = reinterpret_cast<uintptr_t>(storage_.data());
+      base_ = storage_.data() + ((64 - (raw & 63)) & 63);
+      low = static_cast<ptrdiff_t>(kOuterGuard) + misalign;
+      break;
+    }
+    case Guard::PageAfter: {
+      // Guard bytes, then the region, ending where the inaccessible page begins.
+      size_ = RoundUp(span + kOuterGuard, PageSize());
+      mapping_ = std::make_unique<Mapping>(size_ + PageSize());
+      mapping_->protect(size_, PageSize());
+      base_ = static_cast<uint8_t*>(mapping_->addr);
+      low = static_cast<ptrdiff_t>(size_ - span);
+      break;
+    }
+    case Guard::PageBefore: {
+      // The inaccessible page, then the region, then guard bytes.
+      size_ = RoundUp(span + kOuterGuard, PageSize());
+      mapping_ = std::make_unique<Mapping>(PageSize() + size_);
+      mapping_->protect(0, PageSize());
+      base_ = static_cast<uint8_t*>(mapping_->addr) + PageSize();
+      low = 0;
+      break;
+    }
+  }
   if (negative) {
-    row0_ = first + static_cast<ptrdiff_t>(stride) * (rs - 1);
+    row0_ = low + static_cast<ptrdiff_t>(stride) * (rs - 1);
     pitch_ = -stride;
   } else {
-    row0_ = first;
+    row0_ = low;
     pitch_ = stride;
   }
   Rng rng(seed * 2654435761u + 12345u);
   for (size_t i = 0; i < size_; ++i) base_[i] = rng.byte();
   guardImage_.assign(base_, base_ + size_);
 }
+
+Plane::~Plane() = default;
+Plane::Plane(Plane&& o) noexcept = default;
+Plane& Plane::operator=(Plane&& o) noexcept = default;
 
 uint16_t Plane::word(int x, int y) const {
   uint16_t v;
@@ -76,13 +196,15 @@ void Plane::fill(uint32_t seed) {
 void Plane::fill(const std::vector<uint8_t>& packed) {
   ASSERT_EQ(packed.size(), static_cast<size_t>(rowBytes_) * rows_);
   for (int y = 0; y < rows_; ++y)
-    if (rowBytes_ > 0) std::memcpy(row(y), packed.data() + static_cast<size_t>(y) * rowBytes_, rowBytes_);
+    if (rowBytes_ > 0)
+      std::memcpy(row(y), packed.data() + static_cast<size_t>(y) * rowBytes_, rowBytes_);
 }
 
 std::vector<uint8_t> Plane::region() const {
   std::vector<uint8_t> out(static_cast<size_t>(std::max(rowBytes_, 0)) * std::max(rows_, 0));
   for (int y = 0; y < rows_; ++y)
-    if (rowBytes_ > 0) std::memcpy(out.data() + static_cast<size_t>(y) * rowBytes_, row(y), rowBytes_);
+    if (rowBytes_ > 0)
+      std::memcpy(out.data() + static_cast<size_t>(y) * rowBytes_, row(y), rowBytes_);
   return out;
 }
 
@@ -93,7 +215,34 @@ std::vector<uint16_t> Plane::regionWords() const {
   return out;
 }
 
-bool Plane::guardsIntact() const {
+std::string Plane::describe(ptrdiff_t offset) const {
+  const int rb = std::max(rowBytes_, 0);
+  const int rs = std::max(rows_, 0);
+  const ptrdiff_t stride = pitch_ < 0 ? -static_cast<ptrdiff_t>(pitch_) : pitch_;
+  // In memory order, row m of the region is row y = m (positive pitch) or rows-1-m (negative).
+  const ptrdiff_t low = pitch_ < 0 ? row0_ + pitch_ * static_cast<ptrdiff_t>(rs - 1) : row0_;
+  const ptrdiff_t high = low + (rs > 0 ? stride * (rs - 1) + rb : 0);
+  std::ostringstream os;
+  if (rs == 0 || offset < low) {
+    os << "before the region, " << (low - offset) << " byte(s) before its lowest byte";
+  } else if (offset >= high) {
+    os << "after the region, offset " << (offset - high) << " past its highest byte";
+  } else {
+    const ptrdiff_t m = (offset - low) / stride, inRow = (offset - low) % stride;
+    const int y = pitch_ < 0 ? rs - 1 - static_cast<int>(m) : static_cast<int>(m);
+    if (inRow < rb) {
+      os << "in the region, row " << y << " byte " << inRow;
+    } else {
+      const int next = pitch_ < 0 ? y - 1 : y + 1;
+      os << "between rows " << y << " and " << next << ", offset " << (inRow - rb)
+         << " past the end of row " << y;
+    }
+  }
+  os << " (data()" << (offset - row0_ < 0 ? "" : "+") << (offset - row0_) << ")";
+  return os.str();
+}
+
+::testing::AssertionResult Plane::guardsIntact() const {
   // Rows are disjoint, so check each gap between the region's rows and the outer parts.
   std::vector<std::pair<ptrdiff_t, ptrdiff_t>> spans;
   for (int y = 0; y < rows_; ++y) {
@@ -101,27 +250,46 @@ bool Plane::guardsIntact() const {
     spans.emplace_back(start, start + std::max(rowBytes_, 0));
   }
   std::sort(spans.begin(), spans.end());
+  spans.emplace_back(static_cast<ptrdiff_t>(size_), static_cast<ptrdiff_t>(size_));
+  size_t written = 0;
+  ptrdiff_t first = -1;
   ptrdiff_t pos = 0;
   for (const auto& s : spans) {
     for (ptrdiff_t i = pos; i < s.first; ++i)
-      if (base_[i] != guardImage_[i]) return false;
+      if (base_[i] != guardImage_[i]) {
+        if (written++ == 0) first = i;
+      }
     pos = std::max(pos, s.second);
   }
-  for (ptrdiff_t i = pos; i < static_cast<ptrdiff_t>(size_); ++i)
-    if (base_[i] != guardImage_[i]) return false;
-  return true;
+  if (written == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << name_ << ": " << written << " guard byte(s) written; the first " << describe(first)
+         << ": " << int(guardImage_[first]) << " became " << int(base_[first]);
 }
 
 void Plane::snapshot() { snap_.assign(base_, base_ + size_); }
 
-bool Plane::unchanged() const {
-  return snap_.size() == size_ && std::equal(snap_.begin(), snap_.end(), base_);
+::testing::AssertionResult Plane::unchanged() const {
+  if (snap_.size() != size_)
+    return ::testing::AssertionFailure() << name_ << ": unchanged() without a snapshot()";
+  size_t written = 0;
+  ptrdiff_t first = -1;
+  for (size_t i = 0; i < size_; ++i)
+    if (base_[i] != snap_[i]) {
+      if (written++ == 0) first = static_cast<ptrdiff_t>(i);
+    }
+  if (written == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << name_ << ": " << written << " byte(s) written; the first "
+                                       << describe(first) << ": " << int(snap_[first])
+                                       << " became " << int(base_[first]);
 }
 
 Planes::Planes(const std::vector<int>& rowBytes, const std::vector<int>& rows, Pitch kind,
-               int misalign, uint32_t seed, int extraPad) {
+               int misalign, uint32_t seed, int extraPad, Guard guard) {
   for (size_t k = 0; k < rowBytes.size(); ++k) {
-    planes.emplace_back(rowBytes[k], rows[k], kind, misalign, seed + 7919u * static_cast<uint32_t>(k + 1), extraPad);
+    planes.emplace_back(rowBytes[k], rows[k], kind, misalign,
+                        seed + 7919u * static_cast<uint32_t>(k + 1), extraPad, guard);
+    planes.back().setName("plane " + std::to_string(k));
   }
   for (auto& p : planes) {
     ptrs.push_back(p.data());
@@ -129,14 +297,23 @@ Planes::Planes(const std::vector<int>& rowBytes, const std::vector<int>& rows, P
   }
 }
 
-bool Planes::guardsIntact() const {
-  return std::all_of(planes.begin(), planes.end(), [](const Plane& p) { return p.guardsIntact(); });
+Planes& Planes::setNames(const std::vector<std::string>& names) {
+  for (size_t k = 0; k < planes.size() && k < names.size(); ++k) planes[k].setName(names[k]);
+  return *this;
+}
+
+::testing::AssertionResult Planes::guardsIntact() const {
+  for (const Plane& p : planes)
+    if (::testing::AssertionResult r = p.guardsIntact(); !r) return r;
+  return ::testing::AssertionSuccess();
 }
 void Planes::snapshot() {
   for (auto& p : planes) p.snapshot();
 }
-bool Planes::unchanged() const {
-  return std::all_of(planes.begin(), planes.end(), [](const Plane& p) { return p.unchanged(); });
+::testing::AssertionResult Planes::unchanged() const {
+  for (const Plane& p : planes)
+    if (::testing::AssertionResult r = p.unchanged(); !r) return r;
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult BytesEqual(const std::vector<uint8_t>& got,
@@ -164,5 +341,105 @@ std::vector<int> ZoneWidths() {
 }
 
 std::vector<int> SmallHeights() { return {1, 2, 3, 4, 5, 7}; }
+
+// ---- zone sweep -----------------------------------------------------------------------------------
+
+std::string Zone::str() const {
+  std::ostringstream os;
+  os << "w=" << w << " h=" << h << " pitch=" << PitchName(pitch) << " misalign=" << misalign.src
+     << "/" << misalign.dst << " guard=" << GuardName(guard);
+  return os.str();
+}
+
+Plane Zone::src(int rowBytes, int rows, int extraPad) const {
+  Plane p(rowBytes, rows, pitch, misalign.src, seed * 4u + 1u, extraPad, guard);
+  p.setName("src");
+  return p;
+}
+
+Plane Zone::dst(int rowBytes, int rows, int extraPad) const {
+  Plane p(rowBytes, rows, pitch, misalign.dst, seed * 4u + 3u, extraPad, guard);
+  p.setName("dst");
+  return p;
+}
+
+namespace {
+Planes NamedPlanes(const char* kind, const std::vector<int>& rowBytes, const std::vector<int>& rows,
+                   Pitch pitch, int misalign, uint32_t seed, int extraPad, Guard guard) {
+  Planes p(rowBytes, rows, pitch, misalign, seed, extraPad, guard);
+  std::vector<std::string> names;
+  for (size_t k = 0; k < rowBytes.size(); ++k)
+    names.push_back(rowBytes.size() == 1 ? std::string(kind) : std::string(kind) + " " + std::to_string(k));
+  p.setNames(names);
+  return p;
+}
+}  // namespace
+
+Planes Zone::srcPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows, int extraPad) const {
+  return NamedPlanes("src", rowBytes, rows, pitch, misalign.src, seed * 4u + 1u, extraPad, guard);
+}
+
+Planes Zone::dstPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows, int extraPad) const {
+  return NamedPlanes("dst", rowBytes, rows, pitch, misalign.dst, seed * 4u + 3u, extraPad, guard);
+}
+
+std::vector<Zone> SweepZones(const SweepAxes& axes) {
+  std::vector<Zone> zones;
+  uint32_t seed = 1;
+  for (int w : axes.widths)
+    for (int h : axes.heights)
+      for (Pitch p : axes.pitches)
+        for (const Misalign& m : axes.misaligns) {
+          Zone z;
+          z.w = w;
+          z.h = h;
+          z.pitch = p;
+          z.misalign = m;
+          z.guard = Guard::Bytes;
+          z.seed = seed++;
+          zones.push_back(z);
+        }
+  const std::vector<int>& pw = axes.pageWidths.empty() ? axes.widths : axes.pageWidths;
+  const std::vector<int>& ph = axes.pageHeights.empty() ? axes.heights : axes.pageHeights;
+  const std::vector<Pitch>& pp = axes.pagePitches.empty() ? axes.pitches : axes.pagePitches;
+  const Misalign m = axes.misaligns.empty() ? Misalign{0, 0} : axes.misaligns.front();
+  for (Guard g : axes.pageGuards) {
+    if (g == Guard::Bytes) continue;
+    for (int w : pw)
+      for (int h : ph)
+        for (Pitch p : pp) {
+          Zone z;
+          z.w = w;
+          z.h = h;
+          z.pitch = p;
+          z.misalign = m;
+          z.guard = g;
+          z.seed = seed++;
+          zones.push_back(z);
+        }
+  }
+  return zones;
+}
+
+void Sweep(const ExportRecord& e, const SweepAxes& axes, const std::function<void(const Zone&)>& run) {
+  const std::vector<Zone> zones = SweepZones(axes);
+  const bool failedBefore = ::testing::Test::HasFailure();
+  bool stop = false;
+  ForBothPaths(e, [&](int path) {
+    for (Zone z : zones) {
+      if (stop) return;
+      z.path = path;
+      z.seed += 977u * static_cast<uint32_t>(path);
+      SCOPED_TRACE(std::string(e.name) + " " + z.str());
+      run(z);
+      if (::testing::Test::HasFatalFailure() || (!failedBefore && ::testing::Test::HasFailure()))
+        stop = true;
+    }
+  });
+}
+
+void Sweep(std::string_view exportName, const SweepAxes& axes, const std::function<void(const Zone&)>& run) {
+  Sweep(FindExport(exportName), axes, run);
+}
 
 }  // namespace moxtest

@@ -1,5 +1,29 @@
-// Test harness shared by every family's tests: code-path selection, guarded image buffers,
-// pitch and alignment helpers, and byte comparison with readable mismatch reports.
+// Test harness shared by every family's tests: the export records of the catalogue, code-path
+// selection, guarded image buffers (guard bytes and inaccessible guard pages), the zone sweep,
+// the error-order check, and byte comparison with readable mismatch reports.
+//
+// How a family test uses it (the family keeps its reference form and its case table):
+//
+//   using Export = moxtest::Export<MoxResult(const Mox8u*, int, Mox8u*, int, MoxImageSize)>;
+//   const std::vector<Export> kExports = {{"moxiRGBToFoo_8u_C3R", moxiRGBToFoo_8u_C3R}};
+//
+//   TEST(RGBToFoo, ReferenceSweep) {
+//     for (const Export& e : kExports)
+//       moxtest::Sweep(e.name, moxtest::SweepAxes{}, [&](const moxtest::Zone& z) {
+//         moxtest::Plane src = z.src(3 * z.w, z.h), dst = z.dst(3 * z.w, z.h);
+//         src.fill(z.seed);
+//         const std::vector<uint8_t> want = FooReference(src.region(), z.w, z.h);
+//         ASSERT_EQ(e.call(src.data(), src.pitch(), dst.data(), dst.pitch(), {z.w, z.h}), moxOk);
+//         EXPECT_TRUE(moxtest::BytesEqual(dst.region(), want, 3 * z.w, 3));
+//         EXPECT_TRUE(dst.guardsIntact());
+//         EXPECT_TRUE(src.guardsIntact());
+//       });
+//   }
+//
+// Zone runs every case on each code path whose slot differs (PathsToTest), with both operands in
+// the case's guard mode: Guard::PageAfter puts each region's last byte against an inaccessible
+// page and Guard::PageBefore its first byte right after one, so a read past the region faults.
+// Error checks: CheckErrorOrder(name, steps, make, call), see below.
 #ifndef MOXCC_TESTS_SUPPORT_HARNESS_H
 #define MOXCC_TESTS_SUPPORT_HARNESS_H
 
@@ -8,12 +32,54 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "moxcc.h"
 
 namespace moxtest {
+
+// ---- export records ---------------------------------------------------------------------------
+
+// One catalogue entry as the tests see it: the export's name, its entry point and the two slots
+// of its routing table.
+struct ExportRecord {
+  const char* name;
+  int index;             // position in the catalogue
+  const void* entry;     // the exported entry point
+  const void* slots[2];  // slot 0 serves path 0, slot 1 path 1
+  bool slotsDiffer() const { return slots[0] != slots[1]; }
+};
+
+// Every catalogue entry, in catalogue order.
+const std::vector<ExportRecord>& Catalogue();
+// The record of the export called `name`; an unknown name ends the test program with a message.
+const ExportRecord& FindExport(std::string_view name);
+
+// No family data: the default of Export's second parameter.
+struct NoInfo {};
+
+// A family's export under test: the catalogue record found by name, how the family calls it
+// (the entry point itself, or a wrapper that adds fixed arguments), and the family's own
+// description of it (layouts, reference forms, ...), whose members are reached directly.
+template <class Sig, class Info = NoInfo>
+struct Export : Info {
+  const ExportRecord* record;
+  const char* name;
+  std::function<Sig> call;
+
+  template <class Call>
+  Export(const char* exportName, Call&& c, Info info = Info())
+      : Info(std::move(info)),
+        record(&FindExport(exportName)),
+        name(record->name),
+        call(std::forward<Call>(c)) {}
+};
 
 // ---- code paths -------------------------------------------------------------------------------
 
@@ -25,11 +91,15 @@ void SelectPath(int path);
 // The path the library chose at the last attach.
 int CurrentPath();
 
-// Runs f(path) on path 0 and then on path 1, each under a SCOPED_TRACE, and leaves the library
-// on path 0.
+// The code paths worth running for an export: {0}, or {0, 1} where its two slots differ.
+std::vector<int> PathsToTest(const ExportRecord& e);
+std::vector<int> PathsToTest(std::string_view exportName);
+
+// Runs f(path) on every path in `paths`, each under a SCOPED_TRACE, and leaves the library on
+// path 0.
 template <class F>
-void ForBothPaths(F&& f) {
-  for (int path = 0; path < 2; ++path) {
+void ForPaths(const std::vector<int>& paths, F&& f) {
+  for (int path : paths) {
     SelectPath(path);
     SCOPED_TRACE("code path " + std::to_string(path));
     f(path);
@@ -37,8 +107,25 @@ void ForBothPaths(F&& f) {
   SelectPath(0);
 }
 
+// Runs f(path) on path 0 and, where the export's two slots differ, on path 1.
+template <class F>
+void ForBothPaths(const ExportRecord& e, F&& f) {
+  ForPaths(PathsToTest(e), std::forward<F>(f));
+}
+template <class F>
+void ForBothPaths(std::string_view exportName, F&& f) {
+  ForPaths(PathsToTest(exportName), std::forward<F>(f));
+}
+
+// Runs f(path) on both paths whatever the slots hold. Being replaced by the named form above,
+// which skips the second path where it would run the same implementation again.
+template <class F>
+void ForBothPaths(F&& f) {
+  ForPaths({0, 1}, std::forward<F>(f));
+}
+
 // Runs `produce` on both paths; it returns the bytes a call wrote. Expects the two to be equal
-// and returns path 0's bytes.
+// and returns path 0's bytes. For exports with two implementations.
 template <class F>
 std::vector<uint8_t> SameOnBothPaths(F&& produce) {
   SelectPath(0);
@@ -62,19 +149,35 @@ enum class Pitch {
 const char* PitchName(Pitch p);
 std::vector<Pitch> AllPitches();
 
-// A 2-D byte region inside a larger buffer. Every byte of the buffer that is not in the region
-// (before, after and between rows) is a guard byte with a per-instance pseudo-random value;
-// guardsIntact() tells whether any was written. Row 0 of the region starts `misalign` bytes
-// past a 64-byte boundary, and for padded kinds the pitch is rowBytes rounded up to 16 plus
-// 16 + extraPad bytes, so (misalign 0, extraPad 0) gives 16-aligned rows and pitches.
+// Where a plane's region sits in memory.
+enum class Guard {
+  Bytes,       // guard bytes on every side, inside one allocation
+  PageAfter,   // the region's highest byte is the last byte before an inaccessible page
+  PageBefore,  // the region's lowest byte is the first byte after an inaccessible page
+};
+
+const char* GuardName(Guard g);
+std::vector<Guard> AllGuards();
+
+// A 2-D byte region inside a larger buffer. Every accessible byte of the buffer that is not in
+// the region (before, after and between rows) is a guard byte with a per-instance pseudo-random
+// value; guardsIntact() tells whether any was written and reports the first one.
+//
+// Guard::Bytes: row 0 of the region starts `misalign` bytes past a 64-byte boundary, with 64
+// guard bytes on either side. The page modes ignore `misalign`: the region's lowest (PageBefore)
+// or highest (PageAfter) address touches the inaccessible page, so a read one byte past it
+// faults, under the sanitizers too. For a negative pitch the lowest address is the start of the
+// last row and the highest the end of row 0. For padded kinds the pitch is rowBytes rounded up to
+// 16 plus 16 + extraPad bytes, so (misalign 0, extraPad 0) gives 16-aligned rows and pitches.
 class Plane {
  public:
   Plane(int rowBytes, int rows, Pitch kind = Pitch::Padded, int misalign = 0, uint32_t seed = 1,
-        int extraPad = 0);
+        int extraPad = 0, Guard guard = Guard::Bytes);
+  ~Plane();
   Plane(const Plane&) = delete;
   Plane& operator=(const Plane&) = delete;
-  Plane(Plane&&) = default;
-  Plane& operator=(Plane&&) = default;
+  Plane(Plane&& o) noexcept;
+  Plane& operator=(Plane&& o) noexcept;
 
   uint8_t* data() { return base_ + row0_; }
   const uint8_t* data() const { return base_ + row0_; }
@@ -84,48 +187,67 @@ class Plane {
   int rowBytes() const { return rowBytes_; }
   int rows() const { return rows_; }
   Pitch kind() const { return kind_; }
+  Guard guard() const { return guard_; }
+
+  // The name failure reports give the plane ("plane" unless set).
+  Plane& setName(std::string name) {
+    name_ = std::move(name);
+    return *this;
+  }
+  const std::string& name() const { return name_; }
 
   // 16-bit view of the region (little-endian words), read and written through memcpy so odd
   // addresses are fine.
   uint16_t word(int x, int y) const;
   void setWord(int x, int y, uint16_t v);
 
-  void fill(uint32_t seed);                        // pseudo-random region contents
-  void fill(const std::vector<uint8_t>& packed);   // rowBytes*rows bytes, row by row
-  std::vector<uint8_t> region() const;             // packed copy of the region
-  std::vector<uint16_t> regionWords() const;       // packed copy as 16-bit words
+  void fill(uint32_t seed);                       // pseudo-random region contents
+  void fill(const std::vector<uint8_t>& packed);  // rowBytes*rows bytes, row by row
+  std::vector<uint8_t> region() const;            // packed copy of the region
+  std::vector<uint16_t> regionWords() const;      // packed copy as 16-bit words
 
-  bool guardsIntact() const;  // nothing outside the region was written
-  void snapshot();            // remember the whole buffer
-  bool unchanged() const;     // nothing at all written since snapshot()
+  // Nothing outside the region was written; a failure names the plane, the side (before the
+  // region, after it, or between rows y and y+1) and the offset of the first byte written.
+  ::testing::AssertionResult guardsIntact() const;
+  void snapshot();  // remember the whole buffer
+  // Nothing at all written since snapshot(); a failure names the first byte written.
+  ::testing::AssertionResult unchanged() const;
 
  private:
+  struct Mapping;  // an mmap'd buffer with its inaccessible page
+  std::string describe(ptrdiff_t offset) const;  // where a buffer byte lies, for reports
+
   std::vector<uint8_t> storage_;
-  uint8_t* base_ = nullptr;  // 64-byte aligned start of the usable buffer
-  size_t size_ = 0;          // usable buffer bytes
+  std::unique_ptr<Mapping> mapping_;
+  uint8_t* base_ = nullptr;  // start of the accessible buffer
+  size_t size_ = 0;          // accessible buffer bytes
   ptrdiff_t row0_ = 0;       // offset of row 0 from base_
   int pitch_ = 0;
   int rowBytes_ = 0;
   int rows_ = 0;
   Pitch kind_ = Pitch::Tight;
+  Guard guard_ = Guard::Bytes;
+  std::string name_ = "plane";
   std::vector<uint8_t> guardImage_;  // the buffer as filled at construction (guards)
   std::vector<uint8_t> snap_;
 };
 
-// Three planes of the same geometry and a pointer array for planar arguments.
+// Several planes and the pointer and pitch arrays of planar arguments.
 struct Planes {
   std::vector<Plane> planes;
   std::vector<uint8_t*> ptrs;
   std::vector<int> pitches;
   Planes() = default;
-  // Plane k has rowBytes[k] x rows[k]; all share kind, misalign and extraPad; seeds differ.
+  // Plane k has rowBytes[k] x rows[k]; all share kind, misalign, extraPad and guard; seeds
+  // differ. Planes are named "plane 0", "plane 1", ... unless setNames() says otherwise.
   Planes(const std::vector<int>& rowBytes, const std::vector<int>& rows, Pitch kind,
-         int misalign = 0, uint32_t seed = 1, int extraPad = 0);
+         int misalign = 0, uint32_t seed = 1, int extraPad = 0, Guard guard = Guard::Bytes);
   uint8_t* const* data() { return ptrs.data(); }
   const uint8_t* const* cdata() const { return const_cast<const uint8_t* const*>(ptrs.data()); }
-  bool guardsIntact() const;
+  Planes& setNames(const std::vector<std::string>& names);
+  ::testing::AssertionResult guardsIntact() const;
   void snapshot();
-  bool unchanged() const;
+  ::testing::AssertionResult unchanged() const;
 };
 
 // ---- comparison -------------------------------------------------------------------------------
@@ -139,6 +261,112 @@ struct Planes {
 // Widths and heights that reach every zone boundary of 8- and 16-pixel blocks and pairs.
 std::vector<int> ZoneWidths();
 std::vector<int> SmallHeights();  // 1, 2, 3, 4, 5, 7
+
+// ---- zone sweep -------------------------------------------------------------------------------
+
+// Source and destination misalignment of one sweep case.
+struct Misalign {
+  int src, dst;
+};
+
+// The axes of a zone sweep. Every (width, height, pitch kind, misalignment) runs with guard
+// bytes; the page-guard modes run over their own (smaller) axes, which default to every width,
+// height and pitch kind at the first misalignment: the page modes fix each region's position
+// anyway.
+struct SweepAxes {
+  std::vector<int> widths = ZoneWidths();
+  std::vector<int> heights = {1, 3};
+  std::vector<Pitch> pitches = AllPitches();
+  std::vector<Misalign> misaligns = {{0, 0}, {1, 3}, {8, 0}, {0, 13}, {15, 15}};
+  std::vector<Guard> pageGuards = {Guard::PageAfter, Guard::PageBefore};
+  std::vector<int> pageWidths;      // empty: the same as widths
+  std::vector<int> pageHeights;     // empty: the same as heights
+  std::vector<Pitch> pagePitches;   // empty: the same as pitches
+};
+
+// One case of a sweep: the geometry, where the operands sit, a seed of its own, the code path.
+// src()/dst() build the case's operands; operand k of a kind gets seed(k) and name "src k" /
+// "dst k" (plain "src"/"dst" for a single plane).
+struct Zone {
+  int w = 0, h = 0;
+  Pitch pitch = Pitch::Tight;
+  Misalign misalign{0, 0};
+  Guard guard = Guard::Bytes;
+  uint32_t seed = 1;
+  int path = 0;
+
+  std::string str() const;  // "w=.. h=.. pitch=.. misalign=../.. guard=.."
+  Plane src(int rowBytes, int rows, int extraPad = 0) const;
+  Plane dst(int rowBytes, int rows, int extraPad = 0) const;
+  Planes srcPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows,
+                   int extraPad = 0) const;
+  Planes dstPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows,
+                   int extraPad = 0) const;
+};
+
+// Every case of the axes, guard-byte cases first.
+std::vector<Zone> SweepZones(const SweepAxes& axes);
+
+// Runs run(zone) for every case of `axes` on every path PathsToTest gives the export, each
+// under a SCOPED_TRACE of the export and the case. Stops at the first case that fails.
+void Sweep(const ExportRecord& e, const SweepAxes& axes,
+           const std::function<void(const Zone&)>& run);
+void Sweep(std::string_view exportName, const SweepAxes& axes,
+           const std::function<void(const Zone&)>& run);
+
+// ---- error order ------------------------------------------------------------------------------
+
+// A base for the argument set of an error check: the planes it owns are registered with watch()
+// so the check can snapshot them and find any byte written. Not copyable: build it in place
+// (return it as a prvalue from the make function).
+class Watched {
+ public:
+  Watched() = default;
+  Watched(const Watched&) = delete;
+  Watched& operator=(const Watched&) = delete;
+  void watch(Plane& p) { planes_.push_back(&p); }
+  void watch(Planes& p) {
+    for (Plane& q : p.planes) planes_.push_back(&q);
+  }
+  void snapshot() {
+    for (Plane* p : planes_) p->snapshot();
+  }
+  ::testing::AssertionResult unchanged() const {
+    for (const Plane* p : planes_)
+      if (::testing::AssertionResult r = p->unchanged(); !r) return r;
+    return ::testing::AssertionSuccess();
+  }
+
+ private:
+  std::vector<Plane*> planes_;
+};
+
+// One step of an export's documented check order: what it breaks and the code it must give.
+template <class Args>
+struct ErrorStep {
+  std::string what;
+  std::function<void(Args&)> mutate;  // breaks one or more arguments of a valid set
+  MoxResult want;
+};
+
+// Runs the steps in table order on every path worth testing: each on a fresh valid argument set
+// from make() (Args has snapshot() and unchanged(), e.g. through Watched), mutated by the step;
+// call(args) must return the step's code and leave every watched byte as it was.
+template <class Args, class Make, class Call>
+void CheckErrorOrder(std::string_view exportName, const std::vector<ErrorStep<Args>>& steps,
+                     Make&& make, Call&& call) {
+  const ExportRecord& e = FindExport(exportName);
+  ForBothPaths(e, [&](int) {
+    for (const ErrorStep<Args>& step : steps) {
+      SCOPED_TRACE(std::string(e.name) + ": " + step.what);
+      Args args = make();
+      if (step.mutate) step.mutate(args);
+      args.snapshot();
+      EXPECT_EQ(call(args), step.want);
+      EXPECT_TRUE(args.unchanged()) << "written on an error";
+    }
+  });
+}
 
 // ---- pseudo-random data -----------------------------------------------------------------------
 

@@ -1,0 +1,42 @@
+// Argument checks and destination pitch of the decoders to packed 16-bit RGB.
+//
+// Check order of every export: src or dst null -> moxErrNullPointer; width or height below 1
+// -> moxErrBadSize; planar sources: plane 0, 1 or 2 null, then a null pitch array ->
+// moxErrNullPointer. Pitches are not checked; odd sizes are converted in full (moxOk).
+#ifndef MOXCC_LUMACHROMA_DECODE16_PACKED16_ENTRY_H
+#define MOXCC_LUMACHROMA_DECODE16_PACKED16_ENTRY_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/checks.h"
+#include "common/rows.h"
+#include "moxcc.h"
+
+namespace mox {
+namespace packed16 {
+
+inline MoxResult CheckOperands(const void* src, const void* dst, MoxImageSize size) {
+  return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1));
+}
+// Planes with one pitch for all three.
+inline MoxResult CheckPlanes(const Mox8u* const src[3], const void* dst, MoxImageSize size) {
+  return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3));
+}
+// Planes with a pitch array.
+inline MoxResult CheckPlanes(const Mox8u* const src[3], const int srcPitch[3], const void* dst,
+                             MoxImageSize size) {
+  return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3),
+                      NullCheck(srcPitch));
+}
+
+// The destination pitch in 16-bit units, divided toward zero: rows lie 2 (dstPitch / 2) bytes
+// apart, so an odd pitch of either sign keeps every row inside the caller's rows.
+inline ptrdiff_t Pitch16(int dstPitch) { return ElementPitch<uint16_t>(dstPitch); }
+// The destination as a byte address (it may be odd).
+inline uint8_t* DstBytes(Mox16u* dst) { return reinterpret_cast<uint8_t*>(dst); }
+
+}  // namespace packed16
+}  // namespace mox
+
+#endif
