@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/fp_convert.h"
+#include "common/float_simd.h"
 
 namespace mox {
 
@@ -58,8 +58,8 @@ template <bool kForward>
 inline uint16_t Gamma16(uint16_t v) {
   const double value = v;
   const double y = GammaCurve<kForward>(gamma709::kInv65535 * value, value, gamma709::kScale16);
-  const float t = RoundToFloat(y + 0.5);
-  int32_t n = TruncToInt32(t);
+  const float t = simd::CurrentToF32(y + 0.5);
+  int32_t n = simd::TruncToI32(t);
   if ((n & 1) != 0 && static_cast<float>(n) == t) n -= 1;
   return static_cast<uint16_t>(n);
 }
@@ -81,7 +81,7 @@ struct GammaFloat {
     const float shifted = s - rangeMin;
     const double t = shifted;
     const double y = GammaCurve<kForward>(reciprocal * t, t, range);
-    return RoundToFloat(y + static_cast<double>(rangeMin));
+    return simd::CurrentToF32(y + static_cast<double>(rangeMin));
   }
 };
 

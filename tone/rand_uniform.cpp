@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/fp_convert.h"
+#include "common/float_simd.h"
 #include "tone/scratch.h"
 
 namespace mox {
@@ -127,7 +127,7 @@ MoxResult RandUniformInit16s(RandUniformState** stateOut, int16_t low, int16_t h
 
 MoxResult RandUniform16s(int16_t* dst, int32_t count, RandUniformState* state) {
   return Draw(dst, count, state, kRandUniformId16s,
-              [dst](int32_t i, double v) { dst[i] = static_cast<int16_t>(TruncToInt32(v)); });
+              [dst](int32_t i, double v) { dst[i] = static_cast<int16_t>(simd::TruncToI32(v)); });
 }
 
 MoxResult RandUniformFree16s(RandUniformState* state) { return Release(state, kRandUniformId16s); }
@@ -145,7 +145,7 @@ MoxResult RandUniformInit32f(RandUniformState** stateOut, float low, float high,
 
 MoxResult RandUniform32f(float* dst, int32_t count, RandUniformState* state) {
   return Draw(dst, count, state, kRandUniformId32f,
-              [dst](int32_t i, double v) { dst[i] = RoundToFloat(v); });
+              [dst](int32_t i, double v) { dst[i] = simd::CurrentToF32(v); });
 }
 
 MoxResult RandUniformFree32f(RandUniformState* state) { return Release(state, kRandUniformId32f); }
