@@ -1833,15 +1833,31 @@ MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch
    (3, -1 -> 255, 171); a NaN product or one whose truncation leaves the int32 range writes 0
    (so +inf in the region makes s = 0 and every byte 0).
 
-   Mean: M = 2 * mean in double, the mean being the sum / (width * height), the sum formed per
-   row in sixteen float lanes whose two partial results are added to a long double (x87) running
-   total in the caller's x87 precision and rounding; so the mean depends on where rows start
-   modulo 16 bytes (exact layout in the library's implementation notes). Factor s = 255.0 / M
-   divided in double, then rounded to float in the current SSE rounding mode. Each element
-   writes the product x * s (float) truncated toward zero and clamped to 0..255: products below 1
-   (negative ones included) and NaN write 0, products of 255 and more (+inf included) write 255.
-   (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 -> 0, 0, 0, 255.) Any NaN element, or
-   +inf with -inf, makes the mean NaN; +inf alone makes s = 0.
+   Mean: M = 2 * mean in double, mean = sum / (double)(width * height). The sum: per row,
+   sixteen float lanes (groups G1..G4 of four) start at 0 and each adds the elements it takes,
+   rounded to float after every addition. With p the row's address: when p is a multiple of 4
+   but not of 16 and the row has at least h = (16 - p % 16) / 4 elements, elements 0 and 1 go to
+   G1 lanes 0 and 1 (h >= 2) and element h - 1 to G2 lane 0 (h odd) first; then blocks of 16
+   elements to G1, G2, G3, G4 (four each, lanes 0..3); of the rest, eight to G1 and G2 if at
+   least eight remain, four to G3 if at least four, two to G4 lanes 0 and 1 if at least two, the
+   last to G3 lane 0. A row address that is not a multiple of 4 sends every complete group of
+   four to G1, then two to G4 lanes 0 and 1, the last to G3 lane 0. Per row G1 = G1 + G2,
+   G3 = G3 + G4, G1 = G1 + G3, and lane 0 + lane 2, then lane 1 + lane 3 are added to a long
+   double (x87) running total, in the caller's x87 precision and rounding (never changed here),
+   rounded to double at the end. So the mean depends on where rows start modulo 16 bytes.
+   Factor s = 255.0 / M divided in double, then rounded to float in the current SSE rounding
+   mode. Each element writes the product x * s (float) truncated toward zero and clamped to
+   0..255: products below 1 (negative ones included) and NaN write 0, products of 255 and more
+   (+inf included) write 255. (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 ->
+   0, 0, 0, 255.) Any NaN element, or +inf with -inf, makes the mean NaN; +inf alone makes
+   s = 0.
+
+   The maximum scan (linear form): lanes G1, G2 start at -3.40282347e+38 and take an element x
+   unless lane > x; per row the head (only when the row has more than h elements) sends elements
+   0, 1 to G1 lanes 0, 1 and element h - 1 to G1 lane 0, then blocks of 8 go to G1 and G2, then
+   four, two and one to G1 (lanes a partial load leaves empty take -3.40282347e+38); at the end
+   G1 takes G2 lane by lane, m0 = lane 0 taking lane 2, m1 = lane 1 taking lane 3, M = m1 taking
+   m0. This decides which NaN or which signed zero M is.
 
    Both, in this order:
      1. moxErrNullPointer for a null src, then a null dst; moxErrBadSize for a width, then a
@@ -1852,11 +1868,12 @@ MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch
      4. Otherwise every element converted, moxOk. When M is so small (below about 7.5e-37) that
         the float factor would be infinite, the factor and the products are formed in double
         instead (255.0 / M, x * factor) and converted the same way (linear: low 8 bits of the
-        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 and
-        the mean form still scales; every other M gives exactly the float bytes above.
+        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 (or 254)
+        and the mean form still scales; every other M gives exactly the float bytes above.
    Rows of more than 6 elements whose source and destination do not overlap are converted 16
    elements at a time from the destination's 16-byte boundary; the bytes are the same on every
-   path and for every alignment. */
+   path and for every alignment. Rows whose source and destination bytes overlap are converted
+   two elements at a time in increasing order, both read before either byte is written. */
 MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
                                               int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
