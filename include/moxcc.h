@@ -2199,6 +2199,206 @@ MOX_API MoxResult moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32
                                           int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                           int dstPitch, MoxImageSize regionSize, Mox32f alpha);
+/* ----- Bit-depth reduction ----- */
+
+/* Dither method of the bit-depth reduction functions. */
+typedef enum MoxiDitherMethod {
+  moxiDitherOff = 0,               /* no dither */
+  moxiDitherFloydSteinberg = 1,    /* error diffusion, weights 7, 3, 5, 1 over 16 */
+  moxiDitherJarvisJudiceNinke = 2, /* error diffusion, 7 5 / 3 5 7 5 3 / 1 3 5 3 1 over 48 */
+  moxiDitherStucki = 3,            /* error diffusion, 8 4 / 2 4 8 4 2 / 1 2 4 2 1 over 42 */
+  moxiDitherOrdered4x4 = 4         /* 4x4 ordered (Bayer) dither */
+} MoxiDitherMethod;
+
+/* moxiReduceBits_<types>_<layout>R(src, srcPitch, dst, dstPitch, regionSize, noisePercent,
+   ditherMethod, levelCount) maps every sample onto one of levelCount evenly spaced levels of the
+   destination range. Types (source then destination): 8u, 16u, 16s, 16u8u, 16s8u, 32f16u,
+   32f16s, 32f8u; float sources are nominally 0.0 to 1.0. Layouts: C1, C3, C4 (all four channels
+   reduced) and AC4 (three channels, the fourth destination element never written).
+   levelCount: 2 to 256 for 8-bit destinations, 2 to 65536 for 16-bit ones; noisePercent: 0 to
+   100, the noise in percent of one level step (dithered methods only; 0 = no noise).
+   All arithmetic is single precision, one rounded operation at a time in the order written;
+   trunc is truncation toward zero to int32 (NaN and out-of-range values give INT32_MIN).
+
+   moxiDitherOff: per sample, with Lf = levelCount - 1, inv = 1/Lf, h = 0.5/Lf:
+     x = s * 0.00392156886f (8u; bits 0x3B808081), s * 1.52590219e-05f (16u; bits 0x37800080),
+         (s + 32768) * 1.52590219e-05f (16s), s clamped to [-1, 2] (float; a NaN stays NaN);
+     t = trunc(Lf * x); q = t * inv; if (x - q > h) q = q + inv;   r = trunc(q * M),
+     M = 255 for 8-bit destinations, 65535 for 16-bit ones; written: 8-bit r clamped to 0..255,
+     16s (r - 32768 modulo 2^32) clamped to -32768..32767, 16u that plus 32768. Ties stay on
+     the lower level (levelCount 3 on 8u: 0..63 -> 0, 64..191 -> 127, 192..255 -> 255); a NaN
+     writes 0 (8-bit), 32767 (16s) or 65535 (16u). Rows step by the byte pitches as given.
+
+   The dithered methods work on a working value u: the sample (8u, 16u, float), the sample
+   plus 32768 (16s); with L = levelCount - 1, Lf = L:
+     8-bit sources: step = (65280 / Lf) * 0.00390625, scale = Lf / 255;
+     16-bit sources: step = 65535 / Lf, scale = Lf / 65535;  float: step = 1 / Lf, scale = Lf.
+   A value u with threshold t: n = trunc(u * scale); q = n * step; if (t < u - q) q = q + step.
+   Written level r = trunc(q [+ 0.5]) for integer sources, trunc(q * M [+ 0.5]) for float ones
+   (M = 255 or 65535), then: 8u, 32f8u r clamped to 0..255; 16u, 32f16u r clamped to 0..65535;
+   16s, 32f16s that minus 32768; 16u8u, 16s8u r clamped to 0..65535 and shifted right by 8.
+   The "+ 0.5" is added only where said below. These methods step rows by the element pitch,
+   the byte pitch divided by the element size toward zero (the C4 ordered dither: by the byte
+   pitch as given).
+
+   moxiDitherOrdered4x4: b = {0, 8, 2, 10; 12, 4, 14, 6; 3, 11, 1, 9; 15, 7, 13, 5} each / 15
+   (float); pixel (x, y) of the region: t = b[y & 3][x & 3] * step without noise, and with
+   noise t = (R[k] + b[y & 3][x & 3]) * step, k = (I[x & 1023] + x + 2 y) & 1023; the channels
+   of a pixel share t. With noise, 16s8u and float sources add 0.5 (not in C4). Float samples
+   are clamped to [-1, 2] first (which changes no result) and a NaN sample writes the minimum.
+   Worked example: 8u, levelCount 4, row 0: thresholds 0, 45.333336, 11.333334, 56.666668; a
+   sample 100 writes 170, 85, 170, 85 in columns 0..3.
+
+   Error diffusion (Floyd-Steinberg, Jarvis-Judice-Ninke, Stucki): each channel in turn (C1 one
+   pass, C3 and AC4 three, C4 four), rows top to bottom, pixels left to right. v = u + e with
+   e the weighted errors of the pixels already quantised:
+     Floyd-Steinberg, with p the errors of the row above and c those of this row:
+       16s8u and float sources  e = (((3 p[x+1] + 5 p[x]) + p[x-1]) + 7 c[x-1]) * 0.0625,
+       the others               e = (((3 p[x+1] + p[x-1]) + 5 p[x]) + 7 c[x-1]) * 0.0625;
+     Jarvis-Judice-Ninke (w3, w5, w7 = 3, 5, 7, f = 1/48f) and Stucki (2, 4, 8, f = 1/42f), with
+     p2, p1 the errors of the rows two and one above:
+       a = w5 c[x-2] + (p2[x-2] + w3 p1[x-2]);  b = w7 c[x-1] + (w3 p2[x-1] + w5 p1[x-1]);
+       g = w5 p2[x] + w7 p1[x];  h = w3 p2[x+1] + w5 p1[x+1];
+       e = ((((a + g) + (b + h)) + p2[x+2]) + w3 p1[x+2]) * f.
+   v >= hi (255, 65535 for 16-bit sources, 1.0 for float) writes the destination maximum, v <
+   lo the minimum (lo = 0; Floyd-Steinberg float sources 1.1920929e-7), both with error 0; a
+   NaN writes the minimum with error 0. Otherwise q as above with t = 0.5 * step, or with noise
+   t = R[k], k = (I[x & 1023] + 2 y' + x) & 1023, y' the row's index in its channel pass; the
+   error is v - q; Floyd-Steinberg adds 0.5 for 16s8u and float sources, Jarvis-Judice-Ninke and
+   Stucki never. A level above the top writes the maximum. Errors outside the region are 0; the
+   error lines are not cleared between channel passes, so a channel's first rows start with the
+   errors of the previous channel's last rows.
+
+   Noise tables (built in every call, so results depend only on the arguments): I holds 1024
+   values of the library's uniform generator over [0, 1024) with seed 0 (16-bit integer form),
+   R 1024 values of its float form with seed 0 over [-p/100, p/100) for the ordered dither and
+   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent).
+
+   Results, checked in this order, nothing written on an error: moxErrNullPointer (src or dst
+   null), moxErrBadSize (width or height below 1), moxErrNoiseOutOfRange (noisePercent above
+   100 or negative), moxErrLevelsOutOfRange, moxErrBadArgument (ditherMethod not 0 to 4), then
+   moxErrNoMemory when the scratch memory (noise tables, error lines) cannot be obtained; else
+   moxOk. Pitches are not checked; any sign is accepted. */
+MOX_API MoxResult moxiReduceBits_8u_C1R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize, int noisePercent,
+                                        MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize, int noisePercent,
+                                        MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_8u_C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize, int noisePercent,
+                                        MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_C1R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                          MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_C4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_C1R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                          int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                          MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_C4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_C1R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_AC4R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_C4R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_C1R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_C3R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_AC4R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_C4R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_C1R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_C3R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_AC4R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             int noisePercent, MoxiDitherMethod ditherMethod,
+                                             int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_C4R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_C1R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_C3R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_AC4R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             int noisePercent, MoxiDitherMethod ditherMethod,
+                                             int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_C4R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_C3R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_AC4R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_C4R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+
+/* 8-bit grey to one bit per pixel. Pixel x of row y goes to byte (o + x) / 8 of destination row
+   y, bit 7 - ((o + x) & 7) (most significant bit first), where destination row y starts at
+   dst + bitOffset / 8 + y * dstPitch and o = bitOffset & 7; bits of the first and last byte of a
+   row that hold no pixel of the row keep their value.
+   moxiDitherOff: the bit is 1 when s > bitThreshold.
+   moxiDitherStucki: integer error diffusion, rows top to bottom, pixels left to right, with
+   E2, E1 the errors of the rows two and one above, E0 those of this row (0 outside the region):
+     S = (E2[x-2] + E2[x+2]) + 2 (E2[x-1] + E2[x+1] + E1[x-2] + E1[x+2])
+         + 4 (E2[x] + E1[x-1] + E1[x+1] + E0[x-2]) + 8 (E1[x] + E0[x-1]);
+     acc = s * 8192 + 23 S;  e = acc >> 10 (arithmetic);
+     if acc > bitThreshold * 8192 the bit is 1 and e = e - 2047, else 0;  E0[x] = e.
+   Example: a 16x4 image of value 128, bitThreshold 127, bitOffset 0 gives the rows AA AA, 55 55,
+   AA AA, 55 55. noisePercent and noiseSeed are not used.
+   Results in this order, nothing written on an error: moxErrNullPointer (src or dst null),
+   moxErrBadSize (width or height below 1, or bitOffset negative), moxErrDitherMethodUnsupported
+   (ditherMethod neither moxiDitherOff nor moxiDitherStucki), moxErrNoMemory (Stucki: the error
+   lines cannot be obtained); else moxOk. */
+MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                          int bitOffset, MoxImageSize regionSize, int noisePercent,
+                                          uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
+                                          Mox8u bitThreshold);
 
 /* ===== end of exports ===== */
 
