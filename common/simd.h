@@ -137,8 +137,6 @@ inline void StoreStream8(void* p, int64_t v) {
 }
 inline void StoreFence() { _mm_sfence(); }
 
-
-// ---- scalar words at any alignment -----------------------------------------------------------
 // ---- scalar words at any alignment --------------------------------------------------------------
 
 // A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
