@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/fp_convert.h"
 #include "common/simd.h"
 
 namespace mox {
@@ -47,9 +46,16 @@ inline void StoreD1(double* p, __m128d v) { StoreElem<double>(p, _mm_cvtsd_f64(v
 
 // ---- conversions to integers --------------------------------------------------------------------
 
-// Four lanes: truncation toward zero (cvttps2dq) and current-mode conversion (cvtps2dq, the
-// caller's rounding field decides). The scalar conversions are those of common/fp_convert.h.
+// Conversions by the instruction each form names, never a C++ cast of a value that may leave
+// the destination range (undefined, and free for the compiler to implement otherwise).
+// Truncation toward zero (cvttss2si, cvttsd2si, cvttps2dq) and current-mode conversion
+// (cvtss2si, cvtsd2si, cvtps2dq: the caller's rounding field decides); NaN and values outside
+// the int32 range give INT32_MIN (0x80000000, the "integer indefinite").
+inline int32_t TruncToI32(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
+inline int32_t TruncToI32(double v) { return _mm_cvttsd_si32(_mm_set_sd(v)); }
 inline __m128i TruncToI32x4(__m128 v) { return _mm_cvttps_epi32(v); }
+inline int32_t CurrentToI32(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
+inline int32_t CurrentToI32(double v) { return _mm_cvtsd_si32(_mm_set_sd(v)); }
 inline __m128i CurrentToI32x4(__m128 v) { return _mm_cvtps_epi32(v); }
 // A double rounded to float in the current mode (cvtsd2ss): never a C++ cast, whose result for
 // a value outside the float range is undefined.

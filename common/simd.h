@@ -137,7 +137,6 @@ inline void StoreStream8(void* p, int64_t v) {
 }
 inline void StoreFence() { _mm_sfence(); }
 
-// ---- scalar words at any alignment --------------------------------------------------------------
 // ---- scalar elements at any address -------------------------------------------------------------
 
 // One element of type T (a 16-bit pixel, a float, ...) read or written through memcpy: no
