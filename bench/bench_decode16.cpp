@@ -28,6 +28,58 @@ MOXBENCH_EXPORT(moxiYCbCr420ToRGB555Dither_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr420ToRGB565_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr420ToRGB565Dither_8u16u_P3C3R, Planes420(1), kDst);
 
+// YCbCr 4:2:2, interleaved Y0 Cb Y1 Cr pairs and three planes.
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR444_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR444Dither_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR555_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR555Dither_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR565_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR565Dither_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB444_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB444Dither_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB555_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB555Dither_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB565_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB565Dither_8u16u_C2C3R, Packed(2, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR444_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR444Dither_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR555_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR555Dither_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR565_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToBGR565Dither_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB444_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB444Dither_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB555_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB555Dither_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB565_8u16u_P3C3R, Planes422(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCr422ToRGB565Dither_8u16u_P3C3R, Planes422(1), kDst);
+
+// YCbCr 4:4:4, interleaved and three planes with one pitch.
+MOXBENCH_EXPORT(moxiYCbCrToBGR444_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR444Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565Dither_8u16u_C3R, Packed(3, 1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR444_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR444Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR555Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToBGR565Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB444Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB555Dither_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565_8u16u_P3C3R, Planes444(1), kDst);
+MOXBENCH_EXPORT(moxiYCbCrToRGB565Dither_8u16u_P3C3R, Planes444(1), kDst);
+
 // ---- peers -------------------------------------------------------------------------------------
 
 #ifdef MOXCC_HAVE_LIBYUV
@@ -54,6 +106,11 @@ MOXBENCH_CALL(BM_libyuv_I420ToARGB1555, Planes420(1), kDst, [](Image& s, Image& 
 MOXBENCH_CALL(BM_libyuv_I420ToARGB4444, Planes420(1), kDst, [](Image& s, Image& d) {
   return libyuv::I420ToARGB4444(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
                                 s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+});
+// Peer of YCbCr422ToBGR565 P3C3R.
+MOXBENCH_CALL(BM_libyuv_I422ToRGB565, Planes422(1), kDst, [](Image& s, Image& d) {
+  return libyuv::I422ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
+                              s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
 });
 #endif
 

@@ -22,7 +22,7 @@
 
 namespace mox {
 
-// ---- conditions -------------------------------------------------------------------------------
+// ---- conditions ---------------------------------------------------------------------------------
 
 // Whether any of the pointers is null.
 template <class... P>
@@ -47,7 +47,7 @@ constexpr bool PitchBelow1(I... pitch) {
   return ((pitch < 1) || ...);
 }
 
-// ---- the result of a conversion that ran ----------------------------------------------------
+// ---- the result of a conversion that ran --------------------------------------------------------
 
 // moxOk when the width is a multiple of mw and the height of mh (the subsampling of the
 // chroma), else moxWarnSizeNotMultiple: the conversion ran, and the last odd column or row
@@ -56,7 +56,7 @@ constexpr MoxResult MultipleResult(MoxImageSize size, int mw, int mh) {
   return (size.width % mw != 0 || size.height % mh != 0) ? moxWarnSizeNotMultiple : moxOk;
 }
 
-// ---- steps ------------------------------------------------------------------------------------
+// ---- steps --------------------------------------------------------------------------------------
 
 // One check step: `fails` decides (when FirstFailure reaches the step), `code` is the result
 // when it fails.

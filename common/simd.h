@@ -21,7 +21,7 @@
 namespace mox {
 namespace simd {
 
-// ---- alignment --------------------------------------------------------------------------------
+// ---- alignment ----------------------------------------------------------------------------------
 
 // The low address bits of a pointer, or the bits of a pitch.
 inline uintptr_t AlignBits(const void* p) { return reinterpret_cast<uintptr_t>(p); }
@@ -33,7 +33,7 @@ inline bool AllAligned16(const A&... a) {
   return ((AlignBits(a) | ... | uintptr_t{0}) & 15) == 0;
 }
 
-// ---- lane constants ---------------------------------------------------------------------------
+// ---- lane constants -----------------------------------------------------------------------------
 
 inline __m128i Zero() { return _mm_setzero_si128(); }
 inline __m128i Set8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
@@ -50,7 +50,7 @@ inline __m128i SetPair16(int even, int odd) {
   return _mm_setr_epi16(a, b, a, b, a, b, a, b);
 }
 
-// ---- loads ------------------------------------------------------------------------------------
+// ---- loads --------------------------------------------------------------------------------------
 
 // 16 bytes; Aligned: p is 16-byte aligned.
 template <bool Aligned = false>
@@ -80,7 +80,7 @@ inline __m128i LoadPartial(const void* p, size_t n) {
 // 8 bytes as eight unsigned 16-bit lanes.
 inline __m128i Load8Lanes(const void* p) { return _mm_unpacklo_epi8(Load8(p), Zero()); }
 
-// ---- stores -----------------------------------------------------------------------------------
+// ---- stores -------------------------------------------------------------------------------------
 
 // 16 bytes; Aligned: p is 16-byte aligned.
 template <bool Aligned = false>
@@ -125,7 +125,7 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
   std::memcpy(p, t, n);
 }
 
-// ---- scalar words at any alignment -----------------------------------------------------------
+// ---- scalar words at any alignment --------------------------------------------------------------
 
 // A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
 inline uint16_t LoadWord(const void* p) {
@@ -135,7 +135,7 @@ inline uint16_t LoadWord(const void* p) {
 }
 inline void StoreWord(void* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
 
-// ---- byte-shuffle masks -----------------------------------------------------------------------
+// ---- byte-shuffle masks -------------------------------------------------------------------------
 //
 // A mask is built by a constexpr function and kept in a constexpr variable (one 16-byte
 // constant per mask), so a shuffle costs one pshufb with a memory operand. Index -128 (top bit
@@ -260,13 +260,13 @@ inline constexpr ByteMask kMerge3Pair = Merge3PairMask(Reg, Half);
 template <int Reg>
 inline constexpr ByteMask kMerge3Third = Merge3ThirdMask(Reg);
 
-// ---- widening ---------------------------------------------------------------------------------
+// ---- widening -----------------------------------------------------------------------------------
 
 // Bytes 0..7 (Lo) or 8..15 (Hi) of v as unsigned 16-bit lanes.
 inline __m128i WidenLo(__m128i v) { return _mm_unpacklo_epi8(v, Zero()); }
 inline __m128i WidenHi(__m128i v) { return _mm_unpackhi_epi8(v, Zero()); }
 
-// ---- separating interleaved pixels into byte planes -------------------------------------------
+// ---- separating interleaved pixels into byte planes ---------------------------------------------
 
 // Channel c of 16 three-byte pixels from their three 16-byte loads.
 inline __m128i Gather3Channel(__m128i a0, __m128i a1, __m128i a2, int c) {
@@ -343,7 +343,7 @@ inline void Split16(const uint8_t* p, __m128i& c0, __m128i& c1, __m128i& c2) {
     Split4x16<false>(p, c0, c1, c2);
 }
 
-// ---- separating interleaved pixels into 16-bit lanes ------------------------------------------
+// ---- separating interleaved pixels into 16-bit lanes --------------------------------------------
 
 // Channel `Chan` of pixels First..First+7 (pixels of `Stride` bytes; v[k] holds bytes
 // 16k..16k+15 of the run) as eight 16-bit lanes: v (0..255), or 256 v with High.
@@ -353,7 +353,8 @@ inline __m128i GatherChannel(const __m128i* v) {
   constexpr int hi = (Stride * (First + 7) + Chan) / 16;
   static_assert(hi - lo <= 1, "eight pixels span at most two registers");
   __m128i r = Shuffle(v[lo], kLaneMask<Stride, Chan, First, lo, High>);
-  if constexpr (hi != lo) r = _mm_or_si128(r, Shuffle(v[hi], kLaneMask<Stride, Chan, First, hi, High>));
+  if constexpr (hi != lo)
+    r = _mm_or_si128(r, Shuffle(v[hi], kLaneMask<Stride, Chan, First, hi, High>));
   return r;
 }
 
@@ -361,7 +362,18 @@ inline __m128i GatherChannel(const __m128i* v) {
 inline __m128i EvenBytes(__m128i v) { return _mm_and_si128(v, Set16(0x00ff)); }
 inline __m128i OddBytes(__m128i v) { return _mm_srli_epi16(v, 8); }
 
-// ---- re-interleaving --------------------------------------------------------------------------
+// ---- re-interleaving ----------------------------------------------------------------------------
+
+// Two channels of 16 pixels (bytes) to 32 bytes at p, pixel-major.
+template <bool Aligned = false>
+inline void Merge2x16(uint8_t* p, __m128i c0, __m128i c1) {
+  Store16<Aligned>(p, _mm_unpacklo_epi8(c0, c1));
+  Store16<Aligned>(p + 16, _mm_unpackhi_epi8(c0, c1));
+}
+// Two channels of 8 pixels as 16-bit lanes of 0..255 to one register of 8 two-byte pixels.
+inline __m128i Merge2Lanes8(__m128i c0, __m128i c1) {
+  return _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+}
 
 // Three channels of 16 pixels (bytes) to 48 bytes at p, pixel-major.
 template <bool Aligned = false>
@@ -437,6 +449,15 @@ inline void Merge4x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3
   for (int k = 0; k < 4; ++k) Store16<Aligned>(p + 16 * k, o[k]);
 }
 
+// Four channels of 8 pixels as 16-bit lanes (saturated to 0..255 by the packs) to 32 bytes at p.
+template <bool Aligned = false>
+inline void Merge4Lanes8(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+  __m128i o0, o1;
+  Interleave4x8(_mm_packus_epi16(c0, c2), _mm_packus_epi16(c1, c3), o0, o1);
+  Store16<Aligned>(p, o0);
+  Store16<Aligned>(p + 16, o1);
+}
+
 // Bytes 0..2 of each 32-bit lane of v to p, p + 4, p + 8, p + 12 (four pixels of four bytes);
 // the fourth byte of every pixel is not written (a 16-bit and an 8-bit store per pixel), so a
 // caller may keep other data there.
@@ -453,7 +474,7 @@ inline void Store3Of4(uint8_t* p, __m128i v) {
   }
 }
 
-// ---- packing (saturating narrowing) -----------------------------------------------------------
+// ---- packing (saturating narrowing) -------------------------------------------------------------
 
 // Signed 16-bit lanes of a, then b, to bytes clamped to 0..255.
 inline __m128i PackU8(__m128i a, __m128i b) { return _mm_packus_epi16(a, b); }
@@ -467,7 +488,7 @@ inline __m128i High16(__m128i lo, __m128i hi) {
   return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
 }
 
-// ---- multiplies -------------------------------------------------------------------------------
+// ---- multiplies ---------------------------------------------------------------------------------
 
 // Signed 16-bit lanes: (a b + 2^14) >> 15, the rounded Q15 product (pmulhrsw).
 inline __m128i MulHiRound(__m128i a, __m128i b) { return _mm_mulhrs_epi16(a, b); }

@@ -1288,6 +1288,437 @@ MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
+/* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
+   has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
+   pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
+   - P3C3R and the C2C3R Dither forms: every pixel Q13. In C2C3R Dither, an odd last pixel
+     uses its Cb byte as both Cb and Cr; in P3C3R it uses chroma sample (w - 1) / 2.
+   - C2C3R plain: pixels below 8 floor(w/8) Q13; the remaining pairs Q16 folded; an odd last
+     pixel (w >= 3) Q16 with its Cb byte and the Cr byte of the preceding pair; a region one
+     pixel wide Q16 folded with the Cb byte as both Cb and Cr. */
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+
+/* YCbCr 4:4:4. C3R: src holds Y Cb Cr per pixel (3w bytes a row). P3C3R: src[0] Y, src[1] Cb,
+   src[2] Cr, one srcPitch for all three planes.
+   - P3C3R and the C3R Dither forms: every pixel Q13.
+   - C3R plain: pixels below 8 floor(w/8) Q13, the last w mod 8 pixels of every row Q16. */
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+/* ----- Gamma curves (BT.709) ----- */
+
+/* Apply the BT.709 transfer curve (GammaFwd: linear light to gamma-corrected values) or its
+   inverse (GammaInv) to channels 0, 1, 2 of interleaved (C3, AC4) or planar (P3) images, out of
+   place or in place (I). On normalised values, every constant a double:
+     forward  F(x) = 4.5 x if 0.018 > x, else 1.099 x^0.45 - 0.099
+     inverse  G(y) = 0.2222222222222222 y if 0.0812 > y,
+              else ((y + 0.099) * 0.9099181073703366)^2.2222222222222223
+   The inverse's threshold is 0.0812, not 0.081, so its two segments do not meet: the inverse
+   steps down at 0.0812 (the forward curve steps up slightly at 0.018). pow is the C library's
+   double-precision pow; every step below is one double operation in the order written.
+
+   8u: out = round(255 * F(in / 255)) (G for the inverse), evaluated in double and rounded to
+   nearest with ties to even (forward 1 -> 4 and 3 -> 14 are the two ties; 2 -> 9, 255 -> 255;
+   inverse 0, 1, 2 -> 0, 3 -> 1, 128 -> 67). The forward values are those of the CbYCr gamma
+   encoder.
+
+   16u, for an input v (0..65535):
+     x = v * 1.5259021896696422e-05
+     forward: y = v * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * 65535
+     inverse: y = v * 0.2222222222222222 if 0.0812 > x,
+              else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * 65535
+     t = y + 0.5 rounded to float in the current SSE rounding mode; n = trunc(t), and n - 1
+     when n is odd and t == n exactly; out = n (always 0..65535, no clamp).
+   The float step shows: forward 57371 -> 61350 and inverse 55477 -> 46914, one away from y
+   rounded to nearest; forward 1 -> 4, 1179 -> 5306, 1180 -> 5326, 32768 -> 46236; inverse
+   5321 -> 1182 and 5322 -> 1179 (the 16-bit inverse is not monotonic at its threshold),
+   32768 -> 17013, 65534 -> 65533. When 3 * width * height exceeds 65536 the function first
+   computes all 65536 results into a table of 131072 bytes obtained from the core library's
+   moxMalloc (released with moxFree before it returns) and looks every sample up; the results
+   are the same either way.
+
+   32f, over the caller's range [rangeMin, rangeMax]: d = rangeMax - rangeMin in float,
+   r = 1.0 / (double)d; per sample s:
+     t = (double)(s - rangeMin) (the difference in float), x = r * t
+     forward: y = t * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * d
+     inverse: y = t * 0.2222222222222222 if 0.0812 > x,
+              else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * d
+     out = y + rangeMin rounded to float in the current SSE rounding mode.
+   Nothing is clamped: samples below rangeMin take the linear segment (range 0..1: -1 -> -4.5),
+   samples above rangeMax the power segment; a NaN sample, rangeMin or rangeMax gives NaN.
+
+   Layouts: C3 converts all 3 * width samples of a row; AC4 converts channels 0..2 of each
+   four-channel pixel and never touches the fourth (in place or not); P3 converts plane 0 over all
+   rows, then plane 1, then plane 2, one pitch serving all planes of an operand (IP3R with one
+   plane given twice converts it twice). Rows are addressed by adding the byte pitch to the row
+   start (no division into elements); in-place forms read each sample before writing it.
+   Results, first failing check decides, nothing written on an error:
+     32f only: moxErrEmptyRange when 0 >= rangeMax - rangeMin in float (a NaN difference
+       passes), before any other check;
+     moxErrNullPointer: src or dst (srcDst); P3R the src array, the dst array, src[0..2], then
+       dst[0..2]; IP3R the array, then srcDst[0..2];
+     moxErrBadSize: width or height below 1;
+     moxErrBadPitch: a pitch below 1 (every pitch must be positive);
+     16u with 3 * width * height above 65536: moxErrNoMemory when the table cannot be obtained;
+   otherwise moxOk. */
+MOX_API MoxResult moxiGammaFwd_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_AC4IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_C3IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_AC4IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                       Mox16u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                        Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                         Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                       Mox32f* const dst[3], int dstPitch, MoxImageSize regionSize,
+                                       Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_AC4IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_C3IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_AC4IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                       Mox16u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                        Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                         Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                       Mox32f* const dst[3], int dstPitch, MoxImageSize regionSize,
+                                       Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+/* ----- RGB, BGR and SBGR to YCoCg ----- */
+
+/* Interleaved pixels to three planes dst[0] Y, dst[1] Co, dst[2] Cg, with one of two integer
+   transforms (>> is an arithmetic shift, a halving rounded toward minus infinity):
+     YCoCg:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1, Cg = (2G - R - B + 2) >> 2;
+     reversible (_Rev, lossless lifting): Co = R - B, t = B + (Co >> 1), Cg = G - t,
+                 Y = t + (Cg >> 1)   (t = floor((R + B) / 2), Y = floor((G + t) / 2)).
+   Sources: BGR and SBGR hold B, G, R in elements 0, 1, 2 (SBGR: signed 16-bit elements), RGB
+   holds R, G, B; C4 sources have a fourth element that is never read into the arithmetic.
+   Results, per form:
+   - moxiRGBToYCoCg_8u_C3P3R: byte planes, Y 0..255, Co and Cg stored + 128 and limited to 255
+     (only 256 changes: Co for R = 255, B = 0; Cg for G = 255, R = B = 0), so 1..255.
+   - 8u16s: Mox16s planes, exact (YCoCg: Y 0..255, Co, Cg -127..128; reversible: Co, Cg
+     -255..255).
+   - 16s32s: Mox32s planes, exact (YCoCg: Co, Cg -32767..32768; reversible: -65535..65535).
+   - 16s YCoCg: computed exactly, stored in Mox16s planes. Only Co = 32768 (R = 32767,
+     B = -32768) and Cg = 32768 (G = 32767, R = B = -32768) do not fit: in the first
+     w - (w mod 4) pixels of every row they are saturated to 32767, in the last w mod 4 pixels
+     they keep their low 16 bits (-32768).
+   - 16s reversible: every lifting step in 16-bit two's-complement arithmetic (each difference
+     and sum reduced to 16 bits, the shift applied to the reduced value); the planes still
+     determine R, G, B exactly (moxiYCoCgToSBGR_Rev_16s_* undoes them).
+   Operands: one byte pitch dstPitch for all three planes; srcPitch and dstPitch are byte counts
+   used exactly, of any sign and for every element type (16-bit and 32-bit rows may start at any
+   address). Rows whose source and plane addresses are 16-byte aligned and whose width is a
+   multiple of 8 are written with streaming stores by the 16s32s forms (same bytes; the function
+   ends with a store fence).
+   Results, checks in order: dst (the plane array) null, src null, dst[0], dst[1], dst[2] null ->
+   moxErrNullPointer (moxiRGBToYCoCg_8u_C3P3R tests src first: the same code); then a width or
+   height below 1 -> moxErrBadSize, except in moxiSBGRToYCoCg_16s32s_C4P3R,
+   moxiSBGRToYCoCg_Rev_16s32s_C4P3R, moxiSBGRToYCoCg_Rev_16s_C3P3R and
+   moxiSBGRToYCoCg_Rev_16s_C4P3R, which return moxOk for any width or height below 1 (negative
+   included) and write nothing. Pitches are not checked. Otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C3P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C4P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C3P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C4P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C3P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C4P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C3P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C4P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+
+/* ----- YCoCg to RGB, BGR and SBGR ----- */
+
+/* Three planes src[0] Y, src[1] Co, src[2] Cg (one byte pitch srcPitch for all three) to
+   interleaved pixels, the inverses of the forward functions above. All arithmetic is integer:
+     YCoCg:      R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg;
+     reversible (_Rev): t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >> 1), R = B + Co
+                 (>> an arithmetic shift: -3 >> 1 is -2).
+   Storing the exact results:
+   - 16s8u: each result is reduced modulo 65536, read as a signed 16-bit value and clamped to
+     0..255, so a sum that leaves the 16-bit range wraps before the clamp (Y = 32767, Cg = 1
+     gives G = 32768, read as -32768, written 0).
+   - 16s and 32s16s: each result reduced modulo 65536 and stored as Mox16s, never saturated
+     (Y = 32767, Co = 1, Cg = 0 gives R = -32768; 32-bit planes with Y = 65535, Co = Cg = 0
+     give -1 in every channel).
+   - moxiYCoCgToRGB_8u_P3C3R: byte planes with Co and Cg offset by 128, R, G, B order:
+     R = clamp(Y + Co - Cg), G = clamp(Y + Cg - 128), B = clamp(Y - Co - Cg + 256), clamp to
+     0..255 (Y = Co = Cg = 0 gives 0, 0, 255).
+   Destination: B, G, R (moxiYCoCgToRGB_8u_P3C3R: R, G, B) per pixel; the C4 forms write alpha
+   into the fourth element of every pixel. The reversible functions undo the reversible forward
+   functions exactly: 8u pixels through Mox16s planes and 16s pixels through Mox16s or Mox32s
+   planes come back unchanged (with Mox16s planes both directions wrap alike).
+   Pitches are byte counts used as they are, of any sign (rows may start at any address). Rows
+   whose four addresses are 16-byte aligned and whose width is a multiple of 8 are written with
+   streaming stores by the 32s16s forms (same bytes; the function ends with a store fence).
+   Results, checks in order: src (the plane array) null, dst null, src[0], src[1], src[2] null
+   -> moxErrNullPointer; then, only in moxiYCoCgToSBGR_16s_P3C4R, moxiYCoCgToSBGR_32s16s_P3C3R
+   and moxiYCoCgToSBGR_32s16s_P3C4R, a width or height below 1 -> moxErrBadSize. The other ten
+   return moxOk for any width or height below 1 (negative included) and write nothing. Nothing
+   else is checked. Otherwise moxOk. */
+MOX_API MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                 Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C3R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C4R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                               Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize, Mox16s alpha);
+
+/* ----- Tone mapping ----- */
+
+/* Map a single-channel float image to 8 bits by one factor per call. src/srcPitch: the first
+   float of the region and the byte pitch between its rows (any sign, not checked; row r is read
+   at src + r * srcPitch bytes); dst/dstPitch: the same for the bytes (row r at
+   dst + r * dstPitch, exactly width bytes written).
+
+   Linear: M = the region's largest element (float), as found by a four-lane maxps scan that
+   starts from -3.40282347e+38: equal values and NaN replace a lane, so with NaN elements M is
+   not in general the maximum; a region of only -inf gives -3.40282347e+38. Factor
+   s = 255.0f / M in float. Each element x writes the low 8 bits of the product x * s (float)
+   truncated toward zero to int32, that is the value modulo 256: elements between 0 and M write
+   0..255 (the maximum itself 255, or 254 where the rounded product falls just below 255: a
+   single element 7 has s = 36.4285698, p = 254.99998, and writes 254); negative elements wrap
+   (3, -1 -> 255, 171); a NaN product or one whose truncation leaves the int32 range writes 0
+   (so +inf in the region makes s = 0 and every byte 0).
+
+   Mean: M = 2 * mean in double, the mean being the sum / (width * height), the sum formed per
+   row in sixteen float lanes whose two partial results are added to a long double (x87) running
+   total in the caller's x87 precision and rounding; so the mean depends on where rows start
+   modulo 16 bytes (exact layout in the library's implementation notes). Factor s = 255.0 / M
+   divided in double, then rounded to float in the current SSE rounding mode. Each element
+   writes the product x * s (float) truncated toward zero and clamped to 0..255: products below 1
+   (negative ones included) and NaN write 0, products of 255 and more (+inf included) write 255.
+   (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 -> 0, 0, 0, 255.) Any NaN element, or
+   +inf with -inf, makes the mean NaN; +inf alone makes s = 0.
+
+   Both, in this order:
+     1. moxErrNullPointer for a null src, then a null dst; moxErrBadSize for a width, then a
+        height, below 1; nothing is written.
+     2. M < 0: moxWarnNothingWritten (+1), the destination untouched (NaN is not below 0).
+     3. M not above 1.17549435e-38 (2^-126, the smallest normal float; M zero, subnormal, equal
+        to it, or NaN): every destination byte set to 0, moxOk.
+     4. Otherwise every element converted, moxOk. When M is so small (below about 7.5e-37) that
+        the float factor would be infinite, the factor and the products are formed in double
+        instead (255.0 / M, x * factor) and converted the same way (linear: low 8 bits of the
+        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 and
+        the mean form still scales; every other M gives exactly the float bytes above.
+   Rows of more than 6 elements whose source and destination do not overlap are converted 16
+   elements at a time from the destination's 16-byte boundary; the bytes are the same on every
+   path and for every alignment. */
+MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
 
 /* ----- RGB and PhotoYCC ----- */
 

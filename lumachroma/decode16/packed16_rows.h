@@ -34,8 +34,8 @@ inline Rgb DecodeEdge(int y, int cb, int cr) {
 // blocks of 16, 8 and 4 columns in vector lanes (each chroma sample's terms computed once for
 // the pixels it serves), then a last column pair in scalar code.
 template <Set kSet, int kRows, class P>
-inline void SharedChromaRowsQ13(const uint8_t* const* ys, const uint8_t* cb, const uint8_t* cr,
-                                uint8_t* const* ds, const P* pk, int end, const Q13Lanes<kSet>& k) {
+inline void SharedChromaQ13Row(const uint8_t* const* ys, const uint8_t* cb, const uint8_t* cr,
+                               uint8_t* const* ds, const P* pk, int end, const Q13Lanes<kSet>& k) {
   const __m128i z = simd::Zero();
   int x = 0;
   for (; x + 16 <= end; x += 16) {
@@ -93,8 +93,8 @@ inline void SharedChromaRowsQ13(const uint8_t* const* ys, const uint8_t* cb, con
 // every pixel of an odd last row, with the edge form. Pixel (x, y) takes chroma sample x / 2
 // of chroma row y / kRows.
 template <Set kSet, Format kFmt, bool kDither, int kRows, Edge kEdge>
-void PlanarImage(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
-                 ptrdiff_t pitch16, int w, int h, int bgrPacking) {
+void SubsampledPlanarDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
+                            ptrdiff_t pitch16, int w, int h, int bgrPacking) {
   using P = Packer<kFmt, kDither>;
   const Q13Lanes<kSet> k;
   const int evenW = w & ~1, rowGroups = h / kRows;
@@ -108,7 +108,7 @@ void PlanarImage(const uint8_t* const src[3], const int srcPitch[3], uint8_t* ds
     }
     const uint8_t* cb = mox::RowAt(src[1], j, srcPitch[1]);
     const uint8_t* cr = mox::RowAt(src[2], j, srcPitch[2]);
-    SharedChromaRowsQ13<kSet, kRows>(ys, cb, cr, ds, pk, evenW, k);
+    SharedChromaQ13Row<kSet, kRows>(ys, cb, cr, ds, pk, evenW, k);
     if (w & 1) {
       const int x = w - 1;
       for (int r = 0; r < kRows; ++r)
@@ -124,7 +124,7 @@ void PlanarImage(const uint8_t* const src[3], const int srcPitch[3], uint8_t* ds
     const uint8_t* cr = mox::RowAt(src[2], y / 2, srcPitch[2]);
     const P pk(bgrPacking, y);
     if (kEdge == Edge::Q13) {
-      SharedChromaRowsQ13<kSet, 1>(ys, cb, cr, ds, &pk, evenW, k);
+      SharedChromaQ13Row<kSet, 1>(ys, cb, cr, ds, &pk, evenW, k);
       if (w & 1)
         StorePixel(
             ds[0], w - 1,
@@ -182,8 +182,8 @@ void YCbCr422InterleavedRow(const uint8_t* s, uint8_t* d, int w, const Packer<kF
 }
 
 template <Format kFmt, bool kDither>
-void YCbCr422InterleavedImage(const uint8_t* src, int srcPitch, uint8_t* dst, ptrdiff_t pitch16,
-                              int w, int h, int bgrPacking) {
+void YCbCr422InterleavedDriver(const uint8_t* src, int srcPitch, uint8_t* dst, ptrdiff_t pitch16,
+                               int w, int h, int bgrPacking) {
   const Q13Lanes<Set::YCbCr601> k;
   for (int y = 0; y < h; ++y)
     YCbCr422InterleavedRow<kFmt, kDither>(mox::RowAt(src, y, srcPitch), DstRow(dst, y, pitch16), w,
@@ -202,23 +202,10 @@ struct Src444Interleaved {
   static constexpr bool kHasBlock4 = false;
   Samples Load8(int x) const {
     const uint8_t* q = p + 3 * x;
-    const __m128i a = simd::Load16(q);
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 16));
-    const int8_t z = -128;
-    // channel c of pixel i sits at byte 3 i + c: pixels 0-5 come from a, 6-7 from b
-    Samples s;
-    s.y = _mm_or_si128(
-        _mm_shuffle_epi8(a, _mm_setr_epi8(0, z, 3, z, 6, z, 9, z, 12, z, 15, z, z, z, z, z)),
-        _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, 2, z, 5, z)));
-    s.cb = _mm_or_si128(
-        _mm_shuffle_epi8(a, _mm_setr_epi8(1, z, 4, z, 7, z, 10, z, 13, z, z, z, z, z, z, z)),
-        _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 0, z, 3, z, 6, z)));
-    s.cr = _mm_or_si128(
-        _mm_shuffle_epi8(a, _mm_setr_epi8(2, z, 5, z, 8, z, 11, z, 14, z, z, z, z, z, z, z)),
-        _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 1, z, 4, z, 7, z)));
-    return s;
+    const __m128i v[2] = {simd::Load16(q), simd::Load8(q + 16)};
+    return Samples{simd::GatherChannel<3, 0, 0>(v), simd::GatherChannel<3, 1, 0>(v),
+                   simd::GatherChannel<3, 2, 0>(v)};
   }
-  Samples Load4(int) const { return Samples{}; }
   void Get(int x, int& y, int& cb, int& cr) const {
     y = p[3 * x];
     cb = p[3 * x + 1];
@@ -255,13 +242,15 @@ void YCbCr444Row(const Src& s, uint8_t* d, int w, const P& pk, const Q13Lanes<Se
     const Sums o = Finish(k.Luma(v.y), tr, tg, tb);
     simd::Store16(d + 2 * x, pk.Pack8Sums(o.r, o.g, o.b));
   }
-  if (Src::kHasBlock4 && kEdge == Edge::Q13 && x + 4 <= w) {
-    const Samples v = s.Load4(x);
-    __m128i tr, tg, tb;
-    k.Chroma(v.cb, v.cr, tr, tg, tb);
-    const Sums o = Finish(k.Luma(v.y), tr, tg, tb);
-    simd::Store8(d + 2 * x, pk.Pack8Sums(o.r, o.g, o.b));
-    x += 4;
+  if constexpr (Src::kHasBlock4 && kEdge == Edge::Q13) {
+    if (x + 4 <= w) {
+      const Samples v = s.Load4(x);
+      __m128i tr, tg, tb;
+      k.Chroma(v.cb, v.cr, tr, tg, tb);
+      const Sums o = Finish(k.Luma(v.y), tr, tg, tb);
+      simd::Store8(d + 2 * x, pk.Pack8Sums(o.r, o.g, o.b));
+      x += 4;
+    }
   }
   for (; x < w; ++x) {
     int y, cb, cr;
@@ -271,8 +260,8 @@ void YCbCr444Row(const Src& s, uint8_t* d, int w, const P& pk, const Q13Lanes<Se
 }
 
 template <Format kFmt, bool kDither, Edge kEdge>
-void YCbCr444InterleavedImage(const uint8_t* src, int srcPitch, uint8_t* dst, ptrdiff_t pitch16,
-                              int w, int h, int bgrPacking) {
+void YCbCr444InterleavedDriver(const uint8_t* src, int srcPitch, uint8_t* dst, ptrdiff_t pitch16,
+                               int w, int h, int bgrPacking) {
   const Q13Lanes<Set::YCbCr601> k;
   for (int y = 0; y < h; ++y)
     YCbCr444Row<kEdge>(Src444Interleaved{mox::RowAt(src, y, srcPitch)}, DstRow(dst, y, pitch16), w,
@@ -280,8 +269,8 @@ void YCbCr444InterleavedImage(const uint8_t* src, int srcPitch, uint8_t* dst, pt
 }
 
 template <Format kFmt, bool kDither>
-void YCbCr444PlanarImage(const uint8_t* const src[3], int srcPitch, uint8_t* dst, ptrdiff_t pitch16,
-                         int w, int h, int bgrPacking) {
+void YCbCr444PlanarDriver(const uint8_t* const src[3], int srcPitch, uint8_t* dst,
+                          ptrdiff_t pitch16, int w, int h, int bgrPacking) {
   const Q13Lanes<Set::YCbCr601> k;
   for (int y = 0; y < h; ++y) {
     const Src444Planar s{mox::RowAt(src[0], y, srcPitch), mox::RowAt(src[1], y, srcPitch),

@@ -16,7 +16,7 @@ MoxResult YCbCr420ToPacked(const Mox8u* const src[3], const int srcPitch[3], Mox
                            int dstPitch, MoxImageSize size, int bgrPacking) {
   const MoxResult r = CheckPlanes(src, srcPitch, dst, size);
   if (r != moxOk) return r;
-  PlanarImage<Set::YCbCr601, kFmt, kDither, 2, Edge::Q13>(
+  SubsampledPlanarDriver<Set::YCbCr601, kFmt, kDither, 2, Edge::Q13>(
       src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
   return moxOk;
 }

@@ -13,7 +13,7 @@
 
 #include "common/checks.h"
 #include "frame/impl.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec_forms.h"
 
 namespace mox {
 namespace {
@@ -103,18 +103,18 @@ inline void ScalarTail(const Src411& s, const Dst& d, int x0, int w, int g, cons
   }
 }
 
-inline Src411 SrcRow(const Mox8u* const src[3], const int srcPitch[3], int y) {
+inline Src411 SrcAt(const Mox8u* const src[3], const int srcPitch[3], int y) {
   return Src411{RowAt(src[0], y, srcPitch[0]), RowAt(src[1], y, srcPitch[1]),
                 RowAt(src[2], y, srcPitch[2])};
 }
 
 template <class Dst, class MakeDst>
-void YCbCr411ToBGRImage(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
-                        MakeDst makeDst) {
+void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
+                         MakeDst makeDst) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
   const int groupEnd = w & ~3, last = (w >> 2) - 1;
   for (int y = 0; y < h; ++y) {
-    const Src411 s = SrcRow(src, srcPitch, y);
+    const Src411 s = SrcAt(src, srcPitch, y);
     const Dst d = makeDst(y);
     VecGroups<dec::FormQ13RoundNeg>(s, d, w, vk);
     if ((w & 3) == 3) {
@@ -126,37 +126,36 @@ void YCbCr411ToBGRImage(const Mox8u* const src[3], const int srcPitch[3], int w,
 }
 
 template <bool k565>
-void YCbCr411ToBGR16Image(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
-                          int dstPitch, int w, int h) {
+void YCbCr411ToBGR16Driver(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
+                           int dstPitch, int w, int h) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   uint8_t* const base = reinterpret_cast<uint8_t*>(dst);
   for (int y = 0; y < h; ++y) {
-    const Src411 s = SrcRow(src, srcPitch, y);
+    const Src411 s = SrcAt(src, srcPitch, y);
     const Dst16<k565> d{RowAt(base, y, dstPitch)};
     VecGroups<dec::FormQ13RoundSub>(s, d, w, vk);
     ScalarTail(s, d, w & ~3, w, (w >> 2) - 1, CoeffYCbCr601::kQ16);
   }
 }
 
-void YCbCr411ToBGRImage_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
-                                int dstPitch, int w, int h) {
-  YCbCr411ToBGRImage<DstC3<true>>(src, srcPitch, w, h, [&](int y) {
-    return DstC3<true>{RowAt(dst, y, dstPitch)};
-  });
+void YCbCr411ToBGRDriver_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                 int dstPitch, int w, int h) {
+  YCbCr411ToBGRDriver<DstC3<true>>(src, srcPitch, w, h,
+                                   [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
 }
-void YCbCr411ToBGRImage_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
-                                int dstPitch, int w, int h, Mox8u alpha) {
-  YCbCr411ToBGRImage<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
+void YCbCr411ToBGRDriver_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                 int dstPitch, int w, int h, Mox8u alpha) {
+  YCbCr411ToBGRDriver<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
     return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
   });
 }
-void YCbCr411ToBGR555Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
-                                      Mox16u* dst, int dstPitch, int w, int h) {
-  YCbCr411ToBGR16Image<false>(src, srcPitch, dst, dstPitch, w, h);
+void YCbCr411ToBGR555Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
+                                       Mox16u* dst, int dstPitch, int w, int h) {
+  YCbCr411ToBGR16Driver<false>(src, srcPitch, dst, dstPitch, w, h);
 }
-void YCbCr411ToBGR565Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
-                                      Mox16u* dst, int dstPitch, int w, int h) {
-  YCbCr411ToBGR16Image<true>(src, srcPitch, dst, dstPitch, w, h);
+void YCbCr411ToBGR565Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
+                                       Mox16u* dst, int dstPitch, int w, int h) {
+  YCbCr411ToBGR16Driver<true>(src, srcPitch, dst, dstPitch, w, h);
 }
 
 }  // namespace
@@ -165,36 +164,43 @@ void YCbCr411ToBGR565Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPi
 using namespace mox;
 
 MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* dst, int dstPitch,
-                                                MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
-  YCbCr411ToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
-  YCbCr411ToBGRImage_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
-                             alpha);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                              alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR555_8u16u_P3C3R(const Mox8u* const src[3],
                                                       const int srcPitch[3], Mox16u* dst,
                                                       int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
-  YCbCr411ToBGR555Image_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                   regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGR555Driver_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                    regionSize.height);
   return MultipleResult(regionSize, 4, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3],
                                                       const int srcPitch[3], Mox16u* dst,
                                                       int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch), SizeCheck(regionSize, 4, 1))) return r;
-  YCbCr411ToBGR565Image_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                   regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGR565Driver_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                    regionSize.height);
   return MultipleResult(regionSize, 4, 1);
 }

@@ -23,9 +23,10 @@ using VecQ12Raw601 =
 template <class Layout>
 MoxResult YCbCr420P2(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma,
                      int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size, Mox8u alpha) {
-  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(size, 1, 1))) return r;
-  RowPairs2Planes<VecQ12Raw601, Layout, true>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
-                                              dstPitch, size.width / 2, size.height / 2, alpha);
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(size, 1, 1)))
+    return r;
+  TwoPlaneDriver<VecQ12Raw601, Layout, true>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                             dstPitch, size.width / 2, size.height / 2, alpha);
   return MultipleResult(size, 2, 2);
 }
 

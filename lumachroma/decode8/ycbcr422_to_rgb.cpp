@@ -32,8 +32,7 @@ void YCbCr422ToBGRRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
 void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
   const PackedSrc<true> s{src};
   const C4Dst<false> d{dst, alpha};
-  const ptrdiff_t x =
-      Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
+  const ptrdiff_t x = Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
@@ -48,7 +47,7 @@ void YCbCr422ToBGRRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
 // Planar to RGB, aligned buffers: blocks of 16 with aligned luma loads and destination stores,
 // then one block of 8, in the truncating Q12 form with Q12 set 1; the rest in the truncating
 // Q16 formula with the minus-two values.
-void YCbCr422ToRGBRowAligned_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
+void YCbCr422ToRGBAlignedRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   const C3Dst<true, true> d{dst};
   const FormQ12Trunc f{CoeffYCbCr601::kQ12Set1};
   const ptrdiff_t end = w & ~ptrdiff_t(7);
@@ -74,7 +73,6 @@ void YCbCr422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   ScalarTail(ScalarZ3{}, s, d, x, w);
 }
 
-
 }  // namespace
 }  // namespace mox
 
@@ -84,7 +82,7 @@ using namespace mox::dec422;
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 1))) return r;
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     YCbCr422ToBGRRow_8u_C2C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width);
   });
   return moxOk;
@@ -94,7 +92,7 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, 
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 1))) return r;
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     YCbCr422ToBGRRow_8u_C2C4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width,
                              alpha);
   });
@@ -104,8 +102,10 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   // Plane pointers are tested before the size here; the pitch array right after them.
-  if (MoxResult r = FirstFailure(NullCheck(src, dst, srcPitch), PlanesCheck(src, 3), SizeCheck(regionSize, 2, 1))) return r;
-  ForRows(regionSize.height, [&](int y) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 2, 1)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     YCbCr422ToBGRRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
   });
@@ -115,8 +115,8 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  ForRows(regionSize.height, [&](int y) {
-    RowQ13TruncAlt<true>(RowAt(src, y, srcPitch), C3Dst<true>{RowAt(dst, y, dstPitch)},
+  ForEachRow(regionSize.height, [&](int y) {
+    Q13TruncAltRow<true>(RowAt(src, y, srcPitch), C3Dst<true>{RowAt(dst, y, dstPitch)},
                          regionSize.width);
   });
   return moxOk;
@@ -126,27 +126,31 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  PackedRowsRawQ12<true, true, true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
+  PackedRawQ12Driver<true, true, true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3))) return r;
-  PackedRowsQ13TruncAltP3<true>(src, srcPitch, dst, dstPitch, regionSize);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
+  PackedQ13TruncAltP3Driver<true>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), NullCheck(srcPitch), PlanesCheck(src, 3))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   // The vector form depends on the alignment of all four buffers and pitches, tested once.
   const bool aligned = simd::AllAligned16(src[0], src[1], src[2], dst, srcPitch[0], srcPitch[1],
-                                           srcPitch[2], dstPitch);
-  ForRows(regionSize.height, [&](int y) {
+                                          srcPitch[2], dstPitch);
+  ForEachRow(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     if (aligned)
-      YCbCr422ToRGBRowAligned_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
+      YCbCr422ToRGBAlignedRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
     else
       YCbCr422ToRGBRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
   });

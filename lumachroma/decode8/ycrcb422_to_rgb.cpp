@@ -16,7 +16,7 @@ template <bool kRgb>
 MoxResult YCrCb422ToC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  PackedRowsRawQ12<false, kRgb, false>(src, srcPitch, dst, dstPitch, size, 0);
+  PackedRawQ12Driver<false, kRgb, false>(src, srcPitch, dst, dstPitch, size, 0);
   return moxOk;
 }
 
@@ -24,7 +24,7 @@ template <bool kRgb>
 MoxResult YCrCb422ToC4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
                        Mox8u alpha) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  PackedRowsRawQ12<false, kRgb, true>(src, srcPitch, dst, dstPitch, size, alpha);
+  PackedRawQ12Driver<false, kRgb, true>(src, srcPitch, dst, dstPitch, size, alpha);
   return moxOk;
 }
 
@@ -60,7 +60,9 @@ MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
 // the rest in the Q16 raw-byte formula; R, G, B to planes 0, 1, 2.
 MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3))) return r;
-  PackedRowsQ13TruncAltP3<false>(src, srcPitch, dst, dstPitch, regionSize);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
+  PackedQ13TruncAltP3Driver<false>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }

@@ -29,17 +29,17 @@ using RGB3 = Interleaved<3, true>;
 using RGBX4 = Interleaved<4, true>;
 
 // The whole BGR region, row pair by row pair.
-void YUV420ToBGRImage_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
-                              int dstPitch, int pairs, int rowPairs) {
-  RowPairs3Planes<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, false, false>(
+void YUV420ToBGRDriver_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
+                               int dstPitch, int pairs, int rowPairs) {
+  ThreePlaneDriver<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, false, false>(
       src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
 }
 
 // The RGB three-channel driver shared by the region and whole-image forms.
-void YUV420ToRGBRowPairs_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
-                                 int yPitch, int uPitch, int vPitch, int dstPitch) {
+void YUV420ToRGBDriver_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
+                               int yPitch, int uPitch, int vPitch, int dstPitch) {
   const int pitches[3] = {yPitch, uPitch, vPitch};
-  RowPairs3Planes<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, false, false>(
+  ThreePlaneDriver<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, false, false>(
       src, pitches, dst, dstPitch, pairs, rowPairs, 0);
 }
 
@@ -64,7 +64,7 @@ inline void TruncQ16ChromaTerms(__m128i u8, __m128i v8, __m128i& tr, __m128i& tg
 // One row pair to three planes; the second row of each plane is one pitch further. Blocks of 8
 // pairs go through the exact vector rewrite above, the remaining pairs through the scalar form;
 // both give the truncating Q16 form's bytes.
-void YUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
+void YUV420ToRGBPairRow_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                               const uint8_t* v, uint8_t* r, uint8_t* g, uint8_t* b, int dstPitch,
                               int pairs) {
   const __m128i z = _mm_setzero_si128();
@@ -98,14 +98,13 @@ void YUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_
   }
 }
 
-void YUV420ToRGBRowPairs_8u_P3(const uint8_t* const src[3], uint8_t* const dst[3], int pairs,
-                               int rowPairs, int yPitch, int uPitch, int vPitch, int dstPitch) {
+void YUV420ToRGBDriver_8u_P3(const uint8_t* const src[3], uint8_t* const dst[3], int pairs,
+                             int rowPairs, int yPitch, int uPitch, int vPitch, int dstPitch) {
   for (int i = 0; i < rowPairs; ++i) {
     const uint8_t* y0 = RowAt(src[0], 2 * i, yPitch);
     const ptrdiff_t d = static_cast<ptrdiff_t>(2 * i) * dstPitch;
-    YUV420ToRGBRowPair_8u_P3(y0, y0 + yPitch, RowAt(src[1], i, uPitch),
-                             RowAt(src[2], i, vPitch), dst[0] + d, dst[1] + d,
-                             dst[2] + d, dstPitch, pairs);
+    YUV420ToRGBPairRow_8u_P3(y0, y0 + yPitch, RowAt(src[1], i, uPitch), RowAt(src[2], i, vPitch),
+                             dst[0] + d, dst[1] + d, dst[2] + d, dstPitch, pairs);
   }
 }
 
@@ -117,51 +116,63 @@ using namespace mox::dec420;
 MoxResult mox::impl::moxiYUV420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   // This form needs at least one whole 2x2 block.
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 2), PlanesCheck(src, 3), NullCheck(srcPitch))) return r;
-  mox::YUV420ToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
-                                regionSize.height / 2);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 2),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YUV420ToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                 regionSize.height / 2);
   return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), NullCheck(srcPitch))) return r;
-  mox::YUV420ToRGBRowPairs_8u_P3C3(src, dst, regionSize.width / 2, regionSize.height / 2,
-                                   srcPitch[0], srcPitch[1], srcPitch[2], dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YUV420ToRGBDriver_8u_P3C3(src, dst, regionSize.width / 2, regionSize.height / 2, srcPitch[0],
+                                 srcPitch[1], srcPitch[2], dstPitch);
   return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
                                              MoxImageSize imageSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(src, 3))) return r;
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(src, 3)))
+    return r;
   const int w = imageSize.width;
-  mox::YUV420ToRGBRowPairs_8u_P3C3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, 3 * w);
+  mox::YUV420ToRGBDriver_8u_P3C3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, 3 * w);
   return MultipleResult(imageSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), NullCheck(srcPitch))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   // The fourth byte of every written pixel is set to 0.
-  RowPairs3Planes<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4, false,
-                  false>(src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2,
-                         0);
+  ThreePlaneDriver<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4, false,
+                   false>(src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2,
+                          0);
   return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], int dstPitch,
                                             MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(srcPitch))) return r;
-  mox::YUV420ToRGBRowPairs_8u_P3(src, dst, regionSize.width / 2, regionSize.height / 2, srcPitch[0],
-                                 srcPitch[1], srcPitch[2], dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YUV420ToRGBDriver_8u_P3(src, dst, regionSize.width / 2, regionSize.height / 2, srcPitch[0],
+                               srcPitch[1], srcPitch[2], dstPitch);
   return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                            MoxImageSize imageSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3)))
+    return r;
   const int w = imageSize.width;
-  mox::YUV420ToRGBRowPairs_8u_P3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, w);
+  mox::YUV420ToRGBDriver_8u_P3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, w);
   return MultipleResult(imageSize, 2, 2);
 }

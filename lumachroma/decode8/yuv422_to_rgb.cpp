@@ -79,7 +79,6 @@ void YUV422ToRGBRow_8u_P3AC4(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
   ScalarTail(ScalarYT{}, s, d, x, c);
 }
 
-
 }  // namespace
 }  // namespace mox
 
@@ -91,13 +90,13 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mo
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   if (regionSize.width == 1) {
     // One pixel per row, its U byte standing for V too, truncating.
-    ForRows(regionSize.height, [&](int y) {
+    ForEachRow(regionSize.height, [&](int y) {
       ScalarTail(ScalarYT{}, PackedSrc<true>{RowAt(src, y, srcPitch)},
                  C3Dst<true>{RowAt(dst, y, dstPitch)}, 0, 1);
     });
     return moxOk;
   }
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     YUV422ToRGBRow_8u_C2C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width);
   });
   return moxOk;
@@ -106,18 +105,21 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mo
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], int dstPitch,
                                             MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), NullCheck(srcPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3))) return r;
-  ForRows(regionSize.height, [&](int y) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(srcPitch)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, dstPitch);
-    YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, srcPitch), d,
-                         regionSize.width);
+    YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, srcPitch), d, regionSize.width);
   });
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                            MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3), PlanesCheck(dst, 3))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3)))
+    return r;
   int64_t n;
   if (WholeImageRun(regionSize, n)) {
     const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
@@ -128,7 +130,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* con
     return moxOk;
   }
   const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, w);
     YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, w, hw, hw), d, w);
   });
@@ -137,17 +139,21 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* con
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), NullCheck(srcPitch), PlanesCheck(src, 3))) return r;
-  ForRows(regionSize.height, [&](int y) {
-    YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, srcPitch),
-                           RowAt(dst, y, dstPitch), regionSize.width);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, srcPitch), RowAt(dst, y, dstPitch),
+                           regionSize.width);
   });
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
                                              MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3))) return r;
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3)))
+    return r;
   int64_t n;
   if (WholeImageRun(regionSize, n)) {
     const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
@@ -158,7 +164,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* d
     return moxOk;
   }
   const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, w, hw, hw), RowAt(dst, y, 3 * w), w);
   });
   return moxOk;
@@ -166,10 +172,12 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* d
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), NullCheck(srcPitch), PlanesCheck(src, 3))) return r;
-  ForRows(regionSize.height, [&](int y) {
-    YUV422ToRGBRow_8u_P3AC4(PlanarSrc::At(src, y, srcPitch),
-                            RowAt(dst, y, dstPitch), regionSize.width);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_P3AC4(PlanarSrc::At(src, y, srcPitch), RowAt(dst, y, dstPitch),
+                            regionSize.width);
   });
   return moxOk;
 }

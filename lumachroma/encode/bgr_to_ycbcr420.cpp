@@ -21,16 +21,19 @@ using namespace enc420;
 
 // Three-plane routine: dst[0] = Y, dst[1] = Cb, dst[2] = Cr, each plane with its own pitch.
 template <class K, int Bpp>
-void BgrToYCbCr420P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                     const int dstPitch[3], int w, int h) {
-  Image<Trunc<K>, K, Bpp, false, false>(src, srcPitch, dst[0], dstPitch[0], dst[1], dstPitch[1],
-                                        dst[2], dstPitch[2], w, h, VecEndByWidth(w));
+void BgrToYCbCr420P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                     int w, int h) {
+  PairDriver420<Trunc<K>, K, Bpp, false, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
+                                                dstPitch[1], dst[2], dstPitch[2], w, h,
+                                                VecEndByWidth(w));
 }
 
 template <class K, int Bpp>
 MoxResult YCbCrP3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                   MoxImageSize size) {
-  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 2))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 2)))
+    return r;
   BgrToYCbCr420P3<K, Bpp>(src, srcPitch, dst, dstPitch, size.width, size.height);
   return MultipleResult(size, 2, 2);
 }
@@ -39,7 +42,9 @@ MoxResult YCbCrP3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const
 template <class K, int Bpp>
 MoxResult YCrCbP3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                   MoxImageSize size) {
-  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(size, 2, 2))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 2)))
+    return r;
   uint8_t* const planes[3] = {dst[0], dst[2], dst[1]};
   const int pitches[3] = {dstPitch[0], dstPitch[2], dstPitch[1]};
   BgrToYCbCr420P3<K, Bpp>(src, srcPitch, planes, pitches, size.width, size.height);
@@ -59,29 +64,25 @@ MoxResult mox::impl::moxiBGRToYCbCr420_8u_AC4P3R(const Mox8u* src, int srcPitch,
   return YCbCrP3<Set601, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
-MoxResult mox::impl::moxiBGRToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize) {
+MoxResult mox::impl::moxiBGRToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                const int dstPitch[3], MoxImageSize regionSize) {
   return YCbCrP3<Set601, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_AC4P3R(const Mox8u* src, int srcPitch,
-                                                        Mox8u* const dst[3],
-                                                        const int dstPitch[3],
+                                                        Mox8u* const dst[3], const int dstPitch[3],
                                                         MoxImageSize regionSize) {
   return YCbCrP3<Set709CSC, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                       Mox8u* const dst[3],
-                                                       const int dstPitch[3],
+                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                        MoxImageSize regionSize) {
   return YCbCrP3<Set709CSC, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr420_709HDTV_8u_AC4P3R(const Mox8u* src, int srcPitch,
-                                                         Mox8u* const dst[3],
-                                                         const int dstPitch[3],
+                                                         Mox8u* const dst[3], const int dstPitch[3],
                                                          MoxImageSize regionSize) {
   return YCbCrP3<Set709HDTV, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
@@ -92,22 +93,19 @@ MoxResult mox::impl::moxiBGRToYCrCb420_8u_AC4P3R(const Mox8u* src, int srcPitch,
   return YCrCbP3<Set601, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
-MoxResult mox::impl::moxiBGRToYCrCb420_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize) {
+MoxResult mox::impl::moxiBGRToYCrCb420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                const int dstPitch[3], MoxImageSize regionSize) {
   return YCrCbP3<Set601, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCrCb420_709CSC_8u_AC4P3R(const Mox8u* src, int srcPitch,
-                                                        Mox8u* const dst[3],
-                                                        const int dstPitch[3],
+                                                        Mox8u* const dst[3], const int dstPitch[3],
                                                         MoxImageSize regionSize) {
   return YCrCbP3<Set709CSC, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCrCb420_709CSC_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                       Mox8u* const dst[3],
-                                                       const int dstPitch[3],
+                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                        MoxImageSize regionSize) {
   return YCrCbP3<Set709CSC, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
@@ -118,10 +116,11 @@ MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_C3P2R(const Mox8u* src, int src
                                                        Mox8u* dstChroma, int dstChromaPitch,
                                                        MoxImageSize regionSize) {
   using namespace mox::enc420;
-  if (MoxResult r = FirstFailure(NullCheck(src, dstLuma, dstChroma), SizeCheck(regionSize, 2, 2))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dstLuma, dstChroma), SizeCheck(regionSize, 2, 2)))
+    return r;
   const int w = regionSize.width, h = regionSize.height;
-  Image<Trunc<Set709CSC>, Set709CSC, 3, false, true>(src, srcPitch, dstLuma, dstLumaPitch,
-                                                     dstChroma, dstChromaPitch, nullptr, 0, w, h,
-                                                     VecEndByBlocks(w));
+  PairDriver420<Trunc<Set709CSC>, Set709CSC, 3, false, true>(src, srcPitch, dstLuma, dstLumaPitch,
+                                                             dstChroma, dstChromaPitch, nullptr, 0,
+                                                             w, h, VecEndByBlocks(w));
   return MultipleResult(regionSize, 2, 2);
 }

@@ -17,8 +17,8 @@ template <class F>
 inline void ForEachPlanarRow(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                              const int dstPitch[3], int h, F&& f) {
   for (int y = 0; y < h; ++y)
-    f(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch[0]),
-      RowAt(dst[1], y, dstPitch[1]), RowAt(dst[2], y, dstPitch[2]));
+    f(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch[0]), RowAt(dst[1], y, dstPitch[1]),
+      RowAt(dst[2], y, dstPitch[2]));
 }
 
 // Row pair j: source rows s0, s1; luma rows y0 = 2j, y1 = 2j + 1; chroma row j of c1 and of c2

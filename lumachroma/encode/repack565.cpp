@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/simd.h"
 #include "common/checks.h"
 #include "common/rows.h"
+#include "common/simd.h"
 #include "frame/impl.h"
 
 namespace mox {
@@ -26,7 +26,7 @@ using simd::LoadMask;
 using simd::LoadWord;
 using simd::StoreWord;
 
-// ---- narrowing: three bytes to 5-6-5 ---------------------------------------------------------
+// ---- narrowing: three bytes to 5-6-5 ------------------------------------------------------------
 
 inline uint16_t Narrow(const uint8_t* p) {
   return static_cast<uint16_t>((p[0] >> 3) | ((p[1] >> 2) << 5) | ((p[2] >> 3) << 11));
@@ -95,7 +95,7 @@ void Pack888To565Row(const uint8_t* src, uint8_t* dst, int w) {
   for (; x < w; ++x) StoreWord(dst + ptrdiff_t(x) * 2, Narrow(src + ptrdiff_t(x) * 3));
 }
 
-// ---- widening: 5-6-5 to three bytes ------------------------------------------------------------
+// ---- widening: 5-6-5 to three bytes -------------------------------------------------------------
 
 inline void Widen(uint16_t v, uint8_t* p) {
   p[0] = static_cast<uint8_t>((v & 0x1F) << 3);
@@ -131,10 +131,10 @@ void Unpack565To888Row(const uint8_t* src, uint8_t* dst, int w) {
                                      _mm_and_si128(_mm_slli_epi16(v, 5), m1));
     const __m128i f2 =
         _mm_packus_epi16(_mm_and_si128(_mm_srli_epi16(v, 8), m0), _mm_setzero_si128());
-    const __m128i outA =
-        _mm_or_si128(_mm_shuffle_epi8(f01, LoadMask(kWidenA0)), _mm_shuffle_epi8(f2, LoadMask(kWidenA1)));
-    const __m128i outB =
-        _mm_or_si128(_mm_shuffle_epi8(f01, LoadMask(kWidenB0)), _mm_shuffle_epi8(f2, LoadMask(kWidenB1)));
+    const __m128i outA = _mm_or_si128(_mm_shuffle_epi8(f01, LoadMask(kWidenA0)),
+                                      _mm_shuffle_epi8(f2, LoadMask(kWidenA1)));
+    const __m128i outB = _mm_or_si128(_mm_shuffle_epi8(f01, LoadMask(kWidenB0)),
+                                      _mm_shuffle_epi8(f2, LoadMask(kWidenB1)));
     uint8_t* o = dst + ptrdiff_t(x) * 3;
     simd::Store16(o, outA);
     simd::Store8(o + 16, outB);
@@ -142,17 +142,17 @@ void Unpack565To888Row(const uint8_t* src, uint8_t* dst, int w) {
   for (; x < w; ++x) Widen(LoadWord(src + ptrdiff_t(x) * 2), dst + ptrdiff_t(x) * 3);
 }
 
-// ---- image routines (the 16-bit side's pitch in pixels) ----------------------------------------
+// ---- image routines (the 16-bit side's pitch in pixels) -----------------------------------------
 
-void Unpack565To888Image_16u8u_C3(const Mox16u* src, ptrdiff_t srcPitchPixels, uint8_t* dst,
-                                  int dstPitch, int width, int height) {
+void Unpack565To888Driver_16u8u_C3(const Mox16u* src, ptrdiff_t srcPitchPixels, uint8_t* dst,
+                                   int dstPitch, int width, int height) {
   for (int y = 0; y < height; ++y)
     Unpack565To888Row(reinterpret_cast<const uint8_t*>(RowAt(src, y, srcPitchPixels)),
                       RowAt(dst, y, dstPitch), width);
 }
 
-void Pack888To565Image_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
-                                ptrdiff_t dstPitchPixels, int width, int height) {
+void Pack888To565Driver_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
+                                 ptrdiff_t dstPitchPixels, int width, int height) {
   for (int y = 0; y < height; ++y)
     Pack888To565Row(RowAt(src, y, srcPitch),
                     reinterpret_cast<uint8_t*>(RowAt(dst, y, dstPitchPixels)), width);
@@ -161,15 +161,15 @@ void Pack888To565Image_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
 MoxResult Widen565(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
   // Division toward zero: an odd pitch of either sign loses its odd byte toward zero.
-  Unpack565To888Image_16u8u_C3(src, ElementPitch<Mox16u>(srcPitch), dst, dstPitch, size.width,
-                               size.height);
+  Unpack565To888Driver_16u8u_C3(src, ElementPitch<Mox16u>(srcPitch), dst, dstPitch, size.width,
+                                size.height);
   return moxOk;
 }
 
 MoxResult Narrow565(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  Pack888To565Image_8u16u_C3(src, srcPitch, dst, ElementPitch<Mox16u>(dstPitch), size.width,
-                             size.height);
+  Pack888To565Driver_8u16u_C3(src, srcPitch, dst, ElementPitch<Mox16u>(dstPitch), size.width,
+                              size.height);
   return moxOk;
 }
 

@@ -26,11 +26,12 @@ using namespace enc420;
 template <int Bpp>
 MoxResult RgbToYCbCr420P2(const uint8_t* src, int srcPitch, uint8_t* dstLuma, int dstLumaPitch,
                           uint8_t* dstChroma, int dstChromaPitch, MoxImageSize size) {
-  if (MoxResult r = FirstFailure(NullCheck(dstLuma, dstChroma, src), SizeCheck(size, 1, 1))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(dstLuma, dstChroma, src), SizeCheck(size, 1, 1)))
+    return r;
   const int w = size.width, h = size.height;
-  Image<Rounded601<Bpp>, Set601, Bpp, true, true>(src, srcPitch, dstLuma, dstLumaPitch,
-                                                  dstChroma, dstChromaPitch, nullptr, 0, w, h,
-                                                  VecEndByBlocks(w));
+  PairDriver420<Rounded601<Bpp>, Set601, Bpp, true, true>(src, srcPitch, dstLuma, dstLumaPitch,
+                                                          dstChroma, dstChromaPitch, nullptr, 0, w,
+                                                          h, VecEndByBlocks(w));
   return MultipleResult(size, 2, 2);
 }
 
@@ -52,15 +53,16 @@ MoxResult mox::impl::moxiRGBToYCbCr420_8u_C4P2R(const Mox8u* src, int srcPitch, 
 }
 
 // Checks: null source or plane array, then the size (below 1), then the planes and pitches.
-MoxResult mox::impl::moxiRGBToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize) {
+MoxResult mox::impl::moxiRGBToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                const int dstPitch[3], MoxImageSize regionSize) {
   using namespace mox::enc420;
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3), NullCheck(dstPitch))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(dst, 3), NullCheck(dstPitch)))
+    return r;
   const int w = regionSize.width, h = regionSize.height;
-  Image<Rounded601<3>, Set601, 3, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
-                                               dstPitch[1], dst[2], dstPitch[2], w, h,
-                                               VecEndByBlocks(w));
+  PairDriver420<Rounded601<3>, Set601, 3, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
+                                                       dstPitch[1], dst[2], dstPitch[2], w, h,
+                                                       VecEndByBlocks(w));
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -68,11 +70,13 @@ MoxResult mox::impl::moxiRGBToYCrCb420_8u_AC4P3R(const Mox8u* src, int srcPitch,
                                                  Mox8u* const dst[3], const int dstPitch[3],
                                                  MoxImageSize regionSize) {
   using namespace mox::enc420;
-  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(regionSize, 2, 2))) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(regionSize, 2, 2)))
+    return r;
   const int w = regionSize.width, h = regionSize.height;
   // Cb goes to the plane at index 2 and Cr to the plane at index 1, each with its own pitch.
-  Image<Trunc<Set601>, Set601, 4, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[2],
-                                               dstPitch[2], dst[1], dstPitch[1], w, h,
-                                               VecEndByWidth(w));
+  PairDriver420<Trunc<Set601>, Set601, 4, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[2],
+                                                       dstPitch[2], dst[1], dstPitch[1], w, h,
+                                                       VecEndByWidth(w));
   return MultipleResult(regionSize, 2, 2);
 }

@@ -69,8 +69,10 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const int r0 = s.R(x), g0 = s.G(x), b0 = s.B(x);
     const int r1 = s.R(x + 1), g1 = s.G(x + 1), b1 = s.B(x + 1);
     const int rs = r0 + r1, gs = g0 + g1, bs = b0 + b1;
-    const int cb = (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
-    const int cr = (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cb =
+        (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cr =
+        (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
     uint8_t* o = d + 2 * x;
     o[0] = static_cast<uint8_t>(LumaQ16(r0, g0, b0));
     o[1] = static_cast<uint8_t>(CrFirst ? cr : cb);
@@ -81,59 +83,61 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const int r = s.R(x), g = s.G(x), b = s.B(x);
     const Rgb3 k = CrFirst ? kCr16 : kCb16;
     d[2 * x] = static_cast<uint8_t>(LumaQ16(r, g, b));
-    d[2 * x + 1] = static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    d[2 * x + 1] =
+        static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
   }
 }
 
 template <bool CrFirst>
 void RGBToYCbCr422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, int width) {
-  YCbCr422PackedRow<CrFirst>(RowRGB{src}, dst, width);
+  YCbCr422PackedRow<CrFirst>(SrcRGB{src}, dst, width);
 }
 
 template <bool CrFirst>
 void RGBToYCbCr422Row_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
                               int width) {
-  YCbCr422PackedRow<CrFirst>(PlanarRow{r, g, b}, dst, width);
+  YCbCr422PackedRow<CrFirst>(PlanarRgbSrc{r, g, b}, dst, width);
 }
 
 template <bool CrFirst>
-void RGBToYCbCr422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
-                               int srcPitch, int dstPitch) {
+void RGBToYCbCr422Driver_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
+                                 int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y)
-    RGBToYCbCr422Row_8u_C3C2<CrFirst>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch),
-                                      width);
+    RGBToYCbCr422Row_8u_C3C2<CrFirst>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
 template <bool CrFirst>
-void RGBToYCbCr422Rows_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
-                               int width, int height, int srcPitch, int dstPitch) {
+void RGBToYCbCr422Driver_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
+                                 int width, int height, int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y) {
     const ptrdiff_t so = ptrdiff_t(y) * srcPitch;
     RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, RowAt(dst, y, dstPitch), width);
   }
 }
 
-void RGBToYCbCr422Image_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                                const int dstPitch[3], int width, int height) {
+void RGBToYCbCr422Driver_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                                 const int dstPitch[3], int width, int height) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
                         [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          YCbCr422Q15Row(RowRGB{s}, PlanarYCbCrRow{y, cb, cr}, width);
+                          YCbCr422Q15Row(SrcRGB{s}, PlanarYCbCrDst{y, cb, cr}, width);
                         });
 }
 
 template <bool CrFirst>
-MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
+MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                       MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  RGBToYCbCr422Rows_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
+  RGBToYCbCr422Driver_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 template <bool CrFirst>
 MoxResult PackedFromP3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3))) return r;
-  RGBToYCbCr422Rows_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height, srcPitch,
-                                     dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3)))
+    return r;
+  RGBToYCbCr422Driver_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height,
+                                       srcPitch, dstPitch);
   return moxOk;
 }
 
@@ -141,28 +145,30 @@ MoxResult PackedFromP3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int 
 }  // namespace mox
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromC3<false>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCrCb422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromC3<true>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromP3<false>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCrCb422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromP3<true>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                                 const int dstPitch[3], MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch), SizeCheck(regionSize, 2, 1))) return r;
-  RGBToYCbCr422Image_8u_C3P3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+                                                const int dstPitch[3], MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(regionSize, 2, 1)))
+    return r;
+  RGBToYCbCr422Driver_8u_C3P3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return MultipleResult(regionSize, 2, 1);
 }

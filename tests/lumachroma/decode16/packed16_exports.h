@@ -4,7 +4,6 @@
 #ifndef MOXCC_TESTS_LUMACHROMA_DECODE16_PACKED16_EXPORTS_H
 #define MOXCC_TESTS_LUMACHROMA_DECODE16_PACKED16_EXPORTS_H
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,18 @@ enum class Layout {
   Yuv420,      // three planes as YCbCr420, the YUV set
 };
 
-using Call = std::function<MoxResult(const Mox8u* const*, const int*, Mox16u*, int, MoxImageSize)>;
-
-struct Export {
-  std::string name;
+// What the tests need to know of an export besides its name and entry point.
+struct Info {
   Layout layout;
   Fmt fmt;
   bool dither;
   bool bgr;
-  Call call;
 };
+
+// Every export is called as (plane array, pitch array, dst, dstPitch, size); the interleaved
+// forms take plane 0 and pitch 0, the 4:4:4 planar forms pitch 0 for all planes.
+using Export =
+    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox16u*, int, MoxImageSize), Info>;
 
 inline bool Planar(Layout l) { return l != Layout::YCbCr422C2 && l != Layout::YCbCr444C3; }
 
@@ -45,27 +46,40 @@ struct Source {
   Layout layout;
   int w, h;
   moxtest::Planes planes;
-  Source(Layout l, int w_, int h_, moxtest::Pitch kind, int misalign, uint32_t seed)
-      : layout(l), w(w_), h(h_) {
+  // The planes of a w x h source of layout l, each of rowBytes[k] x rows[k].
+  static void Geometry(Layout l, int w, int h, std::vector<int>& rowBytes, std::vector<int>& rows) {
     const int cw = (w + 1) / 2, ch = (h + 1) / 2;
     switch (l) {
       case Layout::YCbCr420:
       case Layout::Yuv420:
-        planes = moxtest::Planes({w, cw, cw}, {h, ch, ch}, kind, misalign, seed);
+        rowBytes = {w, cw, cw}, rows = {h, ch, ch};
         break;
       case Layout::YCbCr422C2:
-        planes = moxtest::Planes({2 * w}, {h}, kind, misalign, seed);
+        rowBytes = {2 * w}, rows = {h};
         break;
       case Layout::YCbCr422P3:
-        planes = moxtest::Planes({w, cw, cw}, {h, h, h}, kind, misalign, seed);
+        rowBytes = {w, cw, cw}, rows = {h, h, h};
         break;
       case Layout::YCbCr444C3:
-        planes = moxtest::Planes({3 * w}, {h}, kind, misalign, seed);
+        rowBytes = {3 * w}, rows = {h};
         break;
       case Layout::YCbCr444P3:
-        planes = moxtest::Planes({w, w, w}, {h, h, h}, kind, misalign, seed);
+        rowBytes = {w, w, w}, rows = {h, h, h};
         break;
     }
+  }
+  // Guard-byte planes of one pitch kind, filled with pseudo-random samples.
+  Source(Layout l, int w_, int h_, moxtest::Pitch kind, int misalign, uint32_t seed)
+      : layout(l), w(w_), h(h_) {
+    std::vector<int> rb, rs;
+    Geometry(l, w, h, rb, rs);
+    planes = moxtest::Planes(rb, rs, kind, misalign, seed);
+  }
+  // The planes of a sweep case.
+  Source(Layout l, const moxtest::Zone& z) : layout(l), w(z.w), h(z.h) {
+    std::vector<int> rb, rs;
+    Geometry(l, w, h, rb, rs);
+    planes = z.srcPlanes(rb, rs);
   }
   uint8_t at(int plane, int x, int y) const { return planes.planes[plane].row(y)[x]; }
 

@@ -24,18 +24,26 @@ namespace p16test {
       M(__VA_ARGS__, RGB, false, 555, , false), M(__VA_ARGS__, RGB, false, 555, Dither, true), \
       M(__VA_ARGS__, RGB, false, 565, , false), M(__VA_ARGS__, RGB, false, 565, Dither, true)
 
-// One export: source and layout name parts, its Layout, then order, format and dither.
-#define P16_EXPORT(src, lay, L_, order, bgr, fmt, d, dith)                                  \
-  Export {                                                                                  \
-    "moxi" #src "To" #order #fmt #d "_8u16u_" #lay "R", Layout::L_, Fmt::F##fmt, dith, bgr, \
-        [](const Mox8u* const* s, const int* sp, Mox16u* o, int op, MoxImageSize z) {       \
-          return moxi##src##To##order##fmt##d##_8u16u_##lay##R(s, sp, o, op, z);            \
-        }                                                                                   \
-  }
+// One export: source and layout name parts, its Layout, the source arguments it takes (A), then
+// order, format and dither.
+#define P16_EXPORT(src, lay, L_, A, order, bgr, fmt, d, dith)                       \
+  Export(                                                                           \
+      "moxi" #src "To" #order #fmt #d "_8u16u_" #lay "R",                           \
+      [](const Mox8u* const* s, const int* sp, Mox16u* o, int op, MoxImageSize z) { \
+        return moxi##src##To##order##fmt##d##_8u16u_##lay##R(A(s, sp), o, op, z);   \
+      },                                                                            \
+      Info{Layout::L_, Fmt::F##fmt, dith, bgr})
+#define P16_PLANES_PITCHES(s, sp) s, sp   // plane array, pitch array
+#define P16_PLANES_PITCH(s, sp) s, sp[0]  // plane array, one pitch
+#define P16_ONE(s, sp) s[0], sp[0]        // one interleaved operand
 
 std::vector<Export> AllExports() {
   return {
-      P16_TWELVE(P16_EXPORT, YCbCr420, P3C3, YCbCr420),
+      P16_TWELVE(P16_EXPORT, YCbCr420, P3C3, YCbCr420, P16_PLANES_PITCHES),
+      P16_TWELVE(P16_EXPORT, YCbCr422, C2C3, YCbCr422C2, P16_ONE),
+      P16_TWELVE(P16_EXPORT, YCbCr422, P3C3, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_TWELVE(P16_EXPORT, YCbCr, C3, YCbCr444C3, P16_ONE),
+      P16_TWELVE(P16_EXPORT, YCbCr, P3C3, YCbCr444P3, P16_PLANES_PITCH),
   };
 }
 
@@ -173,44 +181,39 @@ TEST(Packed16Forms, DitherFieldsAtEveryPosition) {
 
 class Packed16Export : public ::testing::TestWithParam<Export> {};
 
-// Converts a w x h region and checks every pixel against the reference and the guards.
-void CheckRegion(const Export& e, int w, int h, Pitch srcKind, Pitch dstKind, int srcMisalign,
-                 int dstMisalign, uint32_t seed) {
-  SCOPED_TRACE(::testing::Message()
-               << w << " x " << h << ", source " << PitchName(srcKind) << " +" << srcMisalign
-               << ", destination " << PitchName(dstKind) << " +" << dstMisalign);
-  Source src(e.layout, w, h, srcKind, srcMisalign, seed);
-  Plane dst(2 * w, h, dstKind, dstMisalign, seed + 7);
-  src.planes.snapshot();
-  ASSERT_EQ(src.Run(e, reinterpret_cast<Mox16u*>(dst.data()), dst.pitch()), moxOk);
-  EXPECT_TRUE(src.planes.unchanged());
-  ASSERT_TRUE(dst.guardsIntact());
-  int bad = 0;
-  for (int y = 0; y < h && bad < 5; ++y)
-    for (int x = 0; x < w && bad < 5; ++x) {
-      const uint16_t want = src.Expected(e, x, y), got = dst.word(x, y);
-      if (got != want) {
-        ++bad;
-        ADD_FAILURE() << "pixel (" << x << ", " << y << "): got 0x" << std::hex << got
-                      << ", want 0x" << want;
-      }
-    }
+// Every width from 1 to 17 and 31, 32, 33 and 101 reaches each block, pair and single-pixel
+// zone; heights 1 to 5 and 19 each row-pair case; every pitch kind, destinations at even and odd
+// addresses, and the page guards that make a read past any plane's region fault.
+moxtest::SweepAxes Packed16Axes() {
+  moxtest::SweepAxes a;
+  a.widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 31, 32, 33, 101};
+  a.heights = {1, 2, 3, 4, 5, 19};
+  a.misaligns = {{0, 0}, {3, 1}};
+  a.pageWidths = {1, 2, 3, 4, 7, 8, 9, 16, 17, 33};
+  a.pageHeights = {1, 2, 3};
+  return a;
 }
 
 TEST_P(Packed16Export, MatchesTheReferenceInEveryZone) {
   const Export& e = GetParam();
-  const std::vector<int> widths = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                   12, 13, 14, 15, 16, 17, 31, 32, 33, 101};
-  const std::vector<int> heights = {1, 2, 3, 4, 5, 19};
-  const std::vector<Pitch> kinds = moxtest::AllPitches();
-  int i = 0;
-  for (int h : heights)
-    for (int w : widths) {
-      const Pitch sk = kinds[i % 4], dk = kinds[(i / 4 + i) % 4];
-      CheckRegion(e, w, h, sk, dk, i % 3, i % 2, 100 + i);
-      ++i;
-      if (HasFailure()) return;
-    }
+  moxtest::Sweep(*e.record, Packed16Axes(), [&](const moxtest::Zone& z) {
+    Source src(e.layout, z);
+    Plane dst = z.dst(2 * z.w, z.h);
+    src.planes.snapshot();
+    ASSERT_EQ(src.Run(e, reinterpret_cast<Mox16u*>(dst.data()), dst.pitch()), moxOk);
+    EXPECT_TRUE(src.planes.unchanged());
+    ASSERT_TRUE(dst.guardsIntact());
+    int bad = 0;
+    for (int y = 0; y < z.h && bad < 5; ++y)
+      for (int x = 0; x < z.w && bad < 5; ++x) {
+        const uint16_t want = src.Expected(e, x, y), got = dst.word(x, y);
+        if (got != want) {
+          ++bad;
+          ADD_FAILURE() << "pixel (" << x << ", " << y << "): got 0x" << std::hex << got
+                        << ", want 0x" << want;
+        }
+      }
+  });
 }
 
 // Odd destination pitches: rows lie 2 (pitch / 2) bytes apart, the division toward zero, so a
@@ -244,42 +247,92 @@ TEST_P(Packed16Export, OddDestinationPitchesStayInsideTheRows) {
   }
 }
 
+// A valid argument set of 4 x 4 for the error checks, with a way to pass a null source.
+struct ErrorArgs : moxtest::Watched {
+  Source src;
+  Plane dst;
+  const Mox8u* planes[3];
+  const int* pitches;
+  bool nullSrc = false;
+  Mox16u* d;
+  MoxImageSize size{4, 4};
+  explicit ErrorArgs(Layout l) : src(l, 4, 4, Pitch::Tight, 0, 3), dst(8, 4, Pitch::Tight) {
+    watch(src.planes);
+    watch(dst);
+    for (int k = 0; k < 3; ++k)
+      planes[k] = k < int(src.planes.ptrs.size()) ? src.planes.ptrs[k] : src.planes.ptrs[0];
+    pitches = src.planes.pitches.data();
+    d = reinterpret_cast<Mox16u*>(dst.data());
+  }
+};
+
 // Checks in order: src and dst null before the size, the size before the planes, then the
 // planes in order and the pitch array; nothing is written on an error.
 TEST_P(Packed16Export, ReportsTheFirstFailingCheck) {
   const Export& e = GetParam();
-  Source src(e.layout, 4, 4, Pitch::Tight, 0, 3);
-  Plane dst(8, 4, Pitch::Tight);
-  dst.snapshot();
-  Mox16u* d = reinterpret_cast<Mox16u*>(dst.data());
-  const int* pitches = src.planes.pitches.data();
-  auto run = [&](const Mox8u* const* s, const int* sp, Mox16u* o, MoxImageSize z) {
-    return e.call(s, sp, o, dst.pitch(), z);
+  using Step = moxtest::ErrorStep<ErrorArgs>;
+  std::vector<Step> steps = {
+      {"src null", [](ErrorArgs& a) { a.nullSrc = true; }, moxErrNullPointer},
+      {"src null, size 0 x 0",
+       [](ErrorArgs& a) {
+         a.nullSrc = true, a.size = {0, 0};
+       },
+       moxErrNullPointer},
+      {"dst null, height 0",
+       [](ErrorArgs& a) {
+         a.d = nullptr, a.size = {4, 0};
+       },
+       moxErrNullPointer},
+      {"width 0",
+       [](ErrorArgs& a) {
+         a.size = {0, 5};
+       },
+       moxErrBadSize},
+      {"height 0",
+       [](ErrorArgs& a) {
+         a.size = {5, 0};
+       },
+       moxErrBadSize},
+      {"width -3",
+       [](ErrorArgs& a) {
+         a.size = {-3, 4};
+       },
+       moxErrBadSize},
   };
-  const Mox8u* const* planes = src.planes.cdata();
-  EXPECT_EQ(run(nullptr, pitches, d, {4, 4}), moxErrNullPointer);
-  EXPECT_EQ(run(planes, pitches, nullptr, {4, 0}), moxErrNullPointer);
-  EXPECT_EQ(run(nullptr, pitches, d, {0, 0}), moxErrNullPointer);
-  EXPECT_EQ(run(planes, pitches, d, {0, 5}), moxErrBadSize);
-  EXPECT_EQ(run(planes, pitches, d, {5, 0}), moxErrBadSize);
-  EXPECT_EQ(run(planes, pitches, d, {-3, 4}), moxErrBadSize);
-  EXPECT_EQ(run(planes, pitches, d, {4, -1}), moxErrBadSize);
   if (Planar(e.layout)) {
     for (int k = 0; k < 3; ++k) {
-      SCOPED_TRACE(::testing::Message() << "plane " << k << " null");
-      const Mox8u* p[3] = {planes[0], planes[1], planes[2]};
-      p[k] = nullptr;
-      EXPECT_EQ(run(p, pitches, d, {4, 0}), moxErrBadSize);
-      EXPECT_EQ(run(p, pitches, d, {4, 4}), moxErrNullPointer);
+      const std::string plane = "plane " + std::to_string(k) + " null";
+      steps.push_back({plane + ", height 0",
+                       [k](ErrorArgs& a) {
+                         a.planes[k] = nullptr, a.size = {4, 0};
+                       },
+                       moxErrBadSize});
+      steps.push_back({plane, [k](ErrorArgs& a) { a.planes[k] = nullptr; }, moxErrNullPointer});
     }
     if (e.layout != Layout::YCbCr444P3) {
-      EXPECT_EQ(run(planes, nullptr, d, {0, 4}), moxErrBadSize);
-      EXPECT_EQ(run(planes, nullptr, d, {4, 4}), moxErrNullPointer);
+      steps.push_back({"pitch array null, width 0",
+                       [](ErrorArgs& a) {
+                         a.pitches = nullptr, a.size = {0, 4};
+                       },
+                       moxErrBadSize});
+      steps.push_back(
+          {"pitch array null", [](ErrorArgs& a) { a.pitches = nullptr; }, moxErrNullPointer});
     }
   }
-  EXPECT_TRUE(dst.unchanged());
-  // A region of 1 x 1 passes every check.
-  EXPECT_EQ(run(planes, pitches, d, {1, 1}), moxOk);
+  steps.push_back({"1 x 1 passes every check", [](ErrorArgs& a) { a.size = {1, 1}; }, moxOk});
+  // The last step writes one pixel: check it outside the no-write rule.
+  const Step ok = steps.back();
+  steps.pop_back();
+  auto call = [&](ErrorArgs& a) {
+    static const Mox8u* const kNoPlanes[3] = {nullptr, nullptr, nullptr};
+    const Mox8u* const* s = a.nullSrc ? (Planar(e.layout) ? nullptr : kNoPlanes) : a.planes;
+    return e.call(s, a.pitches, a.d, a.dst.pitch(), a.size);
+  };
+  moxtest::CheckErrorOrder(
+      e.name, steps, [&] { return ErrorArgs(e.layout); }, call);
+  ErrorArgs a(e.layout);
+  ok.mutate(a);
+  EXPECT_EQ(call(a), moxOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllExports, Packed16Export, ::testing::ValuesIn(AllExports()), TestName);
@@ -290,10 +343,9 @@ INSTANTIATE_TEST_SUITE_P(AllExports, Packed16Export, ::testing::ValuesIn(AllExpo
 const Export& ByName(const std::string& name) {
   static const std::vector<Export> all = AllExports();
   for (const Export& e : all)
-    if (e.name == name) return e;
-  static const Export none{};
+    if (name == e.name) return e;
   ADD_FAILURE() << "no export " << name;
-  return none;
+  return all.front();
 }
 
 // Runs export `name` on a w x h source whose every pixel (or, for 4:2:2 interleaved, every
@@ -366,6 +418,54 @@ TEST(Packed16Worked, RgbTwinExchangesRedAndBlue) {
         ASSERT_EQ(q, swapped) << "pixel (" << x << ", " << y << ")";
       }
   }
+}
+
+// 4:2:2 interleaved rows: the decode form and the chroma by position.
+TEST(Packed16Worked, YCbCr422InterleavedRowsByPosition) {
+  // One pixel a row: Q16 folded with Cb as Cr (red 178, green 0, blue 225).
+  for (uint16_t v : RunUniform("moxiYCbCr422ToBGR444_8u16u_C2C3R", 1, 4, {16, 240}))
+    EXPECT_EQ(v, 0x0B0E);
+  for (uint16_t v : RunUniform("moxiYCbCr422ToRGB444_8u16u_C2C3R", 1, 4, {16, 240}))
+    EXPECT_EQ(v, 0x0E0B);
+  // Width 3: the plain last pixel takes the pair's Cr 240, the dithered one its own Cb 128.
+  const std::vector<uint8_t> row3 = {16, 128, 16, 240, 16, 128};
+  EXPECT_EQ(RunUniform("moxiYCbCr422ToBGR444_8u16u_C2C3R", 3, 1, row3),
+            (std::vector<uint16_t>{0x0B00, 0x0B00, 0x0B00}));
+  EXPECT_EQ(RunUniform("moxiYCbCr422ToBGR444Dither_8u16u_C2C3R", 3, 1, row3),
+            (std::vector<uint16_t>{0x0B00, 0x0A00, 0x0000}));
+  // Red 63 in Q13, 64 in the Q16 forms: blocks of 8 against pairs and the odd last pixel.
+  const std::vector<uint8_t> pair = {23, 128, 23, 163};
+  std::vector<uint16_t> want(10, 0x0300);
+  want[8] = want[9] = 0x0400;
+  EXPECT_EQ(RunUniform("moxiYCbCr422ToBGR444_8u16u_C2C3R", 10, 1, pair), want);
+  want.resize(9);
+  EXPECT_EQ(RunUniform("moxiYCbCr422ToBGR444_8u16u_C2C3R", 9, 1, pair), want);
+  EXPECT_EQ(RunUniform("moxiYCbCr422ToBGR444_8u16u_C2C3R", 7, 1, pair),
+            std::vector<uint16_t>(7, 0x0400));
+}
+
+// Rows of `row` repeated h times.
+std::vector<uint16_t> Rows(const std::vector<uint16_t>& row, int h) {
+  std::vector<uint16_t> v;
+  for (int y = 0; y < h; ++y) v.insert(v.end(), row.begin(), row.end());
+  return v;
+}
+
+// 4:4:4 rows: red 31 in Q13 and 32 in Q16 for (1, 0, 159), red 23 and 24 for (1, 128, 154).
+TEST(Packed16Worked, YCbCr444RowsByPosition) {
+  std::vector<uint16_t> want(9, 0x0100);
+  want[8] = 0x0200;
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR444_8u16u_C3R", 9, 2, {1, 0, 159}), Rows(want, 2));
+  for (uint16_t& v : want) v = uint16_t(v >> 8);
+  EXPECT_EQ(RunUniform("moxiYCbCrToRGB444_8u16u_C3R", 9, 2, {1, 0, 159}), Rows(want, 2));
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR444_8u16u_P3C3R", 9, 2, {1, 0, 159}),
+            std::vector<uint16_t>(18, 0x0100));
+  want.assign(9, 0x0800);
+  want[8] = 0x0C00;
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR555_8u16u_C3R", 9, 1, {1, 128, 154}), want);
+  // Narrower than 8: every pixel of a plain interleaved row in Q16.
+  EXPECT_EQ(RunUniform("moxiYCbCrToBGR444_8u16u_C3R", 7, 1, {1, 0, 159}),
+            std::vector<uint16_t>(7, 0x0200));
 }
 
 // 8 in every channel dithers to a checkerboard of 1 and 0 fields (444), starting with 1 at the

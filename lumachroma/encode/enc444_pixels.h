@@ -1,8 +1,8 @@
 // Pixel gathers and stores shared by the RGB to YCbCr 4:4:4 and RGB to YUV 4:4:4 row kernels,
 // built from the toolbox (common/simd.h): eight or sixteen three- and four-byte pixels as byte
 // vectors or 16-bit lanes, the three-of-four store, and the layouts the kernels are templated on.
-#ifndef MOXCC_LUMACHROMA_ENCODE_ENC444_KERNELS_H
-#define MOXCC_LUMACHROMA_ENCODE_ENC444_KERNELS_H
+#ifndef MOXCC_LUMACHROMA_ENCODE_ENC444_PIXELS_H
+#define MOXCC_LUMACHROMA_ENCODE_ENC444_PIXELS_H
 
 #include <tmmintrin.h>
 
@@ -15,17 +15,17 @@
 namespace mox {
 namespace enc444 {
 
+using simd::kGather8;
+using simd::kLaneMask;
+using simd::kPair;
 using simd::Load16;
 using simd::Load8;
+using simd::Merge3Lanes16;
+using simd::Merge3Pairs16;
 using simd::Set16;
 using simd::Shuffle;
 using simd::Store16;
 using simd::Store8;
-using simd::kGather8;
-using simd::kLaneMask;
-using simd::kPair;
-using simd::Merge3Lanes16;
-using simd::Merge3Pairs16;
 
 // Eight pixels as three byte vectors in pixel order: rg holds R in bytes 0..7 and G in bytes
 // 8..15, ba holds B in bytes 0..7 and (four-byte pixels only) the fourth byte in 8..15.

@@ -11,8 +11,8 @@
 // which is the clamp to 0..255), and a destination accessor interleaves and stores them.
 // Pixels of a vector zone that do not fill a whole block of 8 go through `BlockPartial`, which
 // stages them in a local block so that loads and stores never leave the caller's row.
-#ifndef MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
-#define MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
+#ifndef MOXCC_LUMACHROMA_DECODE8_DEC_FORMS_H
+#define MOXCC_LUMACHROMA_DECODE8_DEC_FORMS_H
 
 #include <tmmintrin.h>
 
@@ -187,7 +187,7 @@ using FormQ12Y8RoundSub = VecForm<Luma::Weight1, 3, 7, 3, true, false>;
 using FormYuvHalfStep = VecForm<Luma::Weight1, 1, 4, 1, false, true>;
 using FormYuvInteger = VecForm<Luma::Weight1, 0, 3, 0, false, true>;
 
-// ---- the Q16 scalar form, evaluated exactly in vector lanes ---------------------------------------
+// ---- the Q16 scalar form, evaluated exactly in vector lanes -------------------------------------
 //
 // Each channel of the Q16 scalar form (ScalarForm<16, ...> below) is floor(S / 65536) of
 //   S = ka * yl + kv * v + ku * u + r
@@ -275,8 +275,8 @@ struct FormQ16Exact {
     const __m128i ya = simd::MulSmall<kA.q>(yl);
     Rgb16 o;
     o.r = _mm_add_epi16(_mm_add_epi16(ya, simd::MulSmall<kRv.q>(v)), hr);
-    o.g = _mm_add_epi16(_mm_add_epi16(ya, _mm_add_epi16(simd::MulSmall<kGv.q>(v), simd::MulSmall<kGu.q>(u))),
-                        hg);
+    o.g = _mm_add_epi16(
+        _mm_add_epi16(ya, _mm_add_epi16(simd::MulSmall<kGv.q>(v), simd::MulSmall<kGu.q>(u))), hg);
     o.b = _mm_add_epi16(_mm_add_epi16(ya, simd::MulSmall<kBu.q>(u)), hb);
     return o;
   }
@@ -391,8 +391,7 @@ struct SrcAC4 {
     // per 16 bytes: the Y, U, V bytes of its four pixels gathered into 32-bit lanes 0, 1, 2
     const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z);
     const __m128i a = _mm_shuffle_epi8(simd::Load16(q), gather);
-    const __m128i b =
-        _mm_shuffle_epi8(simd::Load16(q + 16), gather);
+    const __m128i b = _mm_shuffle_epi8(simd::Load16(q + 16), gather);
     const __m128i yu = _mm_unpacklo_epi32(a, b);  // Y0..Y7 U0..U7
     const __m128i vz = _mm_unpackhi_epi32(a, b);  // V0..V7 0..
     const __m128i zero = _mm_setzero_si128();
@@ -459,7 +458,7 @@ struct DstC4 {
   void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i a16 = _mm_set1_epi16(alpha);
     const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
-    const __m128i ga = _mm_packus_epi16(c.g, a16);                          // g, alpha
+    const __m128i ga = _mm_packus_epi16(c.g, a16);                            // g, alpha
     __m128i o0, o1;
     Interleave4x8(fl, ga, o0, o1);
     uint8_t* q = p + 4 * x;
@@ -551,7 +550,7 @@ struct DstP3 {
   }
 };
 
-// ---- zone runners ---------------------------------------------------------------------------------
+// ---- zone runners -------------------------------------------------------------------------------
 
 // A vector form with its coefficient vectors (built once, e.g. per row or image), as the
 // function from 8 pixels' Lanes to their Rgb16 that the block drivers take.
