@@ -282,12 +282,7 @@ void GrayToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width4, Mox8u alpha) {
   int x = 0;
   auto expand = [&](__m128i g, __m128i o[4]) {  // 16 grey bytes to 48 or 64 bytes
     if constexpr (kAlpha) {
-      const __m128i gg0 = _mm_unpacklo_epi8(g, g), gg1 = _mm_unpackhi_epi8(g, g);
-      const __m128i ga0 = _mm_unpacklo_epi8(g, a), ga1 = _mm_unpackhi_epi8(g, a);
-      o[0] = _mm_unpacklo_epi16(gg0, ga0);
-      o[1] = _mm_unpackhi_epi16(gg0, ga0);
-      o[2] = _mm_unpacklo_epi16(gg1, ga1);
-      o[3] = _mm_unpackhi_epi16(gg1, ga1);
+      simd::Interleave4x16(g, g, g, a, o);
     } else {
       o[0] = _mm_shuffle_epi8(g, _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5));
       o[1] = _mm_shuffle_epi8(g, _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10));
