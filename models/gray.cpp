@@ -72,13 +72,16 @@ inline uint8_t GrayPixel(const uint8_t* s, const GrayQ15& q) {
 }
 
 // Eight block pixels from their channels as 256 x in 16-bit lanes: pmulhuw by k gives
-// floor(x k / 256); the three products and 64 are added with unsigned saturation, shifted by 7
-// and packed (saturating) to bytes 0..7.
-inline __m128i GrayBlock8(const __m128i c[3], const __m128i k[3]) {
+// floor(x k / 256); the three products and 64 are added with unsigned saturation and shifted by
+// 7 (16-bit lanes 0..511; the pack to bytes saturates them to 0..255).
+inline __m128i GrayBlockLanes(const __m128i c[3], const __m128i k[3]) {
   __m128i s = _mm_adds_epu16(simd::MulHiU(c[0], k[0]), simd::MulHiU(c[1], k[1]));
   s = _mm_adds_epu16(s, simd::MulHiU(c[2], k[2]));
-  s = _mm_adds_epu16(s, simd::Set16(64));
-  return simd::PackU8(_mm_srli_epi16(s, 7), _mm_srli_epi16(s, 7));
+  return _mm_srli_epi16(_mm_adds_epu16(s, simd::Set16(64)), 7);
+}
+inline __m128i GrayBlock8(const __m128i c[3], const __m128i k[3]) {
+  const __m128i l = GrayBlockLanes(c, k);
+  return simd::PackU8(l, l);
 }
 
 template <int kCh>
@@ -98,7 +101,7 @@ void ColorToGrayRow_8u(const Mox8u* src, Mox8u* dst, int width, const GrayQ15& q
       const __m128i hi[3] = {simd::GatherChannel<kCh, 0, 8, true>(v),
                              simd::GatherChannel<kCh, 1, 8, true>(v),
                              simd::GatherChannel<kCh, 2, 8, true>(v)};
-      simd::Store16(dst + x, _mm_unpacklo_epi64(GrayBlock8(lo, k), GrayBlock8(hi, k)));
+      simd::Store16(dst + x, simd::PackU8(GrayBlockLanes(lo, k), GrayBlockLanes(hi, k)));
     }
     for (; x + 8 <= blockEnd; x += 8) {
       const uint8_t* s = src + kCh * x;
