@@ -127,7 +127,8 @@ void TwistRow32fC3(const float* s, float* d, int width, const TwistColumns& t,
 }
 
 // One row of four-float pixels of which elements 0..2 are read and written.
-void TwistRow32fAC4(const float* s, float* d, int width, const TwistColumns& t) {
+void TwistRow32fAC4(const float* s, float* d, int width, const TwistColumns& t,
+                    const TwistBroadcasts&) {
   for (int x = 0; x < width; ++x) TwistPixelC3(s + 4 * x, d + 4 * x, t);
 }
 
@@ -186,6 +187,18 @@ MoxResult Checks(P src, D dst, const void* matrix, MoxImageSize size, int srcPit
                       PitchCheck(srcPitch, dstPitch));
 }
 
+// The row-by-row 3x4 forms (in place: src == dst): checks, the matrix, one row call per row.
+template <class Row>
+MoxResult RowByRow(const float* src, int srcPitch, float* dst, int dstPitch, MoxImageSize size,
+                   const float (*matrix)[4], Row row) {
+  if (MoxResult r = Checks(src, dst, matrix, size, srcPitch, dstPitch)) return r;
+  const TwistColumns t = MakeTwistColumns(matrix);
+  const TwistBroadcasts b(t);
+  WalkRows(src, srcPitch, dst, dstPitch, size.height,
+           [&](const float* s, float* d) { row(s, d, size.width, t, b); });
+  return moxOk;
+}
+
 }  // namespace
 }  // namespace twist
 
@@ -213,35 +226,19 @@ MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, i
 
 MoxResult moxiColorTwist_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
                                   const Mox32f matrix[3][4]) {
-  if (MoxResult r = twist::Checks(srcDst, srcDst, matrix, regionSize, srcDstPitch, srcDstPitch))
-    return r;
-  const TwistColumns t = twist::MakeTwistColumns(matrix);
-  const TwistBroadcasts b(t);
-  twist::WalkRows(
-      srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize.height,
-      [&](const float* s, float* d) { twist::TwistRow32fC3(s, d, regionSize.width, t, b); });
-  return moxOk;
+  return twist::RowByRow(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize, matrix,
+                         twist::TwistRow32fC3);
 }
 
 MoxResult moxiColorTwist_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
                                   MoxImageSize regionSize, const Mox32f matrix[3][4]) {
-  if (MoxResult r = twist::Checks(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
-  const TwistColumns t = twist::MakeTwistColumns(matrix);
-  twist::WalkRows(src, srcPitch, dst, dstPitch, regionSize.height, [&](const float* s, float* d) {
-    twist::TwistRow32fAC4(s, d, regionSize.width, t);
-  });
-  return moxOk;
+  return twist::RowByRow(src, srcPitch, dst, dstPitch, regionSize, matrix, twist::TwistRow32fAC4);
 }
 
 MoxResult moxiColorTwist_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
                                    const Mox32f matrix[3][4]) {
-  if (MoxResult r = twist::Checks(srcDst, srcDst, matrix, regionSize, srcDstPitch, srcDstPitch))
-    return r;
-  const TwistColumns t = twist::MakeTwistColumns(matrix);
-  twist::WalkRows(
-      srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize.height,
-      [&](const float* s, float* d) { twist::TwistRow32fAC4(s, d, regionSize.width, t); });
-  return moxOk;
+  return twist::RowByRow(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize, matrix,
+                         twist::TwistRow32fAC4);
 }
 
 namespace {

@@ -155,6 +155,38 @@ inline void TwistFour(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t 
   StoreFour<T, L>(d, x, v);
 }
 
+// Sixteen 8u pixels (C3 or P3). The lower clamp is left to the saturating packs: after
+// min(x, 255) a negative value converts to a negative integer (-inf and values below -2^31 to
+// -2^31), which the packs turn into 0, exactly what max(., 0) before the conversion gives.
+template <Lay L>
+inline void TwistSixteen8u(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t x,
+                           const TwistBroadcasts& b) {
+  __m128i c[3];
+  if constexpr (L == Lay::kC3)
+    Split3x16(s[0] + 3 * x, c[0], c[1], c[2]);
+  else
+    for (int k = 0; k < 3; ++k) c[k] = Load16(s[k] + x);
+  __m128 f[3][4];
+  for (int k = 0; k < 3; ++k) {
+    const __m128i lo = _mm_unpacklo_epi8(c[k], Zero()), hi = _mm_unpackhi_epi8(c[k], Zero());
+    f[k][0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, Zero()));
+    f[k][1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, Zero()));
+    f[k][2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, Zero()));
+    f[k][3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, Zero()));
+  }
+  const __m128 hi255 = _mm_set1_ps(255.0f);
+  __m128i v[3][4], o[3];
+  for (int g = 0; g < 4; ++g)
+    for (int i = 0; i < 3; ++i)
+      v[i][g] = _mm_cvtps_epi32(Min(b.Out(i, f[0][g], f[1][g], f[2][g]), hi255));
+  for (int i = 0; i < 3; ++i)
+    o[i] = _mm_packus_epi16(_mm_packs_epi32(v[i][0], v[i][1]), _mm_packs_epi32(v[i][2], v[i][3]));
+  if constexpr (L == Lay::kC3)
+    Merge3x16(d[0] + 3 * x, o[0], o[1], o[2]);
+  else
+    for (int k = 0; k < 3; ++k) Store16(d[k] + x, o[k]);
+}
+
 // ---- row kernel and row walk --------------------------------------------------------------------
 
 template <class T, Lay L>
@@ -162,6 +194,8 @@ void TwistRow(const uint8_t* const s[3], uint8_t* const d[3], int width, const T
               const TwistBroadcasts& b) {
   constexpr bool kIs8s = std::is_same_v<T, int8_t>;
   ptrdiff_t x = 0;
+  if constexpr (std::is_same_v<T, uint8_t> && L != Lay::kAC4)
+    for (; x + 16 <= width; x += 16) TwistSixteen8u<L>(s, d, x, b);
   if constexpr (!kIs8s && L != Lay::kAC4)
     for (; x + 4 <= width; x += 4) TwistFour<T, L>(s, d, x, b);
   for (; x < width; ++x) TwistOne<T, L, kIs8s>(s, d, x, t);

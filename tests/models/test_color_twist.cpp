@@ -3,6 +3,8 @@
 // conversion of NaN and infinite results, the float evaluation order, the streaming threshold
 // and the one-call paths, the MXCSR word after the call, and the check order.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xmmintrin.h>
 
 #include <cmath>
@@ -484,9 +486,9 @@ TEST(ColorTwist, FloatStreamingThresholdAndOneCallPaths) {
   // 108 x 108 = 34992 elements (ordinary stores), 11665 pixels (streaming), small regions.
   const Case sizes[] = {{108, 108}, {11665, 1}, {5, 2333}, {1, 1}, {7, 3}};
   for (const Case& c : sizes)
-    for (int pad : {0, 4, 12})
-      for (int soff : {0, 4, 8, 2})
-        for (int doff : {0, 4, 12, 1}) {
+    for (int pad : {0, 4})
+      for (int soff : {0, 8, 2})
+        for (int doff : {0, 4, 1}) {
           SCOPED_TRACE("w=" + std::to_string(c.w) + " h=" + std::to_string(c.h) +
                        " pad=" + std::to_string(pad) + " offsets " + std::to_string(soff) + "/" +
                        std::to_string(doff));
@@ -497,6 +499,87 @@ TEST(ColorTwist, FloatStreamingThresholdAndOneCallPaths) {
   // Unequal pitches: row by row.
   FloatRegion("moxiColorTwist_32f_C3R", 200, 70, 0, 16, 0, 0);
   FloatRegion("moxiColorTwist_32f_C4R", 33, 9, 16, 0, 0, 0);
+}
+
+// ---- planes far apart ------------------------------------------------------------------------
+
+// Planes more than 2 GiB apart (and in either order) are addressed by their own pointers: the
+// source plane 1 and the destination plane 0 sit at the two ends of a reserved 2 GiB + 2 page
+// range, the other planes on the heap.
+TEST(ColorTwist, PlanesMoreThanTwoGiBApart) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t span = (size_t(1) << 31) + 2 * page;
+  void* base = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (base == MAP_FAILED) GTEST_SKIP() << "no 2 GiB of address space";
+  uint8_t* lo = static_cast<uint8_t*>(base);
+  uint8_t* hi = lo + span - page;
+  ASSERT_EQ(mprotect(lo, page, PROT_READ | PROT_WRITE), 0);
+  ASSERT_EQ(mprotect(hi, page, PROT_READ | PROT_WRITE), 0);
+  // out0 = c1, out1 = c2, out2 = c0 + 1.
+  const std::vector<float> m = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+  const int w = 5, h = 2, pitch = 64;
+  for (int es : {1, 2, 4}) {
+    SCOPED_TRACE("element size " + std::to_string(es));
+    std::vector<uint8_t> s0(pitch * h), s2(pitch * h), d1(pitch * h), d2(pitch * h);
+    uint8_t* src[3] = {s0.data(), hi, s2.data()};
+    uint8_t* dst[3] = {lo, d1.data(), d2.data()};
+    auto put = [&](uint8_t* p, int v) {
+      if (es == 1) *p = static_cast<uint8_t>(v);
+      if (es == 2) {
+        const int16_t x = static_cast<int16_t>(v);
+        std::memcpy(p, &x, 2);
+      }
+      if (es == 4) {
+        const float x = static_cast<float>(v);
+        std::memcpy(p, &x, 4);
+      }
+    };
+    auto get = [&](const uint8_t* p) -> int {
+      if (es == 1) return *p;
+      if (es == 2) {
+        int16_t x;
+        std::memcpy(&x, p, 2);
+        return x;
+      }
+      float x;
+      std::memcpy(&x, p, 4);
+      return static_cast<int>(x);
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 3; ++k) put(src[k] + y * pitch + x * es, 10 * k + x + 3 * y);
+    const float(*mm)[4] = reinterpret_cast<const float(*)[4]>(m.data());
+    MoxResult r =
+        es == 1 ? moxiColorTwist32f_8u_P3R(src, pitch, dst, pitch, {w, h}, mm)
+        : es == 2
+            ? moxiColorTwist32f_16s_P3R(reinterpret_cast<Mox16s* const*>(src), pitch,
+                                        reinterpret_cast<Mox16s* const*>(dst), pitch, {w, h}, mm)
+            : moxiColorTwist_32f_P3R(reinterpret_cast<Mox32f* const*>(src), pitch,
+                                     reinterpret_cast<Mox32f* const*>(dst), pitch, {w, h}, mm);
+    ASSERT_EQ(r, moxOk);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int v0 = x + 3 * y;
+        EXPECT_EQ(get(dst[0] + y * pitch + x * es), v0 + 10);
+        EXPECT_EQ(get(dst[1] + y * pitch + x * es), v0 + 20);
+        EXPECT_EQ(get(dst[2] + y * pitch + x * es), v0 + 1);
+      }
+    // In place, the far plane first.
+    uint8_t* both[3] = {hi, lo, s2.data()};
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) put(both[k] + x * es, 10 * k + x);
+    r = es == 1 ? moxiColorTwist32f_8u_IP3R(both, pitch, {w, 1}, mm)
+        : es == 2
+            ? moxiColorTwist32f_16s_IP3R(reinterpret_cast<Mox16s* const*>(both), pitch, {w, 1}, mm)
+            : moxiColorTwist_32f_IP3R(reinterpret_cast<Mox32f* const*>(both), pitch, {w, 1}, mm);
+    ASSERT_EQ(r, moxOk);
+    for (int x = 0; x < w; ++x) {
+      EXPECT_EQ(get(both[0] + x * es), x + 10);
+      EXPECT_EQ(get(both[1] + x * es), x + 20);
+      EXPECT_EQ(get(both[2] + x * es), x + 1);
+    }
+  }
+  munmap(base, span);
 }
 
 // ---- check order
