@@ -250,7 +250,8 @@ void RunCase(const Export& e, const Zone& z, const std::vector<float>& m) {
   const int es = ElemSize(e.ty), ch = Channels(e.lay), np = Planar(e.lay) ? 3 : 1;
   const int rb = z.w * ch * es;
   std::vector<int> rbs(np, rb), rows(np, z.h);
-  Planes src = z.srcPlanes(rbs, rows), dst = z.dstPlanes(rbs, rows);
+  const int pad = (z.seed & 1) ? 3 : 0;  // odd padded pitches in half of the cases
+  Planes src = z.srcPlanes(rbs, rows, pad), dst = z.dstPlanes(rbs, rows, pad);
   for (int k = 0; k < np; ++k) {
     if (e.ty == Ty::k32f) {
       FillFloats(src.planes[k], z.seed + k);
@@ -288,6 +289,7 @@ void RunCase(const Export& e, const Zone& z, const std::vector<float>& m) {
 
 TEST(ColorTwist, ReferenceSweep) {
   moxtest::SweepAxes axes;
+  axes.widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1001};
   axes.pitches = {moxtest::Pitch::Tight, moxtest::Pitch::Padded};
   axes.heights = {1, 2};
   for (const Export& e : Exports()) {
