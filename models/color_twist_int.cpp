@@ -166,19 +166,21 @@ inline void TwistSixteen8u(const uint8_t* const s[3], uint8_t* const d[3], ptrdi
     Split3x16(s[0] + 3 * x, c[0], c[1], c[2]);
   else
     for (int k = 0; k < 3; ++k) c[k] = Load16(s[k] + x);
-  __m128 f[3][4];
+  // Words of the low and high eight pixels of each channel.
+  __m128i w[3][2];
   for (int k = 0; k < 3; ++k) {
-    const __m128i lo = _mm_unpacklo_epi8(c[k], Zero()), hi = _mm_unpackhi_epi8(c[k], Zero());
-    f[k][0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, Zero()));
-    f[k][1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, Zero()));
-    f[k][2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, Zero()));
-    f[k][3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, Zero()));
+    w[k][0] = _mm_unpacklo_epi8(c[k], Zero());
+    w[k][1] = _mm_unpackhi_epi8(c[k], Zero());
   }
   const __m128 hi255 = _mm_set1_ps(255.0f);
   __m128i v[3][4], o[3];
-  for (int g = 0; g < 4; ++g)
-    for (int i = 0; i < 3; ++i)
-      v[i][g] = _mm_cvtps_epi32(Min(b.Out(i, f[0][g], f[1][g], f[2][g]), hi255));
+  for (int g = 0; g < 4; ++g) {  // pixels 4g .. 4g+3
+    __m128 f[3];
+    for (int k = 0; k < 3; ++k)
+      f[k] = _mm_cvtepi32_ps((g & 1) ? _mm_unpackhi_epi16(w[k][g >> 1], Zero())
+                                     : _mm_unpacklo_epi16(w[k][g >> 1], Zero()));
+    for (int i = 0; i < 3; ++i) v[i][g] = _mm_cvtps_epi32(Min(b.Out(i, f[0], f[1], f[2]), hi255));
+  }
   for (int i = 0; i < 3; ++i)
     o[i] = _mm_packus_epi16(_mm_packs_epi32(v[i][0], v[i][1]), _mm_packs_epi32(v[i][2], v[i][3]));
   if constexpr (L == Lay::kC3)
