@@ -125,7 +125,20 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
   std::memcpy(p, t, n);
 }
 
-// ---- scalar words at any alignment --------------------------------------------------------------
+// ---- streaming stores -------------------------------------------------------------------------
+// 16 bytes with a non-temporal (streaming) store that bypasses the caches; p is 16-byte
+// aligned. A routine that streams issues StoreFence() before it returns, so its output is
+// ordered before any later store of the calling thread.
+inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+// 8 bytes to an 8-byte aligned address with a non-temporal store from a general register
+// (movnti), so no multimedia state is touched.
+inline void StoreStream8(void* p, int64_t v) {
+  _mm_stream_si64(static_cast<long long*>(p), static_cast<long long>(v));
+}
+inline void StoreFence() { _mm_sfence(); }
+
+
+// ---- scalar words at any alignment -----------------------------------------------------------
 
 // A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
 inline uint16_t LoadWord(const void* p) {
@@ -364,6 +377,17 @@ inline __m128i OddBytes(__m128i v) { return _mm_srli_epi16(v, 8); }
 
 // ---- re-interleaving ----------------------------------------------------------------------------
 
+// Two channels of 16 pixels (bytes) to 32 bytes at p, pixel-major.
+template <bool Aligned = false>
+inline void Merge2x16(uint8_t* p, __m128i c0, __m128i c1) {
+  Store16<Aligned>(p, _mm_unpacklo_epi8(c0, c1));
+  Store16<Aligned>(p + 16, _mm_unpackhi_epi8(c0, c1));
+}
+// Two channels of 8 pixels as 16-bit lanes of 0..255 to one register of 8 two-byte pixels.
+inline __m128i Merge2Lanes8(__m128i c0, __m128i c1) {
+  return _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+}
+
 // Three channels of 16 pixels (bytes) to 48 bytes at p, pixel-major.
 template <bool Aligned = false>
 inline void Merge3x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
@@ -438,19 +462,27 @@ inline void Merge4x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3
   for (int k = 0; k < 4; ++k) Store16<Aligned>(p + 16 * k, o[k]);
 }
 
+// Four channels of 8 pixels as 16-bit lanes (saturated to 0..255 by the packs) to 32 bytes at p.
+template <bool Aligned = false>
+inline void Merge4Lanes8(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+  __m128i o0, o1;
+  Interleave4x8(_mm_packus_epi16(c0, c2), _mm_packus_epi16(c1, c3), o0, o1);
+  Store16<Aligned>(p, o0);
+  Store16<Aligned>(p + 16, o1);
+}
+
 // Bytes 0..2 of each 32-bit lane of v to p, p + 4, p + 8, p + 12 (four pixels of four bytes);
 // the fourth byte of every pixel is not written (a 16-bit and an 8-bit store per pixel), so a
 // caller may keep other data there.
 inline void Store3Of4(uint8_t* p, __m128i v) {
   const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
   const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-  const uint64_t px[2] = {lo, hi};
-  for (int k = 0; k < 2; ++k) {
-    const uint16_t w0 = static_cast<uint16_t>(px[k]), w1 = static_cast<uint16_t>(px[k] >> 32);
-    std::memcpy(p + 8 * k, &w0, 2);
-    p[8 * k + 2] = static_cast<uint8_t>(px[k] >> 16);
-    std::memcpy(p + 8 * k + 4, &w1, 2);
-    p[8 * k + 6] = static_cast<uint8_t>(px[k] >> 48);
+  const uint32_t w[4] = {static_cast<uint32_t>(lo), static_cast<uint32_t>(lo >> 32),
+                         static_cast<uint32_t>(hi), static_cast<uint32_t>(hi >> 32)};
+  for (int i = 0; i < 4; ++i) {
+    const uint16_t b01 = static_cast<uint16_t>(w[i]);
+    std::memcpy(p + 4 * i, &b01, 2);
+    p[4 * i + 2] = static_cast<uint8_t>(w[i] >> 16);
   }
 }
 

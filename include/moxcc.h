@@ -1131,6 +1131,68 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                         MoxImageSize imageSize);
 
+/* ----- Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey ----- */
+
+/* Conversions between luma/chroma layouts and samplings without any colour transform: every
+   output byte is a copy of one input byte. Layouts:
+   - packed 4:2:2 (C2), 2*w bytes per row, pixel pair i at bytes 4i..4i+3: YCbCr422 Y(2i), Cb(i),
+     Y(2i+1), Cr(i) (YUY2); YCrCb422 Y(2i), Cr(i), Y(2i+1), Cb(i); CbYCr422 Cb(i), Y(2i), Cr(i),
+     Y(2i+1) (UYVY);
+   - three planes (P3): an array of three plane pointers and an array of three byte pitches,
+     plane p always with pitch p; order Y, Cb, Cr (Y, Cr, Cb for an operand named YCrCb);
+   - two planes (P2): luma pointer and pitch, then one chroma plane of Cb (even bytes), Cr (odd
+     bytes) pairs with its pitch (NV12 for 4:2:0).
+   Chroma sampling of a w x h region: 4:2:2 w/2 x h, 4:2:0 w/2 x h/2 (chroma row k serves luma
+   rows 2k and 2k+1), 4:1:1 w/4 x h (sample j covers pixels 4j..4j+3 of its row).
+   Checks, in this order: every pointer operand, plane array, plane pointer and pitch array
+   null -> moxErrNullPointer; then the size rule of the function -> moxErrBadSize. Pitch values
+   are never tested (zero or negative pitches are used as given). Unless a function says
+   otherwise, incomplete chroma blocks are dropped: the width (and, for 4:2:0 and 4:1:1-to-4:2:0
+   forms, the height) is rounded down to the block and the dropped columns and rows are not
+   written; the result is still moxOk. Where a function "passes the height untested", a height
+   of 0 or less writes nothing and returns moxOk. Large conversions may write with streaming
+   (non-temporal) stores followed by a store fence; the bytes are the same.
+   - CbYCr422ToYCbCr422_8u_C2R, YCbCr422ToCbYCr422_8u_C2R: the two bytes of every 16-bit unit
+     exchanged. YCbCr422ToYCrCb422_8u_C2R: the two chroma bytes of each group exchanged. Width
+     rounded down to even; C2R size rule: width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_C2R: width < 2 only (height passed untested).
+   - CbYCr422ToYCbCr422_8u_C2P3R: CbYCr422 to Y, Cb, Cr 4:2:2 planes. YCbCr422_8u_C2P3R:
+     YCbCr422 to Y, Cb, Cr planes. YCrCb422ToYCbCr422_8u_C2P3R: YCrCb422 to Y, Cb, Cr planes
+     (plane 1 from byte 4i+3, plane 2 from byte 4i+1). Width < 2 or height < 1 -> moxErrBadSize;
+     width rounded down to even.
+   - YCbCr422ToCbYCr422_8u_P3C2R, YCbCr422_8u_P3C2R (to YCbCr422), YCbCr422ToYCrCb422_8u_P3C2R:
+     Y, Cb, Cr 4:2:2 planes to the packed order of the name; width rounded down to even.
+     YCbCr422ToCbYCr422_8u_P3C2R returns moxWarnSizeNotMultiple (+35) after converting when the
+     width is odd; the others moxOk. Width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_P3C2R: width < 2 only (height passed untested).
+   - YCbCr422ToGray_8u_C2C1R: the luma of a packed YCbCr422 (or YCrCb422) row: output byte x =
+     input byte 2x for every x < w, any width (an odd last pixel reads byte 2w-2). Width < 1 or
+     height < 1 -> moxErrBadSize. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+
 /* ----- Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered) ----- */
 
 /* 8-bit YCbCr (4:2:0, 4:2:2, 4:4:4) and YUV 4:2:0 sources to one little-endian Mox16u per
@@ -1207,6 +1269,142 @@ MOX_API MoxResult moxiYCbCr420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], co
 MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
                                                          const int srcPitch[3], Mox16u* dst,
                                                          int dstPitch, MoxImageSize regionSize);
+
+/* ===== Colour models: YCoCg and the colour twist ===== */
+
+/* The YCoCg and colour-twist functions check and address their operands as each section below
+   says (they do not follow the common rules of the colour-model section that comes after). */
+
+/* ----- RGB, BGR and SBGR to YCoCg ----- */
+
+/* Interleaved pixels to three planes dst[0] Y, dst[1] Co, dst[2] Cg, with one of two integer
+   transforms (>> is an arithmetic shift, a halving rounded toward minus infinity):
+     YCoCg:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1, Cg = (2G - R - B + 2) >> 2;
+     reversible (_Rev, lossless lifting): Co = R - B, t = B + (Co >> 1), Cg = G - t,
+                 Y = t + (Cg >> 1)   (t = floor((R + B) / 2), Y = floor((G + t) / 2)).
+   Sources: BGR and SBGR hold B, G, R in elements 0, 1, 2 (SBGR: signed 16-bit elements), RGB
+   holds R, G, B; C4 sources have a fourth element that is never read into the arithmetic.
+   Results, per form:
+   - moxiRGBToYCoCg_8u_C3P3R: byte planes, Y 0..255, Co and Cg stored + 128 and limited to 255
+     (only 256 changes: Co for R = 255, B = 0; Cg for G = 255, R = B = 0), so 1..255.
+   - 8u16s: Mox16s planes, exact (YCoCg: Y 0..255, Co, Cg -127..128; reversible: Co, Cg
+     -255..255).
+   - 16s32s: Mox32s planes, exact (YCoCg: Co, Cg -32767..32768; reversible: -65535..65535).
+   - 16s YCoCg: computed exactly, stored in Mox16s planes. Only Co = 32768 (R = 32767,
+     B = -32768) and Cg = 32768 (G = 32767, R = B = -32768) do not fit: in the first
+     w - (w mod 4) pixels of every row they are saturated to 32767, in the last w mod 4 pixels
+     they keep their low 16 bits (-32768).
+   - 16s reversible: every lifting step in 16-bit two's-complement arithmetic (each difference
+     and sum reduced to 16 bits, the shift applied to the reduced value); the planes still
+     determine R, G, B exactly (moxiYCoCgToSBGR_Rev_16s_* undoes them).
+   Operands: one byte pitch dstPitch for all three planes; srcPitch and dstPitch are byte counts
+   used exactly, of any sign and for every element type (16-bit and 32-bit rows may start at any
+   address). Rows whose source and plane addresses are 16-byte aligned and whose width is a
+   multiple of 8 are written with streaming stores by the 16s32s forms (same bytes; the function
+   ends with a store fence).
+   Results, checks in order: dst (the plane array) null, src null, dst[0], dst[1], dst[2] null ->
+   moxErrNullPointer (moxiRGBToYCoCg_8u_C3P3R tests src first: the same code); then a width or
+   height below 1 -> moxErrBadSize, except in moxiSBGRToYCoCg_16s32s_C4P3R,
+   moxiSBGRToYCoCg_Rev_16s32s_C4P3R, moxiSBGRToYCoCg_Rev_16s_C3P3R and
+   moxiSBGRToYCoCg_Rev_16s_C4P3R, which return moxOk for any width or height below 1 (negative
+   included) and write nothing. Pitches are not checked. Otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C3P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C4P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C3P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C4P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C3P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C4P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C3P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C4P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+
+/* ----- YCoCg to RGB, BGR and SBGR ----- */
+
+/* Three planes src[0] Y, src[1] Co, src[2] Cg (one byte pitch srcPitch for all three) to
+   interleaved pixels, the inverses of the forward functions above. All arithmetic is integer:
+     YCoCg:      R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg;
+     reversible (_Rev): t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >> 1), R = B + Co
+                 (>> an arithmetic shift: -3 >> 1 is -2).
+   Storing the exact results:
+   - 16s8u: each result is reduced modulo 65536, read as a signed 16-bit value and clamped to
+     0..255, so a sum that leaves the 16-bit range wraps before the clamp (Y = 32767, Cg = 1
+     gives G = 32768, read as -32768, written 0).
+   - 16s and 32s16s: each result reduced modulo 65536 and stored as Mox16s, never saturated
+     (Y = 32767, Co = 1, Cg = 0 gives R = -32768; 32-bit planes with Y = 65535, Co = Cg = 0
+     give -1 in every channel).
+   - moxiYCoCgToRGB_8u_P3C3R: byte planes with Co and Cg offset by 128, R, G, B order:
+     R = clamp(Y + Co - Cg), G = clamp(Y + Cg - 128), B = clamp(Y - Co - Cg + 256), clamp to
+     0..255 (Y = Co = Cg = 0 gives 0, 0, 255).
+   Destination: B, G, R (moxiYCoCgToRGB_8u_P3C3R: R, G, B) per pixel; the C4 forms write alpha
+   into the fourth element of every pixel. The reversible functions undo the reversible forward
+   functions exactly: 8u pixels through Mox16s planes and 16s pixels through Mox16s or Mox32s
+   planes come back unchanged (with Mox16s planes both directions wrap alike).
+   Pitches are byte counts used as they are, of any sign (rows may start at any address). Rows
+   whose four addresses are 16-byte aligned and whose width is a multiple of 8 are written with
+   streaming stores by the 32s16s forms (same bytes; the function ends with a store fence).
+   Results, checks in order: src (the plane array) null, dst null, src[0], src[1], src[2] null
+   -> moxErrNullPointer; then, only in moxiYCoCgToSBGR_16s_P3C4R, moxiYCoCgToSBGR_32s16s_P3C3R
+   and moxiYCoCgToSBGR_32s16s_P3C4R, a width or height below 1 -> moxErrBadSize. The other ten
+   return moxOk for any width or height below 1 (negative included) and write nothing. Nothing
+   else is checked. Otherwise moxOk. */
+MOX_API MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                 Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C3R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C4R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                               Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize, Mox16s alpha);
 
 /* ===== Colour models ===== */
 
@@ -1606,6 +1804,166 @@ MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, M
                                               int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize regionSize);
+
+/* YUV 4:2:0, three planes: src[0] Y, src[1] U, src[2] V (ceil(w/2) x ceil(h/2)), one pitch
+   per plane in srcPitch; pixel (x, y) uses sample x / 2 of chroma row y / 2.
+   - Dither forms: every pixel Q13.
+   - Plain forms: the last column of an odd width and the last row of an odd height Q16, every
+     other pixel Q13 (a region one pixel wide or one row high is all Q16). */
+MOX_API MoxResult moxiYUV420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
+
+/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
+   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
+   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
+     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
+     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
+   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
+     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
+     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
+     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
+   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
+     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
+   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+
+/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
+
+/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
+   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
+   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
+   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
+   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
+   (moxOk).
+   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
+     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
+     2, odd bytes from plane 1).
+   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
+     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
+     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
+     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
+   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
 
 /* ===== end of exports ===== */
 
