@@ -180,7 +180,8 @@ struct ChromaFromPlanes411 {
   const uint8_t* p2;
   template <int N>
   Run<N> Vector(ptrdiff_t x) const {
-    const Run<N / 2> q = InterleaveBytes<N / 4>(LoadRun<N / 4>(p1 + x / 4), LoadRun<N / 4>(p2 + x / 4));
+    const Run<N / 2> q =
+        InterleaveBytes<N / 4>(LoadRun<N / 4>(p1 + x / 4), LoadRun<N / 4>(p2 + x / 4));
     return InterleaveWords<N / 2>(q, q);
   }
   uint8_t First(ptrdiff_t i) const { return p1[i / 2]; }
@@ -240,7 +241,9 @@ inline void SplitRow(const uint8_t* s, uint8_t* a, uint8_t* b, ptrdiff_t n) {
 template <class CopyFn>
 inline void CopyRows(CopyFn copyRow, const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                      int32_t dstPitch, int32_t w, int32_t h, int32_t stream) {
-  ForRows(h, [&](ptrdiff_t y) { copyRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, stream); });
+  ForRows(h, [&](ptrdiff_t y) {
+    copyRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, stream);
+  });
 }
 
 // Exchanges planes 1 and 2 of a three-plane operand, pointer and pitch together, when `swap`.
