@@ -200,7 +200,7 @@ using namespace mox::layout;
 MoxResult mox::impl::moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    CbYCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
@@ -209,7 +209,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstLuma, dstChroma)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    CbYCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                                    dstChromaPitch, w, h);
@@ -219,7 +219,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    CbYCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
@@ -228,7 +228,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    CbYCr422ToYCrCb420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
@@ -237,7 +237,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstLuma, dstChroma)), Rule::F, regionSize,
+  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr411Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                                    dstChromaPitch, w, h);
@@ -248,7 +248,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::D, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::D, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
@@ -257,7 +257,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
@@ -266,7 +266,7 @@ MoxResult mox::impl::moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstLuma, dstChroma)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                                    dstChromaPitch, w, h);
@@ -276,7 +276,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
@@ -285,7 +285,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
@@ -294,7 +294,7 @@ MoxResult mox::impl::moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCrCb420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
@@ -307,8 +307,8 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::F, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::F, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                                    dstChromaPitch, w, h);
                  });
@@ -317,19 +317,18 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-      Rule::F, regionSize, [&](int32_t w, int32_t h) {
-        YCbCr422ToYCbCr411Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
-      });
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::F, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr422ToYCbCr411Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
+                 });
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                                    dstChromaPitch, w, h);
                  });
@@ -338,9 +337,8 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-      Rule::A, regionSize, [&](int32_t w, int32_t h) {
-        YCbCr422ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
-      });
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr422ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
+                 });
 }

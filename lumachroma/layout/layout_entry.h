@@ -107,6 +107,27 @@ inline MoxResult TwoStepChecks(const First& first, MoxImageSize s, const Planes&
   return FirstFailure(first, SizeCheck(s, 1, 1), planes, RuleCheck(Rule::T, s));
 }
 
+// A three-plane operand for PointerTests: the plane array and each of its three planes.
+template <class T>
+struct ThreePlanes {
+  T* const* planes;
+};
+template <class T>
+inline ThreePlanes<T> Planes(T* const* planes) {
+  return {planes};
+}
+inline bool Missing(const void* p) { return p == nullptr; }
+template <class T>
+inline bool Missing(ThreePlanes<T> a) {
+  return PlanesNull(a.planes, 3);
+}
+// The pointer tests of an export: moxErrNullPointer when any operand is null (single pointers,
+// pitch arrays, and plane arrays given as Planes(array) together with their planes), else moxOk.
+template <class... Operand>
+inline MoxResult PointerTests(const Operand&... operands) {
+  return (Missing(operands) || ...) ? moxErrNullPointer : moxOk;
+}
+
 // The steps after the pointer tests: `pointers` (the result of the pointer tests), then the
 // rule's size tests, then kernel(W, H) with the reduced region; moxOk after the kernel.
 template <class Kernel>

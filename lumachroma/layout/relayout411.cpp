@@ -265,21 +265,17 @@ void YCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch, u
 template <class K>
 MoxResult FromTwoPlanes(const Mox8u* srcLuma, const Mox8u* srcChroma, Mox8u* const dst[3],
                         const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)), rule,
-                 size, kernel);
+  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), rule, size, kernel);
 }
 template <class K>
 MoxResult PlanesToTwoPlanes(const Mox8u* const src[3], const int srcPitch[3], const Mox8u* dstLuma,
                             const Mox8u* dstChroma, Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)), rule,
-                 size, kernel);
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), rule, size, kernel);
 }
 template <class K>
 MoxResult PlanesToPlanes(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
                          const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), rule,
-      size, kernel);
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), rule, size, kernel);
 }
 
 }  // namespace
@@ -418,7 +414,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dst)), Rule::F, regionSize,
+  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr411ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
                                                    dst, dstPitch, w, h);
@@ -428,7 +424,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int s
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
@@ -437,7 +433,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 1);
                  });

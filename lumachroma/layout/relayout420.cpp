@@ -199,7 +199,7 @@ MoxResult mox::impl::moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dst)), Rule::A, regionSize,
+  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr420ToCbYCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
                                                    dst, dstPitch, w, h);
@@ -210,7 +210,7 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dst)), Rule::A, regionSize,
+  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr420ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
                                                    dst, dstPitch, w, h);
@@ -221,8 +221,8 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr420ToYCbCr422Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
                                                    dst, dstPitch, w, h);
                  });
@@ -231,21 +231,19 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int s
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-      Rule::A, regionSize, [&](int32_t w, int32_t h) {
-        YCbCr420ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 0);
-      });
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr420ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 0);
+                 });
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-      Rule::A, regionSize, [&](int32_t w, int32_t h) {
-        YCbCr420ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 1);
-      });
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr420ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 1);
+                 });
 }
 
 // Rule T: the luma, chroma and plane-array pointers (and the pitch array), then W or H below 1,
@@ -266,8 +264,8 @@ MoxResult mox::impl::moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitc
                                            const Mox8u* srcChroma, int srcChromaPitch,
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
                                          dstPitch, w, h);
                  });
@@ -276,8 +274,8 @@ MoxResult mox::impl::moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitc
 MoxResult mox::impl::moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
                                            int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                          dstChromaPitch, w, h);
                  });
@@ -287,8 +285,8 @@ MoxResult mox::impl::moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCrCb420ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                                    dstChromaPitch, w, h);
                  });
@@ -298,7 +296,7 @@ MoxResult mox::impl::moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCrCb420ToCbYCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
                  });
@@ -307,7 +305,7 @@ MoxResult mox::impl::moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCrCb420ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
                  });
