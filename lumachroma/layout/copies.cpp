@@ -20,6 +20,13 @@ template <int N>
 inline void Move(const uint8_t* s, uint8_t* d) {
   std::memcpy(d, s, N);
 }
+// N bytes, then both pointers past them.
+template <int N>
+inline void Step(const uint8_t*& s, uint8_t*& d) {
+  Move<N>(s, d);
+  s += N;
+  d += N;
+}
 
 inline __m128i LoadU(const uint8_t* p) { return simd::Load16<false>(p); }
 inline __m128i LoadA(const uint8_t* p) { return simd::Load16<true>(p); }
@@ -99,16 +106,8 @@ void CopyRowBody(const uint8_t* s, uint8_t* d, int32_t length, int32_t stream) {
     if (n == 0) return;
   }
   for (; n >= 8; n -= 8, s += 8, d += 8) Move<8>(s, d);
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4;
-    d += 4;
-  }
-  if (n & 2) {
-    Move<2>(s, d);
-    s += 2;
-    d += 2;
-  }
+  if (n & 4) Step<4>(s, d);
+  if (n & 2) Step<2>(s, d);
   if (n & 1) *d = *s;
 }
 
@@ -123,31 +122,15 @@ inline void OrdinaryTail(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
       s += bit;
       d += bit;
     }
-  if (n & 8) {
-    Move<8>(s, d);
-    s += 8;
-    d += 8;
-  }
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4;
-    d += 4;
-  }
+  if (n & 8) Step<8>(s, d);
+  if (n & 4) Step<4>(s, d);
   LastBytesBackwards(s, d, n);
 }
 
 void OrdinaryRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   if (n < 16) {
-    if (n & 8) {
-      Move<8>(s, d);
-      s += 8;
-      d += 8;
-    }
-    if (n & 4) {
-      Move<4>(s, d);
-      s += 4;
-      d += 4;
-    }
+    if (n & 8) Step<8>(s, d);
+    if (n & 4) Step<4>(s, d);
     LastBytesBackwards(s, d, n);
     return;
   }
@@ -156,16 +139,16 @@ void OrdinaryRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     n -= 1;
   }
   if (Addr(d) & 2) {
-    Move<2>(s, d);
-    s += 2, d += 2, n -= 2;
+    Step<2>(s, d);
+    n -= 2;
   }
   if (Addr(d) & 4) {
-    Move<4>(s, d);
-    s += 4, d += 4, n -= 4;
+    Step<4>(s, d);
+    n -= 4;
   }
   if (Addr(d) & 8) {
-    Move<8>(s, d);
-    s += 8, d += 8, n -= 8;
+    Step<8>(s, d);
+    n -= 8;
   }
   if ((Addr(s) & 15) == 0)
     OrdinaryTail<Src::Aligned>(s, d, n);
@@ -191,31 +174,16 @@ void NarrowRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     StoreU(d, LoadU(s));
     s += 16, d += 16;
   }
-  if (n & 8) {
-    Move<8>(s, d);
-    s += 8, d += 8;
-  }
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4, d += 4;
-  }
+  if (n & 8) Step<8>(s, d);
+  if (n & 4) Step<4>(s, d);
   LastBytesBackwards(s, d, n);
 }
 
 // 8, 4, 2 and 1 bytes as the count's bits 3..0 require, forwards.
 inline void SmallForward(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
-  if (n & 8) {
-    Move<8>(s, d);
-    s += 8, d += 8;
-  }
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4, d += 4;
-  }
-  if (n & 2) {
-    Move<2>(s, d);
-    s += 2, d += 2;
-  }
+  if (n & 8) Step<8>(s, d);
+  if (n & 4) Step<4>(s, d);
+  if (n & 2) Step<2>(s, d);
   if (n & 1) *d = *s;
 }
 

@@ -227,8 +227,13 @@ std::vector<int> SweepWidths() {
   return w;
 }
 
-TEST(LayoutConversions, MatchTheReferenceInEveryZone) {
-  for (const LayoutExport& e : Exports()) {
+// The export table in groups, so that the groups run side by side.
+enum Group { kPacked422 = 0, kDecimation = 10, kRelayout420 = 25, kRelayout411 = 36, kEnd = 51 };
+
+void SweepGroup(int first, int last) {
+  ASSERT_EQ(Exports().size(), static_cast<size_t>(kEnd));
+  for (int i = first; i < last; ++i) {
+    const LayoutExport& e = Exports()[i];
     const RuleInfo r = InfoOf(e.rule);
     moxtest::SweepAxes axes;
     axes.widths.clear();
@@ -251,13 +256,23 @@ TEST(LayoutConversions, MatchTheReferenceInEveryZone) {
 // Large images: the streaming thresholds of every kernel are passed (pitch sums times height
 // above 512 KiB, areas above 348603 and 512 Ki pixels), with 16-aligned rows and pitches (the
 // aligned kernels) and with unaligned ones.
-TEST(LayoutConversions, StreamingAndAlignedFormsWriteTheSameBytes) {
-  for (const LayoutExport& e : Exports()) {
+void LargeGroup(int first, int last) {
+  for (int i = first; i < last; ++i) {
+    const LayoutExport& e = Exports()[i];
     SCOPED_TRACE(e.name);
     CheckCase(e, {1024, 520}, Pitch::Padded, {0, 0}, Guard::Bytes, 7);
     CheckCase(e, {1022, 521}, Pitch::Padded, {3, 1}, Guard::Bytes, 8);
   }
 }
+
+TEST(LayoutConversions, Packed422MatchesTheReference) { SweepGroup(kPacked422, kDecimation); }
+TEST(LayoutConversions, DecimationMatchesTheReference) { SweepGroup(kDecimation, kRelayout420); }
+TEST(LayoutConversions, Relayout420MatchesTheReference) { SweepGroup(kRelayout420, kRelayout411); }
+TEST(LayoutConversions, Relayout411MatchesTheReference) { SweepGroup(kRelayout411, kEnd); }
+TEST(LayoutConversions, Packed422LargeImages) { LargeGroup(kPacked422, kDecimation); }
+TEST(LayoutConversions, DecimationLargeImages) { LargeGroup(kDecimation, kRelayout420); }
+TEST(LayoutConversions, Relayout420LargeImages) { LargeGroup(kRelayout420, kRelayout411); }
+TEST(LayoutConversions, Relayout411LargeImages) { LargeGroup(kRelayout411, kEnd); }
 
 // Every pointer test, then the size rule; a failing call writes nothing.
 struct ErrArgs : moxtest::Watched {
@@ -395,6 +410,33 @@ TEST(LayoutConversions, ZeroSourcePitchRepeatsTheFirstRow) {
   for (int r = 0; r < 3; ++r)
     EXPECT_EQ(std::vector<uint8_t>(out[r], out[r] + 8),
               (std::vector<uint8_t>{1, 5, 2, 7, 3, 6, 4, 8}));
+}
+
+}  // namespace
+}  // namespace layouttest
+
+namespace layouttest {
+namespace {
+
+// 4:1:1 planes taken to 4:2:0 planes and back give the first chroma planes byte for byte.
+TEST(LayoutConversions, Relayout411To420AndBackIsExact) {
+  const int w = 40, h = 6;
+  Buffers src(kP3_411, w, h, Pitch::Padded, 1, Guard::Bytes, 41, "src");
+  Buffers mid(kP3_420, w, h, Pitch::Negative, 2, Guard::Bytes, 42, "mid");
+  Buffers back(kP2_411, w, h, Pitch::Padded, 3, Guard::Bytes, 43, "back");
+  ASSERT_EQ(
+      moxiYCbCr411ToYCbCr420_8u_P3R(src.op.cplanes(), src.op.pitch, mid.op.p, mid.op.pitch, {w, h}),
+      moxOk);
+  ASSERT_EQ(
+      moxiYCbCr420ToYCbCr411_8u_P3P2R(mid.op.cplanes(), mid.op.pitch, back.op.p[0],
+                                      back.op.pitch[0], back.op.p[1], back.op.pitch[1], {w, h}),
+      moxOk);
+  EXPECT_EQ(back.planes[0].region(), src.planes[0].region());
+  for (int y = 0; y < h; ++y)
+    for (int j = 0; j < w / 4; ++j) {
+      EXPECT_EQ(back.planes[1].row(y)[2 * j], src.planes[1].row(y)[j]) << y << " " << j;
+      EXPECT_EQ(back.planes[1].row(y)[2 * j + 1], src.planes[2].row(y)[j]) << y << " " << j;
+    }
 }
 
 }  // namespace
