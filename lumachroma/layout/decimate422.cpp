@@ -72,8 +72,8 @@ void YCbCr422ToYCbCr411Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8
 void YCbCr422ToYCbCr411Image_8u_C2P2(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
                                      int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
                                      int32_t w, int32_t h) {
-  const bool stream =
-      Area(3 * w + w / 2, h) >= 0x180001 && AllMultiple16(luma, lumaPitch, chroma, chromaPitch);
+  const bool stream = SaturatedProduct(3 * static_cast<int64_t>(w) + w / 2, h) >= 0x180001 &&
+                      AllMultiple16(luma, lumaPitch, chroma, chromaPitch);
   auto rows = [&](auto store) {
     constexpr St S = decltype(store)::value;
     ForRows(h, [&](ptrdiff_t y) {

@@ -263,10 +263,17 @@ struct Planes3 {
 using SrcPlanes = Planes3<const uint8_t*>;
 using DstPlanes = Planes3<uint8_t*>;
 
-// Streaming thresholds compare signed sums of pitches times the height, formed in 64 bits.
+// Streaming thresholds compare signed products (sums of pitches times the height, areas) formed
+// in 64 bits, saturated so that no operand values overflow: a x b with |a| < 2^62.
+inline int64_t SaturatedProduct(int64_t a, int64_t b) {
+  if (a == 0 || b == 0) return 0;
+  const int64_t limit = INT64_MAX / (b < 0 ? -b : b);
+  if ((a < 0 ? -a : a) > limit) return (a < 0) == (b < 0) ? INT64_MAX : INT64_MIN;
+  return a * b;
+}
 template <class... I>
 inline int64_t PitchSumTimes(int32_t h, I... pitch) {
-  return (static_cast<int64_t>(pitch) + ...) * h;
+  return SaturatedProduct((static_cast<int64_t>(pitch) + ...), h);
 }
 inline int64_t Area(int32_t w, int32_t h) { return static_cast<int64_t>(w) * h; }
 

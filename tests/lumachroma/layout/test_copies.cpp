@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lumachroma/layout/copies.h"
+#include "lumachroma/layout/layout_rows.h"
 #include "support/harness.h"
 
 namespace {
@@ -241,6 +242,20 @@ TEST(PlaneCopy, FrontsTestTheirArgumentsAndCopy) {
     EXPECT_TRUE(moxtest::BytesEqual(b.region(), a.region(), 100));
     EXPECT_TRUE(b.guardsIntact());
   }
+}
+
+// The streaming thresholds of the layout kernels: pitch sums times the height in 64 bits,
+// saturated, so extreme pitches and heights neither overflow nor wrap into a false decision.
+TEST(StreamingThresholds, ProductsSaturate) {
+  EXPECT_EQ(PitchSumTimes(129, 2048, 2048), 528384);
+  EXPECT_EQ(PitchSumTimes(128, 2048, 2048), 524288);
+  EXPECT_EQ(PitchSumTimes(-3, 2048, 2048), -12288);
+  EXPECT_EQ(PitchSumTimes(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), INT64_MAX);
+  EXPECT_EQ(PitchSumTimes(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), INT64_MIN);
+  EXPECT_EQ(PitchSumTimes(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN), INT64_MAX);
+  EXPECT_EQ(PitchSumTimes(0, INT32_MIN, INT32_MIN), 0);
+  EXPECT_EQ(SaturatedProduct(3 * static_cast<int64_t>(INT32_MAX) + INT32_MAX / 2, INT32_MAX),
+            INT64_MAX);
 }
 
 }  // namespace
