@@ -64,6 +64,11 @@ inline __m128i TruncToI32x4(__m128 v) { return _mm_cvttps_epi32(v); }
 // Current-mode conversion (cvtss2si, cvtps2dq): the caller's rounding field decides.
 inline int32_t CurrentToI32(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
 inline __m128i CurrentToI32x4(__m128 v) { return _mm_cvtps_epi32(v); }
+// A double rounded to float in the current mode (cvtsd2ss): never a C++ cast, whose result for
+// a value outside the float range is undefined.
+inline float CurrentToF32(double v) {
+  return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));
+}
 
 // ---- reciprocal ------------------------------------------------------------------------------
 
