@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "common/simd.h"
-#include "common/simd16.h"
 
 namespace mox {
 namespace layout {
