@@ -7,10 +7,10 @@
 // Rules these helpers encode, so kernels can state their arithmetic by calling them:
 // - One rounded SSE operation per call, in the order written; nothing is fused or reassociated
 //   (the library is built with -ffp-contract=off).
-// - Truncation is cvttps2dq (scalar: TruncToInt32 of common/fp_convert.h), current-mode
-//   conversion cvtps2dq (scalar: RoundToInt32) under the caller's MXCSR rounding field;
-//   out-of-range and NaN inputs give 0x80000000 (the "integer indefinite" value), never undefined
-//   behaviour. Nothing here reads or writes MXCSR.
+// - Truncation is cvttss2si / cvttps2dq / cvttsd2si, current-mode conversion is cvtss2si /
+//   cvtps2dq under the caller's MXCSR rounding field; out-of-range and NaN inputs give
+//   0x80000000 (the "integer indefinite" value), never undefined behaviour. Nothing here reads
+//   or writes MXCSR.
 // - minps(a, b) is (a < b ? a : b) and maxps(a, b) is (a > b ? a : b): when either operand is
 //   NaN the result is the second operand. Min/Max below keep exactly that operand order.
 #ifndef MOXCC_COMMON_FLOAT_SIMD_H
@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/fp_convert.h"
 #include "common/simd.h"
 
 namespace mox {
@@ -58,11 +57,18 @@ inline void StoreD1(double* p, __m128d v) { StoreElem<double>(p, _mm_cvtsd_f64(v
 
 // ---- conversions to integers -----------------------------------------------------------------
 
-// Four lanes at once; the scalar forms are TruncToInt32 / RoundToInt32 of common/fp_convert.h.
-// Truncation toward zero (cvttps2dq).
+// Truncation toward zero (cvttss2si, cvttsd2si, cvttps2dq).
+inline int32_t TruncToI32(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
+inline int32_t TruncToI32(double v) { return _mm_cvttsd_si32(_mm_set_sd(v)); }
 inline __m128i TruncToI32x4(__m128 v) { return _mm_cvttps_epi32(v); }
-// Current-mode conversion (cvtps2dq): the caller's rounding field decides.
+// Current-mode conversion (cvtss2si, cvtps2dq): the caller's rounding field decides.
+inline int32_t CurrentToI32(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
 inline __m128i CurrentToI32x4(__m128 v) { return _mm_cvtps_epi32(v); }
+// A double rounded to float in the current mode (cvtsd2ss): never a C++ cast, whose result for
+// a value outside the float range is undefined.
+inline float CurrentToF32(double v) {
+  return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));
+}
 
 // ---- reciprocal ------------------------------------------------------------------------------
 

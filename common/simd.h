@@ -125,6 +125,18 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
   std::memcpy(p, t, n);
 }
 
+// ---- streaming stores -------------------------------------------------------------------------
+// 16 bytes with a non-temporal (streaming) store that bypasses the caches; p is 16-byte
+// aligned. A routine that streams issues StoreFence() before it returns, so its output is
+// ordered before any later store of the calling thread.
+inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+// 8 bytes to an 8-byte aligned address with a non-temporal store from a general register
+// (movnti), so no multimedia state is touched.
+inline void StoreStream8(void* p, int64_t v) {
+  _mm_stream_si64(static_cast<long long*>(p), static_cast<long long>(v));
+}
+inline void StoreFence() { _mm_sfence(); }
+
 // ---- scalar words at any alignment --------------------------------------------------------------
 
 // A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
@@ -464,13 +476,12 @@ inline void Merge4Lanes8(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i
 inline void Store3Of4(uint8_t* p, __m128i v) {
   const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
   const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-  const uint64_t px[2] = {lo, hi};
-  for (int k = 0; k < 2; ++k) {
-    const uint16_t w0 = static_cast<uint16_t>(px[k]), w1 = static_cast<uint16_t>(px[k] >> 32);
-    std::memcpy(p + 8 * k, &w0, 2);
-    p[8 * k + 2] = static_cast<uint8_t>(px[k] >> 16);
-    std::memcpy(p + 8 * k + 4, &w1, 2);
-    p[8 * k + 6] = static_cast<uint8_t>(px[k] >> 48);
+  const uint32_t w[4] = {static_cast<uint32_t>(lo), static_cast<uint32_t>(lo >> 32),
+                         static_cast<uint32_t>(hi), static_cast<uint32_t>(hi >> 32)};
+  for (int i = 0; i < 4; ++i) {
+    const uint16_t b01 = static_cast<uint16_t>(w[i]);
+    std::memcpy(p + 4 * i, &b01, 2);
+    p[4 * i + 2] = static_cast<uint8_t>(w[i] >> 16);
   }
 }
 

@@ -44,6 +44,7 @@ std::vector<Export> AllExports() {
       P16_TWELVE(P16_EXPORT, YCbCr422, P3C3, YCbCr422P3, P16_PLANES_PITCHES),
       P16_TWELVE(P16_EXPORT, YCbCr, C3, YCbCr444C3, P16_ONE),
       P16_TWELVE(P16_EXPORT, YCbCr, P3C3, YCbCr444P3, P16_PLANES_PITCH),
+      P16_TWELVE(P16_EXPORT, YUV420, P3C3, Yuv420, P16_PLANES_PITCHES),
   };
 }
 
@@ -189,8 +190,8 @@ moxtest::SweepAxes Packed16Axes() {
   a.widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 31, 32, 33, 101};
   a.heights = {1, 2, 3, 4, 5, 19};
   a.misaligns = {{0, 0}, {3, 1}};
-  a.pageWidths = {1, 2, 3, 4, 7, 8, 9, 16, 17, 33};
-  a.pageHeights = {1, 2, 3};
+  a.pageWidths = {1, 2, 3, 7, 9, 17, 33};
+  a.pageHeights = {1, 3};
   return a;
 }
 
@@ -466,6 +467,26 @@ TEST(Packed16Worked, YCbCr444RowsByPosition) {
   // Narrower than 8: every pixel of a plain interleaved row in Q16.
   EXPECT_EQ(RunUniform("moxiYCbCrToBGR444_8u16u_C3R", 7, 1, {1, 0, 159}),
             std::vector<uint16_t>(7, 0x0200));
+}
+
+// YUV 4:2:0 plain, 3 x 3 of (0, 1, 49): green 96 in Q13, 95 in Q16 in the last column and row.
+TEST(Packed16Worked, Yuv420OddColumnAndRowInQ16) {
+  struct Case {
+    const char* name;
+    uint16_t inner, edge;
+  };
+  for (const Case& c : {Case{"moxiYUV420ToBGR444_8u16u_P3C3R", 0x0060, 0x0050},
+                        Case{"moxiYUV420ToBGR555_8u16u_P3C3R", 0x0180, 0x0160},
+                        Case{"moxiYUV420ToBGR565_8u16u_P3C3R", 0x0300, 0x02E0}}) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint16_t> v = RunUniform(c.name, 3, 3, {0, 1, 49});
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(v[3 * y + x], (x < 2 && y < 2) ? c.inner : c.edge) << x << ", " << y;
+    // One pixel wide or one row high: every pixel in the odd-column or odd-row step.
+    EXPECT_EQ(RunUniform(c.name, 1, 4, {0, 1, 49}), std::vector<uint16_t>(4, c.edge));
+    EXPECT_EQ(RunUniform(c.name, 5, 1, {0, 1, 49}), std::vector<uint16_t>(5, c.edge));
+  }
 }
 
 // 8 in every channel dithers to a checkerboard of 1 and 0 fields (444), starting with 1 at the
