@@ -35,6 +35,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,6 +84,19 @@ struct Export : Info {
   // For a family whose description holds the typed entry points itself.
   Export(const char* exportName, Info info)
       : Info(std::move(info)), record(&FindExport(exportName)), name(record->name) {}
+};
+
+// A test parameter that is an export prints as its name (not as bytes), and a parameterised
+// suite over exports can take ExportParamName as its name generator.
+template <class Sig, class Info>
+void PrintTo(const Export<Sig, Info>& e, std::ostream* os) {
+  *os << e.name;
+}
+struct ExportParamName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return info.param.name;
+  }
 };
 
 // ---- code paths -------------------------------------------------------------------------------

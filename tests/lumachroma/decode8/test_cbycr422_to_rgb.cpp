@@ -79,7 +79,7 @@ Bytes RunRow(const Export& e, const Bytes& src, int w) {
   return d.region();
 }
 
-TEST(DecCbYCr422, WhiteAndBlack) {
+TEST(CbYCr422ToRGB, WhiteAndBlack) {
   for (const Export& e : Exports()) {
     SCOPED_TRACE(e.name);
     const int w = 11;  // 8 vector pixels, one scalar pair, an odd last pixel
@@ -97,7 +97,7 @@ TEST(DecCbYCr422, WhiteAndBlack) {
   }
 }
 
-TEST(DecCbYCr422, OddLastPixelChroma) {
+TEST(CbYCr422ToRGB, OddLastPixelChroma) {
   for (const Export& e : Exports())
     moxtest::ForBothPaths(e.name, [&](int) {
       SCOPED_TRACE(e.name);
@@ -128,7 +128,7 @@ TEST(DecCbYCr422, OddLastPixelChroma) {
 
 // The 601 exports' two zones differ: e.g. (Y, Cb, Cr) = (100, 100, 100) in the vector blocks
 // and in a scalar pair.
-TEST(DecCbYCr422, ZonesUseTheirOwnForms) {
+TEST(CbYCr422ToRGB, ZonesUseTheirOwnForms) {
   const std::vector<Export> all = Exports();
   const Export& e = all[3];  // RGB C3, 601
   const Bytes src(20, 100);
@@ -138,7 +138,7 @@ TEST(DecCbYCr422, ZonesUseTheirOwnForms) {
 }
 
 // Exactly sized heap rows: reads or writes past a row's end hit the end of an allocation.
-TEST(DecCbYCr422, ExactBuffers) {
+TEST(CbYCr422ToRGB, ExactBuffers) {
   for (const Export& e : Exports())
     for (int w : moxtest::ZoneWidths()) {
       SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w));
@@ -154,7 +154,7 @@ TEST(DecCbYCr422, ExactBuffers) {
 
 // The four-byte exports pick an aligned routine when both pointers and pitches are multiples of
 // 16; it gives the same bytes as the unaligned one.
-TEST(DecCbYCr422, AlignedRoutineSameBytes) {
+TEST(CbYCr422ToRGB, AlignedRoutineSameBytes) {
   for (const Export& e : Exports()) {
     SCOPED_TRACE(e.name);
     const int w = 45, h = 3, bpp = e.c4 ? 4 : 3;
@@ -176,7 +176,7 @@ TEST(DecCbYCr422, AlignedRoutineSameBytes) {
   }
 }
 
-TEST(DecCbYCr422, ReferenceSweep) {
+TEST(CbYCr422ToRGB, ReferenceSweep) {
   for (const Export& e : Exports()) {
     SCOPED_TRACE(e.name);
     const int bpp = e.c4 ? 4 : 3;
@@ -196,7 +196,7 @@ TEST(DecCbYCr422, ReferenceSweep) {
   }
 }
 
-TEST(DecCbYCr422, ErrorOrder) {
+TEST(CbYCr422ToRGB, ErrorOrder) {
   using moxtest::PlaneArgs;
   const std::vector<moxtest::ErrorStep<PlaneArgs>> steps = {
       moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::NullSrcStep({0, 0}),

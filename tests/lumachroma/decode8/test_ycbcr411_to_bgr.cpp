@@ -109,7 +109,7 @@ Bytes RunConst(const Export& e, int w, int Y, int cb, int cr, MoxResult want = m
   return dst.region();
 }
 
-TEST(DecYCbCr411, WordsOfWhiteBlackAndNarrowFields) {
+TEST(YCbCr411ToBGR, WordsOfWhiteBlackAndNarrowFields) {
   moxtest::ForPathsOf({"moxiYCbCr411ToBGR555_8u16u_P3C3R", "moxiYCbCr411ToBGR565_8u16u_P3C3R"}, [&](int) {
     for (int w : {8, 5}) {
       const MoxResult res = w % 4 ? moxWarnSizeNotMultiple : moxOk;
@@ -135,7 +135,7 @@ TEST(DecYCbCr411, WordsOfWhiteBlackAndNarrowFields) {
 
 // The incomplete group takes the chroma of the last complete group; sample floor(w/4) is not
 // read (its bytes lie in the guard area with a random value).
-TEST(DecYCbCr411, IncompleteGroupUsesLastCompleteChroma) {
+TEST(YCbCr411ToBGR, IncompleteGroupUsesLastCompleteChroma) {
   for (const Export& e : Exports())
     for (int w : {5, 6, 7, 13, 15}) {
       SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w));
@@ -159,7 +159,7 @@ TEST(DecYCbCr411, IncompleteGroupUsesLastCompleteChroma) {
 
 // Exactly sized heap rows (chroma rows of floor(w/4) bytes): any access past a row's end, such
 // as the chroma sample of the incomplete group, hits the end of an allocation.
-TEST(DecYCbCr411, ExactBuffers) {
+TEST(YCbCr411ToBGR, ExactBuffers) {
   for (const Export& e : Exports())
     for (int w : moxtest::ZoneWidths()) {
       if (w < 4) continue;
@@ -179,7 +179,7 @@ TEST(DecYCbCr411, ExactBuffers) {
     }
 }
 
-TEST(DecYCbCr411, ReferenceSweep) {
+TEST(YCbCr411ToBGR, ReferenceSweep) {
   std::vector<Geometry> geoms;
   for (const Geometry& g : SweepGeometries())
     if (g.w >= 4) geoms.push_back(g);
@@ -209,7 +209,7 @@ TEST(DecYCbCr411, ReferenceSweep) {
   }
 }
 
-TEST(DecYCbCr411, ErrorOrder) {
+TEST(YCbCr411ToBGR, ErrorOrder) {
   struct Case {
     const char* what;
     int nullPtr;  // -1 none, 0..2 plane, 3 src array, 4 dst, 5 pitch array

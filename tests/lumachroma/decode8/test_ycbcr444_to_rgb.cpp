@@ -70,7 +70,7 @@ const Export& Find(const char* name) {
   throw std::runtime_error(name);
 }
 
-TEST(DecYCbCr444, WhiteRowOfFiveZones) {
+TEST(YCbCr444ToRGB, WhiteRowOfFiveZones) {
   const std::vector<Px> white(5, Px{235, 128, 128});
   moxtest::ForPathsOf(moxtest::NamesOf(Exports()), [&](int) {
     // interleaved source: 4 vector pixels rounded, then a truncating scalar one
@@ -94,7 +94,7 @@ TEST(DecYCbCr444, WhiteRowOfFiveZones) {
   });
 }
 
-TEST(DecYCbCr444, WorkedValuesBgrGVariants) {
+TEST(YCbCr444ToRGB, WorkedValuesBgrGVariants) {
   // both in the vector blocks (pixels 0..15) and in the per-pixel remainder (16..18)
   const std::vector<Px> grey(19, Px{100, 100, 100});
   moxtest::ForPathsOf({"moxiYCbCrToBGR_8u_P3C3R", "moxiYCbCrToBGR_8u_P3C4R"}, [&](int) {
@@ -107,7 +107,7 @@ TEST(DecYCbCr444, WorkedValuesBgrGVariants) {
   });
 }
 
-TEST(DecYCbCr444, BlackEverywhere) {
+TEST(YCbCr444ToRGB, BlackEverywhere) {
   const std::vector<Px> black(21, Px{16, 128, 128});
   for (const Export& e : Exports()) {
     const Bytes out = RunRow(e, black, 0x77);
@@ -118,11 +118,11 @@ TEST(DecYCbCr444, BlackEverywhere) {
   }
 }
 
-TEST(DecYCbCr444, ExactBuffers) {
+TEST(YCbCr444ToRGB, ExactBuffers) {
   for (const Export& e : Exports()) ExactBuffers(e);
 }
 
-TEST(DecYCbCr444, ReferenceSweep) {
+TEST(YCbCr444ToRGB, ReferenceSweep) {
   for (const Export& e : Exports()) {
     SweepExport(e);
     if (HasFatalFailure()) return;
@@ -130,7 +130,7 @@ TEST(DecYCbCr444, ReferenceSweep) {
 }
 
 // Planar destinations and sources with different alignments per plane give the same bytes.
-TEST(DecYCbCr444, PlanarMixedAlignment) {
+TEST(YCbCr444ToRGB, PlanarMixedAlignment) {
   const int w = 67, h = 3;
   const Export& e = Find("moxiYCbCrToRGB_8u_P3R");
   moxtest::Plane s0(w, h, Pitch::Padded, 0, 1), s1(w, h, Pitch::Padded, 0, 2), s2(w, h, Pitch::Padded, 0, 3);
@@ -161,7 +161,7 @@ TEST(DecYCbCr444, PlanarMixedAlignment) {
 
 const MoxImageSize kOk{8, 2};
 
-TEST(DecYCbCr444, ErrorOrderBgrPlanesBeforeSize) {
+TEST(YCbCr444ToRGB, ErrorOrderBgrPlanesBeforeSize) {
   const std::vector<ErrCase> cases = {
       {"null src", 3, -1, kOk, moxErrNullPointer},
       {"null dst", -1, 3, kOk, moxErrNullPointer},
@@ -180,7 +180,7 @@ TEST(DecYCbCr444, ErrorOrderBgrPlanesBeforeSize) {
     RunErrors(Find(n), cases);
 }
 
-TEST(DecYCbCr444, ErrorOrderRgb) {
+TEST(YCbCr444ToRGB, ErrorOrderRgb) {
   const std::vector<ErrCase> packed = {
       {"null src", 3, -1, kOk, moxErrNullPointer},
       {"null dst", -1, 3, kOk, moxErrNullPointer},

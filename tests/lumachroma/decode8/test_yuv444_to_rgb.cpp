@@ -64,7 +64,7 @@ struct Worked {
   Bytes q16AltTrunc;   // P3R and the scalar zone of P3C3R
 };
 
-TEST(DecYUV444, WorkedValuesPerZone) {
+TEST(YUV444ToRGB, WorkedValuesPerZone) {
   const std::vector<Worked> cases = {
       {{100, 90, 200}, {182, 72, 22}, {182, 73, 23}, {182, 73, 22}},
       {{50, 120, 130}, {52, 51, 33}, {52, 52, 34}, {52, 51, 33}},
@@ -94,7 +94,7 @@ TEST(DecYUV444, WorkedValuesPerZone) {
   });
 }
 
-TEST(DecYUV444, FourthByte) {
+TEST(YUV444ToRGB, FourthByte) {
   const std::vector<Px> row(11, Px{90, 60, 200});
   const Bytes ac4 = RunRow(Find("moxiYUVToRGB_8u_AC4R"), row, 0x3C);
   const Bytes c4 = RunRow(Find("moxiYUVToRGB_8u_C3C4R"), row, 0x3C);
@@ -104,18 +104,18 @@ TEST(DecYUV444, FourthByte) {
   }
 }
 
-TEST(DecYUV444, ExactBuffers) {
+TEST(YUV444ToRGB, ExactBuffers) {
   for (const Export& e : Exports()) ExactBuffers(e);
 }
 
-TEST(DecYUV444, ReferenceSweep) {
+TEST(YUV444ToRGB, ReferenceSweep) {
   for (const Export& e : Exports()) {
     SweepExport(e);
     if (HasFatalFailure()) return;
   }
 }
 
-TEST(DecYUV444, ErrorOrder) {
+TEST(YUV444ToRGB, ErrorOrder) {
   const MoxImageSize ok{8, 2};
   const std::vector<ErrCase> packed = {
       {"null src", 3, -1, ok, moxErrNullPointer},

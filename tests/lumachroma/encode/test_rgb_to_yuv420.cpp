@@ -182,12 +182,12 @@ void RunRegion(const Case& c, uint32_t seed, moxtest::Guard guard = moxtest::Gua
   EXPECT_TRUE(dst.guardsIntact());
 }
 
-class Yuv420Sweep : public ::testing::TestWithParam<Src> {};
+class RGBToYUV420Sweep : public ::testing::TestWithParam<Src> {};
 
 // Every zone width and small height, every pitch kind, misalignment 0 (padded planes stay
 // 16-aligned: the aligned kernel) and two others (the general kernel), both guard-page modes;
 // then heights over the zone list.
-TEST_P(Yuv420Sweep, MatchesReferenceInEveryZone) {
+TEST_P(RGBToYUV420Sweep, MatchesReferenceInEveryZone) {
   const Src src = GetParam();
   moxtest::SweepAxes axes;
   axes.heights = {1, 2, 3, 4, 7};
@@ -207,21 +207,23 @@ TEST_P(Yuv420Sweep, MatchesReferenceInEveryZone) {
 
 // Aligned and general kernels on the same data: only the Q14 luma may differ; both match the
 // reference for their kernel.
-TEST_P(Yuv420Sweep, PaddedAlignedAndUnaligned) {
+TEST_P(RGBToYUV420Sweep, PaddedAlignedAndUnaligned) {
   uint32_t seed = 900;
   for (int w : {2, 6, 8, 14, 22, 30, 38, 64, 70})
     for (int mis : {0, 1, 8, 15})
       ForBothPaths(ExportOf(GetParam()), [&](int) { RunRegion({GetParam(), w, 4, Pitch::Padded, mis}, seed++); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420Sweep,
-                         ::testing::Values(Src::BgrAC4, Src::RgbC3, Src::RgbP3));
+// Each source layout, named after its export.
+void PrintTo(Src src, std::ostream* os) { *os << ExportOf(src); }
+INSTANTIATE_TEST_SUITE_P(Each, RGBToYUV420Sweep, ::testing::Values(Src::BgrAC4, Src::RgbC3, Src::RgbP3),
+                         [](const ::testing::TestParamInfo<Src>& i) { return std::string(ExportOf(i.param)); });
 
 // ---- worked examples -------------------------------------------------------------------------
 
 // (R, G, B) = (0, 43, 147): pixels of the Q14 zone get Y 41 from the aligned kernel and 42 from
 // the general one; the V14 zone gives 42 under both kernels; U 179, V 91 throughout.
-TEST(Yuv420EncExamples, C3AlignedAndGeneralLuma) {
+TEST(RGBToYUV420Examples, C3AlignedAndGeneralLuma) {
   for (int w : {2, 16, 22, 24, 30})
     for (int mis : {0, 1}) {
       ForBothPaths("moxiRGBToYUV420_8u_C3P3R", [&](int) {
@@ -245,7 +247,7 @@ TEST(Yuv420EncExamples, C3AlignedAndGeneralLuma) {
 
 // Width 18, white: Y 254 for pixels 0-15 (V15), 255 for 16-17 (Q16); U, V 128. Red and blue
 // agree in both forms.
-TEST(Yuv420EncExamples, Ac4WhiteRedBlue) {
+TEST(RGBToYUV420Examples, Ac4WhiteRedBlue) {
   struct Colour {
     uint8_t b, g, r;
     int y16, y15, u, v;
@@ -270,7 +272,7 @@ TEST(Yuv420EncExamples, Ac4WhiteRedBlue) {
 }
 
 // Width 3, height 3: one block; column 2 and row 2 untouched; +35.
-TEST(Yuv420EncExamples, OddSizeConvertsWholeBlocksOnly) {
+TEST(RGBToYUV420Examples, OddSizeConvertsWholeBlocksOnly) {
   ForBothPaths("moxiRGBToYUV420_8u_C3P3R", [&](int) {
     Plane s(9, 3, Pitch::Padded, 2, 5);
     Planes d({3, 1, 1}, {3, 1, 1}, Pitch::Padded, 0, 6);
@@ -284,7 +286,7 @@ TEST(Yuv420EncExamples, OddSizeConvertsWholeBlocksOnly) {
 }
 
 // Width 1 or height 1: nothing written, +35, for every export.
-TEST(Yuv420EncExamples, NothingWrittenForWidthOrHeightOne) {
+TEST(RGBToYUV420Examples, NothingWrittenForWidthOrHeightOne) {
   for (MoxImageSize sz : {MoxImageSize{1, 5}, MoxImageSize{6, 1}, MoxImageSize{1, 1}}) {
     Plane s(4 * sz.width, sz.height, Pitch::Padded);
     Planes sp({sz.width, sz.width, sz.width}, {sz.height, sz.height, sz.height}, Pitch::Padded);
@@ -302,7 +304,7 @@ TEST(Yuv420EncExamples, NothingWrittenForWidthOrHeightOne) {
 }
 
 // Whole-image forms: tight planes with pitches 3w (or w), w and w / 2.
-TEST(Yuv420EncExamples, WholeImageFormsUseDerivedPitches) {
+TEST(RGBToYUV420Examples, WholeImageFormsUseDerivedPitches) {
   uint32_t seed = 3000;
   for (int w : {7, 2, 16, 22, 32, 33, 64, 65})
     for (int h : {2, 3, 5})
@@ -340,7 +342,7 @@ TEST(Yuv420EncExamples, WholeImageFormsUseDerivedPitches) {
 
 // Every colour through each form: the vector forms on a 16-wide row, the scalar ones on a
 // 2-wide row, against the reference, for a grid of colours including the extremes.
-TEST(Yuv420EncExamples, ColourGridAllForms) {
+TEST(RGBToYUV420Examples, ColourGridAllForms) {
   std::vector<uint8_t> levels = {0, 1, 2, 3, 7, 8, 31, 64, 127, 128, 129, 200, 250, 253, 254, 255};
   std::vector<Rgb> colours;
   for (int r : levels)
@@ -393,7 +395,7 @@ TEST(Yuv420EncExamples, ColourGridAllForms) {
 // own, at every block position of a row pair of width 46 (the 16-pixel steps, the 8-pixel step
 // and the three last blocks), then blocks of four unrelated grid colours. Both the region and the
 // whole-image form.
-TEST(Yuv420EncExamples, P3ExtremeColoursEveryStep) {
+TEST(RGBToYUV420Examples, P3ExtremeColoursEveryStep) {
   const std::vector<uint8_t> levels = {0, 1, 2, 3, 7, 8, 31, 64, 127, 128, 129, 200, 250, 253, 254, 255};
   const int w = 46, n = w / 2;
   const int nc = int(levels.size() * levels.size() * levels.size());
@@ -479,7 +481,7 @@ Step NullSrc(int k, MoxImageSize z, MoxResult want) {
           want};
 }
 
-TEST(Yuv420EncErrors, CheckOrder) {
+TEST(RGBToYUV420Errors, CheckOrder) {
   const MoxImageSize ok{16, 4};
   // Interleaved sources: the operands, then the size, then the planes and the pitch array.
   std::vector<Step> interleaved = {
