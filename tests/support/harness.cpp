@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 
 #include "frame/frame.h"
@@ -102,28 +103,59 @@ size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 }  // namespace
 
-// An anonymous mapping: the accessible buffer and, before or after it, one page that faults on
-// any access.
-struct Plane::Mapping {
-  void* addr = MAP_FAILED;
-  size_t length = 0;
-  Mapping(size_t len) : length(len) {
-    addr = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (addr == MAP_FAILED) {
-      std::perror("mmap");
-      std::abort();
-    }
-  }
-  ~Mapping() {
-    if (addr != MAP_FAILED) munmap(addr, length);
-  }
-  void protect(size_t offset, size_t len) {
-    if (mprotect(static_cast<uint8_t*>(addr) + offset, len, PROT_NONE) != 0) {
-      std::perror("mprotect");
-      std::abort();
-    }
-  }
+// An anonymous mapping: `pages` accessible pages and, before (PageBefore) or after (PageAfter)
+// them, one page that faults on any access. Mappings are kept in a pool and reused, so that a
+// sweep does not pay for mapping, protecting and unmapping at every case.
+struct detail::PageMapping {
+  uint8_t* addr = nullptr;
+  size_t pages = 0;
+  Guard guard = Guard::PageAfter;
+  uint8_t* accessible() const { return guard == Guard::PageBefore ? addr + PageSize() : addr; }
 };
+
+namespace {
+
+std::mutex& PoolMutex() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+std::vector<detail::PageMapping*>& Pool() {
+  static std::vector<detail::PageMapping*>* pool = new std::vector<detail::PageMapping*>;
+  return *pool;
+}
+
+}  // namespace
+
+static detail::PageMapping* TakeMapping(size_t pages, Guard guard) {
+  {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    std::vector<detail::PageMapping*>& pool = Pool();
+    for (size_t i = 0; i < pool.size(); ++i)
+      if (pool[i]->pages == pages && pool[i]->guard == guard) {
+        detail::PageMapping* m = pool[i];
+        pool[i] = pool.back();
+        pool.pop_back();
+        return m;
+      }
+  }
+  const size_t page = PageSize();
+  void* addr = mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (addr == MAP_FAILED) {
+    std::perror("mmap");
+    std::abort();
+  }
+  uint8_t* guardPage = static_cast<uint8_t*>(addr) + (guard == Guard::PageBefore ? 0 : pages * page);
+  if (mprotect(guardPage, page, PROT_NONE) != 0) {
+    std::perror("mprotect");
+    std::abort();
+  }
+  return new detail::PageMapping{static_cast<uint8_t*>(addr), pages, guard};
+}
+
+void detail::ReturnPageMapping::operator()(detail::PageMapping* m) const {
+  std::lock_guard<std::mutex> lock(PoolMutex());
+  Pool().push_back(m);
+}
 
 Plane::Plane(int rowBytes, int rows, Pitch kind, int misalign, uint32_t seed, int extraPad,
              Guard guard)
@@ -150,19 +182,18 @@ Plane::Plane(int rowBytes, int rows, Pitch kind, int misalign, uint32_t seed, in
     }
     case Guard::PageAfter: {
       // Guard bytes, then the region, ending where the inaccessible page begins.
-      size_ = RoundUp(span + kOuterGuard, PageSize());
-      mapping_ = std::make_unique<Mapping>(size_ + PageSize());
-      mapping_->protect(size_, PageSize());
-      base_ = static_cast<uint8_t*>(mapping_->addr);
-      low = static_cast<ptrdiff_t>(size_ - span);
+      size_ = span + kOuterGuard;
+      const size_t pages = RoundUp(size_, PageSize()) / PageSize();
+      mapping_.reset(TakeMapping(pages, guard));
+      base_ = mapping_->accessible() + (pages * PageSize() - size_);
+      low = static_cast<ptrdiff_t>(kOuterGuard);
       break;
     }
     case Guard::PageBefore: {
       // The inaccessible page, then the region, then guard bytes.
-      size_ = RoundUp(span + kOuterGuard, PageSize());
-      mapping_ = std::make_unique<Mapping>(PageSize() + size_);
-      mapping_->protect(0, PageSize());
-      base_ = static_cast<uint8_t*>(mapping_->addr) + PageSize();
+      size_ = span + kOuterGuard;
+      mapping_.reset(TakeMapping(RoundUp(size_, PageSize()) / PageSize(), guard));
+      base_ = mapping_->accessible();
       low = 0;
       break;
     }

@@ -191,6 +191,13 @@ enum class Guard {
 const char* GuardName(Guard g);
 std::vector<Guard> AllGuards();
 
+namespace detail {
+struct PageMapping;  // an mmap'd buffer with its inaccessible page, kept for reuse
+struct ReturnPageMapping {
+  void operator()(PageMapping* m) const;
+};
+}  // namespace detail
+
 // A 2-D byte region inside a larger buffer. Every accessible byte of the buffer that is not in
 // the region (before, after and between rows) is a guard byte with a per-instance pseudo-random
 // value; guardsIntact() tells whether any was written and reports the first one.
@@ -246,11 +253,10 @@ class Plane {
   ::testing::AssertionResult unchanged() const;
 
  private:
-  struct Mapping;  // an mmap'd buffer with its inaccessible page
   std::string describe(ptrdiff_t offset) const;  // where a buffer byte lies, for reports
 
   std::vector<uint8_t> storage_;
-  std::unique_ptr<Mapping> mapping_;
+  std::unique_ptr<detail::PageMapping, detail::ReturnPageMapping> mapping_;
   uint8_t* base_ = nullptr;  // start of the accessible buffer
   size_t size_ = 0;          // accessible buffer bytes
   ptrdiff_t row0_ = 0;       // offset of row 0 from base_
