@@ -317,9 +317,9 @@ struct SweepAxes {
   std::vector<Pitch> pitches = AllPitches();
   std::vector<Misalign> misaligns = {{0, 0}, {1, 3}, {8, 0}, {0, 13}, {15, 15}};
   std::vector<Guard> pageGuards = {Guard::PageAfter, Guard::PageBefore};
-  std::vector<int> pageWidths;      // empty: the same as widths
-  std::vector<int> pageHeights;     // empty: the same as heights
-  std::vector<Pitch> pagePitches;   // empty: the same as pitches
+  std::vector<int> pageWidths;     // empty: the same as widths
+  std::vector<int> pageHeights;    // empty: the same as heights
+  std::vector<Pitch> pagePitches;  // empty: the same as pitches
 };
 
 // One case of a sweep: the geometry, where the operands sit, a seed of its own, the code path.
@@ -424,7 +424,8 @@ struct PlaneArgs : Watched {
   bool nullSrc = false, nullDst = false;
   MoxImageSize size;
   PlaneArgs(int srcRowBytes, int dstRowBytes, int rows, MoxImageSize valid)
-      : src(srcRowBytes, rows, Pitch::Padded, 0, 3), dst(dstRowBytes, rows, Pitch::Padded, 0, 4),
+      : src(srcRowBytes, rows, Pitch::Padded, 0, 3),
+        dst(dstRowBytes, rows, Pitch::Padded, 0, 4),
         size(valid) {
     src.setName("src");
     dst.setName("dst");

@@ -28,7 +28,9 @@ using Export = moxtest::Export<MoxResult(const Mox8u*, int, Mox8u*, int, MoxImag
 
 std::vector<Export> Exports() {
   return {
-      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C3R", moxiCbYCr422ToBGR_709HDTV_8u_C2C3R, {true, false, true}},
+      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C3R",
+       moxiCbYCr422ToBGR_709HDTV_8u_C2C3R,
+       {true, false, true}},
       {"moxiCbYCr422ToBGR_709HDTV_8u_C2C4R",
        [](const Mox8u* s, int sp, Mox8u* d, int dp, MoxImageSize z) {
          return moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(s, sp, d, dp, z, kAlpha);
@@ -47,7 +49,8 @@ Px VecPx(const Export& e, int Y, int cb, int cr) {
   return e.hdtv ? Vec(kQ13Y16RoundNeg, kHdtvQ13, Y, cb, cr) : Vec(kQ13RoundNeg, k601Q13, Y, cb, cr);
 }
 Px ScalarPx(const Export& e, int Y, int cb, int cr) {
-  return e.hdtv ? Scalar(kHdtvQ16, false, true, Y, cb, cr) : Scalar(k601Q16MinusTwo, true, true, Y, cb, cr);
+  return e.hdtv ? Scalar(kHdtvQ16, false, true, Y, cb, cr)
+                : Scalar(k601Q16MinusTwo, true, true, Y, cb, cr);
 }
 
 // Reference of one row: `row` has 2*w bytes, `out` 3*w or 4*w.
@@ -92,7 +95,8 @@ TEST(CbYCr422ToRGB, WhiteAndBlack) {
       }
       const Bytes out = RunRow(e, src, w);
       for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(out[(e.c4 ? 4 : 3) * x + c], level == white ? 255 : 0) << x;
+        for (int c = 0; c < 3; ++c)
+          EXPECT_EQ(out[(e.c4 ? 4 : 3) * x + c], level == white ? 255 : 0) << x;
     }
   }
 }
@@ -133,7 +137,7 @@ TEST(CbYCr422ToRGB, ZonesUseTheirOwnForms) {
   const Export& e = all[3];  // RGB C3, 601
   const Bytes src(20, 100);
   const Bytes out = RunRow(e, src, 10);
-  EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({53, 131, 41}));   // Q13, negated G
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({53, 131, 41}));        // Q13, negated G
   EXPECT_EQ(Bytes(out.begin() + 24, out.begin() + 27), Bytes({53, 132, 41}));  // Q16 rounded
 }
 
@@ -203,9 +207,12 @@ TEST(CbYCr422ToRGB, ErrorOrder) {
       moxtest::SizeStep({0, 2}),    moxtest::SizeStep({-2, 2}),   moxtest::SizeStep({8, 0}),
   };
   for (const Export& e : Exports())
-    moxtest::CheckErrorOrder(e.name, steps, [] { return PlaneArgs(16, 32, 2, {8, 2}); }, [&](PlaneArgs& a) {
-      return e.call(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size);
-    });
+    moxtest::CheckErrorOrder(
+        e.name, steps,
+        [] {
+          return PlaneArgs(16, 32, 2, {8, 2});
+        },
+        [&](PlaneArgs& a) { return e.call(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size); });
 }
 
 }  // namespace

@@ -163,14 +163,18 @@ struct PlanarShape {
   std::function<Form(int x, int w, bool aligned)> zones;
 };
 using PlanarExport =
-    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize), PlanarShape>;
+    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize),
+                    PlanarShape>;
 
 const std::vector<PlanarExport>& PlanarExports() {
   static const std::vector<PlanarExport> list = {
-      {"moxiYCbCr422ToBGR_8u_P3C3R", moxiYCbCr422ToBGR_8u_P3C3R,
+      {"moxiYCbCr422ToBGR_8u_P3C3R",
+       moxiYCbCr422ToBGR_8u_P3C3R,
        {2, false, [](int x, int w, bool) { return x < (w & ~7) ? W1 : Z1; }}},
-      {"moxiYCbCr422ToRGB_8u_P3C3R", moxiYCbCr422ToRGB_8u_P3C3R,
-       {1, true, [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }}},
+      {"moxiYCbCr422ToRGB_8u_P3C3R",
+       moxiYCbCr422ToRGB_8u_P3C3R,
+       {1, true,
+        [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }}},
   };
   return list;
 }

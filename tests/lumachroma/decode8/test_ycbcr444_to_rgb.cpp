@@ -38,29 +38,68 @@ Px RgbP3(int x, int w, int Y, int Cb, int Cr) {
                          : Scalar(k601Q16, true, true, Y, Cb, Cr);
 }
 
-#define RAW [](const Mox8u* const* sa, const Mox8u* s1, int sp, Mox8u* const* da, Mox8u* d1, int dp, MoxImageSize s)
+#define RAW                                                                                \
+  [](const Mox8u* const* sa, const Mox8u* s1, int sp, Mox8u* const* da, Mox8u* d1, int dp, \
+     MoxImageSize s)
 
 std::vector<Export> Exports() {
-  return {
-      {"moxiYCbCrToBGR_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, BgrP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C3R(sa, sp, d1, dp, s); }}},
-      {"moxiYCbCrToBGR_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, BgrP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
-      {"moxiYCbCrToBGR_709CSC_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, CscP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C3R(sa, sp, d1, dp, s); }}},
-      {"moxiYCbCrToBGR_709CSC_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, CscP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
-      {"moxiYCbCrToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, RgbC3,
-       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_C3R(s1, sp, d1, dp, s); }}},
-      {"moxiYCbCrToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, RgbAC4,
-       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_AC4R(s1, sp, d1, dp, s); }}},
-      {"moxiYCbCrToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, RgbP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C3R(sa, sp, d1, dp, s); }}},
-      {"moxiYCbCrToRGB_8u_P3C4R", {SrcKind::P3, DstKind::C4, false, RgbP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
-      {"moxiYCbCrToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, RgbP3,
-       RAW { (void)s1; (void)d1; return moxiYCbCrToRGB_8u_P3R(sa, sp, da, dp, s); }}},
-  };
+  return {{"moxiYCbCrToBGR_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, BgrP3C3, RAW{(void)s1;
+  (void)da;
+  return moxiYCbCrToBGR_8u_P3C3R(sa, sp, d1, dp, s);
+}
+}  // namespace
+}
+, {"moxiYCbCrToBGR_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, BgrP3C4, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToBGR_8u_P3C4R(sa, sp, d1, dp, s, kAlpha);
+}
+}
+}
+, {"moxiYCbCrToBGR_709CSC_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, CscP3C3, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToBGR_709CSC_8u_P3C3R(sa, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToBGR_709CSC_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, CscP3C4, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToBGR_709CSC_8u_P3C4R(sa, sp, d1, dp, s, kAlpha);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, RgbC3, RAW{(void)sa;
+(void)da;
+return moxiYCbCrToRGB_8u_C3R(s1, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, RgbAC4, RAW{(void)sa;
+(void)da;
+return moxiYCbCrToRGB_8u_AC4R(s1, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, RgbP3C3, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToRGB_8u_P3C3R(sa, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_P3C4R", {SrcKind::P3, DstKind::C4, false, RgbP3C4, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToRGB_8u_P3C4R(sa, sp, d1, dp, s, kAlpha);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, RgbP3, RAW{(void)s1;
+(void)d1;
+return moxiYCbCrToRGB_8u_P3R(sa, sp, da, dp, s);
+}
+}
+}
+,
+}
+;
 }
 
 const Export& Find(const char* name) {
@@ -79,7 +118,8 @@ TEST(YCbCr444ToRGB, WhiteRowOfFiveZones) {
     // planar output: truncating vector pixels, rounded scalar one
     const Bytes p3 = RunRow(Find("moxiYCbCrToRGB_8u_P3R"), white);
     for (int c = 0; c < 3; ++c)
-      EXPECT_EQ(Bytes(p3.begin() + 5 * c, p3.begin() + 5 * c + 5), Bytes({254, 254, 254, 254, 255}));
+      EXPECT_EQ(Bytes(p3.begin() + 5 * c, p3.begin() + 5 * c + 5),
+                Bytes({254, 254, 254, 254, 255}));
     // AC4: truncating everywhere, fourth byte kept
     const Bytes ac4 = RunRow(Find("moxiYCbCrToRGB_8u_AC4R"), white, 0x33);
     for (int x = 0; x < 5; ++x)
@@ -89,7 +129,8 @@ TEST(YCbCr444ToRGB, WhiteRowOfFiveZones) {
     for (const char* n : {"moxiYCbCrToBGR_8u_P3C4R", "moxiYCbCrToBGR_709CSC_8u_P3C4R"}) {
       const Bytes c4 = RunRow(Find(n), white);
       for (int x = 0; x < 5; ++x)
-        EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4), Bytes({255, 255, 255, kAlpha}));
+        EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4),
+                  Bytes({255, 255, 255, kAlpha}));
     }
   });
 }
@@ -102,7 +143,8 @@ TEST(YCbCr444ToRGB, WorkedValuesBgrGVariants) {
     const Bytes c4 = RunRow(Find("moxiYCbCrToBGR_8u_P3C4R"), grey);
     for (int x = 0; x < 19; ++x) {
       EXPECT_EQ(Bytes(c3.begin() + 3 * x, c3.begin() + 3 * x + 3), Bytes({41, 131, 53})) << x;
-      EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4), Bytes({41, 132, 53, kAlpha})) << x;
+      EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4), Bytes({41, 132, 53, kAlpha}))
+          << x;
     }
   });
 }
@@ -133,8 +175,10 @@ TEST(YCbCr444ToRGB, ReferenceSweep) {
 TEST(YCbCr444ToRGB, PlanarMixedAlignment) {
   const int w = 67, h = 3;
   const Export& e = Find("moxiYCbCrToRGB_8u_P3R");
-  moxtest::Plane s0(w, h, Pitch::Padded, 0, 1), s1(w, h, Pitch::Padded, 0, 2), s2(w, h, Pitch::Padded, 0, 3);
-  moxtest::Plane d0(w, h, Pitch::Padded, 0, 4), d1(w, h, Pitch::Padded, 0, 5), d2(w, h, Pitch::Padded, 0, 6);
+  moxtest::Plane s0(w, h, Pitch::Padded, 0, 1), s1(w, h, Pitch::Padded, 0, 2),
+      s2(w, h, Pitch::Padded, 0, 3);
+  moxtest::Plane d0(w, h, Pitch::Padded, 0, 4), d1(w, h, Pitch::Padded, 0, 5),
+      d2(w, h, Pitch::Padded, 0, 6);
   s0.fill(10);
   s1.fill(11);
   // src[2] misaligned: same pitch, start moved by 1
@@ -157,7 +201,8 @@ TEST(YCbCr444ToRGB, PlanarMixedAlignment) {
   EXPECT_TRUE(moxtest::BytesEqual(d2.region(), want[2], w));
 }
 
-// ---- argument checks -----------------------------------------------------------------------------
+// ---- argument checks
+// -----------------------------------------------------------------------------
 
 const MoxImageSize kOk{8, 2};
 

@@ -156,7 +156,8 @@ TEST(YUV420ToRGB, PlanarSweep) {
     const moxtest::Guard g = z.guard;
     const uint32_t seed = z.seed * 8u;
     const int P = std::max(w / 2, 1), Q = std::max(h / 2, 1);
-    Plane y(w, h, kind, mis, seed, 0, g), u(P, Q, kind, mis, seed + 1, 0, g), v(P, Q, kind, mis, seed + 2, 0, g);
+    Plane y(w, h, kind, mis, seed, 0, g), u(P, Q, kind, mis, seed + 1, 0, g),
+        v(P, Q, kind, mis, seed + 2, 0, g);
     y.fill(seed);
     u.fill(seed + 3);
     v.fill(seed + 4);
@@ -263,7 +264,8 @@ TEST(YUV420ToRGB, WholeImageForms) {
     std::vector<uint8_t> expect = d.region();
     for (int row = 0; row < 2 * Q; ++row)
       for (int x = 0; x < 2 * P; ++x) {
-        const Rgb px = HalfStep(src.y.row(row)[x], src.u.row(row / 2)[x / 2], src.v.row(row / 2)[x / 2], kYUVQ13Set2);
+        const Rgb px = HalfStep(src.y.row(row)[x], src.u.row(row / 2)[x / 2],
+                                src.v.row(row / 2)[x / 2], kYUVQ13Set2);
         uint8_t* o = &expect[static_cast<size_t>(row) * 3 * w + 3 * x];
         o[0] = static_cast<uint8_t>(px.r);
         o[1] = static_cast<uint8_t>(px.g);
@@ -284,7 +286,8 @@ TEST(YUV420ToRGB, WholeImageForms) {
     for (auto& pl : dp.planes) wantP.push_back(pl.region());
     wantP = PlanarWant(src.y, src.u, src.v, wantP, w, h);
     EXPECT_EQ(moxiYUV420ToRGB_8u_P3(src.s, dp.data(), MoxImageSize{w, h}), want);
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(moxtest::BytesEqual(dp.planes[k].region(), wantP[k], w));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(moxtest::BytesEqual(dp.planes[k].region(), wantP[k], w));
     EXPECT_TRUE(dp.guardsIntact());
   });
 }

@@ -20,12 +20,15 @@ using namespace dec422test;
 // ---- packed source ----------------------------------------------------------------------------
 
 const PackedExport& PackedYuv() {
-  static const PackedExport e{"moxiYUV422ToRGB_8u_C2C3R",
-                              [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
-                                return moxiYUV422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
-                              },
-                              {1, true, DstKind::C3,
-                               [](int x, int w) { return w == 1 ? YT : x < (w & ~15) ? YH : YTR; }, true}};
+  static const PackedExport e{
+      "moxiYUV422ToRGB_8u_C2C3R",
+      [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
+        return moxiYUV422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
+      },
+      {1, true, DstKind::C3, [](int x, int w) { return w == 1          ? YT
+                                                       : x < (w & ~15) ? YH
+                                                                       : YTR; },
+       true}};
   return e;
 }
 
@@ -68,12 +71,13 @@ using PlanarYuv = moxtest::Export<void(), PlanarShape>;
 
 const std::vector<PlanarYuv>& PlanarExports() {
   static const std::vector<PlanarYuv> list = {
-      {"moxiYUV422ToRGB_8u_P3R", {Out::P3,
-       [](int x, int w) { return x < (w & ~15)  ? YH
-                                 : x < (w & ~1) ? YT
-                                                : YT13; }}},
+      {"moxiYUV422ToRGB_8u_P3R",
+       {Out::P3, [](int x, int w) { return x < (w & ~15)  ? YH
+                                           : x < (w & ~1) ? YT
+                                                          : YT13; }}},
       {"moxiYUV422ToRGB_8u_P3C3R", {Out::C3, [](int x, int w) { return x < (w & ~15) ? YH : YT; }}},
-      {"moxiYUV422ToRGB_8u_P3AC4R", {Out::AC4, [](int x, int w) { return x < (w & ~3) ? YQ : YT; }}},
+      {"moxiYUV422ToRGB_8u_P3AC4R",
+       {Out::AC4, [](int x, int w) { return x < (w & ~3) ? YQ : YT; }}},
   };
   return list;
 }
@@ -88,7 +92,8 @@ struct Dst3 {
   Planes planes;
   Plane inter;
   Dst3(Out o, int w, int h, Pitch kind, int misalign, Guard guard = Guard::Bytes)
-      : planes(o == Out::P3 ? Planes({w, w, w}, {h, h, h}, kind, misalign, 91, 0, guard) : Planes()),
+      : planes(o == Out::P3 ? Planes({w, w, w}, {h, h, h}, kind, misalign, 91, 0, guard)
+                            : Planes()),
         inter(o == Out::P3 ? 1 : w * (o == Out::AC4 ? 4 : 3), o == Out::P3 ? 1 : h, kind, misalign,
               92, 0, guard) {}
   std::vector<uint8_t> bytes(Out o) const {
@@ -123,8 +128,8 @@ MoxResult CallPlanar(const PlanarYuv& e, const Src3& s, Dst3& d, MoxImageSize si
 std::vector<uint8_t> ExpectPlanar(const PlanarYuv& e, const Src3& s, int w, int h) {
   std::vector<std::vector<Rgb>> rows;
   for (int y = 0; y < h; ++y)
-    rows.push_back(
-        PlanarRow(s.src.planes[0].row(y), s.src.planes[1].row(y), s.src.planes[2].row(y), w, e.zones));
+    rows.push_back(PlanarRow(s.src.planes[0].row(y), s.src.planes[1].row(y), s.src.planes[2].row(y),
+                             w, e.zones));
   std::vector<uint8_t> out;
   if (e.out == Out::P3) {
     for (int ch = 0; ch < 3; ++ch)
