@@ -20,10 +20,23 @@
 //       });
 //   }
 //
-// Zone runs every case on each code path whose slot differs (PathsToTest), with both operands in
-// the case's guard mode: Guard::PageAfter puts each region's last byte against an inaccessible
-// page and Guard::PageBefore its first byte right after one, so a read past the region faults.
-// Error checks: CheckErrorOrder(name, steps, make, call), see below.
+//   TEST(RGBToFoo, ErrorOrder) {  // the export's documented check order, nothing written
+//     const std::vector<moxtest::ErrorStep<moxtest::PlaneArgs>> steps = {
+//         moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::SizeStep({0, 2})};
+//     for (const Export& e : kExports)
+//       moxtest::CheckErrorOrder(e.name, steps, [] { return moxtest::PlaneArgs(24, 24, 2, {8, 2});
+//       },
+//                                [&](moxtest::PlaneArgs& a) {
+//                                  return e.call(a.s(), a.src.pitch(), a.d(), a.dst.pitch(),
+//                                  a.size);
+//                                });
+//   }
+//
+// Sweep runs every zone on each code path worth testing (PathsToTest: path 1 only where the
+// export's two slots differ), with the operands in the zone's guard mode: Guard::PageAfter puts
+// each region's highest byte against an inaccessible page and Guard::PageBefore its lowest byte
+// right after one, so a read past the region faults. A family with its own case list uses
+// RunZones(name, WithPageGuards(zones), run); a test calling several exports ForPathsOf(names, f).
 #ifndef MOXCC_TESTS_SUPPORT_HARNESS_H
 #define MOXCC_TESTS_SUPPORT_HARNESS_H
 
@@ -437,25 +450,26 @@ struct PlaneArgs : Watched {
 };
 
 // Steps for PlaneArgs: a null source or destination at a given size, and a size alone.
-inline ErrorStep<PlaneArgs> NullSrcStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
-  return {"null src, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
-          [z](PlaneArgs& a) {
-            a.nullSrc = true;
+inline std::string SizeText(MoxImageSize z) {
+  return std::to_string(z.width) + "x" + std::to_string(z.height);
+}
+inline ErrorStep<PlaneArgs> NullStep(bool PlaneArgs::*which, const char* what, MoxImageSize z,
+                                     MoxResult want) {
+  return {std::string(what) + ", size " + SizeText(z),
+          [which, z](PlaneArgs& a) {
+            a.*which = true;
             a.size = z;
           },
           want};
+}
+inline ErrorStep<PlaneArgs> NullSrcStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
+  return NullStep(&PlaneArgs::nullSrc, "null src", z, want);
 }
 inline ErrorStep<PlaneArgs> NullDstStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
-  return {"null dst, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
-          [z](PlaneArgs& a) {
-            a.nullDst = true;
-            a.size = z;
-          },
-          want};
+  return NullStep(&PlaneArgs::nullDst, "null dst", z, want);
 }
 inline ErrorStep<PlaneArgs> SizeStep(MoxImageSize z, MoxResult want = moxErrBadSize) {
-  return {"size " + std::to_string(z.width) + "x" + std::to_string(z.height),
-          [z](PlaneArgs& a) { a.size = z; }, want};
+  return {"size " + SizeText(z), [z](PlaneArgs& a) { a.size = z; }, want};
 }
 
 // ---- pseudo-random data -----------------------------------------------------------------------

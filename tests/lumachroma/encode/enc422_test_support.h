@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,58 @@ struct Dst3 {
     return ::testing::AssertionSuccess();
   }
 };
+
+// Valid arguments of an argument-check case: a 4 x 2 source of the given layout, three
+// destination planes (4, 2 and 2 bytes a row) and a packed destination of 8 bytes a row; a step
+// nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  Source src;
+  Dst3 planes;
+  Plane packed;
+  const uint8_t* s;
+  const uint8_t* sp[3];
+  uint8_t* d[3];
+  uint8_t* dc;
+  bool nullSrcArr = false, nullDstArr = false, nullPitch = false;
+  MoxImageSize size{4, 2};
+  explicit ErrorArgs(Src layout)
+      : src(layout, 4, 2, Pitch::Padded, 0, 1),
+        planes(4, 2, 2, Pitch::Padded, 0, 2),
+        packed(8, 2),
+        s(src.data()),
+        sp{src.ptrs[0], src.ptrs.size() > 1 ? src.ptrs[1] : nullptr,
+           src.ptrs.size() > 2 ? src.ptrs[2] : nullptr},
+        d{planes.ptrs[0], planes.ptrs[1], planes.ptrs[2]},
+        dc(packed.data()) {
+    for (Plane& p : src.planes) watch(p);
+    for (Plane& p : planes.planes) watch(p);
+    watch(packed);
+  }
+  const uint8_t* const* srcArr() const { return nullSrcArr ? nullptr : sp; }
+  uint8_t* const* dstArr() const { return nullDstArr ? nullptr : d; }
+  const int* pitches() const { return nullPitch ? nullptr : planes.pitch(); }
+};
+using ErrorStep = moxtest::ErrorStep<ErrorArgs>;
+
+// A step: `mutate` breaks the arguments, then the size is set.
+inline ErrorStep Step(const std::string& what, MoxImageSize z, MoxResult want,
+                      std::function<void(ErrorArgs&)> mutate = nullptr) {
+  return {what + ", size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z, mutate](ErrorArgs& a) {
+            if (mutate) mutate(a);
+            a.size = z;
+          },
+          want};
+}
+inline void NullSrc(ErrorArgs& a) { a.s = nullptr, a.nullSrcArr = true; }
+inline void NullDst(ErrorArgs& a) { a.dc = nullptr, a.nullDstArr = true; }
+inline void NullPitch(ErrorArgs& a) { a.nullPitch = true; }
+inline std::function<void(ErrorArgs&)> NullDstPlane(int k) {
+  return [k](ErrorArgs& a) { a.d[k] = nullptr; };
+}
+inline std::function<void(ErrorArgs&)> NullSrcPlane(int k) {
+  return [k](ErrorArgs& a) { a.sp[k] = nullptr; };
+}
 
 // Expected planar output: Y rows of w bytes, chroma rows of cw bytes; bytes a form leaves alone
 // are given as -1 and taken from the destination's current contents.

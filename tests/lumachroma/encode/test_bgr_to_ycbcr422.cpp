@@ -192,44 +192,28 @@ TEST(BGRToYCbCr422, AlphaIgnored) {
 
 TEST(BGRToYCbCr422, ErrorOrder) {
   for (const auto& e : Exports()) {
-    SCOPED_TRACE(e.name);
-    ForBothPaths(e.name, [&](int) {
-      Source src(e.src, 4, 2, Pitch::Padded, 0, 1);
-      if (e.planar) {
-        Dst3 dst(4, 2, 2, Pitch::Padded, 0, 2);
-        dst.snapshot();
-        uint8_t* const* d = dst.arr();
-        const int* p = dst.pitch();
-        auto call = [&](const uint8_t* s, uint8_t* const* dd, const int* pp, MoxImageSize sz) {
-          return e.planes(s, src.pitch(), dd, pp, sz);
-        };
-        EXPECT_EQ(call(nullptr, d, p, {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(call(src.data(), nullptr, p, {0, 0}), moxErrNullPointer);
-        for (int k = 0; k < 3; ++k) {
-          uint8_t* planes[3] = {d[0], d[1], d[2]};
-          planes[k] = nullptr;
-          EXPECT_EQ(call(src.data(), planes, p, {1, 0}), moxErrNullPointer) << "plane " << k;
-        }
-        EXPECT_EQ(call(src.data(), d, nullptr, {1, 0}), moxErrNullPointer);
-        EXPECT_EQ(call(src.data(), d, p, {1, 2}), moxErrBadSize);
-        EXPECT_EQ(call(src.data(), d, p, {2, 0}), moxErrBadSize);
-        EXPECT_TRUE(dst.unchanged());
-      } else {
-        Plane dst(8, 2);
-        dst.snapshot();
-        EXPECT_EQ(e.packed(nullptr, src.pitch(), dst.data(), dst.pitch(), {0, 0}),
-                  moxErrNullPointer);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), nullptr, dst.pitch(), {0, 0}),
-                  moxErrNullPointer);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {1, 2}),
-                  moxErrBadSize);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {2, 0}),
-                  moxErrBadSize);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {-2, 1}),
-                  moxErrBadSize);
-        EXPECT_TRUE(dst.unchanged());
-      }
-    });
+    std::vector<ErrorStep> steps;
+    if (e.planar) {
+      steps = {Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+               Step("null dst", {0, 0}, moxErrNullPointer, NullDst)};
+      for (int k = 0; k < 3; ++k)
+        steps.push_back(Step("null dst[" + std::to_string(k) + "]", {1, 0}, moxErrNullPointer,
+                             NullDstPlane(k)));
+      steps.push_back(Step("null dstPitch", {1, 0}, moxErrNullPointer, NullPitch));
+      steps.push_back(Step("valid", {1, 2}, moxErrBadSize));
+      steps.push_back(Step("valid", {2, 0}, moxErrBadSize));
+    } else {
+      steps = {Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+               Step("null dst", {0, 0}, moxErrNullPointer, NullDst),
+               Step("valid", {1, 2}, moxErrBadSize), Step("valid", {2, 0}, moxErrBadSize),
+               Step("valid", {-2, 1}, moxErrBadSize)};
+    }
+    moxtest::CheckErrorOrder(
+        e.name, steps, [&] { return ErrorArgs(e.src); },
+        [&](ErrorArgs& a) {
+          if (e.planar) return e.planes(a.s, a.src.pitch(), a.dstArr(), a.pitches(), a.size);
+          return e.packed(a.s, a.src.pitch(), a.dc, a.packed.pitch(), a.size);
+        });
   }
 }
 

@@ -400,80 +400,32 @@ TEST(Packed16ToYCbCrExamples, NegativeOddPitchStaysInsideRows) {
 
 // ---- argument checks -------------------------------------------------------------------------
 
-// Valid arguments of an argument-check case; a step nulls pointers and sets the size.
-struct ErrorArgs : moxtest::Watched {
-  Plane s{64, 4, Pitch::Padded};
-  Planes d;
-  const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
-  uint8_t* p[3] = {};
-  bool nullArr = false, nullPitch = false;
-  MoxImageSize size{32, 4};
-  explicit ErrorArgs(const Export& e) {
-    std::vector<int> rb, rows;
-    DstGeometry(e.kind, 32, 4, rb, rows);
-    d = Planes(rb, rows, Pitch::Padded);
-    for (size_t k = 0; k < d.ptrs.size(); ++k) p[k] = d.ptrs[k];
-    watch(s);
-    watch(d);
-  }
-};
-
 TEST(Packed16ToYCbCrErrors, CheckOrder) {
-  using Step = moxtest::ErrorStep<ErrorArgs>;
   for (const Export& e : Exports()) {
-    std::vector<Step> steps = {
-        {"null src",
-         [](ErrorArgs& a) {
-           a.src = nullptr;
-           a.size = {0, 0};
-         },
-         moxErrNullPointer},
-        {"null dst",
-         [](ErrorArgs& a) {
-           a.nullArr = true;
-           a.size = {0, 0};
-         },
-         moxErrNullPointer},
-    };
+    const MoxImageSize none{0, 0};
+    std::vector<ErrorStep> steps = {NullStep("src", -1, none, moxErrNullPointer),
+                                    NullStep("dst", -1, none, moxErrNullPointer)};
     if (!e.packed) {
       // every null test comes before the size test
       for (int k = 0; k < 3; ++k)
-        steps.push_back({"null dst[" + std::to_string(k) + "]",
-                         [k](ErrorArgs& a) {
-                           a.p[k] = nullptr;
-                           a.size = {0, 0};
-                         },
-                         moxErrNullPointer});
-      steps.push_back({"null dstPitch",
-                       [](ErrorArgs& a) {
-                         a.nullPitch = true;
-                         a.size = {0, 0};
-                       },
-                       moxErrNullPointer});
+        steps.push_back(NullStep("dst[" + std::to_string(k) + "]", k, none, moxErrNullPointer));
+      steps.push_back(NullStep("dstPitch", -1, none, moxErrNullPointer));
     }
-    const int minW = e.minW, minH = e.minH;
-    steps.push_back({"width below",
-                     [minW](ErrorArgs& a) {
-                       a.size = {minW - 1, 4};
-                     },
-                     moxErrBadSize});
+    steps.push_back(SizeStep({e.minW - 1, 4}));
     if (e.packed) {
-      steps.push_back({"height 0", [](ErrorArgs& a) { a.size = {32, 0}; }, moxErrBadSize});
+      steps.push_back(SizeStep({32, 0}));
     } else {
-      steps.push_back({"height below",
-                       [minH](ErrorArgs& a) {
-                         a.size = {32, minH - 1};
-                       },
-                       moxErrBadSize});
-      steps.push_back({"width -1", [](ErrorArgs& a) { a.size = {-1, 4}; }, moxErrBadSize});
+      steps.push_back(SizeStep({32, e.minH - 1}));
+      steps.push_back(SizeStep({-1, 4}));
     }
+    std::vector<int> rb, rows;
+    DstGeometry(e.kind, 32, 4, rb, rows);
     moxtest::CheckErrorOrder(
-        e.name, steps, [&] { return ErrorArgs(e); },
+        e.name, steps, [&] { return ErrorArgs(Planes(rb, rows, Pitch::Padded)); },
         [&](ErrorArgs& a) {
           if (e.packed)
             return e.packed(a.src, 64, a.nullArr ? nullptr : a.p[0], a.d.pitches[0], a.size);
-          return e.planar(a.src, 64, a.nullArr ? nullptr : a.p,
-                          a.nullPitch ? nullptr : a.d.pitches.data(), a.size);
+          return e.planar(a.src, 64, a.planes(), a.pitches(), a.size);
         });
   }
 }

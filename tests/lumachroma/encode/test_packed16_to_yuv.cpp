@@ -294,76 +294,27 @@ TEST(Packed16ToYUVExamples, NegativeOddPitchStaysInsideRows) {
 
 // ---- argument checks -------------------------------------------------------------------------
 
-// Valid arguments of an argument-check case; a step nulls pointers and sets the size.
-struct ErrorArgs : moxtest::Watched {
-  Plane s{64, 4, Pitch::Padded};
-  Planes d;
-  const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
-  uint8_t* p[3] = {};
-  bool nullArr = false, nullPitch = false;
-  MoxImageSize size{32, 4};
-  explicit ErrorArgs(const Export& e) : d(Dst(e.kind, 32, 4, Pitch::Padded, 0, 1)) {
-    for (int k = 0; k < 3; ++k) p[k] = d.ptrs[k];
-    watch(s);
-    watch(d);
-  }
-};
-
 TEST(Packed16ToYUVErrors, CheckOrder) {
-  using Step = moxtest::ErrorStep<ErrorArgs>;
   for (const Export& e : Exports()) {
     const bool bgr = e.kind == Kind::Bgr420;
     // BGR: plane pointers before the size; RGB: the size first
     const MoxResult nullThenSize = bgr ? moxErrNullPointer : moxErrBadSize;
-    std::vector<Step> steps = {
-        {"null src",
-         [](ErrorArgs& a) {
-           a.src = nullptr;
-           a.size = {0, 0};
-         },
-         moxErrNullPointer},
-        {"null dst",
-         [](ErrorArgs& a) {
-           a.nullArr = true;
-           a.size = {0, 0};
-         },
-         moxErrNullPointer},
-    };
+    const MoxImageSize none{0, 0}, ok{32, 4}, noWidth{0, 4};
+    std::vector<ErrorStep> steps = {NullStep("src", -1, none, moxErrNullPointer),
+                                    NullStep("dst", -1, none, moxErrNullPointer)};
     for (int k = 0; k < 3; ++k) {
-      steps.push_back({"null dst[" + std::to_string(k) + "], width 0",
-                       [k](ErrorArgs& a) {
-                         a.p[k] = nullptr;
-                         a.size = {0, 4};
-                       },
-                       nullThenSize});
-      steps.push_back({"null dst[" + std::to_string(k) + "]",
-                       [k](ErrorArgs& a) { a.p[k] = nullptr; }, moxErrNullPointer});
+      steps.push_back(NullStep("dst[" + std::to_string(k) + "]", k, noWidth, nullThenSize));
+      steps.push_back(NullStep("dst[" + std::to_string(k) + "]", k, ok, moxErrNullPointer));
     }
-    steps.push_back({"null dstPitch, width 0",
-                     [](ErrorArgs& a) {
-                       a.nullPitch = true;
-                       a.size = {0, 4};
-                     },
-                     nullThenSize});
-    steps.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
+    steps.push_back(NullStep("dstPitch", -1, noWidth, nullThenSize));
+    steps.push_back(NullStep("dstPitch", -1, ok, moxErrNullPointer));
     const int minSize = bgr ? 1 : 0;
-    steps.push_back({"width below",
-                     [minSize](ErrorArgs& a) {
-                       a.size = {minSize, 4};
-                     },
-                     moxErrBadSize});
-    steps.push_back({"height below",
-                     [minSize](ErrorArgs& a) {
-                       a.size = {32, minSize};
-                     },
-                     moxErrBadSize});
-    steps.push_back({"height -5", [](ErrorArgs& a) { a.size = {32, -5}; }, moxErrBadSize});
+    steps.push_back(SizeStep({minSize, 4}));
+    steps.push_back(SizeStep({32, minSize}));
+    steps.push_back(SizeStep({32, -5}));
     moxtest::CheckErrorOrder(
-        e.name, steps, [&] { return ErrorArgs(e); },
-        [&](ErrorArgs& a) {
-          return e.fn(a.src, 64, a.nullArr ? nullptr : a.p,
-                      a.nullPitch ? nullptr : a.d.pitches.data(), a.size);
-        });
+        e.name, steps, [&] { return ErrorArgs(Dst(e.kind, 32, 4, Pitch::Padded, 0, 1)); },
+        [&](ErrorArgs& a) { return e.fn(a.src, 64, a.planes(), a.pitches(), a.size); });
   }
 }
 

@@ -151,42 +151,38 @@ TEST(RGBToYCbCr422, CrCbIsCbCrExchanged) {
 
 TEST(RGBToYCbCr422, PackedErrorOrder) {
   for (const auto& e : PackedExports()) {
-    SCOPED_TRACE(e.name);
-    ForBothPaths(e.name, [&](int) {
-      Source src(e.src, 4, 2, Pitch::Padded, 0, 1);
-      Plane dst(8, 2);
-      dst.snapshot();
-      if (e.src == Src::Planar) {
-        const uint8_t* const* s = src.arr();
-        auto call = [&](const uint8_t* const* sp, Mox8u* d, MoxImageSize sz) {
-          return e.crFirst ? moxiRGBToYCrCb422_8u_P3C2R(sp, src.pitch(), d, dst.pitch(), sz)
-                           : moxiRGBToYCbCr422_8u_P3C2R(sp, src.pitch(), d, dst.pitch(), sz);
-        };
-        EXPECT_EQ(call(nullptr, dst.data(), {4, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(s, nullptr, {4, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(nullptr, dst.data(), {0, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(s, dst.data(), {0, 2}), moxErrBadSize);
-        EXPECT_EQ(call(s, dst.data(), {4, 0}), moxErrBadSize);
-        EXPECT_EQ(call(s, dst.data(), {-3, 2}), moxErrBadSize);
-        for (int k = 0; k < 3; ++k) {
-          const uint8_t* planes[3] = {s[0], s[1], s[2]};
-          planes[k] = nullptr;
-          EXPECT_EQ(call(planes, dst.data(), {4, 2}), moxErrNullPointer) << "plane " << k;
-          // the plane pointers are tested only after the size
-          EXPECT_EQ(call(planes, dst.data(), {0, 2}), moxErrBadSize) << "plane " << k;
-        }
-      } else {
-        EXPECT_EQ(e.call(src, dst, {0, 2}), moxErrBadSize);
-        EXPECT_EQ(e.call(src, dst, {4, 0}), moxErrBadSize);
-        auto call = [&](const uint8_t* sp, Mox8u* d, MoxImageSize sz) {
-          return e.crFirst ? moxiRGBToYCrCb422_8u_C3C2R(sp, src.pitch(), d, dst.pitch(), sz)
-                           : moxiRGBToYCbCr422_8u_C3C2R(sp, src.pitch(), d, dst.pitch(), sz);
-        };
-        EXPECT_EQ(call(nullptr, dst.data(), {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(call(src.data(), nullptr, {0, 0}), moxErrNullPointer);
+    std::vector<ErrorStep> steps;
+    if (e.src == Src::Planar) {
+      steps = {Step("null src", {4, 2}, moxErrNullPointer, NullSrc),
+               Step("null dst", {4, 2}, moxErrNullPointer, NullDst),
+               Step("null src", {0, 2}, moxErrNullPointer, NullSrc),
+               Step("valid", {0, 2}, moxErrBadSize),
+               Step("valid", {4, 0}, moxErrBadSize),
+               Step("valid", {-3, 2}, moxErrBadSize)};
+      for (int k = 0; k < 3; ++k) {
+        const std::string what = "null src[" + std::to_string(k) + "]";
+        steps.push_back(Step(what, {4, 2}, moxErrNullPointer, NullSrcPlane(k)));
+        // the plane pointers are tested only after the size
+        steps.push_back(Step(what, {0, 2}, moxErrBadSize, NullSrcPlane(k)));
       }
-      EXPECT_TRUE(dst.unchanged());
-    });
+    } else {
+      steps = {Step("valid", {0, 2}, moxErrBadSize), Step("valid", {4, 0}, moxErrBadSize),
+               Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+               Step("null dst", {0, 0}, moxErrNullPointer, NullDst)};
+    }
+    moxtest::CheckErrorOrder(
+        e.name, steps, [&] { return ErrorArgs(e.src); },
+        [&](ErrorArgs& a) {
+          if (e.src != Src::Planar)
+            return e.crFirst ? moxiRGBToYCrCb422_8u_C3C2R(a.s, a.src.pitch(), a.dc,
+                                                          a.packed.pitch(), a.size)
+                             : moxiRGBToYCbCr422_8u_C3C2R(a.s, a.src.pitch(), a.dc,
+                                                          a.packed.pitch(), a.size);
+          return e.crFirst ? moxiRGBToYCrCb422_8u_P3C2R(a.srcArr(), a.src.pitch(), a.dc,
+                                                        a.packed.pitch(), a.size)
+                           : moxiRGBToYCbCr422_8u_P3C2R(a.srcArr(), a.src.pitch(), a.dc,
+                                                        a.packed.pitch(), a.size);
+        });
   }
 }
 
@@ -246,29 +242,21 @@ TEST(RGBToYCbCr422, PlanarZonesByWidth) {
 }
 
 TEST(RGBToYCbCr422, PlanarErrorOrder) {
-  ForBothPaths("moxiRGBToYCbCr422_8u_C3P3R", [&](int) {
-    Source src(Src::RGB, 4, 2, Pitch::Padded, 0, 1);
-    Dst3 dst(4, 2, 2, Pitch::Padded, 0, 2);
-    dst.snapshot();
-    auto call = [&](const uint8_t* s, uint8_t* const* d, const int* p, MoxImageSize sz) {
-      return moxiRGBToYCbCr422_8u_C3P3R(s, src.pitch(), d, p, sz);
-    };
-    uint8_t* const* d = dst.arr();
-    const int* p = dst.pitch();
-    EXPECT_EQ(call(nullptr, d, p, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(src.data(), nullptr, p, {0, 0}), moxErrNullPointer);
-    for (int k = 0; k < 3; ++k) {
-      uint8_t* planes[3] = {d[0], d[1], d[2]};
-      planes[k] = nullptr;
-      // plane pointers are tested before the size
-      EXPECT_EQ(call(src.data(), planes, p, {1, 0}), moxErrNullPointer) << "plane " << k;
-    }
-    EXPECT_EQ(call(src.data(), d, nullptr, {1, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(src.data(), d, p, {1, 2}), moxErrBadSize);
-    EXPECT_EQ(call(src.data(), d, p, {4, 0}), moxErrBadSize);
-    EXPECT_EQ(call(src.data(), d, p, {-4, 2}), moxErrBadSize);
-    EXPECT_TRUE(dst.unchanged());
-  });
+  std::vector<ErrorStep> steps = {Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+                                  Step("null dst", {0, 0}, moxErrNullPointer, NullDst)};
+  // plane pointers are tested before the size
+  for (int k = 0; k < 3; ++k)
+    steps.push_back(
+        Step("null dst[" + std::to_string(k) + "]", {1, 0}, moxErrNullPointer, NullDstPlane(k)));
+  steps.push_back(Step("null dstPitch", {1, 0}, moxErrNullPointer, NullPitch));
+  steps.push_back(Step("valid", {1, 2}, moxErrBadSize));
+  steps.push_back(Step("valid", {4, 0}, moxErrBadSize));
+  steps.push_back(Step("valid", {-4, 2}, moxErrBadSize));
+  moxtest::CheckErrorOrder(
+      "moxiRGBToYCbCr422_8u_C3P3R", steps, [] { return ErrorArgs(Src::RGB); },
+      [](ErrorArgs& a) {
+        return moxiRGBToYCbCr422_8u_C3P3R(a.s, a.src.pitch(), a.dstArr(), a.pitches(), a.size);
+      });
 }
 
 // Pair sums and colours where a rounding constant one unit off would show.
