@@ -22,61 +22,49 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/float_simd.h"
+
 namespace mox {
 namespace ycocg {
 
 // Which transform and which arithmetic.
 enum class Form {
-  kPlain, // plain transform, exact in 32-bit integers
-  kRev,   // reversible transform, exact in 32-bit integers
-  kRev16, // reversible transform, every step reduced to 16 bits (two's
-          // complement)
+  kPlain,  // plain transform, exact in 32-bit integers
+  kRev,    // reversible transform, exact in 32-bit integers
+  kRev16,  // reversible transform, every step reduced to 16 bits (two's
+           // complement)
 };
 
-// One element of type T at byte address p (any alignment).
-template <class T> inline T LoadElem(const uint8_t *p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class T> inline void StoreElem(uint8_t *p, T v) {
-  std::memcpy(p, &v, sizeof v);
-}
+// Elements at any address (memcpy).
+using simd::LoadElem;
+using simd::StoreElem;
 
 // The low 16 bits of v as a signed value.
-inline int32_t Wrap16(int32_t v) {
-  return static_cast<int16_t>(static_cast<uint16_t>(v));
-}
+inline int32_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 // The low 16 bits of an exact sum of 32-bit terms (formed modulo 2^32, so no
 // signed overflow).
-inline int32_t Wrap16(uint32_t v) {
-  return static_cast<int16_t>(static_cast<uint16_t>(v));
-}
+inline int32_t Wrap16(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
 // Forward transforms of one pixel.
-inline void ToYCoCg(int32_t b, int32_t g, int32_t r, int32_t &y, int32_t &co,
-                    int32_t &cg) {
+inline void ToYCoCg(int32_t b, int32_t g, int32_t r, int32_t& y, int32_t& co, int32_t& cg) {
   y = (r + 2 * g + b + 2) >> 2;
   co = (r - b + 1) >> 1;
   cg = (2 * g - r - b + 2) >> 2;
 }
-inline void ToYCoCgRev(int32_t b, int32_t g, int32_t r, int32_t &y, int32_t &co,
-                       int32_t &cg) {
+inline void ToYCoCgRev(int32_t b, int32_t g, int32_t r, int32_t& y, int32_t& co, int32_t& cg) {
   co = r - b;
   const int32_t t = b + (co >> 1);
   cg = g - t;
   y = t + (cg >> 1);
 }
-inline void ToYCoCgRev16(int32_t b, int32_t g, int32_t r, int32_t &y,
-                         int32_t &co, int32_t &cg) {
+inline void ToYCoCgRev16(int32_t b, int32_t g, int32_t r, int32_t& y, int32_t& co, int32_t& cg) {
   co = Wrap16(r - b);
   const int32_t t = Wrap16(b + (co >> 1));
   cg = Wrap16(g - t);
   y = Wrap16(t + (cg >> 1));
 }
 template <Form F>
-inline void ToYCoCgForm(int32_t b, int32_t g, int32_t r, int32_t &y,
-                        int32_t &co, int32_t &cg) {
+inline void ToYCoCgForm(int32_t b, int32_t g, int32_t r, int32_t& y, int32_t& co, int32_t& cg) {
   if constexpr (F == Form::kPlain)
     ToYCoCg(b, g, r, y, co, cg);
   else if constexpr (F == Form::kRev)
@@ -87,14 +75,12 @@ inline void ToYCoCgForm(int32_t b, int32_t g, int32_t r, int32_t &y,
 
 // Inverse transforms of one pixel, each result modulo 2^32 (callers keep its
 // low 16 bits).
-inline void FromYCoCg(uint32_t y, uint32_t co, uint32_t cg, uint32_t &b,
-                      uint32_t &g, uint32_t &r) {
+inline void FromYCoCg(uint32_t y, uint32_t co, uint32_t cg, uint32_t& b, uint32_t& g, uint32_t& r) {
   r = y + co - cg;
   g = y + cg;
   b = y - co - cg;
 }
-inline void FromYCoCgRev(int32_t y, int32_t co, int32_t cg, uint32_t &b,
-                         uint32_t &g, uint32_t &r) {
+inline void FromYCoCgRev(int32_t y, int32_t co, int32_t cg, uint32_t& b, uint32_t& g, uint32_t& r) {
   const uint32_t t = static_cast<uint32_t>(y) - static_cast<uint32_t>(cg >> 1);
   g = static_cast<uint32_t>(cg) + t;
   b = t - static_cast<uint32_t>(co >> 1);
@@ -112,17 +98,17 @@ inline void FromYCoCgRev(int32_t y, int32_t co, int32_t cg, uint32_t &b,
 // BGR (element 0 B, 1 G, 2 R; `Channels` 3 or 4, the fourth ignored) of element
 // type Src to planes of element type Dst.
 template <class Src, class Dst, int Channels, Form F>
-void ToYCoCgImage(const Src *src, int srcPitch, Dst *const dst[3], int dstPitch,
-                  int width, int height);
+void ToYCoCgImage(const Src* src, int srcPitch, Dst* const dst[3], int dstPitch, int width,
+                  int height);
 
 // Planes of element type Src to BGR of element type Dst (`Channels` 3, or 4
 // with `alpha` in the fourth element). Dst uint8_t clamps the 16-bit result to
 // 0..255; Dst int16_t stores it.
 template <class Src, class Dst, int Channels, Form F>
-void FromYCoCgImage(const Src *const src[3], int srcPitch, Dst *dst,
-                    int dstPitch, int width, int height, Dst alpha);
+void FromYCoCgImage(const Src* const src[3], int srcPitch, Dst* dst, int dstPitch, int width,
+                    int height, Dst alpha);
 
-} // namespace ycocg
-} // namespace mox
+}  // namespace ycocg
+}  // namespace mox
 
 #endif

@@ -17,9 +17,7 @@ inline int64_t Low16(int64_t v) {
   int64_t m = v & 0xffff;
   return m >= 0x8000 ? m - 0x10000 : m;
 }
-inline int64_t Sat16(int64_t v) {
-  return v < -32768 ? -32768 : v > 32767 ? 32767 : v;
-}
+inline int64_t Sat16(int64_t v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
 inline int64_t Clamp8(int64_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 struct Trip {
@@ -27,8 +25,7 @@ struct Trip {
 };
 
 inline Trip Plain(int64_t b, int64_t g, int64_t r) {
-  return {Quarter(r + 2 * g + b + 2), Half(r - b + 1),
-          Quarter(2 * g - r - b + 2)};
+  return {Quarter(r + 2 * g + b + 2), Half(r - b + 1), Quarter(2 * g - r - b + 2)};
 }
 inline Trip Rev(int64_t b, int64_t g, int64_t r) {
   const int64_t co = r - b, t = b + Half(co), cg = g - t;
@@ -48,10 +45,8 @@ inline Trip InvRev(int64_t y, int64_t co, int64_t cg) {
 }
 
 // Little-endian element access in packed byte images.
-inline int64_t Get(const std::vector<uint8_t> &v, size_t i, int size,
-                   bool isSigned) {
-  if (size == 1)
-    return isSigned ? static_cast<int8_t>(v[i]) : v[i];
+inline int64_t Get(const std::vector<uint8_t>& v, size_t i, int size, bool isSigned) {
+  if (size == 1) return isSigned ? static_cast<int8_t>(v[i]) : v[i];
   if (size == 2) {
     int16_t s;
     std::memcpy(&s, &v[2 * i], 2);
@@ -61,7 +56,7 @@ inline int64_t Get(const std::vector<uint8_t> &v, size_t i, int size,
   std::memcpy(&s, &v[4 * i], 4);
   return s;
 }
-inline void Put(std::vector<uint8_t> &v, size_t i, int size, int64_t x) {
+inline void Put(std::vector<uint8_t>& v, size_t i, int size, int64_t x) {
   if (size == 1) {
     v[i] = static_cast<uint8_t>(x);
   } else if (size == 2) {
@@ -73,6 +68,6 @@ inline void Put(std::vector<uint8_t> &v, size_t i, int size, int64_t x) {
   }
 }
 
-} // namespace ycocgref
+}  // namespace ycocgref
 
 #endif
