@@ -133,5 +133,12 @@ MoxResult moxiCFAToRGB_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect, MoxIm
                        static_cast<int32_t>(cfaPattern));
 }
 
+MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect, MoxImageSize imageSize,
+                                 int32_t srcPitch, Mox16u* dst, int32_t dstPitch,
+                                 MoxiCfaPattern cfaPattern, int32_t /*interpolationMode*/) {
+  return cfa::CfaToRgb(src, regionRect, imageSize, srcPitch, dst, dstPitch,
+                       static_cast<int32_t>(cfaPattern));
+}
+
 }  // namespace impl
 }  // namespace mox

@@ -2574,6 +2574,10 @@ MOX_API MoxResult moxiCFAToRGB_8u_C1C3R(const Mox8u* src, MoxImageRect regionRec
                                         MoxImageSize imageSize, int32_t srcPitch, Mox8u* dst,
                                         int32_t dstPitch, MoxiCfaPattern cfaPattern,
                                         int32_t interpolationMode);
+MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                         MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
+                                         int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                         int32_t interpolationMode);
 
 /* ===== end of exports ===== */
 

@@ -37,6 +37,7 @@ struct Depth {
 };
 
 const Depth<uint8_t> k8u{"moxiCFAToRGB_8u_C1C3R", moxiCFAToRGB_8u_C1C3R};
+const Depth<uint16_t> k16u{"moxiCFAToRGB_16u_C1C3R", moxiCFAToRGB_16u_C1C3R};
 
 template <class T>
 int Get(const Plane& p, int x, int y) {
@@ -356,5 +357,31 @@ TEST(CfaToRgb8u, ReferenceSweep) { ReferenceSweep(k8u); }
 TEST(CfaToRgb8u, GuardPages) { GuardPages(k8u); }
 TEST(CfaToRgb8u, EmptyAndHugeRegions) { EmptyAndHugeRegions(k8u); }
 TEST(CfaToRgb8u, SmoothImageQuality) { SmoothImageQuality(k8u); }
+
+TEST(CfaToRgb16u, TwoByTwo) { TwoByTwo(k16u); }
+TEST(CfaToRgb16u, GradientDecidesGreen) { GradientCase(k16u); }
+TEST(CfaToRgb16u, MaximalSamples) { MaximalSamples(k16u); }
+TEST(CfaToRgb16u, InterpolationModeNotRead) { ModeNotRead(k16u); }
+TEST(CfaToRgb16u, ErrorOrder) { ErrorOrder(k16u); }
+TEST(CfaToRgb16u, ReferenceSweep) { ReferenceSweep(k16u); }
+TEST(CfaToRgb16u, GuardPages) { GuardPages(k16u); }
+TEST(CfaToRgb16u, EmptyAndHugeRegions) { EmptyAndHugeRegions(k16u); }
+TEST(CfaToRgb16u, SmoothImageQuality) { SmoothImageQuality(k16u); }
+
+// Odd byte pitches step the rows the even pitch one byte nearer zero gives (15 steps 14, -7
+// steps -6): the rows stay inside the caller's buffer, whatever the sign.
+TEST(CfaToRgb16u, OddPitches) {
+  uint32_t seed = 300;
+  for (Pitch pk : moxtest::AllPitches())
+    for (int p = 0; p < 4; ++p)
+      for (const MoxImageRect& r :
+           {MoxImageRect{0, 0, 45, 9}, MoxImageRect{-1, 3, 30, 9}, MoxImageRect{2, 2, 17, 5}}) {
+        Layout lay;
+        lay.pitch = pk;
+        lay.oddPitch = true;
+        RunCase(k16u, 45, 9, p, r, lay, Data::Random, ++seed);
+        if (HasFailure()) return;
+      }
+}
 
 }  // namespace
