@@ -113,14 +113,6 @@ typedef struct MoxImageRect {
   int32_t height;
 } MoxImageRect;
 
-/* Bayer pattern of the image's top-left 2x2 block. */
-typedef enum MoxiCfaPattern {
-  moxiCfaBGGR = 0,
-  moxiCfaRGGB = 1,
-  moxiCfaGBRG = 2,
-  moxiCfaGRBG = 3
-} MoxiCfaPattern;
-
 /* Constant version record; never modify or free it or its texts. */
 typedef struct MoxVersionRecord {
   int32_t versionMajor;
@@ -2516,6 +2508,77 @@ MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u*
                                           int bitOffset, MoxImageSize regionSize, int noisePercent,
                                           uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
                                           Mox8u bitThreshold);
+
+/* ===== Bayer demosaicing ===== */
+
+/* ----- Bayer mosaics (shared by the demosaicing functions) -----
+
+   A Bayer mosaic is a single-channel image in which every pixel holds one colour sample. The
+   pattern names the colours of the image's top-left 2x2 block, row 0 then row 1; the pixel in
+   row r and column c of the whole image has the colour at block position (r mod 2, c mod 2),
+   whatever region a call processes. Other values are rejected with moxErrBadArgument. */
+typedef enum MoxiCfaPattern {
+  moxiCfaBGGR = 0, /* B G / G R */
+  moxiCfaRGGB = 1, /* R G / G B */
+  moxiCfaGBRG = 2, /* G B / R G */
+  moxiCfaGRBG = 3  /* G R / B G */
+} MoxiCfaPattern;
+
+/* ----- Edge-directed demosaicing (CFA to RGB) -----
+
+   moxiCFAToRGB_<type>_C1C3R(src, regionRect, imageSize, srcPitch, dst, dstPitch, cfaPattern,
+   interpolationMode) demosaics the region regionRect (x, y, width, height, in image
+   coordinates) of a W x H mosaic (imageSize) into interleaved R, G, B pixels of the same type:
+   8u (bytes) or 16u (16-bit samples, three per pixel). src addresses sample (0, 0) of the whole
+   image, not of the region; dst addresses the output pixel of image pixel (x, y), and the output
+   of pixel (r, c) lies at dst + (r - y) * dstStep + 3 * (c - x) samples. Missing colours are
+   interpolated from the neighbours in the whole image, inside the region or not.
+   interpolationMode is not read: every value gives the same result. Nothing is allocated.
+
+   Row steps: 8u rows lie srcPitch and dstPitch bytes apart. 16u rows lie pitch / 2 samples apart
+   (the byte pitch divided by 2 toward zero: 15 steps 14 bytes, -7 steps -6). Pitches may be
+   negative (bottom-up images) and are not checked.
+
+   Clipping: the region is cut to the image. An origin left of the image (x < 0) moves to column 0
+   and the width shrinks by -x; above it (y < 0), to row 0 and the height shrinks by -y; dst still
+   addresses pixel (x, y), so the first output written is that of the first pixel inside the
+   image (-x pixels further on, -y rows further down). The width is then cut to W - x and the
+   height to H - y. A region that is empty after clipping writes nothing and returns moxOk. Only
+   outputs of region pixels inside the image are written (3 * width samples a row, nothing
+   between), and only samples of the image are read.
+
+   Zones: the band is the pixels of rows 0, 1, H - 2, H - 1 and columns 0, 1, W - 2, W - 1; the
+   interior is the pixels with 2 <= r <= H - 3 and 2 <= c <= W - 3 (none when W or H is below 5).
+   Below, s(i, j) is the sample i rows below and j columns right of the pixel computed (negative:
+   above, left), and every sum is exact (no clamp is needed; no result exceeds the largest
+   sample). A pixel keeps its own sample as its own colour.
+
+   Band pixels: bilinear, on samples reflected at the edges without repeating the edge sample
+   (row or column -1 reads 1, W or H reads W - 2 or H - 2):
+     R or B site: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2,
+                  the other of R and B = (s(-1,-1) + s(-1,1) + s(1,-1) + s(1,1) + 2) >> 2;
+     G site:      the colour of its left and right neighbours = (s(0,-1) + s(0,1) + 1) >> 1,
+                  the colour of those above and below = (s(-1,0) + s(1,0) + 1) >> 1.
+   Interior pixels: G sites as in the band (no reflection is ever needed); at an R or B site
+   the other of R and B is the diagonal average above, and G follows the edge:
+     dV = |s(-2,0) - s(2,0)|, dH = |s(0,-2) - s(0,2)| (same-colour samples two away);
+     dV > dH: G = (s(0,-1) + s(0,1) + 1) >> 1;  dV < dH: G = (s(-1,0) + s(1,0) + 1) >> 1;
+     dV = dH: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2.
+   Example: a 2x2 moxiCfaBGGR image b g1 / g2 r gives R = r and B = b at all four pixels, G = g1
+   and g2 at the green sites and (g1 + g2 + 1) >> 1 at the other two.
+
+   Result codes, checked in this order before anything is written: src null, then dst null:
+   moxErrNullPointer; W < 2, then H < 2: moxErrBadSize; cfaPattern outside 0..3:
+   moxErrBadArgument. The region, the pitches and interpolationMode are not checked. Otherwise
+   moxOk. */
+MOX_API MoxResult moxiCFAToRGB_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect,
+                                        MoxImageSize imageSize, int32_t srcPitch, Mox8u* dst,
+                                        int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                        int32_t interpolationMode);
+MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                         MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
+                                         int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                         int32_t interpolationMode);
 
 /* ===== end of exports ===== */
 
