@@ -2142,6 +2142,21 @@ typedef enum MoxiSliceLayout {
   moxiSliceBottom = 16,
   moxiSliceWhole = 21
 } MoxiSliceLayout;
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                            Mox8u* const dst[3],
+                                                            const int dstPitch[3],
+                                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422To420_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
+                                                            const int srcPitch[3], Mox8u* dst,
+                                                            int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], const int dstPitch[3],
                                             MoxImageSize regionSize);

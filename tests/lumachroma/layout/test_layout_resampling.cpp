@@ -93,6 +93,42 @@ std::pair<Img, Img> Deinterleave(const Img& c) {
   return {a, b};
 }
 
+// Field-wise references: the region reduced to an even width and a height that is a multiple of 4.
+void InterlaceDownPlanesRef(const Img& luma, const Img& cb, const Img& cr, std::vector<Img>& d,
+                            int w, int h) {
+  w &= ~1;
+  h &= ~3;
+  CopyLuma(luma, d[0], w, h);
+  InterlaceDownRef(cb, d[1], w / 2, h);
+  InterlaceDownRef(cr, d[2], w / 2, h);
+}
+// The planes of a packed Cb, Y0, Cr, Y1 image.
+std::vector<Img> FromCbYCr(const Img& p) {
+  std::vector<Img> v = {Img(p.w / 2, p.h), Img(p.w / 4, p.h), Img(p.w / 4, p.h)};
+  for (int y = 0; y < p.h; ++y)
+    for (int i = 0; i < p.w / 4; ++i) {
+      v[1].at(i, y) = p.at(4 * i, y);
+      v[0].at(2 * i, y) = p.at(4 * i + 1, y);
+      v[2].at(i, y) = p.at(4 * i + 2, y);
+      v[0].at(2 * i + 1, y) = p.at(4 * i + 3, y);
+    }
+  return v;
+}
+void InterlaceUpPackedRef(const std::vector<Img>& s, std::vector<Img>& d, int w, int h) {
+  w &= ~1;
+  h &= ~3;
+  Img cb(w / 2, h), cr(w / 2, h);
+  InterlaceUpRef(s[1], cb, w / 2, h);
+  InterlaceUpRef(s[2], cr, w / 2, h);
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w / 2; ++i) {
+      d[0].at(4 * i, y) = cb.at(i, y);
+      d[0].at(4 * i + 1, y) = s[0].at(2 * i, y);
+      d[0].at(4 * i + 2, y) = cr.at(i, y);
+      d[0].at(4 * i + 3, y) = s[0].at(2 * i + 1, y);
+    }
+}
+
 bool RuleM(int w, int h) { return w < 4 || h < 4 || w % 4 || h % 4; }
 bool RuleN(int w, int h) { return w < 4 || h < 2 || w % 4 || h % 2; }
 bool RuleG(int w, int h) { return w < 2 || h < 8; }
@@ -104,6 +140,9 @@ MoxResult InterlaceStatus(int w, int h) {
 
 const std::vector<int> kMeanWidths = {4,  8,  12,  28,  32,  36,  60, 64,
                                       68, 80, 124, 128, 132, 160, 260};
+const std::vector<int> kInterlaceWidths = {2,  3,  6,  7,  8,  10, 14, 16, 17, 18,
+                                           24, 30, 32, 34, 40, 62, 64, 66, 98};
+const std::vector<int> kInterlaceHeights = {4, 5, 7, 8, 10, 12};
 const std::vector<int> kFilterWidths = {2, 3, 6, 7, 14, 16, 17, 30, 32, 34, 62, 64, 66, 130};
 
 const std::vector<Case>& Cases() {
@@ -178,6 +217,37 @@ const std::vector<Case>& Cases() {
        Ok,
        kFilterWidths,
        {8, 16}},
+      {"moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R", C2,
+       [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); },
+       Call(moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R),
+       [](const std::vector<Img>& s, std::vector<Img>& d, int w, int h) {
+         const std::vector<Img> p = FromCbYCr(s[0]);
+         InterlaceDownPlanesRef(p[0], p[1], p[2], d, w, h);
+       },
+       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
+      {"moxiYCbCr422To420_Interlace_8u_P3R", [](int w, int h) { return P3(w, h, (w + 1) / 2, h); },
+       [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); },
+       Call(moxiYCbCr422To420_Interlace_8u_P3R),
+       [](const std::vector<Img>& s, std::vector<Img>& d, int w, int h) {
+         InterlaceDownPlanesRef(s[0], s[1], s[2], d, w, h);
+       },
+       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
+      {"moxiYCbCr420To422_Interlace_8u_P3R",
+       [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); },
+       [](int w, int h) { return P3(w, h, (w + 1) / 2, h); },
+       Call(moxiYCbCr420To422_Interlace_8u_P3R),
+       [](const std::vector<Img>& s, std::vector<Img>& d, int w, int h) {
+         w &= ~1;
+         h &= ~3;
+         CopyLuma(s[0], d[0], w, h);
+         InterlaceUpRef(s[1], d[1], w / 2, h);
+         InterlaceUpRef(s[2], d[2], w / 2, h);
+       },
+       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
+      {"moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R",
+       [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); }, C2,
+       Call(moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R), InterlaceUpPackedRef, RuleI,
+       InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
   };
   return k;
 }
@@ -356,6 +426,68 @@ TEST(LayoutResampling, FourTapRows) {
     for (int x : {0, 17, 31})
       for (int k = 0; k < 4; ++k) EXPECT_EQ(d[1].at(x, 2 * k + 1), out[k]) << x << " " << k;
   }
+}
+
+}  // namespace
+}  // namespace resampletest
+
+namespace resampletest {
+namespace {
+
+// Field groups: H = 4 and H = 8, rounding half up, no mixing of the fields.
+TEST(LayoutResampling, FieldGroups) {
+  moxtest::ForBothPaths("moxiYCbCr422To420_Interlace_8u_P3R", [](int) {
+    // One group: O[0] = (3 C0 + C2 + 2) >> 2, O[1] = (C1 + 3 C3 + 2) >> 2; half rounds up.
+    const Img c = Rows(1, {1, 0, 0, 2});
+    auto d = RunP3(moxiYCbCr422To420_Interlace_8u_P3R, {Img(2, 4), c, Rows(1, {0, 1, 2, 0})},
+                   P3(2, 4, 1, 2), {2, 4});
+    EXPECT_EQ(d[1].b, (Bytes{1, 2}));  // 5 >> 2, 8 >> 2
+    EXPECT_EQ(d[2].b, (Bytes{1, 0}));  // (0 + 2 + 2) >> 2, (1 + 0 + 2) >> 2
+    // H = 8: rows 0, 1 from source rows 0..3, rows 2, 3 from 4..7.
+    d = RunP3(moxiYCbCr422To420_Interlace_8u_P3R,
+              {Img(2, 8), Rows(1, {0, 0, 0, 0, 8, 4, 0, 4}),
+               Rows(1, {255, 255, 255, 255, 255, 255, 255, 255})},
+              P3(2, 8, 1, 4), {2, 8});
+    EXPECT_EQ(d[1].b, (Bytes{0, 0, 6, 4}));
+    EXPECT_EQ(d[2].b, (Bytes{255, 255, 255, 255}));
+  });
+  moxtest::ForBothPaths("moxiYCbCr420To422_Interlace_8u_P3R", [](int) {
+    // H = 4: C0, C1, C0, C1.
+    auto d = RunP3(moxiYCbCr420To422_Interlace_8u_P3R,
+                   {Img(2, 4), Rows(1, {7, 9}), Rows(1, {1, 2})}, P3(2, 4, 1, 4), {2, 4});
+    EXPECT_EQ(d[1].b, (Bytes{7, 9, 7, 9}));
+    // H = 8: rows 0, 1 copied, 2..5 from source rows 0..3, 6, 7 copies of rows 2, 3.
+    d = RunP3(moxiYCbCr420To422_Interlace_8u_P3R,
+              {Img(2, 8), Rows(1, {1, 0, 0, 4}), Rows(1, {1, 0, 0, 4})}, P3(2, 8, 1, 8), {2, 8});
+    EXPECT_EQ(d[1].b, (Bytes{1, 0, 1, 1, 0, 3, 0, 4}));
+  });
+}
+
+// The packed forms: a 2 x 4 image and one with 16 x 8 pixels (vector and pair steps).
+TEST(LayoutResampling, PackedFieldForms) {
+  Operand src(P3(2, 4, 1, 2), Pitch::Tight, 0, Guard::Bytes, 1, "src");
+  src.planes[0].fill(Bytes{10, 11, 12, 13, 14, 15, 16, 17});
+  src.planes[1].fill(Bytes{1, 2});
+  src.planes[2].fill(Bytes{3, 4});
+  Operand dst(C2(2, 4), Pitch::Tight, 0, Guard::Bytes, 2, "dst");
+  ASSERT_EQ(moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(src.cp(), src.pitch.data(), dst.p[0],
+                                                      dst.pitch[0], {2, 4}),
+            moxOk);
+  EXPECT_EQ(dst.planes[0].region(),
+            (Bytes{1, 10, 3, 11, 2, 12, 4, 13, 1, 14, 3, 15, 2, 16, 4, 17}));
+  // Packed down: even chroma rows feed only even output rows.
+  Operand p(C2(16, 8), Pitch::Tight, 0, Guard::Bytes, 3, "src");
+  Operand a(P3(16, 8, 8, 4), Pitch::Tight, 0, Guard::Bytes, 4, "a"),
+      b(P3(16, 8, 8, 4), Pitch::Tight, 0, Guard::Bytes, 4, "b");
+  ASSERT_EQ(moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(p.p[0], p.pitch[0], a.p.data(),
+                                                      a.pitch.data(), {16, 8}),
+            moxOk);
+  p.planes[0].row(5)[4] ^= 0x55;  // Cb of an odd source row
+  ASSERT_EQ(moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(p.p[0], p.pitch[0], b.p.data(),
+                                                      b.pitch.data(), {16, 8}),
+            moxOk);
+  const Img ca = a.img(1), cb = b.img(1);
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(ca.at(1, y) != cb.at(1, y), y == 3) << y;
 }
 
 }  // namespace
