@@ -2148,6 +2148,150 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const
                                                 Mox8u* const dst[3], const int dstPitch[3],
                                                 MoxImageSize regionSize);
 
+/* ----- Chroma layout conversions: mean-based, field-wise, four-tap and sliced resampling ----- */
+
+/* Mean-based plane resampling (P3 to P3, Y, Cb, Cr planes). Luma plane copied (w x h); each
+   chroma plane resampled alone. Size: width or height < 4, or either not a multiple of 4 ->
+   moxErrBadSize (YCbCr420To411: width < 4, not a multiple of 4, height < 2 or odd), nothing
+   written. m(a, b) = (a + b + 1) >> 1, f(a, b) = (a + b) >> 1.
+   - YCbCr1620To420_8u_P3R: chroma w/4 x h/4 (sample j of row k covers pixels 4j..4j+3 of rows
+     4k..4k+3) to w/2 x h/2. n = w/4 source samples, V = 16 floor((n - 1) / 16); M is m for
+     columns x < V and f for the others. Source row r gives destination row 2r: d[2x] = s[x],
+     d[2x+1] = M(s[x], s[x+1]) for x < n - 1, d[2n-2] = d[2n-1] = s[n-1]; and destination row
+     2r + 1 with t = source row r + 1: d[2x] = M(s[x], t[x]), d[2x+1] = M(M(s[x], s[x+1]),
+     M(t[x], t[x+1])), last pair f(s[n-1], t[n-1]) twice; after the last source row, row 2r + 1
+     holds every s[x] twice.
+   - YCbCr411To420_8u_P3R: chroma w/4 x h to w/2 x h/2; destination row i is source row 2i doubled
+     along the row as row 2r above (odd source rows unread).
+   - YCbCr420To1620_8u_P3R: w/2 x h/2 to w/4 x h/4; d(y, x) = s(2y, 2x).
+   - YCbCr420To411_8u_P3R: w/2 x h/2 to w/4 x h, n = w/4: rows 2r: d[x] = s[2x]; rows 2r + 1 with
+     t = source row r + 1: m(s[2x], t[2x]) for x < 32 floor(n / 32), f for the others; the last two
+     destination rows both s[2x] of the last source row.
+
+   Field-wise (interlaced) conversions. Even rows are the top field, odd rows the bottom field;
+   each output chroma row is computed from chroma rows of its own field. Size: width < 2 or
+   height < 4 -> moxErrBadSize; the width is rounded down to even and the height to a multiple of
+   4 (the dropped columns and rows neither read nor written) and the result is then
+   moxWarnSizeNotMultiple if width was odd or height not a multiple of 4, else moxOk. Luma is
+   copied. C[r] is source chroma row r of a plane, O[r] output chroma row r.
+   - CbYCr422ToYCbCr420_Interlace_8u_C2P3R (packed Cb Y0 Cr Y1 to Y, Cb, Cr planes),
+     YCbCr422To420_Interlace_8u_P3R (4:2:2 planes to 4:2:0 planes): for each group g of four rows,
+     O[2g] = (3 C[4g] + C[4g+2] + 2) >> 2, O[2g+1] = (C[4g+1] + 3 C[4g+3] + 2) >> 2.
+   - YCbCr420To422_Interlace_8u_P3R (4:2:0 planes to 4:2:2 planes),
+     YCbCr420ToCbYCr422_Interlace_8u_P3C2R (to packed Cb Y0 Cr Y1): O[0] = C[0], O[1] = C[1],
+     O[h-2] = C[h/2-2], O[h-1] = C[h/2-1], and for k = 0 .. h/4 - 2:
+     O[4k+2] = (5 C[2k] + 3 C[2k+2] + 4) >> 3, O[4k+3] = (7 C[2k+1] + C[2k+3] + 4) >> 3,
+     O[4k+4] = (C[2k] + 7 C[2k+2] + 4) >> 3, O[4k+5] = (3 C[2k+1] + 5 C[2k+3] + 4) >> 3.
+     At height 4 the output chroma rows are C[0], C[1], C[0], C[1].
+
+   Four-tap up-sampling to Y, Cb, Cr 4:2:2 planes: YCbCr420ToYCbCr422_Filter_8u_P2P3R (luma plane
+   and one plane of Cb, Cr pairs), YCbCr420ToYCbCr422_Filter_8u_P3R (Y, Cb, Cr planes),
+   YCrCb420ToYCbCr422_Filter_8u_P3R (Y, Cr, Cb planes). Size: width < 2 or height < 8 ->
+   moxErrBadSize; width rounded down to even, height to a multiple of 8 (the rest untouched).
+   Luma copied; destination chroma row 2k = source chroma row k; with s(i) = source row i, i
+   limited to 0 .. h/2 - 1, row 2k + 1 = clamp((9 (s(k) + s(k+1)) - s(k-1) - s(k+2) + 8) >> 4)
+   (arithmetic shift; clamp to 0..255), e.g. row 1 = (8 s(0) + 9 s(1) - s(2) + 8) >> 4 and row
+   h - 1 = (17 s(n-1) - s(n-2) + 8) >> 4. The odd rows are computed from the destination's even
+   rows after those are written.
+
+   Sliced vertical smoothing of two-plane 4:2:0 images: YCbCr420ToYCbCr422_Filter_8u_P2C2R writes
+   packed Y0 Cb Y1 Cr rows (every row carries chroma); YCbCr420ToYCrCb420_Filter_8u_P2P3R writes
+   three 4:2:0 planes with Cb in dst[1] and Cr in dst[2] despite its name. Size: width and height
+   rounded down to even. Checks: P2C2R: a null pointer -> moxErrNullPointer, width or height < 2
+   -> moxErrBadSize; P2P3R: srcLuma, srcChroma, dst or dstPitch null -> moxErrNullPointer; width
+   or height < 1 -> moxErrBadSize; dst[0..2] null -> moxErrNullPointer; width or height < 2 ->
+   moxErrBadSize. Then sliceLayout: moxiSliceTop (1) with height < 4 -> moxErrBadSize; a value that
+   is not 1, 4 or 16 and lacks one of the bits 1, 4, 16 -> moxErrBadArgument; nothing written on
+   any error. Any value with the bits 1, 4 and 16 all set (moxiSliceWhole, 21, 23, 31, -1, ...)
+   converts the whole image.
+   Filter, with Y(r) source luma rows, C(k) source chroma rows, column by column:
+     luma row 0 (3 Y(0) + Y(1))/4, row r (Y(r-1) + 2 Y(r) + Y(r+1))/4, row h-1 (Y(h-2) +
+     3 Y(h-1))/4; chroma row k (planes) or packed rows 2k, 2k+1: mean of C(k), C(k+1), for k up to
+     h/2 - 2; the last chroma row (last two packed rows) takes the same pair C(h/2-2), C(h/2-1).
+     A whole image of height 2: luma (3 Y(0) + Y(1) + 4) >> 2 and (Y(0) + 3 Y(1) + 4) >> 2, at
+     most 255; chroma C(0) unchanged.
+   Rounding forms, with a, b, c the rows above, at and below, avg(p, q) = (p + q + 1) >> 1:
+     floor: (3b + c) >> 2, (a + 2b + c) >> 2, (a + 3b) >> 2 (first, inner, last row);
+     plus-one: the floor sums + 4, then >> 2, at most 255;
+     average A: avg(b, avg(b, c)), avg(avg(a, b), avg(b, c)), avg(b, avg(a, b));
+     average B (inner only): avg(b, avg(a, c)); chroma: floor (p + q) >> 1 or avg(p, q).
+   The form depends on the call, row and column (Wv = w with bits 0-4 cleared, W8 = bits 0-2,
+   W16 = bits 0-3, J16 = w/2 with bits 0-3 cleared; "vector" columns are those below the bound):
+     packed, whole image, h >= 4: rows 0, 1, h-2, h-1 plus-one forms, chroma floor (row h-1 takes
+       row h-2's chroma); other rows: x < Wv average A inner / average chroma, else plus-one inner /
+       floor chroma; h = 2 as above;
+     packed top slice: row 0 x < W8 average A first / average, else floor / floor; row 1 likewise
+       with inner forms; then rows 2 .. h-3 as a middle slice;
+     packed middle rows: x < Wv average A inner / average, else floor inner / floor;
+     packed bottom slice: its rows h-2, h-1: x < W8 average A inner, average A last / average, else
+       floor inner, floor last / floor (row h-1 copies row h-2's chroma);
+     planes, whole image: luma rows 0 and h-1 floor, rows 1 .. h-2 x < W16 average A else floor;
+       chroma rows j < J16 average, else floor, the last chroma row all floor; h = 2: luma plus-one,
+       chroma C(0);
+     planes, slices: the aligned kernels run when w is a multiple of 64, h of 16, srcLumaPitch of
+       16, srcChromaPitch and dstPitch[0..2] of 32, srcLuma, srcChroma and dst[0..2] of 16; else
+       the unaligned ones. Top: luma row 0 average A first, rows 1 .. h-3 average B inner
+       (unaligned: x < W16, else floor) or average A inner (aligned: every column); chroma average
+       (unaligned: j < J16, else floor). Middle: average A inner and average chroma (unaligned:
+       below W16 / J16, else floor). Bottom: unaligned all floor; aligned all average A and
+       average chroma.
+   Slicing contract. An image may be converted as a sequence of calls on consecutive bands of
+   rows of the same source and destination buffers: moxiSliceTop (first band, height >= 4),
+   moxiSliceMiddle (inner bands) and moxiSliceBottom (last band), each given pointers to the first
+   row of its own band and the band's height (even, >= 2). A top slice writes output rows 0 ..
+   h-3 (plane chroma rows 0 .. h/2-2); a middle slice writes rows -2 .. h-3 (chroma -1 .. h/2-2)
+   relative to its band, reading luma rows -3 .. h-2 and chroma rows -1 .. h/2-1; a bottom slice
+   writes rows -2 .. h-1 (chroma -1 .. h/2-1), reading luma rows -3 .. h-1. So the calls write
+   every output row once, in any order, with the neighbours of a whole-image call; values may
+   differ from the whole-image call by one where the rounding forms differ. The caller must pass
+   bands of one image (the rows above a middle or bottom band must be readable and writable). */
+typedef enum MoxiSliceLayout {
+  moxiSliceTop = 1,
+  moxiSliceMiddle = 4,
+  moxiSliceBottom = 16,
+  moxiSliceWhole = 21
+} MoxiSliceLayout;
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                            Mox8u* const dst[3],
+                                                            const int dstPitch[3],
+                                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422To420_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
+                                                            const int srcPitch[3], Mox8u* dst,
+                                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To1620_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+
 /* ----- RGB and PhotoYCC ----- */
 
 /* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
