@@ -2113,6 +2113,75 @@ MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
 
+/* ----- RGB and BGR to HLS ----- */
+
+/* Hue, lightness and saturation of the double hexcone; destinations hold H, L, S in channels
+   (or planes) 0, 1, 2. RGB sources are R, G, B; BGR sources B, G, R (then A).
+   Per pixel, in single precision (one rounding per operation, in bracket order):
+     max, min of R, G, B; d = max - min; sum = min + max; L = 0.5 * sum;
+     grey (d = 0; 32f: d <= 2^-23 = 1.1920929e-7): H = 0, S = 0;
+     den = sum when L <= half (127.5, 32767.5, 0.5), else twice - sum (510, 131070, 2);
+     S = (d * r(den)) * scale (255, 65535);
+     (X, Y, off) = (G, B, 0) when R = max, else (B, R, 120) when G = max, else (R, G, 240)
+       (red wins every tie, green wins a tie with blue);
+     hue = off + (((X - Y) * 60) * r(d)); hue = hue + 360 when hue < 0;
+     H = hue * k, k = 0.708333313 (0x3F355555, 8u) or 182.041672 (0x43360AAB, 16-bit).
+   H, L and S are truncated toward zero. r(x) is a reciprocal: r0(x) the processor's rcpps
+   estimate (relative error at most 1.5 * 2^-12, its bits depend on the processor), or
+   r1(x) = (r0 + r0) - ((x * r0) * r0):
+     - moxiRGBToHLS_8u_C3R: pixels 0 .. 8*floor(w/8)-1 use r0, the others r1;
+     - moxiRGBToHLS_8u_AC4R and every BGR form: pixels 0 .. 4*floor(w/4)-1 use r0, the others r1;
+     - 16u, 16s: r1 everywhere. 16s works on x + 32768 and stores each result minus 32768, so a
+       grey 16s pixel gives H = S = -32768.
+   So an 8-bit H or S can differ by one unit between the first pixels and the last ones where
+   the exact value lies within the estimate's error of an integer (red (255, 0, 0) gives
+   (0, 127, 254 or 255)). Examples (8u): (200, 200, 100) gives (42, 150, 121); (255, 0, 1) gives
+   H 254, L 127; white gives (0, 255, 0).
+   32f: the same model with exact divisions: max = (m > B ? m : B), m = (R > G ? R : G);
+   min = (B < n ? B : n), n = (G < R ? G : R); S = d / sum or d / (2 - sum);
+   hue = ((X - Y) * 60) / d, plus 120 or 240; H = hue / 360; nothing is clamped (a NaN
+   comparison is false; (1, -1, 0) gives (0.916666687, 0, +inf)).
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u): planar operands are arrays of plane pointers sharing one pitch; rows step by
+   the byte pitches. AC4R: B,G,R,A pixels to H,L,S pixels, byte 3 of the destination unchanged;
+   AC4P4R: pixels to planes H, L, S, A (plane 3 gets source byte 3); AP4C4R: planes B, G, R, A to
+   pixels H,L,S,A (byte 3 from plane 3); AP4R: 4 planes to 4 planes (plane 3 copied); C3P3R,
+   P3C3R, P3R: the same with three channels or planes.
+   Checks: AC4R: src null, dst null (moxErrNullPointer); width or height below 1
+   (moxErrBadSize); srcPitch or dstPitch below 1 (moxErrBadPitch). The planar forms: src, dst or
+   any of their plane pointers null (moxErrNullPointer); a pitch below 1 (moxErrBadPitch); width
+   or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiRGBToHLS_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
 /* ----- Colour to grey and grey to colour ----- */
 
 /* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
