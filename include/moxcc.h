@@ -2182,6 +2182,72 @@ MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch,
 MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                       Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
 
+/* ----- HLS to RGB and BGR ----- */
+
+/* Sources hold H, L, S in channels (or planes) 0, 1, 2; RGB destinations receive R, G, B, BGR
+   destinations B, G, R. Per pixel, in single precision (one rounding per operation, in bracket
+   order), from the hue h in degrees and L, S as fractions:
+     grey (S = 0, -0 included; a NaN S is not grey): R = G = B = L;
+     m2 = L + (L * S) when L <= 0.5, else (L + S) - (L * S); m1 = (2 * L) - m2; d = m2 - m1;
+     xR = h + 120 (minus 360 when above 360), xG = h, xB = h - 120 (plus 360 when below 0);
+     seg(x) = ((x * 0.016666668) * d) + m1 when x < 60; else m2 when x < 180;
+              else (((240 - x) * 0.016666668) * d) + m1 when x < 240; else m1 (NaN: m1);
+     R = seg(xR), G = seg(xG), B = seg(xB).
+   The dividing form (the last w mod 4 pixels of 16s and 32f rows) instead uses
+   m2 = (S + 1) * L when L <= 0.5 and the ramps ((d * x) / 60) + m1, ((d * (240 - x)) / 60) + m1.
+   Constants: 0.016666668 = 0x3C888889; 1.4117647 = 0x3FB4B4B5 (360/255); 0.003921569 =
+   0x3B808081 (1/255); 0.005493248 = 0x3BB400B4 (360/65535); 1.5259022e-05 = 0x37800080.
+   - 8u: h = H * 1.4117647, L and S = sample * 0.003921569; each channel trunc(v * 255),
+     saturated to 0..255 (a grey pixel gives its L byte). The multiplying form throughout.
+     (0, 127, 255) gives (254, 0, 0); (21, 200, 100) gives (221, 199, 178).
+   - 16u: h = H * 0.005493248, L and S = sample * 1.5259022e-05; each channel 2 * t with
+     t = trunc(v * 32767.5) saturated to -32768..32767, so results are even and white is 65534.
+     Grey: pixels 0 .. 4*floor(w/4)-1 convert L like any channel (65535 gives 65534, 1 gives 0),
+     the others copy the L sample (65535 stays 65535).
+   - 16s (samples x + 32768): pixels 0 .. 4*floor(w/4)-1: the 16u scales, multiplying form,
+     round(v * 65535) - 32768 (current rounding mode), saturated; the others:
+     h = ((H + 32768) * 360) / 65535, L and S = (sample + 32768) / 65535, dividing form,
+     trunc((v * 65535) + 0.49999) - 32768 (0.49999 = 0x3EFFFEB0). So one pixel can differ by one
+     unit between the two: (-8192, -16384, 0) gives (-24576, -8192, -20480) and
+     (-24576, -8192, -20479).
+   - 32f: h = H * 360, L and S as stored; results stored unclamped; pixels 0 .. 4*floor(w/4)-1
+     multiplying, the others dividing. Wraps happen once: H = 1.5 gives m1 in every channel.
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u, the 8u arithmetic): planar operands are arrays of plane pointers sharing one
+   pitch; rows step by the byte pitches. AC4P4R: pixels H,L,S,A to planes B, G, R, A (plane 3
+   gets byte 3); AP4C4R: planes H, L, S, A to pixels B,G,R,A (byte 3 from plane 3); AP4R: plane
+   3 copied; C3P3R, P3C3R, P3R: three channels or planes. Checks, in this order: src, dst or any
+   of their plane pointers null (moxErrNullPointer); srcPitch or dstPitch below 1
+   (moxErrBadPitch); width or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiHLSToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
 /* ----- Colour to grey and grey to colour ----- */
 
 /* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
