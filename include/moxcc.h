@@ -2366,6 +2366,141 @@ MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
 
+/* ----- RGB and BGR to HLS ----- */
+
+/* Hue, lightness and saturation of the double hexcone; destinations hold H, L, S in channels
+   (or planes) 0, 1, 2. RGB sources are R, G, B; BGR sources B, G, R (then A).
+   Per pixel, in single precision (one rounding per operation, in bracket order):
+     max, min of R, G, B; d = max - min; sum = min + max; L = 0.5 * sum;
+     grey (d = 0; 32f: d <= 2^-23 = 1.1920929e-7): H = 0, S = 0;
+     den = sum when L <= half (127.5, 32767.5, 0.5), else twice - sum (510, 131070, 2);
+     S = (d * r(den)) * scale (255, 65535);
+     (X, Y, off) = (G, B, 0) when R = max, else (B, R, 120) when G = max, else (R, G, 240)
+       (red wins every tie, green wins a tie with blue);
+     hue = off + (((X - Y) * 60) * r(d)); hue = hue + 360 when hue < 0;
+     H = hue * k, k = 0.708333313 (0x3F355555, 8u) or 182.041672 (0x43360AAB, 16-bit).
+   H, L and S are truncated toward zero. r(x) is a reciprocal: r0(x) the processor's rcpps
+   estimate (relative error at most 1.5 * 2^-12, its bits depend on the processor), or
+   r1(x) = (r0 + r0) - ((x * r0) * r0):
+     - moxiRGBToHLS_8u_C3R: pixels 0 .. 8*floor(w/8)-1 use r0, the others r1;
+     - moxiRGBToHLS_8u_AC4R and every BGR form: pixels 0 .. 4*floor(w/4)-1 use r0, the others r1;
+     - 16u, 16s: r1 everywhere. 16s works on x + 32768 and stores each result minus 32768, so a
+       grey 16s pixel gives H = S = -32768.
+   So an 8-bit H or S can differ by one unit between the first pixels and the last ones where
+   the exact value lies within the estimate's error of an integer (red (255, 0, 0) gives
+   (0, 127, 254 or 255)). Examples (8u): (200, 200, 100) gives (42, 150, 121); (255, 0, 1) gives
+   H 254, L 127; white gives (0, 255, 0).
+   32f: the same model with exact divisions: max = (m > B ? m : B), m = (R > G ? R : G);
+   min = (B < n ? B : n), n = (G < R ? G : R); S = d / sum or d / (2 - sum);
+   hue = ((X - Y) * 60) / d, plus 120 or 240; H = hue / 360; nothing is clamped (a NaN
+   comparison is false; (1, -1, 0) gives (0.916666687, 0, +inf)).
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u): planar operands are arrays of plane pointers sharing one pitch; rows step by
+   the byte pitches. AC4R: B,G,R,A pixels to H,L,S pixels, byte 3 of the destination unchanged;
+   AC4P4R: pixels to planes H, L, S, A (plane 3 gets source byte 3); AP4C4R: planes B, G, R, A to
+   pixels H,L,S,A (byte 3 from plane 3); AP4R: 4 planes to 4 planes (plane 3 copied); C3P3R,
+   P3C3R, P3R: the same with three channels or planes.
+   Checks: AC4R: src null, dst null (moxErrNullPointer); width or height below 1
+   (moxErrBadSize); srcPitch or dstPitch below 1 (moxErrBadPitch). The planar forms: src, dst or
+   any of their plane pointers null (moxErrNullPointer); a pitch below 1 (moxErrBadPitch); width
+   or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiRGBToHLS_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
+/* ----- HLS to RGB and BGR ----- */
+
+/* Sources hold H, L, S in channels (or planes) 0, 1, 2; RGB destinations receive R, G, B, BGR
+   destinations B, G, R. Per pixel, in single precision (one rounding per operation, in bracket
+   order), from the hue h in degrees and L, S as fractions:
+     grey (S = 0, -0 included; a NaN S is not grey): R = G = B = L;
+     m2 = L + (L * S) when L <= 0.5, else (L + S) - (L * S); m1 = (2 * L) - m2; d = m2 - m1;
+     xR = h + 120 (minus 360 when above 360), xG = h, xB = h - 120 (plus 360 when below 0);
+     seg(x) = ((x * 0.016666668) * d) + m1 when x < 60; else m2 when x < 180;
+              else (((240 - x) * 0.016666668) * d) + m1 when x < 240; else m1 (NaN: m1);
+     R = seg(xR), G = seg(xG), B = seg(xB).
+   The dividing form (the last w mod 4 pixels of 16s and 32f rows) instead uses
+   m2 = (S + 1) * L when L <= 0.5 and the ramps ((d * x) / 60) + m1, ((d * (240 - x)) / 60) + m1.
+   Constants: 0.016666668 = 0x3C888889; 1.4117647 = 0x3FB4B4B5 (360/255); 0.003921569 =
+   0x3B808081 (1/255); 0.005493248 = 0x3BB400B4 (360/65535); 1.5259022e-05 = 0x37800080.
+   - 8u: h = H * 1.4117647, L and S = sample * 0.003921569; each channel trunc(v * 255),
+     saturated to 0..255 (a grey pixel gives its L byte). The multiplying form throughout.
+     (0, 127, 255) gives (254, 0, 0); (21, 200, 100) gives (221, 199, 178).
+   - 16u: h = H * 0.005493248, L and S = sample * 1.5259022e-05; each channel 2 * t with
+     t = trunc(v * 32767.5) saturated to -32768..32767, so results are even and white is 65534.
+     Grey: pixels 0 .. 4*floor(w/4)-1 convert L like any channel (65535 gives 65534, 1 gives 0),
+     the others copy the L sample (65535 stays 65535).
+   - 16s (samples x + 32768): pixels 0 .. 4*floor(w/4)-1: the 16u scales, multiplying form,
+     round(v * 65535) - 32768 (current rounding mode), saturated; the others:
+     h = ((H + 32768) * 360) / 65535, L and S = (sample + 32768) / 65535, dividing form,
+     trunc((v * 65535) + 0.49999) - 32768 (0.49999 = 0x3EFFFEB0). So one pixel can differ by one
+     unit between the two: (-8192, -16384, 0) gives (-24576, -8192, -20480) and
+     (-24576, -8192, -20479).
+   - 32f: h = H * 360, L and S as stored; results stored unclamped; pixels 0 .. 4*floor(w/4)-1
+     multiplying, the others dividing. Wraps happen once: H = 1.5 gives m1 in every channel.
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u, the 8u arithmetic): planar operands are arrays of plane pointers sharing one
+   pitch; rows step by the byte pitches. AC4P4R: pixels H,L,S,A to planes B, G, R, A (plane 3
+   gets byte 3); AP4C4R: planes H, L, S, A to pixels B,G,R,A (byte 3 from plane 3); AP4R: plane
+   3 copied; C3P3R, P3C3R, P3R: three channels or planes. Checks, in this order: src, dst or any
+   of their plane pointers null (moxErrNullPointer); srcPitch or dstPitch below 1
+   (moxErrBadPitch); width or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiHLSToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
 /* ----- Colour to grey and grey to colour ----- */
 
 /* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
