@@ -1669,6 +1669,62 @@ MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE LUV (D65) ----- */
+
+/* Constants (single precision): u'n = 0.197839, v'n = 0.468342, eps = 0.008856, kappa = 903.3;
+   the matrix of the XYZ section. Pixels: X, Y, Z = (m0 R + m1 G) + m2 B per matrix row, in
+   the order written, on the channel values as floats (16s: x + 32768).
+   - 8u (RGBToLUV_8u_C3R / _AC4R, BGRToLUV_8u_C3R; every pixel alike): X, Y, Z divided by 255.
+     L = Y * 903.3 when Y <= eps, else L = (c * 116) - 16 with c = (float)pow((double)Y,
+     (double)(1.0f / 3)) (rounded to float in the current mode). d = ((Z * 3) + X) + (Y * 15);
+     u' = (X * 4) / d, v' = (Y * 9) / d (both 0 when Y is 0). U = ((u' - u'n) * (L * 13)) + 134,
+     V = ((L * 13) * (v' - v'n)) + 140; codes: trunc((255 * L) / 100), trunc(((U * 255) / 354)
+     + 0.5), trunc(((V * 255) / 262) + 0.5).
+   - 16u / 16s (pixels 0 .. 4 floor(w/4) - 1 the body, the rest the tail): X, Y, Z stay on the
+     0..65535 scale; Yn = Y * 1.52590219e-05. Dark when Y <= 580.377991: L = Yn * 903.3; else
+     L = (c * 116) - 16 with c the cube root of Yn by pair i = conv(Y) >> 9 of the seed table
+     (below). d = ((Z * 3) + (Y * 15)) + X, with d = 3 when d is 0; q = the reciprocal estimate
+     of d (rcpps) refined once, q = (q0 + q0) - ((d * q0) * q0); u' = (X * 4) * q, v' = (Y * 9)
+     * q; u = (u' - u'n) * (L * 13), v = (v' - v'n) * (L * 13). Codes, saturated to 0..65535
+     (16s: minus 32768): conv(L * 655.349976), conv((u - (-134)) * 185.127121),
+     conv(((v - (-140)) * 250.133591) + 0.5). conv is trunc for i and L and round for u and v
+     in the body; round for all four in the tails of 16u C3 and of 16s; trunc for all four in
+     the tail of 16u AC4. White is L 65534 in the body and in the 16u AC4 tail, 65535 elsewhere.
+   - 32f (RGBToLUV_32f_C3R / _AC4R, BGRToLUV_32f_C3R): X, Y, Z as they are; dark when
+     Y <= eps (L = Y * 903.3); else the cube root by pair i = trunc(min(max(Y * s, 0), 128))
+     (s = 127.998046875 for C3, 128 for AC4; so NaN and negative values use pair 0, 128 and
+     above pair 128) and the series to t^8. u and v as for 16-bit with the refined reciprocal;
+     in the body (blocks of 4) a zero d is replaced by 3, in the tail u' = v' = 0 when Z is 0.
+     L, u, v are stored unclamped.
+   - Cube root of y by pair i = {y0, r}: t = (y - ((y0 * y0) * y0)) * r; S = ((((1 + t c1) -
+     t^2 c2) + t^3 c3) - ...) to t^6 (16-bit) or t^8 (32f), each power the previous one times t;
+     c = y0 * S; c1..c8 = the floats nearest 1/3, 1/9, 5/81, 10/243, 22/729, 154/6561,
+     374/19683, 935/59049. Pair i (0..127): y0 = a six-decimal value with y0^3 * 128 between
+     i + 1.0126 and i + 1.0148 (0.199269, 0.250533, ... 0.997423, 1.000033), r = 1 / y0^3 to
+     seven digits; pair 128 = {1, 1}.
+   - 8u and 32f images step rows by the byte pitch itself (32f rows may be misaligned); 16-bit
+     images by the pitch / 2 rounded toward zero. AC4: the fourth element is left unchanged. */
+MOX_API MoxResult moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
