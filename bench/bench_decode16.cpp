@@ -80,6 +80,20 @@ MOXBENCH_EXPORT(moxiYCbCrToRGB555Dither_8u16u_P3C3R, Planes444(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCrToRGB565_8u16u_P3C3R, Planes444(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCrToRGB565Dither_8u16u_P3C3R, Planes444(1), kDst);
 
+// Planar YUV 4:2:0.
+MOXBENCH_EXPORT(moxiYUV420ToBGR444_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToBGR444Dither_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToBGR555_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToBGR555Dither_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToBGR565_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToBGR565Dither_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToRGB444_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToRGB444Dither_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToRGB555_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToRGB555Dither_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToRGB565_8u16u_P3C3R, Planes420(1), kDst);
+MOXBENCH_EXPORT(moxiYUV420ToRGB565Dither_8u16u_P3C3R, Planes420(1), kDst);
+
 // ---- peers -------------------------------------------------------------------------------------
 
 #ifdef MOXCC_HAVE_LIBYUV
@@ -88,8 +102,8 @@ const uint8_t kLibyuvDither4x4[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 
 
 // Peer of YCbCr420ToBGR565.
 MOXBENCH_CALL(BM_libyuv_I420ToRGB565, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                              s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I420ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                              d.data(), d.pitch(), kWidth, kHeight);
 });
 // Peer of YCbCr420ToBGR565Dither.
 MOXBENCH_CALL(BM_libyuv_I420ToRGB565Dither, Planes420(1), kDst, [](Image& s, Image& d) {
@@ -99,18 +113,18 @@ MOXBENCH_CALL(BM_libyuv_I420ToRGB565Dither, Planes420(1), kDst, [](Image& s, Ima
 });
 // Peer of YCbCr420ToBGR555.
 MOXBENCH_CALL(BM_libyuv_I420ToARGB1555, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToARGB1555(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                                s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I420ToARGB1555(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                                d.data(), d.pitch(), kWidth, kHeight);
 });
 // Peer of YCbCr420ToBGR444.
 MOXBENCH_CALL(BM_libyuv_I420ToARGB4444, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToARGB4444(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                                s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I420ToARGB4444(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                                d.data(), d.pitch(), kWidth, kHeight);
 });
 // Peer of YCbCr422ToBGR565 P3C3R.
 MOXBENCH_CALL(BM_libyuv_I422ToRGB565, Planes422(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I422ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                              s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I422ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                              d.data(), d.pitch(), kWidth, kHeight);
 });
 #endif
 

@@ -125,15 +125,32 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
   std::memcpy(p, t, n);
 }
 
-// ---- scalar words at any alignment --------------------------------------------------------------
+// ---- streaming stores -------------------------------------------------------------------------
+// 16 bytes with a non-temporal (streaming) store that bypasses the caches; p is 16-byte
+// aligned. A routine that streams issues StoreFence() before it returns, so its output is
+// ordered before any later store of the calling thread.
+inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+// 8 bytes to an 8-byte aligned address with a non-temporal store from a general register
+// (movnti), so no multimedia state is touched.
+inline void StoreStream8(void* p, int64_t v) {
+  _mm_stream_si64(static_cast<long long*>(p), static_cast<long long>(v));
+}
+inline void StoreFence() { _mm_sfence(); }
 
-// A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
-inline uint16_t LoadWord(const void* p) {
-  uint16_t v;
+// ---- scalar elements at any address -------------------------------------------------------------
+
+// One element of type T (a 16-bit pixel, a float, ...) read or written through memcpy: no
+// alignment is assumed, so rows whose byte pitch is not a multiple of the element size are fine.
+template <class T>
+inline T LoadElem(const void* p) {
+  T v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void StoreWord(void* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
+template <class T>
+inline void StoreElem(void* p, T v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // ---- byte-shuffle masks -------------------------------------------------------------------------
 //
@@ -150,21 +167,33 @@ inline __m128i LoadMask(const ByteMask& m) {
 }
 inline __m128i Shuffle(__m128i v, const ByteMask& m) { return _mm_shuffle_epi8(v, LoadMask(m)); }
 
-// Channel c of 16 three-byte pixels from 16-byte load j of their 48 bytes: byte k of the result
-// is source byte 3k + c when that byte lies in load j, else zero.
-constexpr ByteMask Gather3Mask(int c, int j) {
+// A 3 x 3 table of masks (t[i][j]), for the three channels and three registers of 48 bytes of
+// three-element pixels.
+struct MaskTable3 {
+  ByteMask m[3][3];
+  constexpr const ByteMask* operator[](int i) const { return m[i]; }
+};
+// t[i][j] = mask(i, j).
+template <class F>
+constexpr MaskTable3 MakeTable3(F mask) {
+  MaskTable3 t{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t.m[i][j] = mask(i, j);
+  return t;
+}
+
+// Channel c of three-element pixels with elements of `elem` bytes (1 or 2) from 16-byte load j
+// of their 48 bytes: element k of the result is source element 3k + c when it lies in load j,
+// else zero.
+constexpr ByteMask Gather3Mask(int c, int j, int elem = 1) {
   ByteMask m{};
   for (int k = 0; k < 16; ++k) {
-    const int s = 3 * k + c;
+    const int s = elem * (3 * (k / elem) + c) + k % elem;
     m.b[k] = static_cast<int8_t>(s / 16 == j ? s % 16 : -128);
   }
   return m;
 }
-inline constexpr ByteMask kGather3[3][3] = {
-    {Gather3Mask(0, 0), Gather3Mask(0, 1), Gather3Mask(0, 2)},
-    {Gather3Mask(1, 0), Gather3Mask(1, 1), Gather3Mask(1, 2)},
-    {Gather3Mask(2, 0), Gather3Mask(2, 1), Gather3Mask(2, 2)},
-};
+inline constexpr MaskTable3 kGather3 = MakeTable3([](int c, int j) { return Gather3Mask(c, j); });
 
 // From source register `reg` of a run of pixels of `stride` bytes (register k holds bytes
 // 16k..16k+15), channel `chanLo` of pixels 0..7 into bytes 0..7 and channel `chanHi` of pixels
@@ -218,22 +247,19 @@ constexpr ByteMask PairMask(int chanLo, int chanHi, int shiftBytes) {
 template <int ChanLo, int ChanHi, int ShiftBytes = 0>
 inline constexpr ByteMask kPair = PairMask(ChanLo, ChanHi, ShiftBytes);
 
-// Re-interleaving three 16-byte channel vectors into 48 bytes: the mask for output register
-// `reg` and channel `ch` (byte i takes lane (16 reg + i) / 3 of channel ch when
-// (16 reg + i) % 3 == ch).
-constexpr ByteMask Interleave3Mask(int reg, int ch) {
+// Re-interleaving three channel vectors of `elem`-byte elements (1 or 2) into 48 bytes: the mask
+// for output register `reg` and channel `ch` (output element q = (16 reg + i) / elem takes
+// element q / 3 of channel ch when q % 3 == ch).
+constexpr ByteMask Interleave3Mask(int reg, int ch, int elem = 1) {
   ByteMask m{};
-  for (int k = 0; k < 16; ++k) {
-    const int idx = 16 * reg + k;
-    m.b[k] = idx % 3 == ch ? static_cast<int8_t>(idx / 3) : int8_t{-128};
+  for (int i = 0; i < 16; ++i) {
+    const int q = (16 * reg + i) / elem;
+    m.b[i] = q % 3 == ch ? static_cast<int8_t>(elem * (q / 3) + i % elem) : int8_t{-128};
   }
   return m;
 }
-inline constexpr ByteMask kInterleave3[3][3] = {
-    {Interleave3Mask(0, 0), Interleave3Mask(0, 1), Interleave3Mask(0, 2)},
-    {Interleave3Mask(1, 0), Interleave3Mask(1, 1), Interleave3Mask(1, 2)},
-    {Interleave3Mask(2, 0), Interleave3Mask(2, 1), Interleave3Mask(2, 2)},
-};
+inline constexpr MaskTable3 kInterleave3 =
+    MakeTable3([](int reg, int ch) { return Interleave3Mask(reg, ch); });
 
 // Re-interleaving three channels of 16 pixels held as two pair registers ([c0 of 0..7, c1 of
 // 0..7] and [c0 of 8..15, c1 of 8..15]) and one register of c2: output register `reg` takes
@@ -364,6 +390,17 @@ inline __m128i OddBytes(__m128i v) { return _mm_srli_epi16(v, 8); }
 
 // ---- re-interleaving ----------------------------------------------------------------------------
 
+// Two channels of 16 pixels (bytes) to 32 bytes at p, pixel-major.
+template <bool Aligned = false>
+inline void Merge2x16(uint8_t* p, __m128i c0, __m128i c1) {
+  Store16<Aligned>(p, _mm_unpacklo_epi8(c0, c1));
+  Store16<Aligned>(p + 16, _mm_unpackhi_epi8(c0, c1));
+}
+// Two channels of 8 pixels as 16-bit lanes of 0..255 to one register of 8 two-byte pixels.
+inline __m128i Merge2Lanes8(__m128i c0, __m128i c1) {
+  return _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+}
+
 // Three channels of 16 pixels (bytes) to 48 bytes at p, pixel-major.
 template <bool Aligned = false>
 inline void Merge3x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
@@ -438,19 +475,27 @@ inline void Merge4x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3
   for (int k = 0; k < 4; ++k) Store16<Aligned>(p + 16 * k, o[k]);
 }
 
+// Four channels of 8 pixels as 16-bit lanes (saturated to 0..255 by the packs) to 32 bytes at p.
+template <bool Aligned = false>
+inline void Merge4Lanes8(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+  __m128i o0, o1;
+  Interleave4x8(_mm_packus_epi16(c0, c2), _mm_packus_epi16(c1, c3), o0, o1);
+  Store16<Aligned>(p, o0);
+  Store16<Aligned>(p + 16, o1);
+}
+
 // Bytes 0..2 of each 32-bit lane of v to p, p + 4, p + 8, p + 12 (four pixels of four bytes);
 // the fourth byte of every pixel is not written (a 16-bit and an 8-bit store per pixel), so a
 // caller may keep other data there.
 inline void Store3Of4(uint8_t* p, __m128i v) {
   const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
   const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-  const uint64_t px[2] = {lo, hi};
-  for (int k = 0; k < 2; ++k) {
-    const uint16_t w0 = static_cast<uint16_t>(px[k]), w1 = static_cast<uint16_t>(px[k] >> 32);
-    std::memcpy(p + 8 * k, &w0, 2);
-    p[8 * k + 2] = static_cast<uint8_t>(px[k] >> 16);
-    std::memcpy(p + 8 * k + 4, &w1, 2);
-    p[8 * k + 6] = static_cast<uint8_t>(px[k] >> 48);
+  const uint32_t w[4] = {static_cast<uint32_t>(lo), static_cast<uint32_t>(lo >> 32),
+                         static_cast<uint32_t>(hi), static_cast<uint32_t>(hi >> 32)};
+  for (int i = 0; i < 4; ++i) {
+    const uint16_t b01 = static_cast<uint16_t>(w[i]);
+    std::memcpy(p + 4 * i, &b01, 2);
+    p[4 * i + 2] = static_cast<uint8_t>(w[i] >> 16);
   }
 }
 

@@ -17,45 +17,17 @@
 namespace mox {
 namespace simd {
 
-// ---- byte-shuffle masks for 16-bit elements
-// ---------------------------------------------------
+// ---- byte-shuffle masks for 16-bit elements -----------------------------------------------------
 
-// Channel c of eight three-word pixels from 16-byte register `reg` of their 48
-// bytes: word k of the result is source word 3k + c when that word lies in
-// register reg, else zero.
-constexpr ByteMask Gather3WordMask(int c, int reg) {
-  ByteMask m{};
-  for (int k = 0; k < 16; ++k) {
-    const int s = 2 * (3 * (k / 2) + c) + (k & 1);
-    m.b[k] = static_cast<int8_t>(s / 16 == reg ? s % 16 : -128);
-  }
-  return m;
-}
-inline constexpr ByteMask kGather3Word[3][3] = {
-    {Gather3WordMask(0, 0), Gather3WordMask(0, 1), Gather3WordMask(0, 2)},
-    {Gather3WordMask(1, 0), Gather3WordMask(1, 1), Gather3WordMask(1, 2)},
-    {Gather3WordMask(2, 0), Gather3WordMask(2, 1), Gather3WordMask(2, 2)},
-};
+// The masks of common/simd.h for 16-bit elements: kGather3Word[c][reg] gathers channel c of
+// eight three-word pixels from register reg of their 48 bytes; kInterleave3Word[reg][ch] puts
+// channel vector ch (eight 16-bit lanes) into output register reg.
+inline constexpr MaskTable3 kGather3Word =
+    MakeTable3([](int c, int reg) { return Gather3Mask(c, reg, 2); });
+inline constexpr MaskTable3 kInterleave3Word =
+    MakeTable3([](int reg, int ch) { return Interleave3Mask(reg, ch, 2); });
 
-// Output register `reg` of 48 bytes of eight three-word pixels, the bytes taken
-// from channel vector `ch` (eight 16-bit lanes): byte i is byte (q / 3) * 2 +
-// (i & 1) of channel q % 3, with q = (16 reg + i) / 2 the output word.
-constexpr ByteMask Interleave3WordMask(int reg, int ch) {
-  ByteMask m{};
-  for (int i = 0; i < 16; ++i) {
-    const int q = (16 * reg + i) / 2;
-    m.b[i] = q % 3 == ch ? static_cast<int8_t>(2 * (q / 3) + (i & 1)) : int8_t{-128};
-  }
-  return m;
-}
-inline constexpr ByteMask kInterleave3Word[3][3] = {
-    {Interleave3WordMask(0, 0), Interleave3WordMask(0, 1), Interleave3WordMask(0, 2)},
-    {Interleave3WordMask(1, 0), Interleave3WordMask(1, 1), Interleave3WordMask(1, 2)},
-    {Interleave3WordMask(2, 0), Interleave3WordMask(2, 1), Interleave3WordMask(2, 2)},
-};
-
-// ---- separating 16-bit pixels into lanes
-// ------------------------------------------------------
+// ---- separating 16-bit pixels into lanes --------------------------------------------------------
 
 // Channel c of eight three-word pixels held in a0, a1, a2 (48 bytes) as eight
 // 16-bit lanes. For four pixels pass their 24 bytes in a0 and the low half of
@@ -117,8 +89,7 @@ inline void Split4Words8(const void* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   c2 = _mm_unpacklo_epi64(hi0, hi1);
 }
 
-// ---- 16-bit and 32-bit lanes
-// ------------------------------------------------------------------
+// ---- 16-bit and 32-bit lanes --------------------------------------------------------------------
 
 // Signed 16-bit lanes 0..3 (Lo) or 4..7 (Hi) of v as signed 32-bit lanes.
 inline __m128i SignExtendLo(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
@@ -157,8 +128,7 @@ struct Lanes<32> {
   static __m128i Set(int v) { return Set32(v); }
 };
 
-// ---- re-interleaving 16-bit lanes
-// -------------------------------------------------------------
+// ---- re-interleaving 16-bit lanes ---------------------------------------------------------------
 
 // Three channels of eight pixels (16-bit lanes) as 48 bytes o[0..2],
 // pixel-major.
@@ -178,20 +148,6 @@ inline void Interleave4Words8(__m128i c0, __m128i c1, __m128i c2, __m128i c3, __
   o[2] = _mm_unpacklo_epi32(hi01, hi23);
   o[3] = _mm_unpackhi_epi32(hi01, hi23);
 }
-
-// ---- streaming stores
-// -------------------------------------------------------------------------
-
-// 16 bytes to a 16-byte aligned address with a non-temporal store.
-inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
-// 8 bytes to an 8-byte aligned address with a non-temporal store from a general
-// register (movnti), so no multimedia state is touched.
-inline void StoreStream8(void* p, int64_t v) {
-  _mm_stream_si64(static_cast<long long*>(p), static_cast<long long>(v));
-}
-// Orders the streaming stores before every later store; a kernel that streamed
-// calls it before it returns.
-inline void StoreFence() { _mm_sfence(); }
 
 }  // namespace simd
 }  // namespace mox

@@ -1131,6 +1131,68 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                         MoxImageSize imageSize);
 
+/* ----- Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey ----- */
+
+/* Conversions between luma/chroma layouts and samplings without any colour transform: every
+   output byte is a copy of one input byte. Layouts:
+   - packed 4:2:2 (C2), 2*w bytes per row, pixel pair i at bytes 4i..4i+3: YCbCr422 Y(2i), Cb(i),
+     Y(2i+1), Cr(i) (YUY2); YCrCb422 Y(2i), Cr(i), Y(2i+1), Cb(i); CbYCr422 Cb(i), Y(2i), Cr(i),
+     Y(2i+1) (UYVY);
+   - three planes (P3): an array of three plane pointers and an array of three byte pitches,
+     plane p always with pitch p; order Y, Cb, Cr (Y, Cr, Cb for an operand named YCrCb);
+   - two planes (P2): luma pointer and pitch, then one chroma plane of Cb (even bytes), Cr (odd
+     bytes) pairs with its pitch (NV12 for 4:2:0).
+   Chroma sampling of a w x h region: 4:2:2 w/2 x h, 4:2:0 w/2 x h/2 (chroma row k serves luma
+   rows 2k and 2k+1), 4:1:1 w/4 x h (sample j covers pixels 4j..4j+3 of its row).
+   Checks, in this order: every pointer operand, plane array, plane pointer and pitch array
+   null -> moxErrNullPointer; then the size rule of the function -> moxErrBadSize. Pitch values
+   are never tested (zero or negative pitches are used as given). Unless a function says
+   otherwise, incomplete chroma blocks are dropped: the width (and, for 4:2:0 and 4:1:1-to-4:2:0
+   forms, the height) is rounded down to the block and the dropped columns and rows are not
+   written; the result is still moxOk. Where a function "passes the height untested", a height
+   of 0 or less writes nothing and returns moxOk. Large conversions may write with streaming
+   (non-temporal) stores followed by a store fence; the bytes are the same.
+   - CbYCr422ToYCbCr422_8u_C2R, YCbCr422ToCbYCr422_8u_C2R: the two bytes of every 16-bit unit
+     exchanged. YCbCr422ToYCrCb422_8u_C2R: the two chroma bytes of each group exchanged. Width
+     rounded down to even; C2R size rule: width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_C2R: width < 2 only (height passed untested).
+   - CbYCr422ToYCbCr422_8u_C2P3R: CbYCr422 to Y, Cb, Cr 4:2:2 planes. YCbCr422_8u_C2P3R:
+     YCbCr422 to Y, Cb, Cr planes. YCrCb422ToYCbCr422_8u_C2P3R: YCrCb422 to Y, Cb, Cr planes
+     (plane 1 from byte 4i+3, plane 2 from byte 4i+1). Width < 2 or height < 1 -> moxErrBadSize;
+     width rounded down to even.
+   - YCbCr422ToCbYCr422_8u_P3C2R, YCbCr422_8u_P3C2R (to YCbCr422), YCbCr422ToYCrCb422_8u_P3C2R:
+     Y, Cb, Cr 4:2:2 planes to the packed order of the name; width rounded down to even.
+     YCbCr422ToCbYCr422_8u_P3C2R returns moxWarnSizeNotMultiple (+35) after converting when the
+     width is odd; the others moxOk. Width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_P3C2R: width < 2 only (height passed untested).
+   - YCbCr422ToGray_8u_C2C1R: the luma of a packed YCbCr422 (or YCrCb422) row: output byte x =
+     input byte 2x for every x < w, any width (an odd last pixel reads byte 2w-2). Width < 1 or
+     height < 1 -> moxErrBadSize. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+
 /* ----- Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered) ----- */
 
 /* 8-bit YCbCr (4:2:0, 4:2:2, 4:4:4) and YUV 4:2:0 sources to one little-endian Mox16u per
@@ -1209,6 +1271,7 @@ MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          int dstPitch, MoxImageSize regionSize);
 
 /* ===== Colour models: YCoCg and the colour twist ===== */
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
 
 /* The YCoCg and colour-twist functions check and address their operands as each section below
    says (they do not follow the common rules of the colour-model section that comes after). */
@@ -1343,6 +1406,79 @@ MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], i
 MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
                                                    Mox16s* dst, int dstPitch,
                                                    MoxImageSize regionSize, Mox16s alpha);
+/* ----- Chroma layout conversions: 4:1:1 re-layout ----- */
+
+/* 4:1:1 images (P2: luma plane plus one plane of Cb, Cr pairs, h rows of w/2 bytes; P3: Y, Cb, Cr
+   planes of w/4 chroma samples per row) moved to another layout without computing any value.
+   Luma passes unchanged.
+   - 4:1:1 to 4:2:0 (YCbCr411ToYCbCr420_*, YCbCr411ToYCrCb420_8u_P2P3R): 4:2:0 chroma row k,
+     sample 2j = 4:1:1 sample j of row 2k, sample 2j+1 = 4:1:1 sample j of row 2k+1, for Cb and Cr.
+     YCbCr411ToYCrCb420_8u_P2P3R writes Cr to dst[1] and Cb to dst[2].
+   - 4:2:0 to 4:1:1 (YCbCr420ToYCbCr411_*, YCrCb420ToYCbCr411_8u_P3P2R from Y, Cr, Cb planes): the
+     exact inverse, 4:1:1 sample j of row 2k = 4:2:0 sample 2j of row k, of row 2k+1 = sample 2j+1.
+     Size of both directions: width < 4 or height < 2 -> moxErrBadSize; width rounded down to a
+     multiple of 4 and height to even.
+   - 4:1:1 to 4:2:2 (YCbCr411ToYCbCr422_*, YCbCr411ToYCrCb422_*): 4:2:2 samples 2j and 2j+1 of a
+     row both equal 4:1:1 sample j; packed output per 4 pixels Y0 C1 Y1 C2 Y2 C1 Y3 C2 with
+     C1, C2 = Cb, Cr (YCbCr422) or Cr, Cb (YCrCb422); YCbCr411ToYCrCb422_8u_P3R gives Y, Cr, Cb
+     planes.
+   - YCbCr411_8u_P2P3R, YCbCr411_8u_P3P2R: between the two 4:1:1 layouts.
+     Size of the 4:2:2 and 4:1:1 forms: width < 4 -> moxErrBadSize, the height passed untested
+     (0 or less writes nothing, moxOk); width rounded down to a multiple of 4. */
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
 
 /* ----- Colour twist ----- */
 
@@ -1795,6 +1931,590 @@ MOX_API MoxResult moxiGammaInv_32f_P3R(const Mox32f* const src[3], int srcPitch,
                                        Mox32f rangeMin, Mox32f rangeMax);
 MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
                                         MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+
+/* ----- Tone mapping ----- */
+
+/* Map a single-channel float image to 8 bits by one factor per call. src/srcPitch: the first
+   float of the region and the byte pitch between its rows (any sign, not checked; row r is read
+   at src + r * srcPitch bytes); dst/dstPitch: the same for the bytes (row r at
+   dst + r * dstPitch, exactly width bytes written).
+
+   Linear: M = the region's largest element (float), as found by a four-lane maxps scan that
+   starts from -3.40282347e+38: equal values and NaN replace a lane, so with NaN elements M is
+   not in general the maximum; a region of only -inf gives -3.40282347e+38. Factor
+   s = 255.0f / M in float. Each element x writes the low 8 bits of the product x * s (float)
+   truncated toward zero to int32, that is the value modulo 256: elements between 0 and M write
+   0..255 (the maximum itself 255, or 254 where the rounded product falls just below 255: a
+   single element 7 has s = 36.4285698, p = 254.99998, and writes 254); negative elements wrap
+   (3, -1 -> 255, 171); a NaN product or one whose truncation leaves the int32 range writes 0
+   (so +inf in the region makes s = 0 and every byte 0).
+
+   Mean: M = 2 * mean in double, mean = sum / (double)(width * height). The sum: per row,
+   sixteen float lanes (groups G1..G4 of four) start at 0 and each adds the elements it takes,
+   rounded to float after every addition. With p the row's address: when p is a multiple of 4
+   but not of 16 and the row has at least h = (16 - p % 16) / 4 elements, elements 0 and 1 go to
+   G1 lanes 0 and 1 (h >= 2) and element h - 1 to G2 lane 0 (h odd) first; then blocks of 16
+   elements to G1, G2, G3, G4 (four each, lanes 0..3); of the rest, eight to G1 and G2 if at
+   least eight remain, four to G3 if at least four, two to G4 lanes 0 and 1 if at least two, the
+   last to G3 lane 0. A row address that is not a multiple of 4 sends every complete group of
+   four to G1, then two to G4 lanes 0 and 1, the last to G3 lane 0. Per row G1 = G1 + G2,
+   G3 = G3 + G4, G1 = G1 + G3, and lane 0 + lane 2, then lane 1 + lane 3 are added to a long
+   double (x87) running total, in the caller's x87 precision and rounding (never changed here),
+   rounded to double at the end. So the mean depends on where rows start modulo 16 bytes.
+   Factor s = 255.0 / M divided in double, then rounded to float in the current SSE rounding
+   mode. Each element writes the product x * s (float) truncated toward zero and clamped to
+   0..255: products below 1 (negative ones included) and NaN write 0, products of 255 and more
+   (+inf included) write 255. (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 ->
+   0, 0, 0, 255.) Any NaN element, or +inf with -inf, makes the mean NaN; +inf alone makes
+   s = 0.
+
+   The maximum scan (linear form): lanes G1, G2 start at -3.40282347e+38 and take an element x
+   unless lane > x; per row the head (only when the row has more than h elements) sends elements
+   0, 1 to G1 lanes 0, 1 and element h - 1 to G1 lane 0, then blocks of 8 go to G1 and G2, then
+   four, two and one to G1 (lanes a partial load leaves empty take -3.40282347e+38); at the end
+   G1 takes G2 lane by lane, m0 = lane 0 taking lane 2, m1 = lane 1 taking lane 3, M = m1 taking
+   m0. This decides which NaN or which signed zero M is.
+
+   Both, in this order:
+     1. moxErrNullPointer for a null src, then a null dst; moxErrBadSize for a width, then a
+        height, below 1; nothing is written.
+     2. M < 0: moxWarnNothingWritten (+1), the destination untouched (NaN is not below 0).
+     3. M not above 1.17549435e-38 (2^-126, the smallest normal float; M zero, subnormal, equal
+        to it, or NaN): every destination byte set to 0, moxOk.
+     4. Otherwise every element converted, moxOk. When M is so small (below about 7.5e-37) that
+        the float factor would be infinite, the factor and the products are formed in double
+        instead (255.0 / M, x * factor) and converted the same way (linear: low 8 bits of the
+        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 (or 254)
+        and the mean form still scales; every other M gives exactly the float bytes above.
+   Rows of more than 6 elements whose source and destination do not overlap are converted 16
+   elements at a time from the destination's 16-byte boundary; the bytes are the same on every
+   path and for every alignment. Rows whose source and destination bytes overlap are converted
+   two elements at a time in increasing order, both read before either byte is written. */
+MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+
+/* YUV 4:2:0, three planes: src[0] Y, src[1] U, src[2] V (ceil(w/2) x ceil(h/2)), one pitch
+   per plane in srcPitch; pixel (x, y) uses sample x / 2 of chroma row y / 2.
+   - Dither forms: every pixel Q13.
+   - Plain forms: the last column of an odd width and the last row of an odd height Q16, every
+     other pixel Q13 (a region one pixel wide or one row high is all Q16). */
+MOX_API MoxResult moxiYUV420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
+
+/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
+   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
+   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
+     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
+     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
+   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
+     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
+     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
+     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
+   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
+     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
+   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+
+/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
+
+/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
+   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
+   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
+   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
+   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
+   (moxOk).
+   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
+     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
+     2, odd bytes from plane 1).
+   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
+     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
+     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
+     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
+   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+
+/* ----- RGB and PhotoYCC ----- */
+
+/* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
+   Y = 0.7132668 Y', C1 = 0.4368627 (B - Y') + 156/255, C2 = 0.53192 (R - Y') + 137/255 of full
+   scale; back: L = 1.3584 Y, c1 = 2.2179 (C1 - 156/255), c2 = 1.8215 (C2 - 137/255), R = L + c2,
+   G = (L - 0.194 c1) - 0.509 c2, B = L + c1 (not an exact inverse: white returns as 0.9689).
+   Constants are the floats nearest the decimals; products and sums in single precision in the
+   order written.
+   - 32f RGBToYCC (every pixel): Y = 0.7132668 Y'; C1 = (B - Y') 0.4368627 + 0.6117647;
+     C2 = (R - Y') 0.53192 + 0.5372549; nothing clamped.
+   - 32f YCCToRGB: c1 = (C1 - 0.6117647) 2.2179, c2 = (C2 - 0.5372549) 1.8215, L = Y 1.3584, then
+     R, G, B as above; each v stored as +0.0 if 0 > v, else min(1, v) (NaN stays NaN).
+   - 16u RGBToYCC: pixels 0 .. 4 floor(w/4) - 1: Y = round(Y' 0.7132668),
+     C1 = round((B - Y') 0.4368627 + 40092), C2 = round((R - Y') 0.531921625 + 35209), saturated
+     to 0..65535; the last w mod 4 pixels:
+       Y  = trunc(((0.213267 R + 0.49999) + 0.418688 G) + 0.0813124 B),
+       C1 = trunc(((-0.130621 R + 40092.5) - 0.256437 G) + 0.387058 B),
+       C2 = trunc(((0.372876 R + 35209.5) - 0.312237 G) - 0.0606389 B).
+   - 16s RGBToYCC (on u = x + 32768, results minus 32768): blocks of 4 as 16u; the last w mod 4
+     pixels Y = trunc(0.7132668 Y' + 0.49999), C1 = trunc((B - Y') 0.4368627 + 40092.5),
+     C2 = trunc((R - Y') 0.531921625 + 35209.5).
+   - 16u YCCToRGB: pixels 0 .. 4 floor(w/4) - 1: L = Y 1.3584, c1 = (C1 - 40092) 2.2179,
+     c2 = (C2 - 35209) 1.8215, R = round(L + c2), G = round((L - c1 0.194) - c2 0.509),
+     B = round(L + c1); the last w mod 4 pixels: L5 = Y 1.3584 + 0.49999, c1 = C1 - 40092,
+     c2 = C2 - 35209, R = trunc(1.8215 c2 + L5), G = trunc((L5 - 0.430272609 c1) -
+     0.927143455 c2), B = trunc(L5 + 2.2179 c1); each saturated to 0..65535.
+   - 16s YCCToRGB (on u = x + 32768, every pixel): the 16u block formulas with trunc in place of
+     round, results minus 32768, saturated.
+   - 8u RGBToYCC, body: Y6 = floor(4898 R/256) + floor(9617 G/256) + floor(1867 B/256);
+     Y = floor(floor(2921 Y6 / 65536) / 4), C1 = floor((floor(1789 (64 B - Y6) / 65536) + 624) / 4),
+     C2 = floor((floor(2178 (64 R - Y6) / 65536) + 548) / 4); tail: Y14 = 4898 R + 9617 G +
+     1867 B; Y = floor(2921 floor(Y14 / 1024) / 65536),
+     C1 = floor(1789 floor((16384 B - Y14) / 1024) / 65536) + 156,
+     C2 = floor(2178 floor((16384 R - Y14) / 1024) / 65536) + 137. White gives (181, 156, 137).
+   - 8u YCCToRGB, body: L16 = floor(5563 Y / 256), c1 = floor(18168 * 128 (C1 - 156) / 65536),
+     c2 = floor(14921 * 128 (C2 - 137) / 65536); R = floor((L16 + c2) / 16),
+     B = floor((L16 + c1) / 16), G = floor((floor(L16/2) + floor(-6357 c1 / 65536) +
+     floor(-16679 c2 / 65536)) / 8); tail: a = 7460 (C2 - 137), b = 9084 (C1 - 156), L = 5564 Y,
+     R = floor((L + a) / 4096), B = floor((L + b) / 4096),
+     G = floor((16 L - 794 floor(b/256) - 2084 floor(a/256)) / 65536); each saturated to 0..255.
+   Checks and results: see the common rules of the colour models. */
+MOX_API MoxResult moxiRGBToYCC_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- Colour to grey and grey to colour ----- */
+
+/* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
+   weights[0..2] applied to channels 0, 1, 2 in their stored order (read once per call, not
+   checked); a null weights selects the defaults 0.299, 0.587, 0.114 (the floats 0x3E991687,
+   0x3F1645A2, 0x3DE978D5; for 64f these floats widened to double). RGBToGray is ColorToGray
+   with the defaults (channels stored R, G, B). AC4 sources: the fourth channel is not read.
+   - 8u: k = trunc(w * 32768 + 0.5) formed in double (9798, 19235, 3736 for the defaults).
+     Pixels 0 .. B-1 (B = w - w mod 4 for C3C1R, w - w mod 8 for AC4C1R):
+       dst = (floor(x0 k0 / 256) + floor(x1 k1 / 256) + floor(x2 k2 / 256) + 64) >> 7;
+     the last pixels: dst = (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. With the defaults R 5, G 5,
+     B 255 gives 33 in the first zone and 34 in the second. Weights that are negative or sum
+     above 1 are computed with their real Q15 values (no 16-bit wrap; a NaN weight counts as 0,
+     beyond +-2^25 a weight acts as +-2^25) and every result is saturated to 0..255.
+   - 16u, 16s, 32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (16s on x + 32768). 32f
+     stores s as it is (no clamp; NaN and infinities pass). 16u/16s clamp s to 0..65535 in float
+     (NaN to 0), round it under the caller's rounding mode and store it (16s: minus 32768), so
+     out-of-range weights saturate.
+   - 64f: y = (w0 x0 + w1 x1) + w2 x2 in double, stored as it is. C3C1R: with p = 1 when the
+     destination row's address is 8 or more modulo 16 (else 0) and m = (w - p) rounded down to a
+     multiple of 4, the pixels p+1, p+3, ..., p+m-1 are summed as (w2 x2 + w1 x1) + w0 x0
+     (which can differ in the last bit). 64f pitches are bytes and need not be multiples of 8.
+   GrayToRGB: every grey element copied bit for bit into channels 0, 1, 2 (NaN payloads, -0.0
+   and denormals kept), and for C1C4R alpha into channel 3; pitches in bytes, used as given.
+   Checks (every grey function): src null, dst null -> moxErrNullPointer; width < 1, height < 1
+   -> moxErrBadSize; nothing written on an error; else moxOk. Weights, alpha and pitches are not
+   checked. 16u, 16s and 32f ColorToGray/RGBToGray pitches follow the common rules (divided
+   toward zero by the element size). */
+MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize,
+                                           const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox64f* weights);
+MOX_API MoxResult moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox64f* weights);
+MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox16u alpha);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox32f alpha);
+/* ----- Bit-depth reduction ----- */
+
+/* Dither method of the bit-depth reduction functions. */
+typedef enum MoxiDitherMethod {
+  moxiDitherOff = 0,               /* no dither */
+  moxiDitherFloydSteinberg = 1,    /* error diffusion, weights 7, 3, 5, 1 over 16 */
+  moxiDitherJarvisJudiceNinke = 2, /* error diffusion, 7 5 / 3 5 7 5 3 / 1 3 5 3 1 over 48 */
+  moxiDitherStucki = 3,            /* error diffusion, 8 4 / 2 4 8 4 2 / 1 2 4 2 1 over 42 */
+  moxiDitherOrdered4x4 = 4         /* 4x4 ordered (Bayer) dither */
+} MoxiDitherMethod;
+
+/* moxiReduceBits_<types>_<layout>R(src, srcPitch, dst, dstPitch, regionSize, noisePercent,
+   ditherMethod, levelCount) maps every sample onto one of levelCount evenly spaced levels of the
+   destination range. Types (source then destination): 8u, 16u, 16s, 16u8u, 16s8u, 32f16u,
+   32f16s, 32f8u; float sources are nominally 0.0 to 1.0. Layouts: C1, C3, C4 (all four channels
+   reduced) and AC4 (three channels, the fourth destination element never written).
+   levelCount: 2 to 256 for 8-bit destinations, 2 to 65536 for 16-bit ones; noisePercent: 0 to
+   100, the noise in percent of one level step (dithered methods only; 0 = no noise).
+   All arithmetic is single precision, one rounded operation at a time in the order written;
+   trunc is truncation toward zero to int32 (NaN and out-of-range values give INT32_MIN).
+
+   moxiDitherOff: per sample, with Lf = levelCount - 1, inv = 1/Lf, h = 0.5/Lf:
+     x = s * 0.00392156886f (8u; bits 0x3B808081), s * 1.52590219e-05f (16u; bits 0x37800080),
+         (s + 32768) * 1.52590219e-05f (16s), s clamped to [-1, 2] (float; a NaN stays NaN);
+     t = trunc(Lf * x); q = t * inv; if (x - q > h) q = q + inv;   r = trunc(q * M),
+     M = 255 for 8-bit destinations, 65535 for 16-bit ones; written: 8-bit r clamped to 0..255,
+     16s (r - 32768 modulo 2^32) clamped to -32768..32767, 16u that plus 32768. Ties stay on
+     the lower level (levelCount 3 on 8u: 0..63 -> 0, 64..191 -> 127, 192..255 -> 255); a NaN
+     writes 0 (8-bit), 32767 (16s) or 65535 (16u). Rows step by the byte pitches as given.
+
+   The dithered methods work on a working value u: the sample (8u, 16u, float), the sample
+   plus 32768 (16s); with L = levelCount - 1, Lf = L:
+     8-bit sources: step = (65280 / Lf) * 0.00390625, scale = Lf / 255;
+     16-bit sources: step = 65535 / Lf, scale = Lf / 65535;  float: step = 1 / Lf, scale = Lf.
+   A value u with threshold t: n = trunc(u * scale); q = n * step; if (t < u - q) q = q + step.
+   Written level r = trunc(q [+ 0.5]) for integer sources, trunc(q * M [+ 0.5]) for float ones
+   (M = 255 or 65535), then: 8u, 32f8u r clamped to 0..255; 16u, 32f16u r clamped to 0..65535;
+   16s, 32f16s that minus 32768; 16u8u, 16s8u r clamped to 0..65535 and shifted right by 8.
+   The "+ 0.5" is added only where said below. These methods step rows by the element pitch,
+   the byte pitch divided by the element size toward zero (the C4 ordered dither: by the byte
+   pitch as given).
+
+   moxiDitherOrdered4x4: b = {0, 8, 2, 10; 12, 4, 14, 6; 3, 11, 1, 9; 15, 7, 13, 5} each / 15
+   (float); pixel (x, y) of the region: t = b[y & 3][x & 3] * step without noise, and with
+   noise t = (R[k] + b[y & 3][x & 3]) * step, k = (I[x & 1023] + x + 2 y) & 1023; the channels
+   of a pixel share t. With noise, 16s8u and float sources add 0.5 (not in C4). Float samples
+   are clamped to [-1, 2] first (which changes no result) and a NaN sample writes the minimum.
+   Worked example: 8u, levelCount 4, row 0: thresholds 0, 45.333336, 11.333334, 56.666668; a
+   sample 100 writes 170, 85, 170, 85 in columns 0..3.
+
+   Error diffusion (Floyd-Steinberg, Jarvis-Judice-Ninke, Stucki): each channel in turn (C1 one
+   pass, C3 and AC4 three, C4 four), rows top to bottom, pixels left to right. v = u + e with
+   e the weighted errors of the pixels already quantised:
+     Floyd-Steinberg, with p the errors of the row above and c those of this row:
+       16s8u and float sources  e = (((3 p[x+1] + 5 p[x]) + p[x-1]) + 7 c[x-1]) * 0.0625,
+       the others               e = (((3 p[x+1] + p[x-1]) + 5 p[x]) + 7 c[x-1]) * 0.0625;
+     Jarvis-Judice-Ninke (w3, w5, w7 = 3, 5, 7, f = 1/48f) and Stucki (2, 4, 8, f = 1/42f), with
+     p2, p1 the errors of the rows two and one above:
+       a = w5 c[x-2] + (p2[x-2] + w3 p1[x-2]);  b = w7 c[x-1] + (w3 p2[x-1] + w5 p1[x-1]);
+       g = w5 p2[x] + w7 p1[x];  h = w3 p2[x+1] + w5 p1[x+1];
+       e = ((((a + g) + (b + h)) + p2[x+2]) + w3 p1[x+2]) * f.
+   v >= hi (255, 65535 for 16-bit sources, 1.0 for float) writes the destination maximum, v <
+   lo the minimum (lo = 0; Floyd-Steinberg float sources 1.1920929e-7), both with error 0; a
+   NaN writes the minimum with error 0. Otherwise q as above with t = 0.5 * step, or with noise
+   t = R[k], k = (I[x & 1023] + 2 y' + x) & 1023, y' the row's index in its channel pass; the
+   error is v - q; Floyd-Steinberg adds 0.5 for 16s8u and float sources, Jarvis-Judice-Ninke and
+   Stucki never. A level above the top writes the maximum. Errors outside the region are 0; the
+   error lines are not cleared between channel passes, so a channel's first rows start with the
+   errors of the previous channel's last rows.
+
+   Noise tables (built in every call, so results depend only on the arguments): I holds 1024
+   values of the library's uniform generator over [0, 1024) with seed 0 (16-bit integer form),
+   R 1024 values of its float form with seed 0 over [-p/100, p/100) for the ordered dither and
+   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent).
+
+   Results, checked in this order, nothing written on an error: moxErrNullPointer (src or dst
+   null), moxErrBadSize (width or height below 1), moxErrNoiseOutOfRange (noisePercent above
+   100 or negative), moxErrLevelsOutOfRange, moxErrBadArgument (ditherMethod not 0 to 4), then
+   moxErrNoMemory when the scratch memory (noise tables, error lines) cannot be obtained; else
+   moxOk. Pitches are not checked; any sign is accepted. */
+MOX_API MoxResult moxiReduceBits_8u_C1R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize, int noisePercent,
+                                        MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize, int noisePercent,
+                                        MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_8u_C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize, int noisePercent,
+                                        MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_C1R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                          MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u_C4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_C1R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                          int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                          MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s_C4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                         MoxImageSize regionSize, int noisePercent,
+                                         MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_C1R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_AC4R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16u8u_C4R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_C1R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_C3R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_AC4R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_16s8u_C4R(const Mox16s* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_C1R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_C3R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_AC4R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             int noisePercent, MoxiDitherMethod ditherMethod,
+                                             int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16u_C4R(const Mox32f* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_C1R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_C3R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_AC4R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             int noisePercent, MoxiDitherMethod ditherMethod,
+                                             int levelCount);
+MOX_API MoxResult moxiReduceBits_32f16s_C4R(const Mox32f* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_C3R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_AC4R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                            MoxiDitherMethod ditherMethod, int levelCount);
+MOX_API MoxResult moxiReduceBits_32f8u_C4R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize, int noisePercent,
+                                           MoxiDitherMethod ditherMethod, int levelCount);
+
+/* 8-bit grey to one bit per pixel. Pixel x of row y goes to byte (o + x) / 8 of destination row
+   y, bit 7 - ((o + x) & 7) (most significant bit first), where destination row y starts at
+   dst + bitOffset / 8 + y * dstPitch and o = bitOffset & 7; bits of the first and last byte of a
+   row that hold no pixel of the row keep their value.
+   moxiDitherOff: the bit is 1 when s > bitThreshold.
+   moxiDitherStucki: integer error diffusion, rows top to bottom, pixels left to right, with
+   E2, E1 the errors of the rows two and one above, E0 those of this row (0 outside the region):
+     S = (E2[x-2] + E2[x+2]) + 2 (E2[x-1] + E2[x+1] + E1[x-2] + E1[x+2])
+         + 4 (E2[x] + E1[x-1] + E1[x+1] + E0[x-2]) + 8 (E1[x] + E0[x-1]);
+     acc = s * 8192 + 23 S;  e = acc >> 10 (arithmetic);
+     if acc > bitThreshold * 8192 the bit is 1 and e = e - 2047, else 0;  E0[x] = e.
+   Example: a 16x4 image of value 128, bitThreshold 127, bitOffset 0 gives the rows AA AA, 55 55,
+   AA AA, 55 55. noisePercent and noiseSeed are not used.
+   Results in this order, nothing written on an error: moxErrNullPointer (src or dst null),
+   moxErrBadSize (width or height below 1, or bitOffset negative), moxErrDitherMethodUnsupported
+   (ditherMethod neither moxiDitherOff nor moxiDitherStucki), moxErrNoMemory (Stucki: the error
+   lines cannot be obtained); else moxOk. */
+MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                          int bitOffset, MoxImageSize regionSize, int noisePercent,
+                                          uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
+                                          Mox8u bitThreshold);
 
 /* ===== end of exports ===== */
 

@@ -30,6 +30,32 @@ inline Rgb DecodeEdge(int y, int cb, int cr) {
 
 // ---- planar chroma of half width, shared by kRows luma rows ------------------------------------
 
+// Columns x..x+kCols-1 (kCols 8 or 4, kCols / 2 chroma samples) of kRows luma rows sharing one
+// chroma row, in vector DecodeQ13: each chroma sample's terms are computed once and widened to
+// the lanes of its two pixels.
+template <int kCols, Set kSet, int kRows, class P>
+inline void SharedChromaBlock(const uint8_t* const* ys, const uint8_t* cb, const uint8_t* cr,
+                              uint8_t* const* ds, const P* pk, int x, const Q13Lanes<kSet>& k) {
+  static_assert(kCols == 8 || kCols == 4, "blocks of 8 or 4 columns");
+  auto chroma = [&](const uint8_t* p) {
+    return kCols == 8 ? Lanes4(p + x / 2) : Lanes2(p + x / 2);
+  };
+  __m128i tr, tg, tb;
+  k.Chroma(chroma(cb), chroma(cr), tr, tg, tb);
+  tr = _mm_unpacklo_epi16(tr, tr);
+  tg = _mm_unpacklo_epi16(tg, tg);
+  tb = _mm_unpacklo_epi16(tb, tb);
+  for (int r = 0; r < kRows; ++r) {
+    const __m128i y = kCols == 8 ? simd::Load8Lanes(ys[r] + x) : Lanes4(ys[r] + x);
+    const Sums s = Finish(k.Luma(y), tr, tg, tb);
+    const __m128i o = pk[r].Pack8Sums(s.r, s.g, s.b);
+    if (kCols == 8)
+      simd::Store16(ds[r] + 2 * x, o);
+    else
+      simd::Store8(ds[r] + 2 * x, o);
+  }
+}
+
 // Columns 0..end-1 (end even) of kRows luma rows that share one chroma row, all in DecodeQ13:
 // blocks of 16, 8 and 4 columns in vector lanes (each chroma sample's terms computed once for
 // the pixels it serves), then a last column pair in scalar code.
@@ -55,27 +81,11 @@ inline void SharedChromaQ13Row(const uint8_t* const* ys, const uint8_t* cb, cons
     }
   }
   if (x + 8 <= end) {
-    __m128i tr, tg, tb;
-    k.Chroma(Lanes4(cb + x / 2), Lanes4(cr + x / 2), tr, tg, tb);
-    tr = _mm_unpacklo_epi16(tr, tr);
-    tg = _mm_unpacklo_epi16(tg, tg);
-    tb = _mm_unpacklo_epi16(tb, tb);
-    for (int r = 0; r < kRows; ++r) {
-      const Sums s = Finish(k.Luma(simd::Load8Lanes(ys[r] + x)), tr, tg, tb);
-      simd::Store16(ds[r] + 2 * x, pk[r].Pack8Sums(s.r, s.g, s.b));
-    }
+    SharedChromaBlock<8, kSet, kRows>(ys, cb, cr, ds, pk, x, k);
     x += 8;
   }
   if (x + 4 <= end) {
-    __m128i tr, tg, tb;
-    k.Chroma(Lanes2(cb + x / 2), Lanes2(cr + x / 2), tr, tg, tb);
-    tr = _mm_unpacklo_epi16(tr, tr);
-    tg = _mm_unpacklo_epi16(tg, tg);
-    tb = _mm_unpacklo_epi16(tb, tb);
-    for (int r = 0; r < kRows; ++r) {
-      const Sums s = Finish(k.Luma(Lanes4(ys[r] + x)), tr, tg, tb);
-      simd::Store8(ds[r] + 2 * x, pk[r].Pack8Sums(s.r, s.g, s.b));
-    }
+    SharedChromaBlock<4, kSet, kRows>(ys, cb, cr, ds, pk, x, k);
     x += 4;
   }
   if (x + 2 <= end) {

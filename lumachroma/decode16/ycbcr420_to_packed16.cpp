@@ -6,41 +6,14 @@
 #include "lumachroma/decode16/packed16_entry.h"
 #include "lumachroma/decode16/packed16_rows.h"
 
-namespace mox {
-namespace {
-
-using namespace packed16;
-
-template <Format kFmt, bool kDither>
-MoxResult YCbCr420ToPacked(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
-                           int dstPitch, MoxImageSize size, int bgrPacking) {
-  const MoxResult r = CheckPlanes(src, srcPitch, dst, size);
-  if (r != moxOk) return r;
-  SubsampledPlanarDriver<Set::YCbCr601, kFmt, kDither, 2, Edge::Q13>(
-      src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
-  return moxOk;
-}
-
-}  // namespace
-}  // namespace mox
-
-#define MOX_YCBCR420_TO_PACKED(order, bgr, fmt, dither, kDither)                             \
-  MoxResult mox::impl::moxiYCbCr420To##order##fmt##dither##_8u16u_P3C3R(                     \
-      const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch,           \
-      MoxImageSize regionSize) {                                                             \
-    return YCbCr420ToPacked<packed16::Format::F##fmt, kDither>(src, srcPitch, dst, dstPitch, \
-                                                               regionSize, bgr);             \
+#define MOX_YCBCR420_TO_PACKED(order, bgr, fmt, dither, kDither)                       \
+  MoxResult mox::impl::moxiYCbCr420To##order##fmt##dither##_8u16u_P3C3R(               \
+      const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch,     \
+      MoxImageSize regionSize) {                                                       \
+    using namespace packed16;                                                          \
+    return FromPlanes<                                                                 \
+        SubsampledPlanarDriver<Set::YCbCr601, Format::F##fmt, kDither, 2, Edge::Q13>>( \
+        src, srcPitch, dst, dstPitch, regionSize, bgr);                                \
   }
 
-MOX_YCBCR420_TO_PACKED(BGR, 1, 444, , false)
-MOX_YCBCR420_TO_PACKED(BGR, 1, 444, Dither, true)
-MOX_YCBCR420_TO_PACKED(BGR, 1, 555, , false)
-MOX_YCBCR420_TO_PACKED(BGR, 1, 555, Dither, true)
-MOX_YCBCR420_TO_PACKED(BGR, 1, 565, , false)
-MOX_YCBCR420_TO_PACKED(BGR, 1, 565, Dither, true)
-MOX_YCBCR420_TO_PACKED(RGB, 0, 444, , false)
-MOX_YCBCR420_TO_PACKED(RGB, 0, 444, Dither, true)
-MOX_YCBCR420_TO_PACKED(RGB, 0, 555, , false)
-MOX_YCBCR420_TO_PACKED(RGB, 0, 555, Dither, true)
-MOX_YCBCR420_TO_PACKED(RGB, 0, 565, , false)
-MOX_YCBCR420_TO_PACKED(RGB, 0, 565, Dither, true)
+MOX_PACKED16_TWELVE(MOX_YCBCR420_TO_PACKED)

@@ -114,10 +114,17 @@ inline void SetElem(uint8_t* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-// A reference for one pixel: in[3] (the first three elements of the source pixel), the pixel
-// index x and the row width w; writes out[3].
+// A reference for one pixel: in[] (the elements of the source pixel), the pixel index x and the
+// row width w; writes out[] (up to four elements). DstRowAddress() is the address of the
+// destination row the pixel goes to, for forms that depend on it.
 template <class S, class D = S>
 using PixelRef = std::function<void(const S* in, D* out, int x, int w)>;
+
+inline uintptr_t& DstRowAddressSlot() {
+  static uintptr_t a = 0;
+  return a;
+}
+inline uintptr_t DstRowAddress() { return DstRowAddressSlot(); }
 
 // Runs `call(src, srcPitch, dst, dstPitch, size)` on images of `srcCh` elements of S per
 // pixel to `dstCh` elements of D, and expects: the first three elements of every destination
@@ -126,11 +133,12 @@ using PixelRef = std::function<void(const S* in, D* out, int x, int w)>;
 template <class S, class D, class Call>
 void CheckPixels(Call call, const PixelRef<S, D>& ref, int srcCh, int dstCh, int w, int h,
                  const Geometry& gs, const Geometry& gd, uint32_t seed,
-                 const std::function<void(S*, int)>& fill = nullptr, int dstOut = 3) {
+                 const std::function<void(S*, int)>& fill = nullptr, int dstOut = 3,
+                 bool bytePitch = false) {
   SCOPED_TRACE("w " + std::to_string(w) + " h " + std::to_string(h) + " src " + GeometryName(gs) +
                " dst " + GeometryName(gd));
-  Image src(w * srcCh * int(sizeof(S)), h, gs, sizeof(S), seed);
-  Image dst(w * dstCh * int(sizeof(D)), h, gd, sizeof(D), seed + 101);
+  Image src(w * srcCh * int(sizeof(S)), h, gs, bytePitch ? 1 : sizeof(S), seed);
+  Image dst(w * dstCh * int(sizeof(D)), h, gd, bytePitch ? 1 : sizeof(D), seed + 101);
   if (fill)
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
@@ -145,7 +153,8 @@ void CheckPixels(Call call, const PixelRef<S, D>& ref, int srcCh, int dstCh, int
     for (int x = 0; x < w; ++x) {
       S in[4];
       std::memcpy(in, src.row(y) + size_t(x) * srcCh * sizeof(S), srcCh * sizeof(S));
-      D out[3];
+      D out[4];
+      DstRowAddressSlot() = reinterpret_cast<uintptr_t>(dst.row(y));
       ref(in, out, x, w);
       std::memcpy(want.row(y) + size_t(x) * dstCh * sizeof(D), out, dstOut * sizeof(D));
     }
@@ -183,7 +192,8 @@ void SweepPixels(const char* name, Call call, const PixelRef<S, D>& ref, int src
         S px[4];
         std::memcpy(px, in.data() + size_t(y) * sb + size_t(x) * srcCh * sizeof(S),
                     srcCh * sizeof(S));
-        D out[3];
+        D out[4];
+        DstRowAddressSlot() = reinterpret_cast<uintptr_t>(dst.row(y));
         ref(px, out, x, z.w);
         std::memcpy(want.data() + size_t(y) * db + size_t(x) * dstCh * sizeof(D), out,
                     dstOut * sizeof(D));
@@ -201,13 +211,14 @@ void SweepPixels(const char* name, Call call, const PixelRef<S, D>& ref, int src
 // The odd-pitch cases of a pixel conversion (OddGeometries, a few widths and heights).
 template <class S, class D, class Call>
 void CheckOddPitches(Call call, const PixelRef<S, D>& ref, int srcCh, int dstCh,
-                     const std::function<void(S*, int)>& fill = nullptr, int dstOut = 3) {
+                     const std::function<void(S*, int)>& fill = nullptr, int dstOut = 3,
+                     bool bytePitch = false) {
   const auto geos = OddGeometries();
   uint32_t seed = 1;
   for (int w : {1, 5, 9, 17})
     for (size_t i = 0; i < geos.size(); ++i)
       CheckPixels<S, D>(call, ref, srcCh, dstCh, w, 3, geos[i], geos[(i + 1) % geos.size()], seed++,
-                        fill, dstOut);
+                        fill, dstOut, bytePitch);
 }
 
 // The argument set of a frame export for the error checks: valid operands of 4 x 2 pixels.

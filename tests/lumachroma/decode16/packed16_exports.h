@@ -68,19 +68,23 @@ struct Source {
         break;
     }
   }
+  // The planes from make(rowBytes, rows).
+  template <class Make>
+  Source(Layout l, int w_, int h_, Make&& make) : layout(l), w(w_), h(h_) {
+    std::vector<int> rb, rs;
+    Geometry(l, w, h, rb, rs);
+    planes = make(rb, rs);
+  }
   // Guard-byte planes of one pitch kind, filled with pseudo-random samples.
   Source(Layout l, int w_, int h_, moxtest::Pitch kind, int misalign, uint32_t seed)
-      : layout(l), w(w_), h(h_) {
-    std::vector<int> rb, rs;
-    Geometry(l, w, h, rb, rs);
-    planes = moxtest::Planes(rb, rs, kind, misalign, seed);
-  }
+      : Source(l, w_, h_, [&](const std::vector<int>& rb, const std::vector<int>& rs) {
+          return moxtest::Planes(rb, rs, kind, misalign, seed);
+        }) {}
   // The planes of a sweep case.
-  Source(Layout l, const moxtest::Zone& z) : layout(l), w(z.w), h(z.h) {
-    std::vector<int> rb, rs;
-    Geometry(l, w, h, rb, rs);
-    planes = z.srcPlanes(rb, rs);
-  }
+  Source(Layout l, const moxtest::Zone& z)
+      : Source(l, z.w, z.h, [&](const std::vector<int>& rb, const std::vector<int>& rs) {
+          return z.srcPlanes(rb, rs);
+        }) {}
   uint8_t at(int plane, int x, int y) const { return planes.planes[plane].row(y)[x]; }
 
   // The expected pixel (x, y) of export e on this source.

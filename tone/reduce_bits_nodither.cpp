@@ -1,0 +1,155 @@
+// Reduction without dither: every sample on its own, normalised to 0..1,
+// snapped to the grid of L + 1 levels (ties to the lower level) and scaled to
+// the destination range.
+//
+// Per sample, in single precision, with inv = 1 / Lf, h = 0.5 / Lf:
+//   x = s * 0.00392156886 (8-bit), (s [+ 32768]) * 1.52590219e-05 (16-bit), s
+//   (float; clamped to
+//       [-1, 2], a NaN kept);
+//   t = trunc32(Lf * x); q = t * inv; q = q + inv when x - q > h;
+//   r = trunc32(q * M) with M = 255 (8-bit destinations) or 65535; then the
+//   destination's finish. trunc32 gives INT32_MIN for NaN and out-of-range
+//   values.
+// Rows step by the byte pitches as given; C1, C3 and C4 rows are one run of
+// samples, AC4 rows convert three elements of every pixel and leave the fourth.
+#include <xmmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "tone/reduce_bits.h"
+#include "tone/reduce_bits_simd.h"
+
+namespace mox {
+namespace rb {
+namespace {
+
+inline float FloatBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+template <class P>
+struct NoDither {
+  static constexpr Finish kFinish =
+      P::kDst8 ? Finish::k8 : (P::kDstSigned ? Finish::k16s : Finish::k16u);
+  static constexpr float kM = P::kDst8 ? 255.0f : 65535.0f;
+
+  float lf, inv, h, norm;
+  explicit NoDither(int32_t L)
+      : lf(static_cast<float>(L)),
+        inv(1.0f / lf),
+        h(0.5f / lf),
+        norm(FloatBits(P::kScale == Scale::k8 ? 0x3B808081u : 0x37800080u)) {}
+
+  float Normalised(typename P::Src s) const {
+    if constexpr (P::kFloatSrc) {
+      float x = s;
+      if (x < -1.0f) x = -1.0f;
+      if (x > 2.0f) x = 2.0f;
+      return x;
+    } else {
+      return WorkingInt<P>(s) * norm;
+    }
+  }
+  int32_t Level(float x) const {
+    float q = static_cast<float>(Trunc32(lf * x)) * inv;
+    if (x - q > h) q = q + inv;
+    return Trunc32(q * kM);
+  }
+
+  struct Vecs {
+    __m128 lf, inv, h, norm, m;
+  };
+  Vecs vecs() const {
+    return {_mm_set1_ps(lf), _mm_set1_ps(inv), _mm_set1_ps(h), _mm_set1_ps(norm), _mm_set1_ps(kM)};
+  }
+  static __m128i LevelVec(const typename P::Src* p, const Vecs& v) {
+    __m128 x = WorkVec<P, false>(p);
+    if constexpr (P::kFloatSrc)  // max(-1, NaN) and min(2, NaN) give the NaN
+      x = _mm_min_ps(_mm_set1_ps(2.0f), _mm_max_ps(_mm_set1_ps(-1.0f), x));
+    else
+      x = _mm_mul_ps(x, v.norm);
+    __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(v.lf, x))), v.inv);
+    const __m128 up = _mm_cmpgt_ps(_mm_sub_ps(x, q), v.h);
+    q = _mm_add_ps(q, _mm_and_ps(up, v.inv));
+    return _mm_cvttps_epi32(_mm_mul_ps(q, v.m));
+  }
+};
+
+// A run of n samples.
+template <class P>
+void NoDitherRunRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n,
+                    const NoDither<P>& nd) {
+  constexpr Finish F = NoDither<P>::kFinish;
+  const auto v = nd.vecs();
+  ptrdiff_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i r[4] = {NoDither<P>::LevelVec(src + i, v), NoDither<P>::LevelVec(src + i + 4, v),
+                          NoDither<P>::LevelVec(src + i + 8, v),
+                          NoDither<P>::LevelVec(src + i + 12, v)};
+    StoreLevels<F, 4>(dst + i, r);
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i r = NoDither<P>::LevelVec(src + i, v);
+    StoreLevels<F, 1>(dst + i, &r);
+  }
+  for (; i < n; ++i)
+    StoreAt(dst, i, FinishScalar<F>(nd.Level(nd.Normalised(LoadAt<typename P::Src>(src, i)))));
+}
+
+// AC4: elements 0..2 of each of `width` four-element pixels.
+template <class P>
+void NoDitherAC4Row(const typename P::Src* src, typename P::Dst* dst, int width,
+                    const NoDither<P>& nd) {
+  constexpr Finish F = NoDither<P>::kFinish;
+  const auto v = nd.vecs();
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const typename P::Src* s = src + 4 * static_cast<ptrdiff_t>(x);
+    const __m128i r[4] = {NoDither<P>::LevelVec(s, v), NoDither<P>::LevelVec(s + 4, v),
+                          NoDither<P>::LevelVec(s + 8, v), NoDither<P>::LevelVec(s + 12, v)};
+    StoreLevels<F, 4, true>(dst + 4 * static_cast<ptrdiff_t>(x), r);
+  }
+  for (; x < width; ++x)
+    for (int c = 0; c < 3; ++c) {
+      const ptrdiff_t i = 4 * static_cast<ptrdiff_t>(x) + c;
+      StoreAt(dst, i, FinishScalar<F>(nd.Level(nd.Normalised(LoadAt<typename P::Src>(src, i)))));
+    }
+}
+
+}  // namespace
+
+template <class P>
+MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep,
+                                   typename P::Dst* dst, ptrdiff_t dstStep, int width, int height,
+                                   int32_t L, int32_t layout) {
+  const NoDither<P> nd(L);
+  const ptrdiff_t run = static_cast<ptrdiff_t>(width) * StrideOf(layout);
+  for (int y = 0; y < height; ++y) {
+    const typename P::Src* s = RowBytes(src, y, srcStep);
+    typename P::Dst* d = RowBytes(dst, y, dstStep);
+    if (layout == kLayoutAC4)
+      NoDitherAC4Row<P>(s, d, width, nd);
+    else
+      NoDitherRunRow<P>(s, d, run, nd);
+  }
+  return moxOk;
+}
+
+#define MOX_RB_INSTANTIATE(P)                                                                  \
+  template MoxResult ReduceBitsNoDitherDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, \
+                                                 int, int, int32_t, int32_t);
+MOX_RB_INSTANTIATE(Pair8u)
+MOX_RB_INSTANTIATE(Pair16u)
+MOX_RB_INSTANTIATE(Pair16s)
+MOX_RB_INSTANTIATE(Pair16u8u)
+MOX_RB_INSTANTIATE(Pair16s8u)
+MOX_RB_INSTANTIATE(Pair32f16u)
+MOX_RB_INSTANTIATE(Pair32f16s)
+MOX_RB_INSTANTIATE(Pair32f8u)
+#undef MOX_RB_INSTANTIATE
+
+}  // namespace rb
+}  // namespace mox

@@ -1,0 +1,163 @@
+// Ordered (4x4 Bayer) dither rows, with and without noise, and their drivers.
+//
+// The threshold of pixel x in row y is b[y & 3][x & 3] * step without noise and
+// (R[k] + b[y & 3][x & 3]) * step with noise, k = (I[x & 1023] + x + 2 y) &
+// 1023; all channels of a pixel share it. Rows run four pixels at a time in
+// four float lanes, then pixel by pixel: C1 blocks take the four thresholds in
+// order, C3 blocks the lane patterns {t0 t0 t0 t1}, {t1 t1 t2 t2}, {t2 t3 t3
+// t3}, C4 and AC4 blocks one pixel per vector (AC4 stores three elements of
+// each).
+#include <xmmintrin.h>
+
+#include <cstdint>
+
+#include "tone/reduce_bits.h"
+#include "tone/reduce_bits_simd.h"
+#include "tone/reduce_bits_tables.h"
+
+namespace mox {
+namespace rb {
+namespace {
+
+// Thresholds of a row without noise: the four scaled matrix entries of its
+// table row.
+struct PlainThresholds {
+  const float* t;  // 16-byte aligned
+  __m128 Block(int) const { return _mm_load_ps(t); }
+  float At(int x) const { return t[x & 3]; }
+};
+
+// Thresholds of a row with noise.
+struct NoiseThresholds {
+  const NoiseTables* nt;
+  const float* b;  // the matrix row, 16-byte aligned
+  float step;
+  int32_t rowKey;
+  // x is a multiple of 4.
+  __m128 Block(int x) const {
+    const __m128 r = _mm_setr_ps(nt->At(x, rowKey), nt->At(x + 1, rowKey), nt->At(x + 2, rowKey),
+                                 nt->At(x + 3, rowKey));
+    return _mm_mul_ps(_mm_add_ps(r, _mm_load_ps(b)), _mm_set1_ps(step));
+  }
+  float At(int x) const { return (nt->At(x, rowKey) + b[x & 3]) * step; }
+};
+
+template <int Lay>
+constexpr int kElems = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
+template <int Lay>
+constexpr int kChans = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC4 ? 4 : 3);
+
+// One row of `width` pixels in layout Lay; Half: 0.5 added before the final
+// truncation.
+template <class P, int Lay, bool Half, class Th>
+void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const Th& th,
+              Levels lv) {
+  constexpr int E = kElems<Lay>;
+  constexpr int N = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
+  constexpr Finish F = P::kFinish;
+  const LevelVecs lvv(lv);
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128 t = th.Block(x);
+    const typename P::Src* s = src + static_cast<ptrdiff_t>(x) * E;
+    __m128 tl[N];
+    if constexpr (Lay == kLayoutC1) {
+      tl[0] = t;
+    } else if constexpr (Lay == kLayoutC3) {
+      tl[0] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 0, 0, 0));
+      tl[1] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 1, 1));
+      tl[2] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 2));
+    } else {
+      tl[0] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0));
+      tl[1] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1));
+      tl[2] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2));
+      tl[3] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    __m128i r[N];
+    for (int i = 0; i < N; ++i)
+      r[i] = LevelVec<P, Half>(QuantVec(WorkVec<P, true>(s + 4 * i), tl[i], lvv));
+    StoreLevels<F, N, Lay == kLayoutAC4>(dst + static_cast<ptrdiff_t>(x) * E, r);
+  }
+  for (; x < width; ++x) {
+    const float t = th.At(x);
+    for (int c = 0; c < kChans<Lay>; ++c) {
+      const ptrdiff_t i = static_cast<ptrdiff_t>(x) * E + c;
+      const auto s = LoadAt<typename P::Src>(src, i);
+      float u;
+      if constexpr (P::kFloatSrc)
+        u = ClampedFloat(s);
+      else
+        u = WorkingInt<P>(s);
+      StoreAt(dst, i, FinishScalar<F>(LevelOf<P, Half>(Quantise(u, t, lv))));
+    }
+  }
+}
+
+template <class P, int Lay, bool Half, class MakeTh>
+void BayerRows(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+               ptrdiff_t dstStep, int width, int height, Levels lv, MakeTh makeTh) {
+  for (int y = 0; y < height; ++y)
+    BayerRow<P, Lay, Half>(RowBytes(src, y, srcStep), RowBytes(dst, y, dstStep), width, makeTh(y),
+                           lv);
+}
+
+template <class P, bool Noise, class MakeTh>
+void BayerLayouts(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                  ptrdiff_t dstStep, int width, int height, Levels lv, int32_t layout,
+                  MakeTh makeTh) {
+  // The noisy rows of the half-adding pairs add 0.5 except in C4.
+  constexpr bool kHalf = Noise && P::kHalf;
+  switch (layout) {
+    case kLayoutC1:
+      return BayerRows<P, kLayoutC1, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+    case kLayoutC3:
+      return BayerRows<P, kLayoutC3, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+    case kLayoutAC4:
+      return BayerRows<P, kLayoutAC4, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+    default:
+      return BayerRows<P, kLayoutC4, false>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+  }
+}
+
+}  // namespace
+
+template <class P>
+MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                                ptrdiff_t dstStep, int width, int height, int32_t L,
+                                int32_t noisePercent, int32_t layout) {
+  const Levels lv = LevelsFor<P>(L);
+  alignas(16) float b[16];
+  for (int i = 0; i < 16; ++i) b[i] = kBayerThreshold4x4[i];
+  if (noisePercent == 0) {
+    alignas(16) float thr[16];
+    for (int i = 0; i < 16; ++i) thr[i] = b[i] * lv.step;
+    BayerLayouts<P, false>(src, srcStep, dst, dstStep, width, height, lv, layout,
+                           [&](int y) { return PlainThresholds{thr + 4 * (y & 3)}; });
+    return moxOk;
+  }
+  // Noise in fractions of one step, added to the matrix entry.
+  const float low = static_cast<float>(-noisePercent) / 100.0f;
+  const float high = static_cast<float>(noisePercent) / 100.0f;
+  NoiseTables nt;
+  if (nt.Make(low, high) != moxOk) return moxErrNoMemory;
+  BayerLayouts<P, true>(src, srcStep, dst, dstStep, width, height, lv, layout, [&](int y) {
+    return NoiseThresholds{&nt, b + 4 * (y & 3), lv.step, static_cast<int32_t>(2u * y & 1023u)};
+  });
+  return moxOk;
+}
+
+#define MOX_RB_INSTANTIATE(P)                                                                    \
+  template MoxResult ReduceBitsBayerDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, int, \
+                                              int, int32_t, int32_t, int32_t);
+MOX_RB_INSTANTIATE(Pair8u)
+MOX_RB_INSTANTIATE(Pair16u)
+MOX_RB_INSTANTIATE(Pair16s)
+MOX_RB_INSTANTIATE(Pair16u8u)
+MOX_RB_INSTANTIATE(Pair16s8u)
+MOX_RB_INSTANTIATE(Pair32f16u)
+MOX_RB_INSTANTIATE(Pair32f16s)
+MOX_RB_INSTANTIATE(Pair32f8u)
+#undef MOX_RB_INSTANTIATE
+
+}  // namespace rb
+}  // namespace mox
