@@ -1,27 +1,25 @@
 // Error-diffusion rows (Floyd-Steinberg; Jarvis-Judice-Ninke and Stucki) and their drivers.
 //
-// One channel of one row at a time, pixels left to right: the working value v is the sample
-// plus the weighted errors of the pixels already quantised; v at or above hi writes the
-// destination maximum and v below lo the minimum, both with error 0; a NaN v (float sources)
-// writes the minimum with error 0, so it does not spread; otherwise v is quantised with the
-// threshold 0.5 * step (or the pixel's noise threshold) and the error v - q is kept. A level one
-// step above the top (a negative noise threshold just below hi) writes the maximum and keeps its
-// error.
+// One channel of one row at a time, pixels left to right: the working value v is the sample plus
+// the weighted errors of the pixels already quantised; v at or above hi writes the destination
+// maximum and v below lo the minimum, both with error 0; a NaN v (float sources) writes the minimum
+// with error 0, so it does not spread; otherwise v is quantised with the threshold 0.5 * step (or
+// the pixel's noise threshold) and the error v - q is kept. A level one step above the top (a
+// negative noise threshold just below hi) writes the maximum and keeps its error.
 //
-// The drivers own one zeroed block of error lines per call: Floyd-Steinberg two lines of
-// width + 2 floats (addressed -1 .. width), Jarvis-Judice-Ninke/Stucki three of width + 4
-// (-2 .. width + 1). The lines rotate after every row and carry on, uncleared, from one channel
-// pass to the next, so the first rows of a channel see the errors of the previous channel's
-// last rows. Every pixel is computed in scalar single precision, one rounded operation at a
-// time in the order written.
+// The drivers own one zeroed block of error lines per call: Floyd-Steinberg two lines of width + 2
+// floats (addressed -1 .. width), Jarvis-Judice-Ninke/Stucki three of width + 4 (-2 .. width + 1).
+// The lines rotate after every row and carry on, uncleared, from one channel pass to the next, so
+// the first rows of a channel see the errors of the previous channel's last rows. Every pixel is
+// computed in scalar single precision, one rounded operation at a time in the order written.
 //
 // Speed: a pixel needs its left neighbour's error, so one row is one long chain of dependent
-// operations. Two consecutive rows of the sequence (the next row of the pass, or the first row
-// of the next pass) are therefore walked together, the second a few pixels behind the first
-// (2 for Floyd-Steinberg, 3 for Jarvis-Judice-Ninke/Stucki): by then every error it reads has
-// been written, and the entries it overwrites in the recycled line are ones the first row has
-// already read for the last time. Each pixel still sees exactly the values it would see row by
-// row, so the bytes are the same.
+// operations. Two consecutive rows of the sequence (the next row of the pass, or the first row of
+// the next pass) are therefore walked together, the second a few pixels behind the first (2 for
+// Floyd-Steinberg, 3 for Jarvis-Judice-Ninke/Stucki): by then every error it reads has been
+// written, and the entries it overwrites in the recycled line are ones the first row has already
+// read for the last time. Each pixel still sees exactly the values it would see row by row, so the
+// bytes are the same.
 #include <cstdint>
 #include <cstring>
 
@@ -41,8 +39,8 @@ struct DiffusionCall {
   const NoiseTables* noise;  // null: no noise
 };
 
-// One channel of one row: its source and destination elements, its error lines (cur written,
-// prev and prev2 read), the noise row term.
+// One channel of one row: its source and destination elements, its error lines (cur written, prev
+// and prev2 read), the noise row term.
 template <class P>
 struct DiffusionRow {
   const typename P::Src* src;
@@ -128,10 +126,10 @@ inline void JJNStuckiPixel(const DiffusionRow<P>& r, int x, const DiffusionCall&
   DiffusePixel<P, false>(r, x, sum * k.f, 0.0f, call);
 }
 
-// Walks the rows of every channel pass in order, two at a time (the second Lag pixels behind),
-// the last one alone when their count is odd. lines[0..nLines-1] are the error lines in block
-// order; row k of the sequence writes lines[(k + nLines - 1) % nLines] and reads the lines the
-// rows k - 1 and k - 2 wrote.
+// Walks the rows of every channel pass in order, two at a time (the second Lag pixels behind), the
+// last one alone when their count is odd. lines[0..nLines-1] are the error lines in block order;
+// row k of the sequence writes lines[(k + nLines - 1) % nLines] and reads the lines the rows k - 1
+// and k - 2 wrote.
 template <class P, int Lag, class Pixel>
 void DiffusionSequence(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
                        ptrdiff_t dstStep, int width, int height, int32_t layout,
@@ -164,12 +162,37 @@ void DiffusionSequence(const typename P::Src* src, ptrdiff_t srcStep, typename P
   }
 }
 
-// Noise tables of the diffusion drivers: thresholds in working units centred on half a step,
-// from (50 - p) * step / 100 to (50 + p) * step / 100.
+// Noise tables of the diffusion drivers: thresholds in working units centred on half a step, from
+// (50 - p) * step / 100 to (50 + p) * step / 100.
 inline MoxResult MakeDiffusionNoise(NoiseTables& nt, int32_t noisePercent, float step) {
   const float low = (static_cast<float>(50 - noisePercent) * step) / 100.0f;
   const float high = (static_cast<float>(50 + noisePercent) * step) / 100.0f;
   return nt.Make(low, high);
+}
+
+// The body of both diffusion drivers: the noise tables (when noisePercent is not 0), then one
+// zeroed block of NLines lines of width + 2 (NLines - 1) floats, each addressed from entry NLines -
+// 1 (Floyd-Steinberg: -1 .. width, Jarvis-Judice-Ninke/Stucki: -2 .. width + 1), in block order the
+// oldest line first; then the rows. pixel(row, x, call) converts one pixel.
+template <class P, int NLines, int Lag, class Pixel>
+MoxResult DiffusionDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                          ptrdiff_t dstStep, int width, int height, int32_t L, int32_t noisePercent,
+                          int32_t layout, Pixel pixel) {
+  constexpr int kMargin = NLines - 1;
+  const Levels lv = LevelsFor<P>(L);
+  NoiseTables nt;
+  if (noisePercent != 0 && MakeDiffusionNoise(nt, noisePercent, lv.step) != moxOk)
+    return moxErrNoMemory;
+  const int64_t lineLen = static_cast<int64_t>(width) + 2 * kMargin;
+  ScratchBlock block(MallocElements32(NLines * lineLen));
+  if (!block) return moxErrNoMemory;
+  std::memset(block.get(), 0, static_cast<size_t>(NLines * lineLen) * sizeof(float));
+  float* lines[NLines];
+  for (int i = 0; i < NLines; ++i) lines[i] = block.as<float>() + kMargin + i * lineLen;
+  const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
+  DiffusionSequence<P, Lag>(src, srcStep, dst, dstStep, width, height, layout, lines, NLines,
+                            [&](const DiffusionRow<P>& r, int x) { pixel(r, x, call); });
+  return moxOk;
 }
 
 }  // namespace
@@ -179,22 +202,11 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          typename P::Dst* dst, ptrdiff_t dstStep, int width,
                                          int height, int32_t L, int32_t noisePercent,
                                          int32_t layout) {
-  const Levels lv = LevelsFor<P>(L);
-  NoiseTables nt;
-  if (noisePercent != 0 && MakeDiffusionNoise(nt, noisePercent, lv.step) != moxOk)
-    return moxErrNoMemory;
-  const int64_t lineLen = static_cast<int64_t>(width) + 2;
-  ScratchBlock block(MallocElements32(2 * lineLen));
-  if (!block) return moxErrNoMemory;
-  std::memset(block.get(), 0, static_cast<size_t>(2 * lineLen) * sizeof(float));
-  // Lines addressed from entry 1 of each: the first starts as the row above, the second as the
-  // row being written.
-  float* const lines[2] = {block.as<float>() + 1, block.as<float>() + 1 + lineLen};
-  const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
-  DiffusionSequence<P, 2>(
-      src, srcStep, dst, dstStep, width, height, layout, lines, 2,
-      [&](const DiffusionRow<P>& r, int x) { FloydSteinbergPixel<P>(r, x, call); });
-  return moxOk;
+  return DiffusionDriver<P, 2, 2>(src, srcStep, dst, dstStep, width, height, L, noisePercent,
+                                  layout,
+                                  [](const DiffusionRow<P>& r, int x, const DiffusionCall& call) {
+                                    FloydSteinbergPixel<P>(r, x, call);
+                                  });
 }
 
 template <class P>
@@ -202,23 +214,12 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
                                     typename P::Dst* dst, ptrdiff_t dstStep, int width, int height,
                                     int32_t L, int32_t noisePercent, int32_t layout,
                                     int32_t method) {
-  const Levels lv = LevelsFor<P>(L);
-  NoiseTables nt;
-  if (noisePercent != 0 && MakeDiffusionNoise(nt, noisePercent, lv.step) != moxOk)
-    return moxErrNoMemory;
-  const int64_t lineLen = static_cast<int64_t>(width) + 4;
-  ScratchBlock block(MallocElements32(3 * lineLen));
-  if (!block) return moxErrNoMemory;
-  std::memset(block.get(), 0, static_cast<size_t>(3 * lineLen) * sizeof(float));
-  // Lines addressed from entry 2 of each: two rows above, the row above, the row being written.
-  float* const lines[3] = {block.as<float>() + 2, block.as<float>() + 2 + lineLen,
-                           block.as<float>() + 2 + 2 * lineLen};
-  const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
   const JJNWeights weights(method);
-  DiffusionSequence<P, 3>(
-      src, srcStep, dst, dstStep, width, height, layout, lines, 3,
-      [&](const DiffusionRow<P>& r, int x) { JJNStuckiPixel<P>(r, x, call, weights); });
-  return moxOk;
+  return DiffusionDriver<P, 3, 3>(
+      src, srcStep, dst, dstStep, width, height, L, noisePercent, layout,
+      [&weights](const DiffusionRow<P>& r, int x, const DiffusionCall& call) {
+        JJNStuckiPixel<P>(r, x, call, weights);
+      });
 }
 
 #define MOX_RB_INSTANTIATE(P)                                                                   \
@@ -226,14 +227,7 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
       const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, int, int, int32_t, int32_t, int32_t);       \
   template MoxResult ReduceBitsJJNStuckiDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, \
                                                   int, int, int32_t, int32_t, int32_t, int32_t);
-MOX_RB_INSTANTIATE(Pair8u)
-MOX_RB_INSTANTIATE(Pair16u)
-MOX_RB_INSTANTIATE(Pair16s)
-MOX_RB_INSTANTIATE(Pair16u8u)
-MOX_RB_INSTANTIATE(Pair16s8u)
-MOX_RB_INSTANTIATE(Pair32f16u)
-MOX_RB_INSTANTIATE(Pair32f16s)
-MOX_RB_INSTANTIATE(Pair32f8u)
+MOX_RB_FOR_EACH_PAIR(MOX_RB_INSTANTIATE)
 #undef MOX_RB_INSTANTIATE
 
 }  // namespace rb

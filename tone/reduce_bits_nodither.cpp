@@ -1,17 +1,14 @@
-// Reduction without dither: every sample on its own, normalised to 0..1,
-// snapped to the grid of L + 1 levels (ties to the lower level) and scaled to
-// the destination range.
+// Reduction without dither: every sample on its own, normalised to 0..1, snapped to the grid of L +
+// 1 levels (ties to the lower level) and scaled to the destination range.
 //
 // Per sample, in single precision, with inv = 1 / Lf, h = 0.5 / Lf:
-//   x = s * 0.00392156886 (8-bit), (s [+ 32768]) * 1.52590219e-05 (16-bit), s
-//   (float; clamped to
-//       [-1, 2], a NaN kept);
+//   x = s * 0.00392156886 (8-bit), (s [+ 32768]) * 1.52590219e-05 (16-bit),
+//       s (float; clamped to [-1, 2], a NaN kept);
 //   t = trunc32(Lf * x); q = t * inv; q = q + inv when x - q > h;
-//   r = trunc32(q * M) with M = 255 (8-bit destinations) or 65535; then the
-//   destination's finish. trunc32 gives INT32_MIN for NaN and out-of-range
-//   values.
-// Rows step by the byte pitches as given; C1, C3 and C4 rows are one run of
-// samples, AC4 rows convert three elements of every pixel and leave the fourth.
+//   r = trunc32(q * M) with M = 255 (8-bit destinations) or 65535; then the destination's
+//   finish. trunc32 gives INT32_MIN for NaN and out-of-range values.
+// Rows step by the byte pitches as given; C1, C3 and C4 rows are one run of samples, AC4 rows
+// convert three elements of every pixel and leave the fourth.
 #include <xmmintrin.h>
 
 #include <cstdint>
@@ -141,14 +138,7 @@ MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep
 #define MOX_RB_INSTANTIATE(P)                                                                  \
   template MoxResult ReduceBitsNoDitherDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, \
                                                  int, int, int32_t, int32_t);
-MOX_RB_INSTANTIATE(Pair8u)
-MOX_RB_INSTANTIATE(Pair16u)
-MOX_RB_INSTANTIATE(Pair16s)
-MOX_RB_INSTANTIATE(Pair16u8u)
-MOX_RB_INSTANTIATE(Pair16s8u)
-MOX_RB_INSTANTIATE(Pair32f16u)
-MOX_RB_INSTANTIATE(Pair32f16s)
-MOX_RB_INSTANTIATE(Pair32f8u)
+MOX_RB_FOR_EACH_PAIR(MOX_RB_INSTANTIATE)
 #undef MOX_RB_INSTANTIATE
 
 }  // namespace rb

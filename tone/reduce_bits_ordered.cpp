@@ -1,12 +1,10 @@
 // Ordered (4x4 Bayer) dither rows, with and without noise, and their drivers.
 //
-// The threshold of pixel x in row y is b[y & 3][x & 3] * step without noise and
-// (R[k] + b[y & 3][x & 3]) * step with noise, k = (I[x & 1023] + x + 2 y) &
-// 1023; all channels of a pixel share it. Rows run four pixels at a time in
-// four float lanes, then pixel by pixel: C1 blocks take the four thresholds in
-// order, C3 blocks the lane patterns {t0 t0 t0 t1}, {t1 t1 t2 t2}, {t2 t3 t3
-// t3}, C4 and AC4 blocks one pixel per vector (AC4 stores three elements of
-// each).
+// The threshold of pixel x in row y is b[y & 3][x & 3] * step without noise and (R[k] + b[y & 3][x
+// & 3]) * step with noise, k = (I[x & 1023] + x + 2 y) & 1023; all channels of a pixel share it.
+// Rows run four pixels at a time in four float lanes, then pixel by pixel: C1 blocks take the four
+// thresholds in order, C3 blocks the lane patterns {t0 t0 t0 t1}, {t1 t1 t2 t2}, {t2 t3 t3 t3}, C4
+// and AC4 blocks one pixel per vector (AC4 stores three elements of each).
 #include <xmmintrin.h>
 
 #include <cstdint>
@@ -19,8 +17,7 @@ namespace mox {
 namespace rb {
 namespace {
 
-// Thresholds of a row without noise: the four scaled matrix entries of its
-// table row.
+// Thresholds of a row without noise: the four scaled matrix entries of its table row.
 struct PlainThresholds {
   const float* t;  // 16-byte aligned
   __m128 Block(int) const { return _mm_load_ps(t); }
@@ -47,14 +44,14 @@ constexpr int kElems = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
 template <int Lay>
 constexpr int kChans = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC4 ? 4 : 3);
 
-// One row of `width` pixels in layout Lay; Half: 0.5 added before the final
-// truncation.
+// One row of `width` pixels in layout Lay; Half: 0.5 added before the final truncation.
 template <class P, int Lay, bool Half, class Th>
 void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const Th& th,
               Levels lv) {
   constexpr int E = kElems<Lay>;
   constexpr int N = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
   constexpr Finish F = P::kFinish;
+  constexpr bool kNonNegative = !P::kFloatSrc;  // integer working values are never negative
   const LevelVecs lvv(lv);
   int x = 0;
   for (; x + 4 <= width; x += 4) {
@@ -75,7 +72,7 @@ void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const
     }
     __m128i r[N];
     for (int i = 0; i < N; ++i)
-      r[i] = LevelVec<P, Half>(QuantVec(WorkVec<P, true>(s + 4 * i), tl[i], lvv));
+      r[i] = LevelVec<P, Half>(QuantVec<kNonNegative>(WorkVec<P, true>(s + 4 * i), tl[i], lvv));
     StoreLevels<F, N, Lay == kLayoutAC4>(dst + static_cast<ptrdiff_t>(x) * E, r);
   }
   for (; x < width; ++x) {
@@ -149,14 +146,7 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
 #define MOX_RB_INSTANTIATE(P)                                                                    \
   template MoxResult ReduceBitsBayerDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, int, \
                                               int, int32_t, int32_t, int32_t);
-MOX_RB_INSTANTIATE(Pair8u)
-MOX_RB_INSTANTIATE(Pair16u)
-MOX_RB_INSTANTIATE(Pair16s)
-MOX_RB_INSTANTIATE(Pair16u8u)
-MOX_RB_INSTANTIATE(Pair16s8u)
-MOX_RB_INSTANTIATE(Pair32f16u)
-MOX_RB_INSTANTIATE(Pair32f16s)
-MOX_RB_INSTANTIATE(Pair32f8u)
+MOX_RB_FOR_EACH_PAIR(MOX_RB_INSTANTIATE)
 #undef MOX_RB_INSTANTIATE
 
 }  // namespace rb

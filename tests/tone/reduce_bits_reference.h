@@ -1,7 +1,7 @@
-// Scalar reference forms of the multi-level bit-depth reduction, written from
-// the documented formulas on their own (no library code): the noise generator,
-// the no-dither form, the ordered dither with and without noise and the three
-// error diffusions, over whole images held as packed sample vectors.
+// Scalar reference forms of the multi-level bit-depth reduction, written from the documented
+// formulas on their own (no library code): the noise generator, the no-dither form, the ordered
+// dither with and without noise and the three error diffusions, over whole images held as packed
+// sample vectors.
 #ifndef MOXCC_TESTS_TONE_REDUCE_BITS_REFERENCE_H
 #define MOXCC_TESTS_TONE_REDUCE_BITS_REFERENCE_H
 
@@ -18,8 +18,7 @@
 
 namespace rbref {
 
-// ---- the noise generator
-// -----------------------------------------------------------------------
+// ---- the noise generator -----------------------------------------------------------------------
 
 inline double GenFactor() {
   const uint64_t bits = 0x3DF0000000000007ull;
@@ -28,8 +27,7 @@ inline double GenFactor() {
   return d;
 }
 
-// Values v = u * scale + mean of the lagged subtract-with-borrow plus
-// congruential generator.
+// Values v = u * scale + mean of the lagged subtract-with-borrow plus congruential generator.
 class Gen {
  public:
   Gen(uint32_t seed, double mean, double scale) : mean_(mean), scale_(scale) {
@@ -89,8 +87,7 @@ inline const std::vector<float>& ThresholdTable(float low, float high) {
   return cache.back().t;
 }
 
-// ---- type pairs
-// --------------------------------------------------------------------------------
+// ---- type pairs --------------------------------------------------------------------------------
 
 enum class Method { Off = 0, FloydSteinberg = 1, JJN = 2, Stucki = 3, Ordered = 4 };
 enum class Lay { C1, C3, AC4, C4 };
@@ -108,8 +105,8 @@ struct Types {
   static constexpr bool k8Src = std::is_same_v<S, uint8_t>;
   static constexpr bool kDst8 = std::is_same_v<D, uint8_t>;
   static constexpr bool kDstS = std::is_same_v<D, int16_t>;
-  // 16s8u and the float sources add 0.5 in the noisy ordered dither (not C4)
-  // and in Floyd-Steinberg, whose error sum they also take in order B.
+  // 16s8u and the float sources add 0.5 in the noisy ordered dither (not C4) and in
+  // Floyd-Steinberg, whose error sum they also take in order B.
   static constexpr bool kHalfPair = kFloat || (kSigned && kDst8);
   static constexpr int kMaxLevels = kDst8 ? 256 : 65536;
 
@@ -153,8 +150,7 @@ struct Types {
   static D Min() { return kDstS ? -32768 : 0; }
 };
 
-// ---- one image
-// ---------------------------------------------------------------------------------
+// ---- one image ---------------------------------------------------------------------------------
 
 template <class S, class D>
 struct Image {
@@ -166,8 +162,7 @@ struct Image {
   D& d(int x, int y, int c) { return dst[(static_cast<size_t>(y) * w + x) * Elems(lay) + c]; }
 };
 
-// No dither: the documented per-sample formula, the out-of-range products
-// saturating.
+// No dither: the documented per-sample formula, the out-of-range products saturating.
 template <class S, class D>
 void NoDither(Image<S, D>& im, int L) {
   using T = Types<S, D>;
@@ -242,9 +237,8 @@ void Ordered(Image<S, D>& im, int L, int noise) {
     }
 }
 
-// Error diffusion with the lines rotating over every row of every channel pass.
-// orderB: the Floyd-Steinberg sum order, -1 for the pair's own (B for the pairs
-// that add 0.5).
+// Error diffusion with the lines rotating over every row of every channel pass. orderB: the
+// Floyd-Steinberg sum order, -1 for the pair's own (B for the pairs that add 0.5).
 template <class S, class D>
 void Diffusion(Image<S, D>& im, int L, int noise, Method method, int orderB = -1) {
   using T = Types<S, D>;
@@ -257,8 +251,7 @@ void Diffusion(Image<S, D>& im, int L, int noise, Method method, int orderB = -1
   const int margin = fs ? 1 : 2;
   const size_t len = static_cast<size_t>(im.w) + 2 * margin;
   std::vector<std::vector<float>> lines(fs ? 2 : 3, std::vector<float>(len, 0.0f));
-  // lines[0] = the row being written, lines[1] the row above, lines[2] two
-  // above.
+  // lines[0] = the row being written, lines[1] the row above, lines[2] two above.
   const float hi = T::kFloat ? 1.0f : (T::k8Src ? 255.0f : 65535.0f);
   const float lo = (fs && T::kFloat) ? 1.1920929e-7f : 0.0f;
   const bool half = fs && T::kHalfPair;
