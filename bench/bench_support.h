@@ -180,6 +180,10 @@ inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Dst8, int, MoxImageSize)
                         Image& d) {
   return fn(s.planes(), s.pitch(), d.data(), d.pitch(), kSize);
 }
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Mox16u*, int, MoxImageSize), Image& s,
+                        Image& d) {
+  return fn(s.planes(), s.pitch(), d.words(), d.pitch(), kSize);
+}
 inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Dst8, int, MoxImageSize, Mox8u), Image& s,
                         Image& d) {
   return fn(s.planes(), s.pitch(), d.data(), d.pitch(), kSize, kAlpha);

@@ -8,8 +8,10 @@
 // A step (`...Check`) only records its arguments; FirstFailure runs the steps left to right and
 // stops at the first that fails, so a step never reads what an earlier one found null (pass a
 // plane array, not its elements), and the order of argument evaluation cannot reorder checks.
-// Everything is inline, so the chain compiles to the same tests and branches as plain `if`
+// Everything is inline, so the chain compiles to the tests and early returns of plain `if`
 // lines; the conditions (AnyNull, PlanesNull, SizeBelow, PitchBelow1) serve such lines too.
+// MultipleResult gives the result of a conversion that ran on a size that is not a whole
+// number of chroma blocks.
 //
 // Layer words: the export checks, the row driver (`...Driver`) walks the rows, the row kernel
 // (`...Row`) converts one row with no checks.
@@ -20,7 +22,7 @@
 
 namespace mox {
 
-// ---- conditions -------------------------------------------------------------------------------
+// ---- conditions ---------------------------------------------------------------------------------
 
 // Whether any of the pointers is null.
 template <class... P>
@@ -45,14 +47,23 @@ constexpr bool PitchBelow1(I... pitch) {
   return ((pitch < 1) || ...);
 }
 
-// ---- steps ------------------------------------------------------------------------------------
+// ---- the result of a conversion that ran --------------------------------------------------------
 
-// One check step: `fails` decides, `code` is its result when it fails.
+// moxOk when the width is a multiple of mw and the height of mh (the subsampling of the
+// chroma), else moxWarnSizeNotMultiple: the conversion ran, and the last odd column or row
+// was handled as its form says.
+constexpr MoxResult MultipleResult(MoxImageSize size, int mw, int mh) {
+  return (size.width % mw != 0 || size.height % mh != 0) ? moxWarnSizeNotMultiple : moxOk;
+}
+
+// ---- steps --------------------------------------------------------------------------------------
+
+// One check step: `fails` decides (when FirstFailure reaches the step), `code` is the result
+// when it fails.
 template <class F>
 struct CheckStep {
   F fails;
   MoxResult code;
-  MoxResult operator()() const { return fails() ? code : moxOk; }
 };
 template <class F>
 constexpr CheckStep<F> MakeCheck(F fails, MoxResult code) {
@@ -83,12 +94,13 @@ constexpr auto FailIf(bool failed, MoxResult code) {
   return MakeCheck([=] { return failed; }, code);
 }
 
-// The result of the first failing step, in order, or moxOk; later steps are not run.
-template <class... S>
-inline MoxResult FirstFailure(const S&... steps) {
-  MoxResult r = moxOk;
-  (void)(((r = steps()) == moxOk) && ...);
-  return r;
+// The result of the first failing step, in order, or moxOk; later steps are not run. Each step
+// is one test and an early return, as a plain sequence of `if` lines would be.
+inline MoxResult FirstFailure() { return moxOk; }
+template <class S, class... Rest>
+inline MoxResult FirstFailure(const S& step, const Rest&... rest) {
+  if (step.fails()) return step.code;
+  return FirstFailure(rest...);
 }
 
 }  // namespace mox

@@ -10,6 +10,7 @@
 #define MOXCC_COMMON_ROWS_H
 
 #include <cstddef>
+#include <type_traits>
 
 namespace mox {
 
@@ -19,10 +20,24 @@ inline T* RowAt(T* p, ptrdiff_t y, ptrdiff_t pitch) {
   return p + y * pitch;
 }
 
+// Row y of an operand whose rows are stepped by the byte pitch itself (families that never turn
+// the pitch into an element count): p plus y times bytePitch bytes.
+template <class T>
+inline T* ByteRowAt(T* p, ptrdiff_t y, ptrdiff_t bytePitch) {
+  using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
+  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(p) + y * bytePitch);
+}
+
 // A byte pitch as a pitch in elements of T, divided toward zero.
 template <class T>
 constexpr ptrdiff_t ElementPitch(ptrdiff_t bytePitch) {
   return bytePitch / static_cast<ptrdiff_t>(sizeof(T));
+}
+
+// The row walk of a driver: row(y) for y = 0..height-1, top to bottom.
+template <class F>
+inline void ForEachRow(int height, const F& row) {
+  for (int y = 0; y < height; ++y) row(y);
 }
 
 }  // namespace mox

@@ -21,7 +21,19 @@
 namespace mox {
 namespace simd {
 
-// ---- lane constants ---------------------------------------------------------------------------
+// ---- alignment ----------------------------------------------------------------------------------
+
+// The low address bits of a pointer, or the bits of a pitch.
+inline uintptr_t AlignBits(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+inline uintptr_t AlignBits(ptrdiff_t pitch) { return static_cast<uintptr_t>(pitch); }
+// Whether every pointer and pitch given is a multiple of 16: the test a row driver makes once
+// per call to pick the kernel with aligned loads or stores.
+template <class... A>
+inline bool AllAligned16(const A&... a) {
+  return ((AlignBits(a) | ... | uintptr_t{0}) & 15) == 0;
+}
+
+// ---- lane constants -----------------------------------------------------------------------------
 
 inline __m128i Zero() { return _mm_setzero_si128(); }
 inline __m128i Set8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
@@ -38,7 +50,7 @@ inline __m128i SetPair16(int even, int odd) {
   return _mm_setr_epi16(a, b, a, b, a, b, a, b);
 }
 
-// ---- loads ------------------------------------------------------------------------------------
+// ---- loads --------------------------------------------------------------------------------------
 
 // 16 bytes; Aligned: p is 16-byte aligned.
 template <bool Aligned = false>
@@ -68,7 +80,7 @@ inline __m128i LoadPartial(const void* p, size_t n) {
 // 8 bytes as eight unsigned 16-bit lanes.
 inline __m128i Load8Lanes(const void* p) { return _mm_unpacklo_epi8(Load8(p), Zero()); }
 
-// ---- stores -----------------------------------------------------------------------------------
+// ---- stores -------------------------------------------------------------------------------------
 
 // 16 bytes; Aligned: p is 16-byte aligned.
 template <bool Aligned = false>
@@ -113,7 +125,30 @@ inline void StorePartial(void* p, __m128i v, size_t n) {
   std::memcpy(p, t, n);
 }
 
-// ---- byte-shuffle masks -----------------------------------------------------------------------
+// ---- streaming stores -------------------------------------------------------------------------
+// 16 bytes with a non-temporal (streaming) store that bypasses the caches; p is 16-byte
+// aligned. A routine that streams issues StoreFence() before it returns, so its output is
+// ordered before any later store of the calling thread.
+inline void StoreStream16(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+// 8 bytes to an 8-byte aligned address with a non-temporal store from a general register
+// (movnti), so no multimedia state is touched.
+inline void StoreStream8(void* p, int64_t v) {
+  _mm_stream_si64(static_cast<long long*>(p), static_cast<long long>(v));
+}
+inline void StoreFence() { _mm_sfence(); }
+
+
+// ---- scalar words at any alignment -----------------------------------------------------------
+
+// A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
+inline uint16_t LoadWord(const void* p) {
+  uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreWord(void* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
+
+// ---- byte-shuffle masks -------------------------------------------------------------------------
 //
 // A mask is built by a constexpr function and kept in a constexpr variable (one 16-byte
 // constant per mask), so a shuffle costs one pshufb with a memory operand. Index -128 (top bit
@@ -238,13 +273,13 @@ inline constexpr ByteMask kMerge3Pair = Merge3PairMask(Reg, Half);
 template <int Reg>
 inline constexpr ByteMask kMerge3Third = Merge3ThirdMask(Reg);
 
-// ---- widening ---------------------------------------------------------------------------------
+// ---- widening -----------------------------------------------------------------------------------
 
 // Bytes 0..7 (Lo) or 8..15 (Hi) of v as unsigned 16-bit lanes.
 inline __m128i WidenLo(__m128i v) { return _mm_unpacklo_epi8(v, Zero()); }
 inline __m128i WidenHi(__m128i v) { return _mm_unpackhi_epi8(v, Zero()); }
 
-// ---- separating interleaved pixels into byte planes -------------------------------------------
+// ---- separating interleaved pixels into byte planes ---------------------------------------------
 
 // Channel c of 16 three-byte pixels from their three 16-byte loads.
 inline __m128i Gather3Channel(__m128i a0, __m128i a1, __m128i a2, int c) {
@@ -321,7 +356,7 @@ inline void Split16(const uint8_t* p, __m128i& c0, __m128i& c1, __m128i& c2) {
     Split4x16<false>(p, c0, c1, c2);
 }
 
-// ---- separating interleaved pixels into 16-bit lanes ------------------------------------------
+// ---- separating interleaved pixels into 16-bit lanes --------------------------------------------
 
 // Channel `Chan` of pixels First..First+7 (pixels of `Stride` bytes; v[k] holds bytes
 // 16k..16k+15 of the run) as eight 16-bit lanes: v (0..255), or 256 v with High.
@@ -331,7 +366,8 @@ inline __m128i GatherChannel(const __m128i* v) {
   constexpr int hi = (Stride * (First + 7) + Chan) / 16;
   static_assert(hi - lo <= 1, "eight pixels span at most two registers");
   __m128i r = Shuffle(v[lo], kLaneMask<Stride, Chan, First, lo, High>);
-  if constexpr (hi != lo) r = _mm_or_si128(r, Shuffle(v[hi], kLaneMask<Stride, Chan, First, hi, High>));
+  if constexpr (hi != lo)
+    r = _mm_or_si128(r, Shuffle(v[hi], kLaneMask<Stride, Chan, First, hi, High>));
   return r;
 }
 
@@ -339,7 +375,18 @@ inline __m128i GatherChannel(const __m128i* v) {
 inline __m128i EvenBytes(__m128i v) { return _mm_and_si128(v, Set16(0x00ff)); }
 inline __m128i OddBytes(__m128i v) { return _mm_srli_epi16(v, 8); }
 
-// ---- re-interleaving --------------------------------------------------------------------------
+// ---- re-interleaving ----------------------------------------------------------------------------
+
+// Two channels of 16 pixels (bytes) to 32 bytes at p, pixel-major.
+template <bool Aligned = false>
+inline void Merge2x16(uint8_t* p, __m128i c0, __m128i c1) {
+  Store16<Aligned>(p, _mm_unpacklo_epi8(c0, c1));
+  Store16<Aligned>(p + 16, _mm_unpackhi_epi8(c0, c1));
+}
+// Two channels of 8 pixels as 16-bit lanes of 0..255 to one register of 8 two-byte pixels.
+inline __m128i Merge2Lanes8(__m128i c0, __m128i c1) {
+  return _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+}
 
 // Three channels of 16 pixels (bytes) to 48 bytes at p, pixel-major.
 template <bool Aligned = false>
@@ -415,23 +462,31 @@ inline void Merge4x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3
   for (int k = 0; k < 4; ++k) Store16<Aligned>(p + 16 * k, o[k]);
 }
 
+// Four channels of 8 pixels as 16-bit lanes (saturated to 0..255 by the packs) to 32 bytes at p.
+template <bool Aligned = false>
+inline void Merge4Lanes8(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+  __m128i o0, o1;
+  Interleave4x8(_mm_packus_epi16(c0, c2), _mm_packus_epi16(c1, c3), o0, o1);
+  Store16<Aligned>(p, o0);
+  Store16<Aligned>(p + 16, o1);
+}
+
 // Bytes 0..2 of each 32-bit lane of v to p, p + 4, p + 8, p + 12 (four pixels of four bytes);
 // the fourth byte of every pixel is not written (a 16-bit and an 8-bit store per pixel), so a
 // caller may keep other data there.
 inline void Store3Of4(uint8_t* p, __m128i v) {
   const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
   const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-  const uint64_t px[2] = {lo, hi};
-  for (int k = 0; k < 2; ++k) {
-    const uint16_t w0 = static_cast<uint16_t>(px[k]), w1 = static_cast<uint16_t>(px[k] >> 32);
-    std::memcpy(p + 8 * k, &w0, 2);
-    p[8 * k + 2] = static_cast<uint8_t>(px[k] >> 16);
-    std::memcpy(p + 8 * k + 4, &w1, 2);
-    p[8 * k + 6] = static_cast<uint8_t>(px[k] >> 48);
+  const uint32_t w[4] = {static_cast<uint32_t>(lo), static_cast<uint32_t>(lo >> 32),
+                         static_cast<uint32_t>(hi), static_cast<uint32_t>(hi >> 32)};
+  for (int i = 0; i < 4; ++i) {
+    const uint16_t b01 = static_cast<uint16_t>(w[i]);
+    std::memcpy(p + 4 * i, &b01, 2);
+    p[4 * i + 2] = static_cast<uint8_t>(w[i] >> 16);
   }
 }
 
-// ---- packing (saturating narrowing) -----------------------------------------------------------
+// ---- packing (saturating narrowing) -------------------------------------------------------------
 
 // Signed 16-bit lanes of a, then b, to bytes clamped to 0..255.
 inline __m128i PackU8(__m128i a, __m128i b) { return _mm_packus_epi16(a, b); }
@@ -445,7 +500,7 @@ inline __m128i High16(__m128i lo, __m128i hi) {
   return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
 }
 
-// ---- multiplies -------------------------------------------------------------------------------
+// ---- multiplies ---------------------------------------------------------------------------------
 
 // Signed 16-bit lanes: (a b + 2^14) >> 15, the rounded Q15 product (pmulhrsw).
 inline __m128i MulHiRound(__m128i a, __m128i b) { return _mm_mulhrs_epi16(a, b); }

@@ -22,8 +22,12 @@ namespace {
 // The ELF loader runs these where another platform's loader would call the library's entry
 // point with process attach and process detach. Linux has no per-thread notification for
 // shared objects, and the library needs none.
-__attribute__((constructor)) void OnProcessAttach() { LibraryMain(nullptr, kProcessAttach, nullptr); }
-__attribute__((destructor)) void OnProcessDetach() { LibraryMain(nullptr, kProcessDetach, nullptr); }
+__attribute__((constructor)) void OnProcessAttach() {
+  LibraryMain(nullptr, kProcessAttach, nullptr);
+}
+__attribute__((destructor)) void OnProcessDetach() {
+  LibraryMain(nullptr, kProcessDetach, nullptr);
+}
 
 }  // namespace
 }  // namespace mox

@@ -36,7 +36,8 @@ constexpr int CompareBytes(const char* a, const char* b) {
     ++a;
     ++b;
   }
-  return static_cast<int>(static_cast<unsigned char>(*a)) - static_cast<int>(static_cast<unsigned char>(*b));
+  return static_cast<int>(static_cast<unsigned char>(*a)) -
+         static_cast<int>(static_cast<unsigned char>(*b));
 }
 
 constexpr bool CatalogueIsSorted() {
@@ -45,15 +46,16 @@ constexpr bool CatalogueIsSorted() {
   return true;
 }
 
-static_assert(CatalogueIsSorted(),
-              "frame/exports.def must list every export once, in byte-wise ASCII order of the names");
+static_assert(
+    CatalogueIsSorted(),
+    "frame/exports.def must list every export once, in byte-wise ASCII order of the names");
 static_assert(sizeof(CodePathTables) / sizeof(CodePathTables[0]) == kCatalogueSize,
               "one routing table per catalogue entry");
 
 // Every catalogue entry names a prototype of the public header (decltype(::name) fails
 // otherwise) and every implementation has exactly that prototype's type.
-#define MOX_SAME_TYPE(name, fn)                                                 \
-  static_assert(__is_same(decltype(&::name), decltype(&mox::impl::fn)),         \
+#define MOX_SAME_TYPE(name, fn)                                         \
+  static_assert(__is_same(decltype(&::name), decltype(&mox::impl::fn)), \
                 "implementation " #fn " does not match the prototype of " #name);
 #define MOX_EXPORT(name) MOX_SAME_TYPE(name, name)
 #define MOX_EXPORT_Q(name, q7, q9) MOX_SAME_TYPE(name, q7) MOX_SAME_TYPE(name, q9)

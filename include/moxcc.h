@@ -9,10 +9,13 @@
  *   pixel of the region and a signed row pitch in bytes (rows may run upward in memory with a
  *   negative pitch). Planar operands are arrays of plane pointers with one pitch for all planes
  *   or an array of pitches, as each family says. Two-plane operands are a luma pointer and pitch
- *   followed by an interleaved-chroma pointer and pitch (Cb at even bytes, Cr at odd bytes).
+ *   followed by an interleaved-chroma pointer and pitch (Cb at even bytes, Cr at odd bytes;
+ *   the YCrCb functions the other way round).
  *   Packed 16-bit pixels are one little-endian Mox16u each.
- * - Arguments are checked before anything is written: null pointers (moxErrNullPointer), then
- *   sizes (moxErrBadSize), then family-specific parameters, in the order each family documents.
+ * - Arguments are checked before anything is written, in the order each function documents.
+ *   Most test null pointers (moxErrNullPointer), then sizes (moxErrBadSize), then their own
+ *   parameters, but several test the size before their plane pointers or pitch arrays, and a few
+ *   before every pointer, so with two faults the documented order says which code comes back.
  *   The first failing check decides and an error writes nothing. Warnings (positive codes) mean
  *   the conversion was done.
  * - Nothing outside the region the caller described is read or written.
@@ -31,8 +34,9 @@
  * Naming: moxi<Source>To<Destination>[_modifier]_<types>_<layouts>[R]. Types: 8u, 16u, ... and
  * a pair such as 8u16u is source then destination. Layouts: C3/C4 interleaved channels, AC4 four
  * channels of which the fourth is not converted, P2/P3 planes; a pair such as C3P3 is source then
- * destination. A trailing R means the function takes a region size; functions without it convert
- * whole images and derive pitches from the width.
+ * destination. A trailing R means the function takes the size of a region, regionSize, and a
+ * pitch per operand; functions without it convert whole images, take the image's size as
+ * imageSize and derive pitches from the width.
  */
 #ifndef MOXCC_H
 #define MOXCC_H
@@ -94,7 +98,8 @@ enum {
   moxErrDitherMethodUnsupported = -224
 };
 
-/* Size of the region of interest (or of the whole image for functions without a trailing R). */
+/* Width and height in pixels: of the region of interest (regionSize, functions with a trailing R)
+   or of the whole image (imageSize, functions without it). */
 typedef struct MoxImageSize {
   int32_t width;
   int32_t height;
@@ -127,6 +132,31 @@ typedef struct MoxVersionRecord {
   const char* versionText; /* version and revision as text */
   const char* dateText;    /* build date */
 } MoxVersionRecord;
+
+/* ----- Common layout names -----
+
+   Names used elsewhere for luma/chroma layouts, and the functions that read or write them. The
+   names fix only where the bytes sit; the colour equations come from the function name (YCbCr,
+   YCrCb, CbYCr: BT.601 studio range unless a _709 modifier says otherwise; YUV: luma without
+   offset), so pick the family that matches how the data was made.
+     I420  planes Y, U (Cb), V (Cr), chroma at half width and half height: the 4:2:0 P3 forms
+           of YCbCr420 and YUV420 (plane 0 Y, plane 1 Cb or U, plane 2 Cr or V). A contiguous
+           buffer of even width w and height h has its planes at buf, buf + w*h and
+           buf + w*h + w*h/4 with pitches w, w/2, w/2. YV12 stores V before U: pass the plane
+           pointers in the order the function names.
+     NV12  a Y plane and one plane of Cb,Cr byte pairs (Cb first): the YCbCr420 P2 forms.
+     NV21  a Y plane and one plane of Cr,Cb byte pairs (Cr first): the YCrCb420 P2 decoders.
+     YUY2  packed Y0, U (Cb), Y1, V (Cr) per pixel pair, also called YUYV: the YCbCr422 and
+           YUV422 C2 forms (YVYU, with V first, is YCrCb422 C2).
+     UYVY  packed U (Cb), Y0, V (Cr), Y1 per pixel pair: the CbYCr422 C2 forms.
+
+   Plane arrays in C: encoders write through Mox8u* const dst[3] and decoders read through
+   const Mox8u* const src[3]. C++ converts a Mox8u* array to both, but C does not convert
+   Mox8u** to const Mox8u* const* by itself (compilers report incompatible pointer types), so a
+   C program that fills an array of planes with an encoder and hands the same array to a decoder
+   passes a const-qualified copy,
+     const Mox8u* cplanes[3] = {planes[0], planes[1], planes[2]};
+   or a cast, (const Mox8u* const*)planes. Pitch arrays (int to const int) need neither. */
 
 /* ----- Version query ----- */
 
@@ -164,8 +194,8 @@ MOX_API MoxResult moxiRGBToYCbCr_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u*
                                           int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToYCbCr_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                        Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
 
 /* ----- RGB to YUV 4:4:4 ----- */
 
@@ -433,10 +463,9 @@ MOX_API MoxResult moxiBGRToYCbCr420_709CSC_8u_AC4P3R(const Mox8u* src, int srcPi
 MOX_API MoxResult moxiBGRToYCbCr420_709CSC_8u_C3P3R(const Mox8u* src, int srcPitch,
                                                     Mox8u* const dst[3], const int dstPitch[3],
                                                     MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToYCbCr420_709CSC_8u_C3P2R(const Mox8u* src, int srcPitch,
-                                                    Mox8u* dstLuma, int dstLumaPitch,
-                                                    Mox8u* dstChroma, int dstChromaPitch,
-                                                    MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCbCr420_709CSC_8u_C3P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                    int dstLumaPitch, Mox8u* dstChroma,
+                                                    int dstChromaPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToYCbCr420_709HDTV_8u_AC4P3R(const Mox8u* src, int srcPitch,
                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                       MoxImageSize regionSize);
@@ -478,11 +507,11 @@ MOX_API MoxResult moxiBGRToYCrCb420_709CSC_8u_C3P3R(const Mox8u* src, int srcPit
    height below 2. After converting moxWarnSizeNotMultiple when the width or the height is odd
    (also for width 1 or height 1, when nothing is written), else moxOk. */
 MOX_API MoxResult moxiRGBToYCbCr420_8u_C3P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                             int dstLumaPitch, Mox8u* dstChroma,
-                                             int dstChromaPitch, MoxImageSize regionSize);
+                                             int dstLumaPitch, Mox8u* dstChroma, int dstChromaPitch,
+                                             MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToYCbCr420_8u_C4P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                             int dstLumaPitch, Mox8u* dstChroma,
-                                             int dstChromaPitch, MoxImageSize regionSize);
+                                             int dstLumaPitch, Mox8u* dstChroma, int dstChromaPitch,
+                                             MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                              const int dstPitch[3], MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToYCrCb420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
@@ -526,12 +555,12 @@ MOX_API MoxResult moxiBGRToYUV420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8
 MOX_API MoxResult moxiRGBToYUV420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            const int dstPitch[3], MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToYUV420_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
-                                          MoxImageSize regionSize);
+                                          MoxImageSize imageSize);
 MOX_API MoxResult moxiRGBToYUV420_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], const int dstPitch[3],
                                          MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToYUV420_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
-                                        MoxImageSize regionSize);
+                                        MoxImageSize imageSize);
 
 /* ----- Packed 16-bit RGB to YCbCr and YCrCb ----- */
 
@@ -667,84 +696,175 @@ MOX_API MoxResult moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPitch
    src[2] = Cr with one srcPitch for all planes; interleaved sources: Y, Cb, Cr per pixel (AC4:
    the fourth byte is never read). Destinations: C3 (R,G,B or B,G,R), C4 (the caller's alpha in
    the fourth byte), AC4 (fourth byte neither read nor written), P3 (dst[0] = R, dst[1] = G,
-   dst[2] = B, one dstPitch). BT.601 studio range (Y - 16, Cb - 128, Cr - 128:
-   R = 1.164y + 1.596v, G = 1.164y - 0.813v - 0.392u, B = 1.164y + 2.017u) except the _709CSC
-   forms (1.164, 1.793, 0.534, 0.213, 2.115).
-   Zones of a row of width w (Q13 = 16-bit-lane fixed point, Q16 = 32-bit scalar):
-     BGR P3C3R: every pixel Q13 rounded.   BGR P3C4R: every pixel Q13 rounded (G rounded
-       slightly differently from P3C3R, by one unit for some inputs).
-     RGB C3R: pixels 0..4*floor(w/4)-1 Q13 rounded, the rest Q16 truncating.
-     RGB AC4R: every pixel Q16 truncating.
-     RGB P3C3R / P3C4R: pixels 0..8*floor(w/8)-1 Q13 rounded, the rest Q16 truncating (P3C3R)
-       or rounded (P3C4R).
-     RGB P3R: pixels 0..4*floor(w/4)-1 Q13 truncating, the rest Q16 rounded.
-   So white (235,128,128) can come out 254 or 255 depending on the zone.
-   Checks: BGR forms: src, dst, src[0..2] null -> moxErrNullPointer, then width or height < 1 ->
-   moxErrBadSize. RGB C3R/AC4R: src, dst null, then size. RGB P3C3R/P3C4R: src, dst null, size,
-   then src[0..2] null. RGB P3R: src, dst null, size, then dst[0..2], src[0..2] null.
-   Returns moxOk. Pitches are not checked. */
-MOX_API MoxResult moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiYCbCrToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+   dst[2] = B, one dstPitch). BT.601 studio range (R = 1.164 (Y-16) + 1.596 (Cr-128),
+   G = 1.164 (Y-16) - 0.813 (Cr-128) - 0.392 (Cb-128), B = 1.164 (Y-16) + 2.017 (Cb-128)) except
+   the _709CSC forms (1.164, 1.793, 0.534, 0.213, 2.115).
+   With mulhi(a, k) = floor(a*k / 65536), u = Cb-128, v = Cr-128, u' = 128 u, v' = 128 v, the
+   forms are (a form's name means the same arithmetic in every decoder section below)
+     W1 (Q13 rounded): y = mulhi(128 (Y-16), 9535), R = (y + mulhi(v',13074) + 8) >> 4,
+        G = (y + mulhi(v',-6660) + mulhi(u',-3211) + 8) >> 4, B = (y + mulhi(u',16523) + 8) >> 4;
+     W6 (Q13 rounded, G subtracted): W1 with G = (y - mulhi(v',6660) - mulhi(u',3211) + 8) >> 4,
+        one unit above W1 for some inputs ((100,100,100) gives G 131 in W1, 132 in W6);
+     W7 (Q13 rounded, alternate): W1 with 9536 in place of 9535 and -3203 in place of -3211;
+     W2 (Q13 truncating): W7 without the + 8;
+     C1, C2 (_709CSC): W1, W6 with 14688, 4375, 1745, 17326 in place of 13074, 6660, 3211, 16523
+        (luma factor 9535 as in W1);
+     Z4 (Q16 truncating): R = (76284 (Y-16) + 104595 v) >> 16,
+        G = (76284 (Y-16) - 53281 v - 25690 u) >> 16, B = (76284 (Y-16) + 132186 u) >> 16;
+     Z2 (Q16 rounded): Z4 with + 32768 before each shift;
+     Z3 (Q16 truncating, minus two): R = (76282 (Y-16) + 104593 v) >> 16,
+        G = (76282 (Y-16) - 53279 v - 25689 u) >> 16, B = (76282 (Y-16) + 132184 u) >> 16;
+     Z5 (Q16 rounded, minus two): Z3 with + 32768 before each shift;
+   every result clamped to 0..255. Zones of a row of width w:
+     BGR_P3C3R: every pixel W1 (_709CSC: C1);   BGR_P3C4R: every pixel W6 (_709CSC: C2);
+     RGB_C3R: pixels 0 .. 4*floor(w/4)-1 W7, the rest Z4;
+     RGB_AC4R: every pixel Z4;
+     RGB_P3C3R: 0 .. 8*floor(w/8)-1 W1, the rest Z3;
+     RGB_P3C4R: 0 .. 8*floor(w/8)-1 W6, the rest Z5;
+     RGB_P3R: 0 .. 4*floor(w/4)-1 W2, the rest Z2.
+   So white (235,128,128) comes out 255 in W1, W6, W7, Z2, Z5 and 254 in W2, Z4, Z3. The
+   alignment of the caller's buffers never changes a byte.
+   Results: BGR forms: moxErrNullPointer for a null src, dst, src[0], src[1] or src[2], then
+   moxErrBadSize for a width or height below 1. RGB_C3R, RGB_AC4R: moxErrNullPointer (src, dst),
+   then moxErrBadSize. RGB_P3C3R, RGB_P3C4R: moxErrNullPointer (src, dst), moxErrBadSize, then
+   moxErrNullPointer for a null src[0..2]. RGB_P3R: moxErrNullPointer (src, dst), moxErrBadSize,
+   then moxErrNullPointer for a null dst[0..2], then src[0..2]. Otherwise moxOk. Pitches are not
+   checked. */
+MOX_API MoxResult moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                 Mox8u alpha);
+MOX_API MoxResult moxiYCbCrToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                        Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
 
 /* ----- YUV 4:4:4 to RGB ----- */
 
 /* Every pixel has its own Y, U, V; luma not offset, U and V offset by 128:
-   R = Y + 1.140v, G = Y - 0.581v - 0.394u, B = Y + 2.032u. Sources: interleaved Y, U, V (C3,
-   AC4 with the fourth byte never read) or planes src[0] = Y, src[1] = U, src[2] = V with one
-   srcPitch. Destinations: R, G, B (C3), AC4 (fourth byte untouched), C4 (caller's alpha), or
-   planes dst[0] = R, dst[1] = G, dst[2] = B with one dstPitch.
-   Zones of a row of width w:
-     C3R: pixels 0..8*floor(w/8)-1 in the integer vector form (no fraction bits), the rest Q16
-       rounded.   AC4R: every pixel Q16 rounded.
-     C3C4R: pixels 0..8*floor(w/8)-1 Q12 rounded, the rest Q16 rounded.
-     P3C3R: pixels 0..16*floor(w/16)-1 in the half-step vector form, the rest Q16 truncating.
-     P3R: every pixel Q16 truncating.
-   Checks: src, dst null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; planar forms
-   then test dst[0..2] (P3R) and src[0..2] for null. Returns moxOk. */
-MOX_API MoxResult moxiYUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUVToRGB_8u_C3C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUVToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+   R = Y + 1.140 (V-128), G = Y - 0.581 (V-128) - 0.394 (U-128), B = Y + 2.032 (U-128).
+   Sources: interleaved Y, U, V (C3, AC4 with the fourth byte never read) or planes src[0] = Y,
+   src[1] = U, src[2] = V with one srcPitch. Destinations: R, G, B (C3), AC4 (fourth byte
+   untouched), C4 (caller's alpha), or planes dst[0] = R, dst[1] = G, dst[2] = B with one
+   dstPitch.
+   With u = U-128, v = V-128 and mulhi(a, k) = floor(a*k / 65536), the forms are
+     YI (integer vector, no fraction bits): R = Y + mulhi(8v, 9339),
+        G = Y + mulhi(8v, -4760) + mulhi(8u, -3228), B = Y + mulhi(8u, 16646);
+     YH (half-step vector): R = (2Y + mulhi(16v, 9338)) >> 1,
+        G = (2Y + mulhi(16v, -4759) + mulhi(16u, -3227)) >> 1, B = (2Y + mulhi(16u, 16645)) >> 1;
+     Y12 (Q12 rounded vector): R = (8Y + mulhi(128v, 4669) + 4) >> 3,
+        G = (8Y - mulhi(128v, 2380) - mulhi(128u, 1614) + 4) >> 3,
+        B = (8Y + mulhi(128u, 8323) + 4) >> 3;
+     YTR (Q16 rounded): R = (65536 Y + 74711 v + 32768) >> 16,
+        G = (65536 Y - 38076 v - 25821 u + 32768) >> 16, B = (65536 Y + 133169 u + 32768) >> 16;
+     YT1 (Q16 truncating, minus one): R = (65536 Y + 74710 v) >> 16,
+        G = (65536 Y - 38075 v - 25820 u) >> 16, B = (65536 Y + 133168 u) >> 16;
+   every result clamped to 0..255. Zones of a row of width w:
+     C3R: pixels 0 .. 8*floor(w/8)-1 YI, the rest YTR;   AC4R: every pixel YTR;
+     C3C4R: 0 .. 8*floor(w/8)-1 Y12, the rest YTR;
+     P3C3R: 0 .. 16*floor(w/16)-1 YH, the rest YT1;       P3R: every pixel YT1.
+   For example (Y,U,V) = (100,90,200) gives R,G,B = 182,72,22 in YI and YH, 182,73,23 in Y12 and
+   YTR, 182,73,22 in YT1. The alignment of the caller's buffers never changes a byte.
+   Results: moxErrNullPointer for a null src or dst, then moxErrBadSize for a width or height
+   below 1; the planar forms then moxErrNullPointer for a null dst[0..2] (P3R) and a null
+   src[0..2] (P3C3R, P3R), in this order. Otherwise moxOk. Pitches are not checked. */
+MOX_API MoxResult moxiYUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYUVToRGB_8u_C3C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                        MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUVToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
 
 /* ----- CbYCr 4:2:2 to RGB and BGR ----- */
 
 /* Packed 4:2:2 in the byte order Cb, Y0, Cr, Y1 per pixel pair (2*w bytes per row; an odd last
-   pixel is stored as Cb, Y and takes Cr from the previous pair, or its own Cb when w = 1).
-   _709HDTV: R = Y + 1.540v, G = Y - 0.459v - 0.183u, B = Y + 1.816u (no luma offset); the others
-   BT.601 studio range. Destinations B, G, R (C3), B, G, R, alpha (C4) or R, G, B (RGB C3).
-   Zones: pixels 0..8*floor(w/8)-1 Q13 rounded, the rest (pairs, then an odd last pixel) Q16
-   rounded. Checks: src, dst null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize.
-   Any width from 1 is accepted; returns moxOk. */
-MOX_API MoxResult moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiCbYCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiCbYCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+   pixel is stored as Cb, Y and takes Cr from the previous pair, or its own Cb when w = 1); both
+   pixels of a pair use its Cb and Cr. Destinations B, G, R (BGR C3), B, G, R, alpha (BGR C4) or
+   R, G, B (RGB C3).
+   With mulhi(a, k) = floor(a*k / 65536), u = Cb-128, v = Cr-128, u' = 128 u, v' = 128 v:
+   - BT.601 studio range (moxiCbYCr422ToBGR_8u_C2C4R, moxiCbYCr422ToRGB_8u_C2C3R):
+     vector, W1: y = mulhi(128 (Y-16), 9535), R = (y + mulhi(v',13074) + 8) >> 4,
+        G = (y + mulhi(v',-6660) + mulhi(u',-3211) + 8) >> 4, B = (y + mulhi(u',16523) + 8) >> 4;
+     scalar, Z5: R = (76282 (Y-16) + 104593 v + 32768) >> 16,
+        G = (76282 (Y-16) - 53279 v - 25689 u + 32768) >> 16,
+        B = (76282 (Y-16) + 132184 u + 32768) >> 16;
+   - _709HDTV (R = Y + 1.540 v, G = Y - 0.459 v - 0.183 u, B = Y + 1.816 u, luma not offset):
+     vector, H1: R = (16 Y + mulhi(v',12616) + 8) >> 4,
+        G = (16 Y + mulhi(v',-3760) + mulhi(u',-1499) + 8) >> 4,
+        B = (16 Y + mulhi(u',14877) + 8) >> 4;
+     scalar, H2: R = (65536 Y + 100925 v + 32768) >> 16,
+        G = (65536 Y - 30081 v - 11993 u + 32768) >> 16, B = (65536 Y + 119013 u + 32768) >> 16;
+   every result clamped to 0..255. Zones of a row of width w: pixels 0 .. 8*floor(w/8)-1 vector,
+   the rest (pairs, then an odd last pixel) scalar. The C4 forms use aligned accesses when src,
+   dst and both pitches are multiples of 16; the bytes are the same.
+   Results: moxErrNullPointer for a null src or dst, then moxErrBadSize for a width or height
+   below 1; otherwise moxOk (any width from 1, no warning for an odd width). Pitches are not
+   checked. */
+MOX_API MoxResult moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                     int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                     int dstPitch, MoxImageSize regionSize,
+                                                     Mox8u alpha);
+MOX_API MoxResult moxiCbYCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiCbYCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
 
 /* ----- YCbCr 4:1:1 to BGR ----- */
 
-/* Planar 4:1:1: src[0] = Y (w bytes per row), src[1] = Cb, src[2] = Cr (one sample per 4
-   pixels); srcPitch is an array of three byte pitches. BT.601 studio range. Destinations:
-   B, G, R (C3), B, G, R, alpha (C4), or one little-endian word per pixel, BGR 5-5-5
-   ((R>>3)<<10 | (G>>3)<<5 | B>>3) or 5-6-5 ((R>>3)<<11 | (G>>2)<<5 | B>>3), no dither; the
-   16-bit forms step rows by dstPitch bytes exactly (odd pitches allowed).
-   When w is not a multiple of 4 the last w mod 4 pixels use the chroma of the last complete
-   group. Zones: pixels 0..4*floor(w/4)-1 Q13 rounded; the rest: C3/C4 Q13 when w mod 4 = 3,
-   else Q16 rounded; 16-bit forms Q16 rounded.
-   Checks: src, dst, src[0..2], srcPitch null -> moxErrNullPointer; width < 4 or height < 1 ->
-   moxErrBadSize. Returns moxOk; the 16-bit forms return moxWarnSizeNotMultiple when w is not a
-   multiple of 4 (all pixels converted). */
-MOX_API MoxResult moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr411ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst, int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiYCbCr411ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+/* Planar 4:1:1: src[0] = Y (w bytes per row), src[1] = Cb, src[2] = Cr (floor(w/4) samples per
+   row, sample i covering pixels 4i .. 4i+3); srcPitch is an array of three byte pitches.
+   BT.601 studio range. Destinations: B, G, R (C3), B, G, R, alpha (C4), or one little-endian
+   word per pixel, BGR 5-5-5 ((R>>3)<<10 | (G>>3)<<5 | B>>3) or 5-6-5
+   ((R>>3)<<11 | (G>>2)<<5 | B>>3), no dither; the 16-bit forms step rows by dstPitch bytes
+   exactly (odd pitches allowed). When w is not a multiple of 4 the last w mod 4 pixels use the
+   chroma of the last complete group.
+   With mulhi(a, k) = floor(a*k / 65536), u = Cb-128, v = Cr-128, u' = 128 u, v' = 128 v:
+     W7 (Q13 rounded, alternate): y = mulhi(128 (Y-16), 9536),
+        R = (y + mulhi(v',13074) + 8) >> 4, G = (y + mulhi(v',-6660) + mulhi(u',-3203) + 8) >> 4,
+        B = (y + mulhi(u',16523) + 8) >> 4;
+     W6 (Q13 rounded, G subtracted): y = mulhi(128 (Y-16), 9535),
+        R = (y + mulhi(v',13074) + 8) >> 4, G = (y - mulhi(v',6660) - mulhi(u',3211) + 8) >> 4,
+        B = (y + mulhi(u',16523) + 8) >> 4;
+     Z6 (Q16 rounded, 4:1:1 values): R = (76294 (Y-16) + 104595 v + 32768) >> 16,
+        G = (76294 (Y-16) - 53281 v - 25625 u + 32768) >> 16,
+        B = (76294 (Y-16) + 132186 u + 32768) >> 16;
+     Z2 (Q16 rounded): R = (76284 (Y-16) + 104595 v + 32768) >> 16,
+        G = (76284 (Y-16) - 53281 v - 25690 u + 32768) >> 16,
+        B = (76284 (Y-16) + 132186 u + 32768) >> 16;
+   every result clamped to 0..255 before packing. Zones of a row of width w:
+     C3, C4: pixels 0 .. 4*floor(w/4)-1 W7; the last w mod 4 pixels W7 when w mod 4 = 3, else Z6;
+     16-bit forms: 0 .. 4*floor(w/4)-1 W6, the rest Z2.
+   Results: moxErrNullPointer for a null src, dst, src[0], src[1], src[2] or srcPitch, then
+   moxErrBadSize for a width below 4 or a height below 1. Otherwise moxOk; the 16-bit forms
+   return moxWarnSizeNotMultiple when w is not a multiple of 4 (all pixels converted). Pitches
+   are not checked. */
+MOX_API MoxResult moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
+                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                             Mox8u alpha);
+MOX_API MoxResult moxiYCbCr411ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
 
 /* ----- YCbCr 4:2:2 to RGB and BGR ----- */
 
@@ -766,11 +886,13 @@ MOX_API MoxResult moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], co
         G = (y - mulhi(128 Cb, 1606) - mulhi(128 Cr, 3330) + 1085) >> 3,
         B = (y + mulhi(128 Cb, 8262) - 2214) >> 3;
      Z1 (Q16 on raw bytes): R = (76284 Y + 104595 Cr - 14608761) >> 16,
-        G = (76284 Y - 25690 Cb - 53281 Cr + 8887730) >> 16, B = (76284 Y + 132186 Cb - 18140365) >> 16;
+        G = (76284 Y - 25690 Cb - 53281 Cr + 8887730) >> 16,
+        B = (76284 Y + 132186 Cb - 18140365) >> 16;
      Z2 (Q16 rounded): R = (76284 (Y-16) + 104595 v + 32768) >> 16,
-        G = (76284 (Y-16) - 53281 v - 25690 u + 32768) >> 16, B = (76284 (Y-16) + 132186 u + 32768) >> 16;
-     Z3 (Q16 truncating): R = (76282 (Y-16) + 104593 v) >> 16, G = (76282 (Y-16) - 53279 v - 25689 u) >> 16,
-        B = (76282 (Y-16) + 132184 u) >> 16;
+        G = (76284 (Y-16) - 53281 v - 25690 u + 32768) >> 16,
+        B = (76284 (Y-16) + 132186 u + 32768) >> 16;
+     Z3 (Q16 truncating): R = (76282 (Y-16) + 104593 v) >> 16,
+        G = (76282 (Y-16) - 53279 v - 25689 u) >> 16, B = (76282 (Y-16) + 132184 u) >> 16;
    every result clamped to 0..255 (u = Cb-128, v = Cr-128). Zones of a row of width w:
      BGR_C2C3R: pixels 0 .. 2*floor(w/2)-1 W1, an odd last pixel Z1;
      BGR_C2C4R: 0 .. 8*floor(w/8)-1 W3, the rest Z1;
@@ -830,13 +952,15 @@ MOX_API MoxResult moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox
    planes src[0] Y, src[1] U, src[2] V (chroma rows ceil(w/2) bytes). Destinations: C3 R,G,B;
    AC4 R,G,B,0 (the fourth byte is written with 0); P3 planes dst[0] R, dst[1] G, dst[2] B.
    With u = U-128, v = V-128 and mulhi(a, k) = floor(a*k / 65536):
-     YH (vector): R = (2Y + mulhi(16v, 9338)) >> 1, G = (2Y + mulhi(16v,-4759) + mulhi(16u,-3227)) >> 1,
-        B = (2Y + mulhi(16u, 16645)) >> 1;
+     YH (vector): R = (2Y + mulhi(16v, 9338)) >> 1,
+        G = (2Y + mulhi(16v, -4759) + mulhi(16u, -3227)) >> 1, B = (2Y + mulhi(16u, 16645)) >> 1;
      YQ (vector): R = (16Y + mulhi(128v, 9338) + 8) >> 4,
-        G = (16Y - mulhi(128v, 4759) - mulhi(128u, 3227) + 8) >> 4, B = (16Y + mulhi(128u, 16646) + 8) >> 4;
+        G = (16Y - mulhi(128v, 4759) - mulhi(128u, 3227) + 8) >> 4,
+        B = (16Y + mulhi(128u, 16646) + 8) >> 4;
      YT: R = (65536 Y + 74711 v) >> 16, G = (65536 Y - 38076 v - 25821 u) >> 16,
         B = (65536 Y + 133169 u) >> 16;  YTR: YT with + 32768 before each shift;
-     YT13: R = (8192 Y + 9338 v) >> 13, G = (8192 Y - 4759 v - 3227 u) >> 13, B = (8192 Y + 16645 u) >> 13;
+     YT13: R = (8192 Y + 9338 v) >> 13, G = (8192 Y - 4759 v - 3227 u) >> 13,
+        B = (8192 Y + 16645 u) >> 13;
    all clamped to 0..255. Zones of a row of width w:
      C2C3R: pixels 0 .. 16*floor(w/16)-1 YH, the rest YTR; w = 1: every pixel YT;
      P3R, P3: 0 .. 16*floor(w/16)-1 YH, the remaining pairs YT, an odd last pixel YT13;
@@ -849,14 +973,14 @@ MOX_API MoxResult moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox
    Results: moxErrNullPointer (src, dst), then moxErrBadSize for a width or height below 1, then
    moxErrNullPointer for a null plane pointer (src[0..2], and dst[0..2] for P3R and P3) or a null
    srcPitch; otherwise moxOk (no warning for an odd width). */
-MOX_API MoxResult moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize);
 MOX_API MoxResult moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
-                                        MoxImageSize regionSize);
+                                        MoxImageSize imageSize);
 MOX_API MoxResult moxiYUV422ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
-                                          MoxImageSize regionSize);
+                                          MoxImageSize imageSize);
 MOX_API MoxResult moxiYUV422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dst, int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYUV422ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
@@ -867,9 +991,10 @@ MOX_API MoxResult moxiYUV422ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
 
 /* src[0] luma, src[1] Cb, src[2] Cr (half width, half height), one pitch per plane in srcPitch.
    Each chroma sample covers a 2x2 block (replicated). Only whole 2x2 blocks are converted: an
-   odd last column or row is left untouched and the result is moxWarnSizeNotMultiple (+35),
-   else moxOk. Checks: src or dst null -8; width or height < 1 -6; src[0], src[1], src[2] null,
-   then srcPitch null -8. Pitches are not checked (any sign).
+   odd last column or row is left untouched and the result is moxWarnSizeNotMultiple, else
+   moxOk. Checks: moxErrNullPointer for a null src or dst; moxErrBadSize for a width or height
+   below 1; moxErrNullPointer for a null src[0], src[1], src[2], then a null srcPitch. Pitches are
+   not checked (any sign).
    Formulas (u = Cb - 128, v = Cr - 128, mulhi(x, k) = floor(x*k / 65536)):
    - BGR_8u_P3C3R, RGB_8u_P3C3R, BGR_709CSC_8u_P3C3R: pairs 0..4*floor(P/4)-1 of each row
      (P = width/2) in the rounded Q13 form y = mulhi(128(Y-16), 9535), R = (y + mulhi(128v,
@@ -895,8 +1020,8 @@ MOX_API MoxResult moxiYCbCr420ToBGR_8u_P3C4R(const Mox8u* const src[3], const in
                                              Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                              Mox8u alpha);
 MOX_API MoxResult moxiYCbCr420ToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3],
-                                                    const int srcPitch[3], Mox8u* dst,
-                                                    int dstPitch, MoxImageSize regionSize);
+                                                    const int srcPitch[3], Mox8u* dst, int dstPitch,
+                                                    MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr420ToBGR_709HDTV_8u_P3C4R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize,
@@ -909,33 +1034,33 @@ MOX_API MoxResult moxiYCbCr420ToBGR_709HDTV_8u_P3C4R(const Mox8u* const src[3],
    R = (y + mulhi(128Cr, 6537) - 1779) >> 3, G = (y - mulhi(128Cb, 1605) - mulhi(128Cr, 3330)
    + 1089) >> 3, B = (y + mulhi(128Cb, 8263) - 2211) >> 3, clamped; mulhi(x, k) = floor(x*k /
    65536). C4 destinations get alpha as fourth byte. Only whole 2x2 blocks are converted (odd
-   last column or row untouched, result moxWarnSizeNotMultiple +35, else moxOk). Checks:
-   srcLuma, srcChroma or dst null -8, then width or height < 1 -6. */
+   last column or row untouched, result moxWarnSizeNotMultiple, else moxOk). Checks:
+   moxErrNullPointer for a null srcLuma, srcChroma or dst, then moxErrBadSize for a width or
+   height below 1. Pitches are not checked. */
 MOX_API MoxResult moxiYCbCr420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
-                                             Mox8u alpha);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
 MOX_API MoxResult moxiYCbCr420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
-                                             Mox8u alpha);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
 
 /* ----- YCrCb 4:2:0 to BGR and RGB ----- */
 
 /* Only whole 2x2 blocks are converted: an odd last column or row is left untouched and the
-   result is moxWarnSizeNotMultiple (+35), else moxOk. mulhi(x, k) = floor(x*k / 65536); all
+   result is moxWarnSizeNotMultiple, else moxOk. mulhi(x, k) = floor(x*k / 65536); all
    results clamped to 0..255; C4 destinations get alpha as fourth byte.
    - P2 forms: luma plane plus one plane of interleaved Cr, Cb pairs (Cr at even bytes), one pair
      per 2x2 block. Every pixel: y = mulhi(128Y, 4768), R = (y + mulhi(128Cr, 6537) - 1779) >> 3,
      G = (y - mulhi(128Cb, 1606) - mulhi(128Cr, 3330) + 1084) >> 3, B = (y + mulhi(128Cb, 8262)
-     - 2210) >> 3. Checks: C3 forms srcLuma, srcChroma, dst null -8, then width or height < 1
-     -6; C4 forms the size first (-6), then the pointers (-8).
+     - 2210) >> 3. Checks: C3 forms moxErrNullPointer for a null srcLuma, srcChroma or dst,
+     then moxErrBadSize for a width or height below 1; C4 forms the size first
+     (moxErrBadSize), then the pointers (moxErrNullPointer).
    - RGB_8u_P3C4R: src[0] Y, src[1] Cr, src[2] Cb (half size), pitch per plane. Pairs 0 ..
      4*floor(P/4)-1 of a row (P = width/2): y = mulhi(128(Y-16), 9535), R = (y + mulhi(128v,
      13074) + 8) >> 4, G = (y - mulhi(128v, 6660) - mulhi(128u, 3211) + 8) >> 4, B = (y +
@@ -947,35 +1072,33 @@ MOX_API MoxResult moxiYCbCr420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPi
      mulhi(128(Y-16), 4769), R = (y + mulhi(128v, 6537)) >> 3, G = (y - mulhi(128u, 1605) -
      mulhi(128v, 3330)) >> 3, B = (y + mulhi(128u, 8263)) >> 3; other pairs (4769(Y-16) +
      6537v) >> 12, G (4769(Y-16) - 3330v - 1605u) >> 12, B (4769(Y-16) + 8263u) >> 12.
-   Checks of both P3 forms: src or dst null -8; width or height < 1 -6; src[0], src[1], src[2]
-   null, then srcPitch null -8. */
+   Checks of both P3 forms: moxErrNullPointer for a null src or dst; moxErrBadSize for a width
+   or height below 1; moxErrNullPointer for a null src[0], src[1], src[2], then a null srcPitch.
+   Pitches are not checked. */
 MOX_API MoxResult moxiYCrCb420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCrCb420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
-                                             Mox8u alpha);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
 MOX_API MoxResult moxiYCrCb420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCrCb420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
-                                             const Mox8u* srcChroma, int srcChromaPitch,
-                                             Mox8u* dst, int dstPitch, MoxImageSize regionSize,
-                                             Mox8u alpha);
+                                             const Mox8u* srcChroma, int srcChromaPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
 MOX_API MoxResult moxiYCrCb420ToRGB_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
                                              Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                              Mox8u alpha);
 MOX_API MoxResult moxiYCrCb420ToBGR_Filter_8u_P3C4R(const Mox8u* const src[3],
-                                                    const int srcPitch[3], Mox8u* dst,
-                                                    int dstPitch, MoxImageSize regionSize,
-                                                    Mox8u alpha);
+                                                    const int srcPitch[3], Mox8u* dst, int dstPitch,
+                                                    MoxImageSize regionSize, Mox8u alpha);
 
 /* ----- YUV 4:2:0 to RGB and BGR ----- */
 
 /* src[0] Y, src[1] U, src[2] V (half width, half height); u = U - 128, v = V - 128; chroma
    replicated over each 2x2 block. Only whole 2x2 blocks are converted: an odd last column or row
-   is left untouched and the result is moxWarnSizeNotMultiple (+35), else moxOk.
+   is left untouched and the result is moxWarnSizeNotMultiple, else moxOk.
    mulhi(x, k) = floor(x*k / 65536); all results clamped to 0..255.
    - BGR_8u_P3C3R (B, G, R) and RGB_8u_P3C3R / RGB_8u_P3C3 (R, G, B), every pixel:
      R = (2Y + mulhi(16v, kR)) >> 1, G = (2Y + mulhi(16u, -kGu) + mulhi(16v, -kGv)) >> 1,
@@ -990,9 +1113,10 @@ MOX_API MoxResult moxiYCrCb420ToBGR_Filter_8u_P3C4R(const Mox8u* const src[3],
      (65536Y + 74711v) >> 16, (65536Y - 38076v - 25821u) >> 16, (65536Y + 133169u) >> 16.
    Whole-image forms (no pitches): Y pitch width, U and V pitch width/2 (rounded down), RGB
    destination pitch 3*width, planar destination pitch width.
-   Checks: src or dst null -8; width or height < 1 -6 (BGR_8u_P3C3R: < 2, so a width or height
-   of 1 is an error there); src[0], src[1], src[2] null -8; planar destinations: dst[0], dst[1],
-   dst[2] null -8; region forms: srcPitch null -8. */
+   Checks: moxErrNullPointer for a null src or dst; moxErrBadSize for a width or height below 1
+   (BGR_8u_P3C3R: below 2, so a width or height of 1 is an error there); moxErrNullPointer for a
+   null src[0], src[1], src[2], then (planar destinations) a null dst[0], dst[1], dst[2], then
+   (region forms) a null srcPitch. Pitches are not checked. */
 MOX_API MoxResult moxiYUV420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dst, int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
@@ -1006,6 +1130,705 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
                                          MoxImageSize regionSize);
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                         MoxImageSize imageSize);
+
+/* ----- Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey ----- */
+
+/* Conversions between luma/chroma layouts and samplings without any colour transform: every
+   output byte is a copy of one input byte. Layouts:
+   - packed 4:2:2 (C2), 2*w bytes per row, pixel pair i at bytes 4i..4i+3: YCbCr422 Y(2i), Cb(i),
+     Y(2i+1), Cr(i) (YUY2); YCrCb422 Y(2i), Cr(i), Y(2i+1), Cb(i); CbYCr422 Cb(i), Y(2i), Cr(i),
+     Y(2i+1) (UYVY);
+   - three planes (P3): an array of three plane pointers and an array of three byte pitches,
+     plane p always with pitch p; order Y, Cb, Cr (Y, Cr, Cb for an operand named YCrCb);
+   - two planes (P2): luma pointer and pitch, then one chroma plane of Cb (even bytes), Cr (odd
+     bytes) pairs with its pitch (NV12 for 4:2:0).
+   Chroma sampling of a w x h region: 4:2:2 w/2 x h, 4:2:0 w/2 x h/2 (chroma row k serves luma
+   rows 2k and 2k+1), 4:1:1 w/4 x h (sample j covers pixels 4j..4j+3 of its row).
+   Checks, in this order: every pointer operand, plane array, plane pointer and pitch array
+   null -> moxErrNullPointer; then the size rule of the function -> moxErrBadSize. Pitch values
+   are never tested (zero or negative pitches are used as given). Unless a function says
+   otherwise, incomplete chroma blocks are dropped: the width (and, for 4:2:0 and 4:1:1-to-4:2:0
+   forms, the height) is rounded down to the block and the dropped columns and rows are not
+   written; the result is still moxOk. Where a function "passes the height untested", a height
+   of 0 or less writes nothing and returns moxOk. Large conversions may write with streaming
+   (non-temporal) stores followed by a store fence; the bytes are the same.
+   - CbYCr422ToYCbCr422_8u_C2R, YCbCr422ToCbYCr422_8u_C2R: the two bytes of every 16-bit unit
+     exchanged. YCbCr422ToYCrCb422_8u_C2R: the two chroma bytes of each group exchanged. Width
+     rounded down to even; C2R size rule: width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_C2R: width < 2 only (height passed untested).
+   - CbYCr422ToYCbCr422_8u_C2P3R: CbYCr422 to Y, Cb, Cr 4:2:2 planes. YCbCr422_8u_C2P3R:
+     YCbCr422 to Y, Cb, Cr planes. YCrCb422ToYCbCr422_8u_C2P3R: YCrCb422 to Y, Cb, Cr planes
+     (plane 1 from byte 4i+3, plane 2 from byte 4i+1). Width < 2 or height < 1 -> moxErrBadSize;
+     width rounded down to even.
+   - YCbCr422ToCbYCr422_8u_P3C2R, YCbCr422_8u_P3C2R (to YCbCr422), YCbCr422ToYCrCb422_8u_P3C2R:
+     Y, Cb, Cr 4:2:2 planes to the packed order of the name; width rounded down to even.
+     YCbCr422ToCbYCr422_8u_P3C2R returns moxWarnSizeNotMultiple (+35) after converting when the
+     width is odd; the others moxOk. Width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_P3C2R: width < 2 only (height passed untested).
+   - YCbCr422ToGray_8u_C2C1R: the luma of a packed YCbCr422 (or YCrCb422) row: output byte x =
+     input byte 2x for every x < w, any width (an odd last pixel reads byte 2w-2). Width < 1 or
+     height < 1 -> moxErrBadSize. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+
+/* ----- Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered) ----- */
+
+/* 8-bit YCbCr (4:2:0, 4:2:2, 4:4:4) and YUV 4:2:0 sources to one little-endian Mox16u per
+   pixel. Names: moxi<Source>To<Order><Format>[Dither]_8u16u_<Layout>R.
+   Fields: <Format> 444: red and blue 4 bits, green 4 bits at bit 4, bits 12-15 zero;
+   555: 5, 5 at bit 5, 5, bit 15 zero; 565: 5, 6 at bit 5, 5. <Order> BGR puts red in the high
+   field (bits 8, 10 or 11 up) and blue at bit 0; RGB puts blue high and red at bit 0, so a BGR
+   export and its RGB twin differ only by exchanged red and blue fields.
+   Decoding (u = Cb - 128, v = Cr - 128; U and V for YUV; hi(a, k) = floor(a*k / 65536);
+   x >> s floors; every result clamped to 0..255):
+   - Q13 (16-bit): Y' = hi(128 (Y - 16), 9535) (YUV: Y' = 16 Y),
+     R = (Y' + hi(128 v, kR)) >> 4, G = (Y' - hi(128 u, kGu) - hi(128 v, kGv)) >> 4,
+     B = (Y' + hi(128 u, kB)) >> 4, each product truncated by itself;
+     (kR, kGv, kGu, kB) = (13074, 6660, 3211, 16523) for YCbCr, (9338, 4759, 3227, 16646) YUV.
+   - Q16 (32-bit): L = 76284 (Y - 16) (YUV: 65536 Y), R = (L + kR v) >> 16,
+     G = (L - kGu u - kGv v) >> 16, B = (L + kB u) >> 16; (kR, kGv, kGu, kB) =
+     (104595, 53281, 25690, 132186) for YCbCr, (74711, 38076, 25821, 133169) for YUV.
+   - Q16 folded (YCbCr only, on the raw bytes): R = (76284 Y + 104595 Cr - 14608761) >> 16,
+     G = (76284 Y - 25690 Cb - 53281 Cr + 8887730) >> 16,
+     B = (76284 Y + 132186 Cb - 18140365) >> 16 (the Q16 value or one less).
+   The forms agree in most pixels and differ by one unit in some; each family below says which
+   form every pixel position uses.
+   Plain packing: a field of n bits holds c >> (8 - n).
+   Dither forms: a field of n bits holds q(c, n, x, y), where x and y count from the region's
+   first pixel (the pixel dst points to): L = 2^n - 1, S = floor(65280 / L) (4352, 2105, 1036
+   for n = 4, 5, 6), q = (c L) >> 8, e = 256 c - q S, and q + 1 when e > T[y & 3][x & 3],
+   with B = {0, 8, 2, 10; 12, 4, 14, 6; 3, 11, 1, 9; 15, 7, 13, 5} and T = 289 B for n = 4,
+   floor(4335 B / 31) for n = 5 and floor(4335 B / 31) >> 1 for n = 6 (565 green).
+   Destination: row y starts 2 y (dstPitch / 2) bytes after dst, the division toward zero, so
+   an odd pitch places rows one byte closer (2w + 1 still gives rows 2w bytes apart); dst and
+   the pitches need no alignment. Exactly the w x h region is written; only the samples the
+   region uses are read.
+   Checks, in order: src or dst null -> moxErrNullPointer; width or height below 1 ->
+   moxErrBadSize; planar sources: src[0], src[1] or src[2] null, then a null srcPitch array ->
+   moxErrNullPointer. Pitches are not checked. Every size of at least 1 x 1 is converted in
+   full and returns moxOk (never moxWarnSizeNotMultiple). */
+
+/* YCbCr 4:2:0, three planes: src[0] Y, src[1] Cb, src[2] Cr, one pitch per plane in srcPitch;
+   chroma planes ceil(w/2) x ceil(h/2). Pixel (x, y) uses chroma sample x / 2 of chroma row
+   y / 2 (an odd last column or row uses the last chroma sample or row). Every pixel Q13. */
+MOX_API MoxResult moxiYCbCr420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+
+/* ===== Colour models: YCoCg and the colour twist ===== */
+
+/* The YCoCg and colour-twist functions check and address their operands as each section below
+   says (they do not follow the common rules of the colour-model section that comes after). */
+
+/* ----- RGB, BGR and SBGR to YCoCg ----- */
+
+/* Interleaved pixels to three planes dst[0] Y, dst[1] Co, dst[2] Cg, with one of two integer
+   transforms (>> is an arithmetic shift, a halving rounded toward minus infinity):
+     YCoCg:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1, Cg = (2G - R - B + 2) >> 2;
+     reversible (_Rev, lossless lifting): Co = R - B, t = B + (Co >> 1), Cg = G - t,
+                 Y = t + (Cg >> 1)   (t = floor((R + B) / 2), Y = floor((G + t) / 2)).
+   Sources: BGR and SBGR hold B, G, R in elements 0, 1, 2 (SBGR: signed 16-bit elements), RGB
+   holds R, G, B; C4 sources have a fourth element that is never read into the arithmetic.
+   Results, per form:
+   - moxiRGBToYCoCg_8u_C3P3R: byte planes, Y 0..255, Co and Cg stored + 128 and limited to 255
+     (only 256 changes: Co for R = 255, B = 0; Cg for G = 255, R = B = 0), so 1..255.
+   - 8u16s: Mox16s planes, exact (YCoCg: Y 0..255, Co, Cg -127..128; reversible: Co, Cg
+     -255..255).
+   - 16s32s: Mox32s planes, exact (YCoCg: Co, Cg -32767..32768; reversible: -65535..65535).
+   - 16s YCoCg: computed exactly, stored in Mox16s planes. Only Co = 32768 (R = 32767,
+     B = -32768) and Cg = 32768 (G = 32767, R = B = -32768) do not fit: in the first
+     w - (w mod 4) pixels of every row they are saturated to 32767, in the last w mod 4 pixels
+     they keep their low 16 bits (-32768).
+   - 16s reversible: every lifting step in 16-bit two's-complement arithmetic (each difference
+     and sum reduced to 16 bits, the shift applied to the reduced value); the planes still
+     determine R, G, B exactly (moxiYCoCgToSBGR_Rev_16s_* undoes them).
+   Operands: one byte pitch dstPitch for all three planes; srcPitch and dstPitch are byte counts
+   used exactly, of any sign and for every element type (16-bit and 32-bit rows may start at any
+   address). Rows whose source and plane addresses are 16-byte aligned and whose width is a
+   multiple of 8 are written with streaming stores by the 16s32s forms (same bytes; the function
+   ends with a store fence).
+   Results, checks in order: dst (the plane array) null, src null, dst[0], dst[1], dst[2] null ->
+   moxErrNullPointer (moxiRGBToYCoCg_8u_C3P3R tests src first: the same code); then a width or
+   height below 1 -> moxErrBadSize, except in moxiSBGRToYCoCg_16s32s_C4P3R,
+   moxiSBGRToYCoCg_Rev_16s32s_C4P3R, moxiSBGRToYCoCg_Rev_16s_C3P3R and
+   moxiSBGRToYCoCg_Rev_16s_C4P3R, which return moxOk for any width or height below 1 (negative
+   included) and write nothing. Pitches are not checked. Otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C3P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C4P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C3P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C4P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C3P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C4P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C3P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C4P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+
+/* ----- YCoCg to RGB, BGR and SBGR ----- */
+
+/* Three planes src[0] Y, src[1] Co, src[2] Cg (one byte pitch srcPitch for all three) to
+   interleaved pixels, the inverses of the forward functions above. All arithmetic is integer:
+     YCoCg:      R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg;
+     reversible (_Rev): t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >> 1), R = B + Co
+                 (>> an arithmetic shift: -3 >> 1 is -2).
+   Storing the exact results:
+   - 16s8u: each result is reduced modulo 65536, read as a signed 16-bit value and clamped to
+     0..255, so a sum that leaves the 16-bit range wraps before the clamp (Y = 32767, Cg = 1
+     gives G = 32768, read as -32768, written 0).
+   - 16s and 32s16s: each result reduced modulo 65536 and stored as Mox16s, never saturated
+     (Y = 32767, Co = 1, Cg = 0 gives R = -32768; 32-bit planes with Y = 65535, Co = Cg = 0
+     give -1 in every channel).
+   - moxiYCoCgToRGB_8u_P3C3R: byte planes with Co and Cg offset by 128, R, G, B order:
+     R = clamp(Y + Co - Cg), G = clamp(Y + Cg - 128), B = clamp(Y - Co - Cg + 256), clamp to
+     0..255 (Y = Co = Cg = 0 gives 0, 0, 255).
+   Destination: B, G, R (moxiYCoCgToRGB_8u_P3C3R: R, G, B) per pixel; the C4 forms write alpha
+   into the fourth element of every pixel. The reversible functions undo the reversible forward
+   functions exactly: 8u pixels through Mox16s planes and 16s pixels through Mox16s or Mox32s
+   planes come back unchanged (with Mox16s planes both directions wrap alike).
+   Pitches are byte counts used as they are, of any sign (rows may start at any address). Rows
+   whose four addresses are 16-byte aligned and whose width is a multiple of 8 are written with
+   streaming stores by the 32s16s forms (same bytes; the function ends with a store fence).
+   Results, checks in order: src (the plane array) null, dst null, src[0], src[1], src[2] null
+   -> moxErrNullPointer; then, only in moxiYCoCgToSBGR_16s_P3C4R, moxiYCoCgToSBGR_32s16s_P3C3R
+   and moxiYCoCgToSBGR_32s16s_P3C4R, a width or height below 1 -> moxErrBadSize. The other ten
+   return moxOk for any width or height below 1 (negative included) and write nothing. Nothing
+   else is checked. Otherwise moxOk. */
+MOX_API MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                 Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C3R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C4R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                               Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize, Mox16s alpha);
+
+/* ===== Colour models ===== */
+
+/* Common rules of the colour-model functions (XYZ, PhotoYCC, grey and the other models):
+   - Arguments: src, srcPitch, dst, dstPitch, regionSize, then the family's own parameters.
+   - Checks, in this order: src null, dst null (moxErrNullPointer); width below 1, height below
+     1 (moxErrBadSize). Nothing else is checked: any pitch, zero or negative, is accepted. An
+     error writes nothing; otherwise the result is moxOk.
+   - Rows: row r starts r * step after row 0. 8-bit images step by the pitch in bytes; 16-bit and
+     32f images step by the pitch divided by the element size, rounded toward zero (a 16-bit
+     pitch of 7 steps 6 bytes, of -7 steps -6 bytes). Pointers and pitches need no alignment.
+   - Layouts: C3 three interleaved channels; AC4 four elements per pixel of which the first three
+     are converted, the fourth is not read and is left unchanged in the destination.
+   - 16s images are converted as u = x + 32768 through the 16u arithmetic; each integer result
+     r is stored as r - 32768 (saturated to -32768..32767).
+   - Float arithmetic is single precision, one rounding per operation in the order written
+     (brackets); "trunc" converts toward zero, "round" converts under the caller's current SSE
+     rounding mode (round to nearest even unless the caller changed MXCSR; no colour-model
+     function reads or changes MXCSR). 8-bit forms are integer; floor(a / 2^n) is an arithmetic
+     shift. In an 8-bit row, pixels 0 .. B-1 form the body (B = width rounded down to a multiple
+     of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail; where a family gives the body
+     and the tail different formulas, equal colours can differ by one unit between them. */
+
+/* ----- RGB and CIE XYZ (D65) ----- */
+
+/* Matrices (single precision, each the float nearest the decimal):
+     X = (0.412453 R + 0.357580 G) + 0.180423 B      R = (3.240479 X - 1.537150 Y) - 0.498535 Z
+     Y = (0.212671 R + 0.715160 G) + 0.072169 B      G = (-0.969256 X + 1.875991 Y) + 0.041556 Z
+     Z = (0.019334 R + 0.119193 G) + 0.950227 B      B = (0.055648 X - 0.204043 Y) + 1.057311 Z
+   - 32f: RGBToXYZ stores X and Y unclamped and Z clamped to [0, 1] as min(max(Z, 0), 1) (a NaN
+     Z gives 0); XYZToRGB clamps each channel v as: +0.0 if 0 > v, else min(1, v), so a NaN
+     result stays NaN. White (1, 1, 1) gives (0.950456023, 1.0, 1.0).
+   - 16u: the channels exactly to float, the same products and sums, trunc, saturated to
+     0..65535. 16s: the same on x + 32768, stored minus 32768 (saturated).
+   - 8u RGBToXYZ, body (see the common rules):
+       X = floor((13515 R + 11717 G +  5912 B) / 32768)
+       Y = floor(( 6969 R + 23434 G +  2365 B) / 32768)
+       Z = floor((  634 R +  3906 G + 31137 B) / 32768), each saturated to 0..255;
+     tail: X = floor((27030 R + 23434 G + 11824 B) / 65536),
+           Y = floor((13937 R + 46868 G +  4729 B) / 65536),
+           Z = min(255, floor((1267 R + 7811 G + 62274 B) / 65536)).
+     White gives (242, 255, 255) in the body and (242, 254, 255) in the tail.
+   - 8u XYZToRGB, body: R = floor((26546 X - 12591 Y - 4083 Z) / 8192),
+                        G = floor((-7939 X + 15368 Y + 340 Z) / 8192),
+                        B = floor((456 X - 1671 Y + 8661 Z) / 8192);
+     tail: R = floor((212368 X - 100738 Y - 32671 Z) / 65536),
+           G = floor((-63521 X + 122944 Y + 2723 Z) / 65536),
+           B = floor((3646 X - 13372 Y + 69291 Z) / 65536); each saturated to 0..255.
+   Checks and results: see the common rules. */
+MOX_API MoxResult moxiRGBToXYZ_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+/* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
+   has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
+   pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
+   - P3C3R and the C2C3R Dither forms: every pixel Q13. In C2C3R Dither, an odd last pixel
+     uses its Cb byte as both Cb and Cr; in P3C3R it uses chroma sample (w - 1) / 2.
+   - C2C3R plain: pixels below 8 floor(w/8) Q13; the remaining pairs Q16 folded; an odd last
+     pixel (w >= 3) Q16 with its Cb byte and the Cr byte of the preceding pair; a region one
+     pixel wide Q16 folded with the Cb byte as both Cb and Cr. */
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+
+/* YCbCr 4:4:4. C3R: src holds Y Cb Cr per pixel (3w bytes a row). P3C3R: src[0] Y, src[1] Cb,
+   src[2] Cr, one srcPitch for all three planes.
+   - P3C3R and the C3R Dither forms: every pixel Q13.
+   - C3R plain: pixels below 8 floor(w/8) Q13, the last w mod 8 pixels of every row Q16. */
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+/* ----- Gamma curves (BT.709) ----- */
+
+/* Apply the BT.709 transfer curve (GammaFwd: linear light to gamma-corrected values) or its
+   inverse (GammaInv) to channels 0, 1, 2 of interleaved (C3, AC4) or planar (P3) images, out of
+   place or in place (I). On normalised values, every constant a double:
+     forward  F(x) = 4.5 x if 0.018 > x, else 1.099 x^0.45 - 0.099
+     inverse  G(y) = 0.2222222222222222 y if 0.0812 > y,
+              else ((y + 0.099) * 0.9099181073703366)^2.2222222222222223
+   The inverse's threshold is 0.0812, not 0.081, so its two segments do not meet: the inverse
+   steps down at 0.0812 (the forward curve steps up slightly at 0.018). pow is the C library's
+   double-precision pow; every step below is one double operation in the order written.
+
+   8u: out = round(255 * F(in / 255)) (G for the inverse), evaluated in double and rounded to
+   nearest with ties to even (forward 1 -> 4 and 3 -> 14 are the two ties; 2 -> 9, 255 -> 255;
+   inverse 0, 1, 2 -> 0, 3 -> 1, 128 -> 67). The forward values are those of the CbYCr gamma
+   encoder.
+
+   16u, for an input v (0..65535):
+     x = v * 1.5259021896696422e-05
+     forward: y = v * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * 65535
+     inverse: y = v * 0.2222222222222222 if 0.0812 > x,
+              else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * 65535
+     t = y + 0.5 rounded to float in the current SSE rounding mode; n = trunc(t), and n - 1
+     when n is odd and t == n exactly; out = n (always 0..65535, no clamp).
+   The float step shows: forward 57371 -> 61350 and inverse 55477 -> 46914, one away from y
+   rounded to nearest; forward 1 -> 4, 1179 -> 5306, 1180 -> 5326, 32768 -> 46236; inverse
+   5321 -> 1182 and 5322 -> 1179 (the 16-bit inverse is not monotonic at its threshold),
+   32768 -> 17013, 65534 -> 65533. When 3 * width * height exceeds 65536 the function first
+   computes all 65536 results into a table of 131072 bytes obtained from the core library's
+   moxMalloc (released with moxFree before it returns) and looks every sample up; the results
+   are the same either way.
+
+   32f, over the caller's range [rangeMin, rangeMax]: d = rangeMax - rangeMin in float,
+   r = 1.0 / (double)d; per sample s:
+     t = (double)(s - rangeMin) (the difference in float), x = r * t
+     forward: y = t * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * d
+     inverse: y = t * 0.2222222222222222 if 0.0812 > x,
+              else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * d
+     out = y + rangeMin rounded to float in the current SSE rounding mode.
+   Nothing is clamped: samples below rangeMin take the linear segment (range 0..1: -1 -> -4.5),
+   samples above rangeMax the power segment; a NaN sample, rangeMin or rangeMax gives NaN.
+
+   Layouts: C3 converts all 3 * width samples of a row; AC4 converts channels 0..2 of each
+   four-channel pixel and never touches the fourth (in place or not); P3 converts plane 0 over all
+   rows, then plane 1, then plane 2, one pitch serving all planes of an operand (IP3R with one
+   plane given twice converts it twice). Rows are addressed by adding the byte pitch to the row
+   start (no division into elements); in-place forms read each sample before writing it.
+   Results, first failing check decides, nothing written on an error:
+     32f only: moxErrEmptyRange when 0 >= rangeMax - rangeMin in float (a NaN difference
+       passes), before any other check;
+     moxErrNullPointer: src or dst (srcDst); P3R the src array, the dst array, src[0..2], then
+       dst[0..2]; IP3R the array, then srcDst[0..2];
+     moxErrBadSize: width or height below 1;
+     moxErrBadPitch: a pitch below 1 (every pitch must be positive);
+     16u with 3 * width * height above 65536: moxErrNoMemory when the table cannot be obtained;
+   otherwise moxOk. */
+MOX_API MoxResult moxiGammaFwd_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_AC4IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_C3IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_AC4IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                       Mox16u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaFwd_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                        Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                         Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                       Mox32f* const dst[3], int dstPitch, MoxImageSize regionSize,
+                                       Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaFwd_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_AC4IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_C3IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_AC4IR(Mox16u* srcDst, int srcDstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                       Mox16u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiGammaInv_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                        Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                         Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                       Mox32f* const dst[3], int dstPitch, MoxImageSize regionSize,
+                                       Mox32f rangeMin, Mox32f rangeMax);
+MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                        MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax);
+
+/* ----- Tone mapping ----- */
+
+/* Map a single-channel float image to 8 bits by one factor per call. src/srcPitch: the first
+   float of the region and the byte pitch between its rows (any sign, not checked; row r is read
+   at src + r * srcPitch bytes); dst/dstPitch: the same for the bytes (row r at
+   dst + r * dstPitch, exactly width bytes written).
+
+   Linear: M = the region's largest element (float), as found by a four-lane maxps scan that
+   starts from -3.40282347e+38: equal values and NaN replace a lane, so with NaN elements M is
+   not in general the maximum; a region of only -inf gives -3.40282347e+38. Factor
+   s = 255.0f / M in float. Each element x writes the low 8 bits of the product x * s (float)
+   truncated toward zero to int32, that is the value modulo 256: elements between 0 and M write
+   0..255 (the maximum itself 255, or 254 where the rounded product falls just below 255: a
+   single element 7 has s = 36.4285698, p = 254.99998, and writes 254); negative elements wrap
+   (3, -1 -> 255, 171); a NaN product or one whose truncation leaves the int32 range writes 0
+   (so +inf in the region makes s = 0 and every byte 0).
+
+   Mean: M = 2 * mean in double, the mean being the sum / (width * height), the sum formed per
+   row in sixteen float lanes whose two partial results are added to a long double (x87) running
+   total in the caller's x87 precision and rounding; so the mean depends on where rows start
+   modulo 16 bytes (exact layout in the library's implementation notes). Factor s = 255.0 / M
+   divided in double, then rounded to float in the current SSE rounding mode. Each element
+   writes the product x * s (float) truncated toward zero and clamped to 0..255: products below 1
+   (negative ones included) and NaN write 0, products of 255 and more (+inf included) write 255.
+   (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 -> 0, 0, 0, 255.) Any NaN element, or
+   +inf with -inf, makes the mean NaN; +inf alone makes s = 0.
+
+   Both, in this order:
+     1. moxErrNullPointer for a null src, then a null dst; moxErrBadSize for a width, then a
+        height, below 1; nothing is written.
+     2. M < 0: moxWarnNothingWritten (+1), the destination untouched (NaN is not below 0).
+     3. M not above 1.17549435e-38 (2^-126, the smallest normal float; M zero, subnormal, equal
+        to it, or NaN): every destination byte set to 0, moxOk.
+     4. Otherwise every element converted, moxOk. When M is so small (below about 7.5e-37) that
+        the float factor would be infinite, the factor and the products are formed in double
+        instead (255.0 / M, x * factor) and converted the same way (linear: low 8 bits of the
+        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 and
+        the mean form still scales; every other M gives exactly the float bytes above.
+   Rows of more than 6 elements whose source and destination do not overlap are converted 16
+   elements at a time from the destination's 16-byte boundary; the bytes are the same on every
+   path and for every alignment. */
+MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+
+/* YUV 4:2:0, three planes: src[0] Y, src[1] U, src[2] V (ceil(w/2) x ceil(h/2)), one pitch
+   per plane in srcPitch; pixel (x, y) uses sample x / 2 of chroma row y / 2.
+   - Dither forms: every pixel Q13.
+   - Plain forms: the last column of an odd width and the last row of an odd height Q16, every
+     other pixel Q13 (a region one pixel wide or one row high is all Q16). */
+MOX_API MoxResult moxiYUV420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
 
 /* ----- Bit-depth reduction ----- */
 
@@ -1207,6 +2030,124 @@ MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u*
                                           int bitOffset, MoxImageSize regionSize, int noisePercent,
                                           uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
                                           Mox8u bitThreshold);
+
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
+
+/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
+   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
+   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
+     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
+     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
+   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
+     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
+     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
+     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
+   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
+     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
+   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+
+/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
+
+/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
+   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
+   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
+   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
+   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
+   (moxOk).
+   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
+     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
+     2, odd bytes from plane 1).
+   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
+     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
+     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
+     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
+   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
 
 /* ===== end of exports ===== */
 

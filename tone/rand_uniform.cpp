@@ -1,9 +1,8 @@
 #include "tone/rand_uniform.h"
 
-#include <emmintrin.h>
-
 #include <cstring>
 
+#include "common/fp_convert.h"
 #include "tone/scratch.h"
 
 namespace mox {
@@ -119,9 +118,8 @@ MoxResult RandUniformInit16s(RandUniformState** stateOut, int16_t low, int16_t h
 }
 
 MoxResult RandUniform16s(int16_t* dst, int32_t count, RandUniformState* state) {
-  return Draw(dst, count, state, kRandUniformId16s, [dst](int32_t i, double v) {
-    dst[i] = static_cast<int16_t>(_mm_cvttsd_si32(_mm_set_sd(v)));
-  });
+  return Draw(dst, count, state, kRandUniformId16s,
+              [dst](int32_t i, double v) { dst[i] = static_cast<int16_t>(TruncToInt32(v)); });
 }
 
 MoxResult RandUniformFree16s(RandUniformState* state) { return Release(state, kRandUniformId16s); }
@@ -142,10 +140,8 @@ MoxResult RandUniformInit32f(RandUniformState** stateOut, float low, float high,
 }
 
 MoxResult RandUniform32f(float* dst, int32_t count, RandUniformState* state) {
-  return Draw(dst, count, state, kRandUniformId32f, [dst](int32_t i, double v) {
-    // Current-mode rounding to single precision.
-    dst[i] = _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));
-  });
+  return Draw(dst, count, state, kRandUniformId32f,
+              [dst](int32_t i, double v) { dst[i] = RoundToFloat(v); });
 }
 
 MoxResult RandUniformFree32f(RandUniformState* state) { return Release(state, kRandUniformId32f); }

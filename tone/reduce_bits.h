@@ -17,13 +17,13 @@
 #ifndef MOXCC_TONE_REDUCE_BITS_H
 #define MOXCC_TONE_REDUCE_BITS_H
 
-#include <xmmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
+#include "common/float_simd.h"
+#include "common/fp_convert.h"
+#include "common/rows.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -103,30 +103,6 @@ inline Levels LevelsFor(int32_t L) {
 
 // ---- scalar forms --------------------------------------------------------------------------
 
-// Truncation toward zero to int32 by the processor's conversion: NaN and values outside the int32
-// range give INT32_MIN (never a C++ cast of an out-of-range value).
-inline int32_t Trunc32(float f) { return _mm_cvttss_si32(_mm_set_ss(f)); }
-
-// Unaligned element access (16-bit data may sit at any byte address with byte pitches).
-template <class T>
-inline T LoadAt(const void* p, ptrdiff_t i) {
-  T v;
-  std::memcpy(&v, static_cast<const uint8_t*>(p) + i * static_cast<ptrdiff_t>(sizeof(T)),
-              sizeof(T));
-  return v;
-}
-template <class T>
-inline void StoreAt(void* p, ptrdiff_t i, T v) {
-  std::memcpy(static_cast<uint8_t*>(p) + i * static_cast<ptrdiff_t>(sizeof(T)), &v, sizeof(T));
-}
-
-// Row y of an operand whose rows are `step` bytes apart.
-template <class T>
-inline T* RowBytes(T* p, ptrdiff_t y, ptrdiff_t step) {
-  using B = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
-  return reinterpret_cast<T*>(reinterpret_cast<B*>(p) + y * step);
-}
-
 // The working value of an integer sample.
 template <class P>
 inline float WorkingInt(typename P::Src s) {
@@ -183,12 +159,12 @@ inline int32_t LevelOf(float q) {
   float v = q;
   if constexpr (P::kFloatSrc) v = v * P::kOutScale;
   if constexpr (Half) v = v + 0.5f;
-  return Trunc32(v);
+  return TruncToInt32(v);
 }
 
 // Threshold-driven quantisation of a working value: the final q.
 inline float Quantise(float u, float t, Levels lv) {
-  float q = static_cast<float>(Trunc32(u * lv.scale)) * lv.step;
+  float q = static_cast<float>(TruncToInt32(u * lv.scale)) * lv.step;
   const float d = u - q;
   if (t < d) q = q + lv.step;
   return q;

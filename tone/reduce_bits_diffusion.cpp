@@ -53,7 +53,7 @@ struct DiffusionRow {
 
 template <class P>
 inline float SourceValue(const typename P::Src* src, ptrdiff_t i) {
-  const auto s = LoadAt<typename P::Src>(src, i);
+  const auto s = simd::LoadElem<typename P::Src>(src + i);
   if constexpr (P::kFloatSrc)
     return s;
   else
@@ -68,22 +68,22 @@ inline void DiffusePixel(const DiffusionRow<P>& r, int x, float e, float lo,
   const ptrdiff_t i = x * call.stride;
   const float v = SourceValue<P>(r.src, i) + e;
   if (v >= P::kHi) {
-    StoreAt(r.dst, i, FinishScalar<F>(P::kRMax));
+    simd::StoreElem(r.dst + i, FinishScalar<F>(P::kRMax));
     r.cur[x] = 0.0f;
     return;
   }
   if (v < lo || v != v) {
-    StoreAt(r.dst, i, FinishScalar<F>(0));
+    simd::StoreElem(r.dst + i, FinishScalar<F>(0));
     r.cur[x] = 0.0f;
     return;
   }
   const float t = call.noise != nullptr ? call.noise->At(x, r.rowKey) : call.half;
-  float q = static_cast<float>(Trunc32(v * call.lv.scale)) * call.lv.step;
+  float q = static_cast<float>(TruncToInt32(v * call.lv.scale)) * call.lv.step;
   const float d = v - q;
   const float up = t < d ? call.lv.step : 0.0f;  // a select, not a branch
   q = q + up;
   r.cur[x] = v - q;
-  StoreAt(r.dst, i, FinishScalar<F>(LevelOf<P, Half>(q)));  // clamps a level above the top
+  simd::StoreElem(r.dst + i, FinishScalar<F>(LevelOf<P, Half>(q)));  // clamps a level above the top
 }
 
 // Floyd-Steinberg: 7/16 of the left neighbour's error and 3/16, 5/16, 1/16 of the errors above
@@ -138,8 +138,8 @@ void DiffusionSequence(const typename P::Src* src, ptrdiff_t srcStep, typename P
   auto rowOf = [&](int64_t k) {
     const int ch = static_cast<int>(k / height), y = static_cast<int>(k % height);
     const int w = static_cast<int>((k + nLines - 1) % nLines);
-    return DiffusionRow<P>{RowBytes(src, y, srcStep) + ch,
-                           RowBytes(dst, y, dstStep) + ch,
+    return DiffusionRow<P>{ByteRowAt(src, y, srcStep) + ch,
+                           ByteRowAt(dst, y, dstStep) + ch,
                            lines[(w + nLines - 2) % nLines],
                            lines[(w + nLines - 1) % nLines],
                            lines[w],

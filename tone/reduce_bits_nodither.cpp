@@ -51,9 +51,9 @@ struct NoDither {
     }
   }
   int32_t Level(float x) const {
-    float q = static_cast<float>(Trunc32(lf * x)) * inv;
+    float q = static_cast<float>(TruncToInt32(lf * x)) * inv;
     if (x - q > h) q = q + inv;
-    return Trunc32(q * kM);
+    return TruncToInt32(q * kM);
   }
 
   struct Vecs {
@@ -65,7 +65,7 @@ struct NoDither {
   static __m128i LevelVec(const typename P::Src* p, const Vecs& v) {
     __m128 x = WorkVec<P, false>(p);
     if constexpr (P::kFloatSrc)  // max(-1, NaN) and min(2, NaN) give the NaN
-      x = _mm_min_ps(_mm_set1_ps(2.0f), _mm_max_ps(_mm_set1_ps(-1.0f), x));
+      x = simd::ClampKeepNan(x, _mm_set1_ps(-1.0f), _mm_set1_ps(2.0f));
     else
       x = _mm_mul_ps(x, v.norm);
     __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(v.lf, x))), v.inv);
@@ -93,7 +93,9 @@ void NoDitherRunRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t 
     StoreLevels<F, 1>(dst + i, &r);
   }
   for (; i < n; ++i)
-    StoreAt(dst, i, FinishScalar<F>(nd.Level(nd.Normalised(LoadAt<typename P::Src>(src, i)))));
+    simd::StoreElem(
+        dst + i,
+        FinishScalar<F>(nd.Level(nd.Normalised(simd::LoadElem<typename P::Src>(src + i)))));
 }
 
 // AC4: elements 0..2 of each of `width` four-element pixels.
@@ -112,7 +114,9 @@ void NoDitherAC4Row(const typename P::Src* src, typename P::Dst* dst, int width,
   for (; x < width; ++x)
     for (int c = 0; c < 3; ++c) {
       const ptrdiff_t i = 4 * static_cast<ptrdiff_t>(x) + c;
-      StoreAt(dst, i, FinishScalar<F>(nd.Level(nd.Normalised(LoadAt<typename P::Src>(src, i)))));
+      simd::StoreElem(
+          dst + i,
+          FinishScalar<F>(nd.Level(nd.Normalised(simd::LoadElem<typename P::Src>(src + i)))));
     }
 }
 
@@ -125,8 +129,8 @@ MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep
   const NoDither<P> nd(L);
   const ptrdiff_t run = static_cast<ptrdiff_t>(width) * StrideOf(layout);
   for (int y = 0; y < height; ++y) {
-    const typename P::Src* s = RowBytes(src, y, srcStep);
-    typename P::Dst* d = RowBytes(dst, y, dstStep);
+    const typename P::Src* s = ByteRowAt(src, y, srcStep);
+    typename P::Dst* d = ByteRowAt(dst, y, dstStep);
     if (layout == kLayoutAC4)
       NoDitherAC4Row<P>(s, d, width, nd);
     else

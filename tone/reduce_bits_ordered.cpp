@@ -79,13 +79,13 @@ void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const
     const float t = th.At(x);
     for (int c = 0; c < kChans<Lay>; ++c) {
       const ptrdiff_t i = static_cast<ptrdiff_t>(x) * E + c;
-      const auto s = LoadAt<typename P::Src>(src, i);
+      const auto s = simd::LoadElem<typename P::Src>(src + i);
       float u;
       if constexpr (P::kFloatSrc)
         u = ClampedFloat(s);
       else
         u = WorkingInt<P>(s);
-      StoreAt(dst, i, FinishScalar<F>(LevelOf<P, Half>(Quantise(u, t, lv))));
+      simd::StoreElem(dst + i, FinishScalar<F>(LevelOf<P, Half>(Quantise(u, t, lv))));
     }
   }
 }
@@ -94,7 +94,7 @@ template <class P, int Lay, bool Half, class MakeTh>
 void BayerRows(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
                ptrdiff_t dstStep, int width, int height, Levels lv, MakeTh makeTh) {
   for (int y = 0; y < height; ++y)
-    BayerRow<P, Lay, Half>(RowBytes(src, y, srcStep), RowBytes(dst, y, dstStep), width, makeTh(y),
+    BayerRow<P, Lay, Half>(ByteRowAt(src, y, srcStep), ByteRowAt(dst, y, dstStep), width, makeTh(y),
                            lv);
 }
 

@@ -27,7 +27,7 @@ inline __m128 WorkVec(const typename P::Src* p) {
   if constexpr (P::kFloatSrc) {
     const __m128 x = _mm_loadu_ps(p);
     if constexpr (!Clamp) return x;
-    return _mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-1.0f)), _mm_set1_ps(2.0f));
+    return simd::ClampNanToLow(x, _mm_set1_ps(-1.0f), _mm_set1_ps(2.0f));
   } else if constexpr (P::kScale == Scale::k8) {
     return SmallIntToFloat(_mm_unpacklo_epi8(simd::Load4(p), simd::Zero()));
   } else {

@@ -71,9 +71,9 @@ constexpr Rgb3 kV15{20152, -16875, -3276};
 
 // Offsets (constant term plus rounding) in the scale of the sum they round.
 namespace EncOffset {
-constexpr int32_t kQ16Luma16Half = 1081344;    // 16.5
-constexpr int32_t kQ16Luma16 = 1048576;        // 16.0
-constexpr int32_t kQ16Chroma128Half = 8421376;  // 128.5
+constexpr int32_t kQ16Luma16Half = 1081344;       // 16.5
+constexpr int32_t kQ16Luma16 = 1048576;           // 16.0
+constexpr int32_t kQ16Chroma128Half = 8421376;    // 128.5
 constexpr int32_t kQ16Chroma128Eighth = 8396800;  // 128.125
 constexpr int32_t kQ17Chroma128Half = 16842752;
 constexpr int32_t kQ17Chroma128Eighth = 16793600;
@@ -82,8 +82,8 @@ constexpr int32_t kQ18Chroma128Eighth = 33587200;
 constexpr int32_t kQ7Luma16Half = 2112;
 constexpr int32_t kQ7Chroma128Eighth = 16400;
 constexpr int32_t kQ7Chroma128Half = 16448;
-constexpr int32_t kQ6Luma16 = 1026;       // 16 + 2/64
-constexpr int32_t kQ6Chroma128 = 8194;    // 128 + 2/64
+constexpr int32_t kQ6Luma16 = 1026;     // 16 + 2/64
+constexpr int32_t kQ6Chroma128 = 8194;  // 128 + 2/64
 constexpr int32_t kQ6Chroma128Eighth = 8200;
 constexpr int32_t kQ6Chroma128Half = 8224;
 }  // namespace EncOffset

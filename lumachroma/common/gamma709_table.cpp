@@ -4,6 +4,8 @@
 
 namespace mox {
 
+// Sixteen entries a line.
+// clang-format off
 const int32_t Gamma709Table8u[kGamma709TableSize] = {
       0,   4,   9,  14,  18,  23,  27,  30,  34,  37,  40,  43,  46,  48,  51,  53,
      55,  58,  60,  62,  64,  66,  68,  70,  72,  73,  75,  77,  78,  80,  82,  83,
@@ -22,5 +24,6 @@ const int32_t Gamma709Table8u[kGamma709TableSize] = {
     239, 240, 240, 241, 241, 242, 242, 243, 243, 244, 244, 245, 245, 246, 246, 247,
     247, 248, 248, 249, 249, 250, 251, 251, 252, 252, 253, 253, 254, 254, 255, 255,
 };
+// clang-format on
 
 }  // namespace mox

@@ -11,23 +11,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec422_kernels.h"
 
 namespace mox {
 namespace {
 
-using dec::BadSize;
 using dec::DstC3;
 using dec::DstC4;
-using dec::RowAt;
 
 // One row loop for every export: the packed 4:2:2 source in the CbYCr byte order (aligned
 // loads in the aligned twins), the vector zone in blocks of 8 (two at a time), then the pairs
 // and the odd last pixel in the rounded Q16 form.
 template <class Form, bool kLumaOffset, class Dst, bool kAligned = false, class MakeDst>
-void CbYCr422Image(const Mox8u* src, int srcPitch, int w, int h, const DecCoeff& vecK,
-                   const DecCoeff& scalarK, MakeDst makeDst) {
+void CbYCr422Driver(const Mox8u* src, int srcPitch, int w, int h, const DecCoeff& vecK,
+                    const DecCoeff& scalarK, MakeDst makeDst) {
   const dec422::FormWith<Form> form(vecK);
   const auto scalar = [&scalarK](int Y, int cb, int cr) {
     return dec422::ScalarForm<16, true, kLumaOffset>(scalarK, Y, cb, cr);
@@ -40,47 +39,46 @@ void CbYCr422Image(const Mox8u* src, int srcPitch, int w, int h, const DecCoeff&
   }
 }
 
-bool Aligned16(const void* src, const void* dst, int srcPitch, int dstPitch) {
-  return ((reinterpret_cast<uintptr_t>(src) | reinterpret_cast<uintptr_t>(dst)) & 15) == 0 &&
-         (srcPitch & 15) == 0 && (dstPitch & 15) == 0;
-}
-
 // 709 HDTV: Q13 with luma Y*16, scalar Q16 with luma Y*65536.
-void CbYCr422ToBGRImage_709HDTV_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                        int dstPitch) {
-  CbYCr422Image<dec::FormQ13Y16RoundNeg, false, DstC3<true>>(
+void CbYCr422ToBGRDriver_709HDTV_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
+                                         int dstPitch) {
+  CbYCr422Driver<dec::FormQ13Y16RoundNeg, false, DstC3<true>>(
       src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16,
       [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
 }
-void CbYCr422ToBGRImage_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                        int dstPitch, Mox8u alpha) {
-  CbYCr422Image<dec::FormQ13Y16RoundNeg, false, DstC4<true>>(
-      src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16,
-      [&](int y) { return DstC4<true>{RowAt(dst, y, dstPitch), alpha}; });
+void CbYCr422ToBGRDriver_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
+                                         int dstPitch, Mox8u alpha) {
+  CbYCr422Driver<dec::FormQ13Y16RoundNeg, false, DstC4<true>>(
+      src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16, [&](int y) {
+        return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
+      });
 }
-void CbYCr422ToBGRImageAligned_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h,
-                                               int srcPitch, int dstPitch, Mox8u alpha) {
-  CbYCr422Image<dec::FormQ13Y16RoundNeg, false, DstC4<true, true>, true>(
-      src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16,
-      [&](int y) { return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha}; });
+void CbYCr422ToBGRAlignedDriver_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h,
+                                                int srcPitch, int dstPitch, Mox8u alpha) {
+  CbYCr422Driver<dec::FormQ13Y16RoundNeg, false, DstC4<true, true>, true>(
+      src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16, [&](int y) {
+        return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha};
+      });
 }
 
 // 601: Q13 main values, scalar Q16 minus-two.
-void CbYCr422ToBGRImage_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                int dstPitch, Mox8u alpha) {
-  CbYCr422Image<dec::FormQ13RoundNeg, true, DstC4<true>>(
-      src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo,
-      [&](int y) { return DstC4<true>{RowAt(dst, y, dstPitch), alpha}; });
+void CbYCr422ToBGRDriver_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
+                                 int dstPitch, Mox8u alpha) {
+  CbYCr422Driver<dec::FormQ13RoundNeg, true, DstC4<true>>(
+      src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo, [&](int y) {
+        return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
+      });
 }
-void CbYCr422ToBGRImageAligned_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                       int dstPitch, Mox8u alpha) {
-  CbYCr422Image<dec::FormQ13RoundNeg, true, DstC4<true, true>, true>(
-      src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo,
-      [&](int y) { return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha}; });
+void CbYCr422ToBGRAlignedDriver_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
+                                        int dstPitch, Mox8u alpha) {
+  CbYCr422Driver<dec::FormQ13RoundNeg, true, DstC4<true, true>, true>(
+      src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo, [&](int y) {
+        return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha};
+      });
 }
-void CbYCr422ToRGBImage_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                int dstPitch) {
-  CbYCr422Image<dec::FormQ13RoundNeg, true, DstC3<false>>(
+void CbYCr422ToRGBDriver_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
+                                 int dstPitch) {
+  CbYCr422Driver<dec::FormQ13RoundNeg, true, DstC3<false>>(
       src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo,
       [&](int y) { return DstC3<false>{RowAt(dst, y, dstPitch)}; });
 }
@@ -90,27 +88,24 @@ void CbYCr422ToRGBImage_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int 
 
 using namespace mox;
 
-MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int srcPitch,
-                                                        Mox8u* dst, int dstPitch,
-                                                        MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  CbYCr422ToBGRImage_709HDTV_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch,
-                                     dstPitch);
+MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                        int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  CbYCr422ToBGRDriver_709HDTV_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch,
+                                      dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int srcPitch,
-                                                        Mox8u* dst, int dstPitch,
-                                                        MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (Aligned16(src, dst, srcPitch, dstPitch)) {
-    CbYCr422ToBGRImageAligned_709HDTV_8u_C2C4(src, dst, regionSize.width, regionSize.height,
-                                              srcPitch, dstPitch, alpha);
+MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                        int dstPitch, MoxImageSize regionSize,
+                                                        Mox8u alpha) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
+    CbYCr422ToBGRAlignedDriver_709HDTV_8u_C2C4(src, dst, regionSize.width, regionSize.height,
+                                               srcPitch, dstPitch, alpha);
   } else {
-    CbYCr422ToBGRImage_709HDTV_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch,
-                                       dstPitch, alpha);
+    CbYCr422ToBGRDriver_709HDTV_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch,
+                                        dstPitch, alpha);
   }
   return moxOk;
 }
@@ -118,22 +113,20 @@ MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int sr
 MoxResult mox::impl::moxiCbYCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (Aligned16(src, dst, srcPitch, dstPitch)) {
-    CbYCr422ToBGRImageAligned_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch,
-                                      dstPitch, alpha);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
+    CbYCr422ToBGRAlignedDriver_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch,
+                                       dstPitch, alpha);
   } else {
-    CbYCr422ToBGRImage_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch,
-                               alpha);
+    CbYCr422ToBGRDriver_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch,
+                                alpha);
   }
   return moxOk;
 }
 
 MoxResult mox::impl::moxiCbYCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  CbYCr422ToRGBImage_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  CbYCr422ToRGBDriver_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }

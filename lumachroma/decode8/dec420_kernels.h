@@ -3,7 +3,7 @@
 // A 4:2:0 row pair is two luma rows, one chroma row (planar Cb and Cr, or interleaved pairs) and
 // two destination rows. Chroma sample j serves pixels 2j and 2j+1 of both rows.
 //
-// The kernels use the shared vector forms of dec_simd.h in their split shape: in signed 16-bit
+// The kernels use the shared vector forms of dec_forms.h in their split shape: in signed 16-bit
 // lanes and for each channel,
 //     out = clamp255((L(Y) + T(Cb, Cr)) >> kShift)
 // where L is the luma term and T the chroma term of the channel, the rounding term and any
@@ -27,7 +27,7 @@
 
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec_forms.h"
 #include "moxcc.h"
 
 // The five coefficients of a DecCoeff as template arguments.
@@ -38,7 +38,7 @@ namespace dec420 {
 
 // ---- forms with fixed coefficients --------------------------------------------------------------
 
-// A shared vector form (dec_simd.h) with its coefficients and folds fixed at compile time, in the
+// A shared vector form (dec_forms.h) with its coefficients and folds fixed at compile time, in the
 // split shape the row-pair kernels use: the chroma terms of a sample once, then the luma term of
 // each of its four pixels.
 template <class Form, int kA, int kB, int kC, int kD, int kE, int kFoldR = 0, int kFoldG = 0,
@@ -57,7 +57,7 @@ struct VecForm {
   static inline __m128i Finish(__m128i luma, __m128i term) { return Form::Finish(luma, term); }
 };
 
-// The shared scalar form with kS fraction bits (dec_simd.h) and fixed coefficients.
+// The shared scalar form with kS fraction bits (dec_forms.h) and fixed coefficients.
 template <int kS, bool kLumaOffset, bool kRounded, int kA, int kB, int kC, int kD, int kE>
 struct ScalarForm {
   using Form = dec::ScalarForm<kS, kLumaOffset, kRounded>;
@@ -81,14 +81,14 @@ struct PlanarChroma {
   // Samples j..j+7, zero-extended to 8 lanes.
   inline void Load8(int j, __m128i& vcb, __m128i& vcr) const {
     const __m128i z = _mm_setzero_si128();
-    vcb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + j)), z);
-    vcr = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + j)), z);
+    vcb = _mm_unpacklo_epi8(simd::Load8(cb + j), z);
+    vcr = _mm_unpacklo_epi8(simd::Load8(cr + j), z);
   }
   // Samples j..j+n-1 (n < 8), the other lanes 0.
   inline void LoadPartial(int j, int n, __m128i& vcb, __m128i& vcr) const {
     const __m128i z = _mm_setzero_si128();
-    vcb = _mm_unpacklo_epi8(dec::LoadPartial16(cb + j, static_cast<size_t>(n)), z);
-    vcr = _mm_unpacklo_epi8(dec::LoadPartial16(cr + j, static_cast<size_t>(n)), z);
+    vcb = _mm_unpacklo_epi8(simd::LoadPartial(cb + j, static_cast<size_t>(n)), z);
+    vcr = _mm_unpacklo_epi8(simd::LoadPartial(cr + j, static_cast<size_t>(n)), z);
   }
   inline int Cb(int j) const { return cb[j]; }
   inline int Cr(int j) const { return cr[j]; }
@@ -105,10 +105,10 @@ struct InterleavedChroma {
     vcr = kCbFirst ? odd : even;
   }
   inline void Load8(int j, __m128i& vcb, __m128i& vcr) const {
-    Split(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2 * j)), vcb, vcr);
+    Split(simd::Load16(c + 2 * j), vcb, vcr);
   }
   inline void LoadPartial(int j, int n, __m128i& vcb, __m128i& vcr) const {
-    Split(dec::LoadPartial16(c + 2 * j, static_cast<size_t>(2 * n)), vcb, vcr);
+    Split(simd::LoadPartial(c + 2 * j, static_cast<size_t>(2 * n)), vcb, vcr);
   }
   inline int Cb(int j) const { return c[2 * j + (kCbFirst ? 0 : 1)]; }
   inline int Cr(int j) const { return c[2 * j + (kCbFirst ? 1 : 0)]; }
@@ -117,7 +117,7 @@ struct InterleavedChroma {
 // ---- destination layouts ------------------------------------------------------------------------
 
 // kChannels 3 or 4 bytes per pixel; kRgb: R first, else B first; four-channel pixels end with
-// the alpha byte. The stores are the shared interleaving stores of dec_simd.h.
+// the alpha byte. The stores are the shared interleaving stores of dec_forms.h.
 template <int kChannels, bool kRgb>
 struct Interleaved {
   static constexpr int kBytesPerPixel = kChannels;
@@ -144,8 +144,8 @@ struct Interleaved {
 // One destination row of 16 pixels: luma bytes `y16` and the per-pixel chroma terms of pixels
 // 0..7 (lo) and 8..15 (hi).
 template <class V, class Layout, bool kAligned>
-inline void ConvertRow16(__m128i y16, const __m128i (&lo)[3], const __m128i (&hi)[3], __m128i alpha,
-                         uint8_t* d) {
+inline void ConvertBlock16(__m128i y16, const __m128i (&lo)[3], const __m128i (&hi)[3],
+                           __m128i alpha, uint8_t* d) {
   const __m128i z = _mm_setzero_si128();
   const __m128i l0 = V::LumaTerm(_mm_unpacklo_epi8(y16, z));
   const __m128i l1 = V::LumaTerm(_mm_unpackhi_epi8(y16, z));
@@ -165,8 +165,8 @@ inline void ConvertBlock8Pairs(__m128i y0, __m128i y1, __m128i cb, __m128i cr, _
                          _mm_unpacklo_epi16(t[2], t[2])};
   const __m128i hi[3] = {_mm_unpackhi_epi16(t[0], t[0]), _mm_unpackhi_epi16(t[1], t[1]),
                          _mm_unpackhi_epi16(t[2], t[2])};
-  ConvertRow16<V, Layout, kAligned>(y0, lo, hi, alpha, d0);
-  ConvertRow16<V, Layout, kAligned>(y1, lo, hi, alpha, d1);
+  ConvertBlock16<V, Layout, kAligned>(y0, lo, hi, alpha, d0);
+  ConvertBlock16<V, Layout, kAligned>(y1, lo, hi, alpha, d1);
 }
 
 // Pair j of a row pair (pixels 2j and 2j+1 of both rows) in the scalar form S: `even` holds
@@ -210,7 +210,7 @@ inline int VectorPairs(Zone z, int pairs) {
 // Converts one row pair of P chroma pairs. kAligned: the luma rows and destination rows are
 // 16-byte aligned (used for whole 8-pair blocks only).
 template <class V, class S, Zone kZone, class Layout, bool kAligned, class ChromaSrc>
-void RowPair(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t* d0, uint8_t* d1,
+void PairRow(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t* d0, uint8_t* d1,
              int pairs, uint8_t alphaByte) {
   constexpr ptrdiff_t bpp = Layout::kBytesPerPixel;  // offsets in ptrdiff_t: no int overflow
   const __m128i alpha = _mm_set1_epi8(static_cast<char>(alphaByte));
@@ -219,8 +219,8 @@ void RowPair(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
   for (; j + 8 <= vec; j += 8) {
     __m128i cb, cr;
     ch.Load8(j, cb, cr);
-    const __m128i l0 = dec::Load16B<kAligned>(y0 + 2 * j);
-    const __m128i l1 = dec::Load16B<kAligned>(y1 + 2 * j);
+    const __m128i l0 = simd::Load16<kAligned>(y0 + 2 * j);
+    const __m128i l1 = simd::Load16<kAligned>(y1 + 2 * j);
     ConvertBlock8Pairs<V, Layout, kAligned>(l0, l1, cb, cr, alpha, d0 + 2 * bpp * j,
                                             d1 + 2 * bpp * j);
   }
@@ -231,8 +231,8 @@ void RowPair(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
     alignas(16) uint8_t o0[64], o1[64];
     __m128i cb, cr;
     ch.LoadPartial(j, n, cb, cr);
-    ConvertBlock8Pairs<V, Layout, true>(dec::LoadPartial16(y0 + 2 * j, static_cast<size_t>(2 * n)),
-                                        dec::LoadPartial16(y1 + 2 * j, static_cast<size_t>(2 * n)),
+    ConvertBlock8Pairs<V, Layout, true>(simd::LoadPartial(y0 + 2 * j, static_cast<size_t>(2 * n)),
+                                        simd::LoadPartial(y1 + 2 * j, static_cast<size_t>(2 * n)),
                                         cb, cr, alpha, o0, o1);
     std::memcpy(d0 + 2 * bpp * j, o0, static_cast<size_t>(2 * bpp * n));
     std::memcpy(d1 + 2 * bpp * j, o1, static_cast<size_t>(2 * bpp * n));
@@ -249,54 +249,34 @@ void RowPair(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
 // Walks the Q row pairs of a three-plane source: plane 0 luma, planes 1 and 2 chroma (Cb, Cr in
 // this order, or Cr, Cb when kCrFirst), one pitch per plane.
 template <class V, class S, Zone kZone, class Layout, bool kAligned, bool kCrFirst>
-void RowPairs3Planes(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst, int dstPitch,
-                     int pairs, int rowPairs, uint8_t alpha) {
+void ThreePlaneDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
+                      int dstPitch, int pairs, int rowPairs, uint8_t alpha) {
   const int cbPlane = kCrFirst ? 2 : 1, crPlane = kCrFirst ? 1 : 2;
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * srcPitch[0];
+    const uint8_t* y0 = RowAt(src[0], 2 * i, srcPitch[0]);
     const uint8_t* y1 = y0 + srcPitch[0];
     const PlanarChroma ch{src[cbPlane] + static_cast<ptrdiff_t>(i) * srcPitch[cbPlane],
                           src[crPlane] + static_cast<ptrdiff_t>(i) * srcPitch[crPlane]};
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
-    RowPair<V, S, kZone, Layout, kAligned>(y0, y1, ch, d0, d1, pairs, alpha);
+    PairRow<V, S, kZone, Layout, kAligned>(y0, y1, ch, d0, d1, pairs, alpha);
   }
 }
 
 // Walks the Q row pairs of a two-plane source (luma plane, interleaved chroma plane).
 template <class V, class Layout, bool kCbFirst>
-void RowPairs2Planes(const uint8_t* srcLuma, int srcLumaPitch, const uint8_t* srcChroma,
-                     int srcChromaPitch, uint8_t* dst, int dstPitch, int pairs, int rowPairs,
-                     uint8_t alpha) {
+void TwoPlaneDriver(const uint8_t* srcLuma, int srcLumaPitch, const uint8_t* srcChroma,
+                    int srcChromaPitch, uint8_t* dst, int dstPitch, int pairs, int rowPairs,
+                    uint8_t alpha) {
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = srcLuma + static_cast<ptrdiff_t>(2 * i) * srcLumaPitch;
+    const uint8_t* y0 = RowAt(srcLuma, 2 * i, srcLumaPitch);
     const uint8_t* y1 = y0 + srcLumaPitch;
-    const InterleavedChroma<kCbFirst> ch{srcChroma + static_cast<ptrdiff_t>(i) * srcChromaPitch};
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    const InterleavedChroma<kCbFirst> ch{RowAt(srcChroma, i, srcChromaPitch)};
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
-    RowPair<V, NoScalar, Zone::AllPairs, Layout, false>(y0, y1, ch, d0, d1, pairs, alpha);
+    PairRow<V, NoScalar, Zone::AllPairs, Layout, false>(y0, y1, ch, d0, d1, pairs, alpha);
   }
 }
-
-// Argument checks shared by the three-plane region decoders: pointers, size, plane pointers,
-// then the pitch array.
-inline MoxResult Check3Planes(const uint8_t* const src[3], const int srcPitch[3], const void* dst,
-                              MoxImageSize size, int minSize = 1) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < minSize || size.height < minSize) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
-  if (srcPitch == nullptr) return moxErrNullPointer;
-  return moxOk;
-}
-
-// Result of a 4:2:0 decoder after the work: odd width or height reports the unconverted
-// last column or row.
-inline MoxResult SizeResult(int width, int height) {
-  return ((width | height) & 1) ? moxWarnSizeNotMultiple : moxOk;
-}
-
-inline bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15u) == 0; }
-inline bool AlignedPitch16(int pitch) { return (pitch % 16) == 0; }
 
 }  // namespace dec420
 }  // namespace mox

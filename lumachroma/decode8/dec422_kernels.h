@@ -1,7 +1,7 @@
 // Building blocks of the 4:2:2 decoders (packed YCbCr / YCrCb / YUV / CbYCr and three-plane
 // sources to interleaved or planar 8-bit RGB): the scalar formulas as pixels, the named vector
 // forms bound to their coefficient sets, source readers, block and row drivers. The vector forms
-// and the destination writers are the shared ones of dec_simd.h. Everything here is internal.
+// and the destination writers are the shared ones of dec_forms.h. Everything here is internal.
 //
 // Vector lanes hold raw bytes 0..255 (luma and the chroma that applies to each pixel, already
 // repeated over both pixels of a pair); each form does its own scaling, so that one signed
@@ -20,12 +20,12 @@
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
 #include "lumachroma/decode8/dec422_geometry.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec_forms.h"
 
 namespace mox {
 namespace dec422 {
 
-// ---- scalar formulas (32-bit, clamped through the shared table) -------------------------------
+// ---- scalar formulas (32-bit, clamped through the shared table) ---------------------------------
 
 struct Px {
   int r, g, b;
@@ -43,7 +43,7 @@ inline Px ScalarRawQ16(int y, int cb, int cr) {
           Clip((yt + k.e * cb - o.b) >> 16)};
 }
 
-// The shared scalar form (see dec_simd.h) with the result as a pixel: (Y - 16) * a, chroma
+// The shared scalar form (see dec_forms.h) with the result as a pixel: (Y - 16) * a, chroma
 // centred at 128, s fraction bits, `round` adds half a unit before the shift; sets without a
 // luma offset take Y << s (weight exactly 1).
 template <int kShift, bool kRound, bool kLumaOffset>
@@ -53,14 +53,14 @@ inline Px ScalarForm(const DecCoeff& k, int y, int cb, int cr) {
   return {r, g, b};
 }
 
-// ---- vector lanes ------------------------------------------------------------------------------
+// ---- vector lanes -------------------------------------------------------------------------------
 
 // Eight pixels in 16-bit lanes (luma, and the Cb / U and Cr / V that apply to each pixel), and
 // the three channel sums before narrowing: the shared decoder vector types.
 using dec::Lanes;
 using dec::Rgb16;
 
-// ---- sources -----------------------------------------------------------------------------------
+// ---- sources ------------------------------------------------------------------------------------
 
 // Packed 4:2:2 row: pair k is Y(2k), C1(k), Y(2k+1), C2(k) at bytes 4k..4k+3 (kLumaFirst), or
 // C1(k), Y(2k), C2(k), Y(2k+1) (chroma first, the CbYCr order). kC1IsCb: the first chroma byte
@@ -82,14 +82,12 @@ struct PackedSrc {
     return kC1IsCb ? Lanes{y, c1, c2} : Lanes{y, c2, c1};
   }
   // Pixels x..x+7 (x even, x + 8 <= width).
-  Lanes Load8(ptrdiff_t x) const { return Split(dec::Load16B<kAligned>(row + 2 * x)); }
+  Lanes Load8(ptrdiff_t x) const { return Split(simd::Load16<kAligned>(row + 2 * x)); }
   // Pixels x..x+3 (x even, x + 4 <= width); the upper four lanes are zero.
-  Lanes Load4(ptrdiff_t x) const {
-    return Split(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 2 * x)));
-  }
+  Lanes Load4(ptrdiff_t x) const { return Split(simd::Load8(row + 2 * x)); }
   // n pixels (n even, 0 < n < 8) from x; the other lanes are zero.
   Lanes LoadPartial(ptrdiff_t x, int n) const {
-    return Split(dec::LoadPartial16(row + 2 * x, size_t(2 * n)));
+    return Split(simd::LoadPartial(row + 2 * x, size_t(2 * n)));
   }
   int Y(ptrdiff_t x) const { return row[2 * x + kY]; }
   // Chroma of the pixel pair starting at x (x even, x + 2 <= width).
@@ -117,7 +115,7 @@ struct PlanarSrc {
   // Row `row` of the planes p with the pitches of luma, first and second chroma.
   static PlanarSrc At(const uint8_t* const p[3], int row, ptrdiff_t py, ptrdiff_t pu,
                       ptrdiff_t pv) {
-    return {dec::RowAt(p[0], row, py), dec::RowAt(p[1], row, pu), dec::RowAt(p[2], row, pv)};
+    return {RowAt(p[0], row, py), RowAt(p[1], row, pu), RowAt(p[2], row, pv)};
   }
   static PlanarSrc At(const uint8_t* const p[3], int row, const int pitch[3]) {
     return At(p, row, pitch[0], pitch[1], pitch[2]);
@@ -126,30 +124,25 @@ struct PlanarSrc {
   static __m128i Dup(__m128i c) {  // bytes c0 c1 c2 c3 ... -> 16-bit lanes c0 c0 c1 c1 ...
     return _mm_unpacklo_epi8(_mm_unpacklo_epi8(c, c), _mm_setzero_si128());
   }
-  static __m128i Load32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-  }
   Lanes Load8(ptrdiff_t x) const {
-    const __m128i yy = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + x));
-    return {_mm_unpacklo_epi8(yy, _mm_setzero_si128()), Dup(Load32(cb + x / 2)),
-            Dup(Load32(cr + x / 2))};
+    const __m128i yy = simd::Load8(y + x);
+    return {_mm_unpacklo_epi8(yy, _mm_setzero_si128()), Dup(simd::Load4(cb + x / 2)),
+            Dup(simd::Load4(cr + x / 2))};
   }
   // Sixteen pixels from x with an aligned luma load (y + x a multiple of 16).
   void Load16Aligned(ptrdiff_t x, Lanes& lo, Lanes& hi) const {
-    const __m128i yy = _mm_load_si128(reinterpret_cast<const __m128i*>(y + x));
-    const __m128i u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2));
-    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2));
+    const __m128i yy = simd::Load16<true>(y + x);
+    const __m128i u = simd::Load8(cb + x / 2);
+    const __m128i v = simd::Load8(cr + x / 2);
     const __m128i z = _mm_setzero_si128();
     const __m128i uu = _mm_unpacklo_epi8(u, u), vv = _mm_unpacklo_epi8(v, v);
     lo = {_mm_unpacklo_epi8(yy, z), _mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z)};
     hi = {_mm_unpackhi_epi8(yy, z), _mm_unpackhi_epi8(uu, z), _mm_unpackhi_epi8(vv, z)};
   }
   Lanes LoadPartial(ptrdiff_t x, int n) const {
-    return {_mm_unpacklo_epi8(dec::LoadPartial16(y + x, size_t(n)), _mm_setzero_si128()),
-            Dup(dec::LoadPartial16(cb + x / 2, size_t(n / 2))),
-            Dup(dec::LoadPartial16(cr + x / 2, size_t(n / 2)))};
+    return {_mm_unpacklo_epi8(simd::LoadPartial(y + x, size_t(n)), _mm_setzero_si128()),
+            Dup(simd::LoadPartial(cb + x / 2, size_t(n / 2))),
+            Dup(simd::LoadPartial(cr + x / 2, size_t(n / 2)))};
   }
   Lanes Load4(ptrdiff_t x) const { return LoadPartial(x, 4); }
   int Y(ptrdiff_t x) const { return y[x]; }
@@ -160,9 +153,9 @@ struct PlanarSrc {
   void LastChroma(ptrdiff_t x, int& u, int& v) const { PairChroma(x, u, v); }
 };
 
-// ---- destinations ------------------------------------------------------------------------------
+// ---- destinations -------------------------------------------------------------------------------
 
-// The shared destination accessors (dec_simd.h) in this family's channel-order convention.
+// The shared destination accessors (dec_forms.h) in this family's channel-order convention.
 // Three bytes per pixel; kRgb: R, G, B order, else B, G, R; kAligned: aligned 16-pixel stores.
 template <bool kRgb, bool kAligned = false>
 using C3Dst = dec::DstC3<!kRgb, kAligned>;
@@ -177,7 +170,7 @@ inline void Put(const Dst& d, ptrdiff_t x, const Px& v) {
   d.put(x, uint8_t(v.r), uint8_t(v.g), uint8_t(v.b));
 }
 
-// ---- block drivers -----------------------------------------------------------------------------
+// ---- block drivers ------------------------------------------------------------------------------
 
 using dec::Block16;
 using dec::Block8;
@@ -207,7 +200,7 @@ inline void ScalarTail(const F& f, const Src& s, const Dst& d, ptrdiff_t x, ptrd
   ScalarTail(f, f, s, d, x, width);
 }
 
-// ---- the YCbCr 601 forms of the 4:2:2 rows -----------------------------------------------------
+// ---- the YCbCr 601 forms of the 4:2:2 rows ------------------------------------------------------
 
 // A shared vector form with its coefficient vectors, built once per row.
 using dec::FormWith;
@@ -248,7 +241,7 @@ struct ScalarZ3 {
 // Packed row: pixels 0..8*floor(w/8)-1 in the Q12 raw-byte form (blocks of 16, then one of 8),
 // the remaining pairs and an odd last pixel in the rounded Q16 formula.
 template <bool kC1IsCb, class Dst>
-inline void RowRawQ12(const uint8_t* src, const Dst& d, ptrdiff_t w) {
+inline void RawQ12Row(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   const PackedSrc<kC1IsCb> s{src};
   const ptrdiff_t x = Blocks8(FormQ12Raw{}, s, d, 0, w & ~ptrdiff_t(7));
   ScalarTail(ScalarZ2{}, s, d, x, w);
@@ -258,7 +251,7 @@ inline void RowRawQ12(const uint8_t* src, const Dst& d, ptrdiff_t w) {
 // one of 4), the remaining pair and an odd last pixel in the Q16 raw-byte formula. A row of one
 // pixel is all scalar, its one chroma byte standing for both.
 template <bool kC1IsCb, class Dst>
-inline void RowQ13TruncAlt(const uint8_t* src, const Dst& d, ptrdiff_t w) {
+inline void Q13TruncAltRow(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   const PackedSrc<kC1IsCb> s{src};
   const FormQ13TruncAlt f;
   ptrdiff_t x = Blocks8(f, s, d, 0, w & ~ptrdiff_t(7));
@@ -269,34 +262,26 @@ inline void RowQ13TruncAlt(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Row walker: `row(y)` converts row y, top to bottom.
-template <class F>
-inline void ForRows(int height, const F& row) {
-  for (int y = 0; y < height; ++y) row(y);
-}
-using dec::RowAt;
-
 // Row drivers of the packed exports (YCbCr / YUV order when kC1IsCb, else YCrCb).
 // Every row in the Q12 raw-byte row kernel, to three bytes (kC4 false) or four bytes per pixel.
 template <bool kC1IsCb, bool kRgb, bool kC4>
-inline void PackedRowsRawQ12(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
-                             MoxImageSize size, uint8_t alpha) {
-  ForRows(size.height, [&](int y) {
+inline void PackedRawQ12Driver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                               MoxImageSize size, uint8_t alpha) {
+  ForEachRow(size.height, [&](int y) {
     if constexpr (kC4)
-      RowRawQ12<kC1IsCb>(RowAt(src, y, srcPitch), C4Dst<kRgb>{RowAt(dst, y, dstPitch), alpha},
+      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C4Dst<kRgb>{RowAt(dst, y, dstPitch), alpha},
                          size.width);
     else
-      RowRawQ12<kC1IsCb>(RowAt(src, y, srcPitch), C3Dst<kRgb>{RowAt(dst, y, dstPitch)},
-                         size.width);
+      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C3Dst<kRgb>{RowAt(dst, y, dstPitch)}, size.width);
   });
 }
 // Every row in the truncating Q13 alternate row kernel, to the planes R, G, B.
 template <bool kC1IsCb>
-inline void PackedRowsQ13TruncAltP3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                                    int dstPitch, MoxImageSize size) {
-  ForRows(size.height, [&](int y) {
+inline void PackedQ13TruncAltP3Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                                      int dstPitch, MoxImageSize size) {
+  ForEachRow(size.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, dstPitch);
-    RowQ13TruncAlt<kC1IsCb>(RowAt(src, y, srcPitch), d, size.width);
+    Q13TruncAltRow<kC1IsCb>(RowAt(src, y, srcPitch), d, size.width);
   });
 }
 

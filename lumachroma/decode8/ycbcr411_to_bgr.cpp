@@ -11,8 +11,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/checks.h"
 #include "frame/impl.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec_forms.h"
 
 namespace mox {
 namespace {
@@ -32,7 +33,7 @@ struct Src411 {
     const int8_t z = -128;
     const __m128i rep = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z);
     dec::Lanes l;
-    l.y = dec::LoadBytes8(y + x);
+    l.y = simd::Load8Lanes(y + x);
     l.u = _mm_shuffle_epi8(_mm_cvtsi32_si128(c0), rep);
     l.v = _mm_shuffle_epi8(_mm_cvtsi32_si128(c1), rep);
     return l;
@@ -61,7 +62,7 @@ struct Dst16 {
       w = _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 10),
                        _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(g, 3), 5), _mm_srli_epi16(b, 3)));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * x), w);
+    simd::Store16(p + 2 * x, w);
   }
   void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
     const uint16_t w = Pack(R, G, B);
@@ -77,7 +78,7 @@ inline void VecGroup(const Src411& s, const Dst& d, int x, int n, int g, const d
   alignas(16) uint8_t ybuf[8] = {};
   alignas(16) uint8_t dbuf[Dst::kStageBytes];
   std::memcpy(ybuf, s.y + x, n);
-  const dec::Lanes l{dec::LoadBytes8(ybuf), _mm_set1_epi16(s.cb[g]), _mm_set1_epi16(s.cr[g])};
+  const dec::Lanes l{simd::Load8Lanes(ybuf), _mm_set1_epi16(s.cb[g]), _mm_set1_epi16(s.cr[g])};
   const Dst td = d.stage(dbuf);
   td.store(0, Form::Run(l, vk));
   d.unstage(x, n, dbuf);
@@ -102,18 +103,18 @@ inline void ScalarTail(const Src411& s, const Dst& d, int x0, int w, int g, cons
   }
 }
 
-inline Src411 SrcRow(const Mox8u* const src[3], const int srcPitch[3], int y) {
-  return Src411{dec::RowAt(src[0], y, srcPitch[0]), dec::RowAt(src[1], y, srcPitch[1]),
-                dec::RowAt(src[2], y, srcPitch[2])};
+inline Src411 SrcAt(const Mox8u* const src[3], const int srcPitch[3], int y) {
+  return Src411{RowAt(src[0], y, srcPitch[0]), RowAt(src[1], y, srcPitch[1]),
+                RowAt(src[2], y, srcPitch[2])};
 }
 
 template <class Dst, class MakeDst>
-void YCbCr411ToBGRImage(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
-                        MakeDst makeDst) {
+void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
+                         MakeDst makeDst) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
   const int groupEnd = w & ~3, last = (w >> 2) - 1;
   for (int y = 0; y < h; ++y) {
-    const Src411 s = SrcRow(src, srcPitch, y);
+    const Src411 s = SrcAt(src, srcPitch, y);
     const Dst d = makeDst(y);
     VecGroups<dec::FormQ13RoundNeg>(s, d, w, vk);
     if ((w & 3) == 3) {
@@ -125,46 +126,36 @@ void YCbCr411ToBGRImage(const Mox8u* const src[3], const int srcPitch[3], int w,
 }
 
 template <bool k565>
-void YCbCr411ToBGR16Image(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
-                          int dstPitch, int w, int h) {
+void YCbCr411ToBGR16Driver(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
+                           int dstPitch, int w, int h) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   uint8_t* const base = reinterpret_cast<uint8_t*>(dst);
   for (int y = 0; y < h; ++y) {
-    const Src411 s = SrcRow(src, srcPitch, y);
-    const Dst16<k565> d{dec::RowAt(base, y, dstPitch)};
+    const Src411 s = SrcAt(src, srcPitch, y);
+    const Dst16<k565> d{RowAt(base, y, dstPitch)};
     VecGroups<dec::FormQ13RoundSub>(s, d, w, vk);
     ScalarTail(s, d, w & ~3, w, (w >> 2) - 1, CoeffYCbCr601::kQ16);
   }
 }
 
-void YCbCr411ToBGRImage_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
-                                int dstPitch, int w, int h) {
-  YCbCr411ToBGRImage<DstC3<true>>(src, srcPitch, w, h, [&](int y) {
-    return DstC3<true>{dec::RowAt(dst, y, dstPitch)};
+void YCbCr411ToBGRDriver_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                 int dstPitch, int w, int h) {
+  YCbCr411ToBGRDriver<DstC3<true>>(src, srcPitch, w, h,
+                                   [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
+}
+void YCbCr411ToBGRDriver_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                 int dstPitch, int w, int h, Mox8u alpha) {
+  YCbCr411ToBGRDriver<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
+    return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
   });
 }
-void YCbCr411ToBGRImage_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
-                                int dstPitch, int w, int h, Mox8u alpha) {
-  YCbCr411ToBGRImage<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
-    return DstC4<true>{dec::RowAt(dst, y, dstPitch), alpha};
-  });
+void YCbCr411ToBGR555Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
+                                       Mox16u* dst, int dstPitch, int w, int h) {
+  YCbCr411ToBGR16Driver<false>(src, srcPitch, dst, dstPitch, w, h);
 }
-void YCbCr411ToBGR555Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
-                                      Mox16u* dst, int dstPitch, int w, int h) {
-  YCbCr411ToBGR16Image<false>(src, srcPitch, dst, dstPitch, w, h);
-}
-void YCbCr411ToBGR565Image_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
-                                      Mox16u* dst, int dstPitch, int w, int h) {
-  YCbCr411ToBGR16Image<true>(src, srcPitch, dst, dstPitch, w, h);
-}
-
-// Checks shared by the four exports: pointers (the pitch array right after the plane
-// pointers), then width of at least 4, then height of at least 1.
-template <class D>
-MoxResult Check(const Mox8u* const src[3], const int srcPitch[3], D* dst, MoxImageSize s) {
-  if (!src || !dst || !src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
-  if (s.width < 4 || s.height < 1) return moxErrBadSize;
-  return moxOk;
+void YCbCr411ToBGR565Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
+                                       Mox16u* dst, int dstPitch, int w, int h) {
+  YCbCr411ToBGR16Driver<true>(src, srcPitch, dst, dstPitch, w, h);
 }
 
 }  // namespace
@@ -173,40 +164,43 @@ MoxResult Check(const Mox8u* const src[3], const int srcPitch[3], D* dst, MoxIma
 using namespace mox;
 
 MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* dst, int dstPitch,
-                                                MoxImageSize regionSize) {
-  const MoxResult r = Check(src, srcPitch, dst, regionSize);
-  if (r != moxOk) return r;
-  YCbCr411ToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  const MoxResult r = Check(src, srcPitch, dst, regionSize);
-  if (r != moxOk) return r;
-  YCbCr411ToBGRImage_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
-                             alpha);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                              alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR555_8u16u_P3C3R(const Mox8u* const src[3],
                                                       const int srcPitch[3], Mox16u* dst,
                                                       int dstPitch, MoxImageSize regionSize) {
-  const MoxResult r = Check(src, srcPitch, dst, regionSize);
-  if (r != moxOk) return r;
-  YCbCr411ToBGR555Image_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                   regionSize.height);
-  return (regionSize.width & 3) ? moxWarnSizeNotMultiple : moxOk;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGR555Driver_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                    regionSize.height);
+  return MultipleResult(regionSize, 4, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToBGR565_8u16u_P3C3R(const Mox8u* const src[3],
                                                       const int srcPitch[3], Mox16u* dst,
                                                       int dstPitch, MoxImageSize regionSize) {
-  const MoxResult r = Check(src, srcPitch, dst, regionSize);
-  if (r != moxOk) return r;
-  YCbCr411ToBGR565Image_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                   regionSize.height);
-  return (regionSize.width & 3) ? moxWarnSizeNotMultiple : moxOk;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 4, 1)))
+    return r;
+  YCbCr411ToBGR565Driver_8u16u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                    regionSize.height);
+  return MultipleResult(regionSize, 4, 1);
 }

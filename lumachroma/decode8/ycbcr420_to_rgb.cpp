@@ -10,6 +10,7 @@
 // moxiYCbCr420ToBGR_8u_P3C3R picks its vector form by alignment: when all three planes, the
 // destination and all four pitches are multiples of 16 it uses the truncating Q12 form
 // (aligned loads and stores), otherwise the rounded Q13 form; the two can differ by one unit.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec420_kernels.h"
 
@@ -41,16 +42,16 @@ using RGB3 = Interleaved<3, true>;
 using BGRA4 = Interleaved<4, false>;
 
 // Row-pair drivers of the two 709 exports.
-void YCbCr420ToBGRRowPairs_709CSC_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3],
-                                          uint8_t* dst, int dstPitch, int pairs, int rowPairs) {
-  RowPairs3Planes<VecQ13NegCSC, ScalarCSC, Zone::Quads, BGR3, false, false>(
+void YCbCr420ToBGRDriver_709CSC_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3],
+                                        uint8_t* dst, int dstPitch, int pairs, int rowPairs) {
+  ThreePlaneDriver<VecQ13NegCSC, ScalarCSC, Zone::Quads, BGR3, false, false>(
       src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
 }
 
-void YCbCr420ToBGRRowPairs_709HDTV_8u_P3C4(const uint8_t* const src[3], const int srcPitch[3],
-                                           uint8_t* dst, int dstPitch, int pairs, int rowPairs,
-                                           uint8_t alpha) {
-  RowPairs3Planes<VecQ13SubHDTV, ScalarHDTV, Zone::Quads, BGRA4, false, false>(
+void YCbCr420ToBGRDriver_709HDTV_8u_P3C4(const uint8_t* const src[3], const int srcPitch[3],
+                                         uint8_t* dst, int dstPitch, int pairs, int rowPairs,
+                                         uint8_t alpha) {
+  ThreePlaneDriver<VecQ13SubHDTV, ScalarHDTV, Zone::Quads, BGRA4, false, false>(
       src, srcPitch, dst, dstPitch, pairs, rowPairs, alpha);
 }
 
@@ -61,58 +62,61 @@ using namespace mox::dec420;
 
 MoxResult mox::impl::moxiYCbCr420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   const int pairs = regionSize.width / 2, rowPairs = regionSize.height / 2;
-  const bool aligned = Aligned16(src[0]) && Aligned16(src[1]) && Aligned16(src[2]) &&
-                       Aligned16(dst) && AlignedPitch16(srcPitch[0]) &&
-                       AlignedPitch16(srcPitch[1]) && AlignedPitch16(srcPitch[2]) &&
-                       AlignedPitch16(dstPitch);
+  const bool aligned = simd::AllAligned16(src[0], src[1], src[2], dst, srcPitch[0], srcPitch[1],
+                                          srcPitch[2], dstPitch);
   if (aligned)
-    RowPairs3Planes<mox::VecQ12Sub601, mox::Scalar601, Zone::Quads, mox::BGR3, true, false>(
+    ThreePlaneDriver<mox::VecQ12Sub601, mox::Scalar601, Zone::Quads, mox::BGR3, true, false>(
         src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
   else
-    RowPairs3Planes<mox::VecQ13Neg601, mox::Scalar601, Zone::Quads, mox::BGR3, false, false>(
+    ThreePlaneDriver<mox::VecQ13Neg601, mox::Scalar601, Zone::Quads, mox::BGR3, false, false>(
         src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
-  return SizeResult(regionSize.width, regionSize.height);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCbCr420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
-  RowPairs3Planes<mox::VecQ13Neg601, mox::Scalar601, Zone::Quads, mox::RGB3, false, false>(
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  ThreePlaneDriver<mox::VecQ13Neg601, mox::Scalar601, Zone::Quads, mox::RGB3, false, false>(
       src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, 0);
-  return SizeResult(regionSize.width, regionSize.height);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCbCr420ToBGR_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
-  RowPairs3Planes<mox::VecQ12Raw601, NoScalar, Zone::AllPairs, mox::BGRA4, false, false>(
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  ThreePlaneDriver<mox::VecQ12Raw601, NoScalar, Zone::AllPairs, mox::BGRA4, false, false>(
       src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, alpha);
-  return SizeResult(regionSize.width, regionSize.height);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCbCr420ToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3],
                                                        const int srcPitch[3], Mox8u* dst,
                                                        int dstPitch, MoxImageSize regionSize) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
-  mox::YCbCr420ToBGRRowPairs_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
-                                            regionSize.height / 2);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YCbCr420ToBGRDriver_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                          regionSize.height / 2);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCbCr420ToBGR_709HDTV_8u_P3C4R(const Mox8u* const src[3],
                                                         const int srcPitch[3], Mox8u* dst,
                                                         int dstPitch, MoxImageSize regionSize,
                                                         Mox8u alpha) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
-  mox::YCbCr420ToBGRRowPairs_709HDTV_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width / 2,
-                                             regionSize.height / 2, alpha);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YCbCr420ToBGRDriver_709HDTV_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                           regionSize.height / 2, alpha);
+  return MultipleResult(regionSize, 2, 2);
 }

@@ -5,6 +5,7 @@
 // 2211): whole blocks of 8 pairs from the row start, then the rest of the row with the same
 // block arithmetic on a zero-padded copy, so a pixel's bytes do not depend on its position.
 // Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec420_kernels.h"
 
@@ -22,11 +23,11 @@ using VecQ12Raw601 =
 template <class Layout>
 MoxResult YCbCr420P2(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma,
                      int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size, Mox8u alpha) {
-  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  RowPairs2Planes<VecQ12Raw601, Layout, true>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
-                                              dstPitch, size.width / 2, size.height / 2, alpha);
-  return SizeResult(size.width, size.height);
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(size, 1, 1)))
+    return r;
+  TwoPlaneDriver<VecQ12Raw601, Layout, true>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                             dstPitch, size.width / 2, size.height / 2, alpha);
+  return MultipleResult(size, 2, 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // set. Each export has its own zoning of a row into vector blocks and scalar pixels, and its
 // own fixed-point forms (see moxcc.h); the planar-to-RGB export also picks its vector form by
 // the alignment of the caller's buffers.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec422_kernels.h"
 
@@ -31,8 +32,7 @@ void YCbCr422ToBGRRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
 void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
   const PackedSrc<true> s{src};
   const C4Dst<false> d{dst, alpha};
-  const ptrdiff_t x =
-      Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
+  const ptrdiff_t x = Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
@@ -47,7 +47,7 @@ void YCbCr422ToBGRRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
 // Planar to RGB, aligned buffers: blocks of 16 with aligned luma loads and destination stores,
 // then one block of 8, in the truncating Q12 form with Q12 set 1; the rest in the truncating
 // Q16 formula with the minus-two values.
-void YCbCr422ToRGBRowAligned_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
+void YCbCr422ToRGBAlignedRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   const C3Dst<true, true> d{dst};
   const FormQ12Trunc f{CoeffYCbCr601::kQ12Set1};
   const ptrdiff_t end = w & ~ptrdiff_t(7);
@@ -73,8 +73,6 @@ void YCbCr422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   ScalarTail(ScalarZ3{}, s, d, x, w);
 }
 
-bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
-
 }  // namespace
 }  // namespace mox
 
@@ -83,9 +81,8 @@ using namespace mox::dec422;
 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
-  ForRows(regionSize.height, [&](int y) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 1))) return r;
+  ForEachRow(regionSize.height, [&](int y) {
     YCbCr422ToBGRRow_8u_C2C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width);
   });
   return moxOk;
@@ -94,9 +91,8 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C3R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
-  ForRows(regionSize.height, [&](int y) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 1))) return r;
+  ForEachRow(regionSize.height, [&](int y) {
     YCbCr422ToBGRRow_8u_C2C4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width,
                              alpha);
   });
@@ -106,9 +102,10 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   // Plane pointers are tested before the size here; the pitch array right after them.
-  if (!src || !src[0] || !dst || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
-  ForRows(regionSize.height, [&](int y) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), NullCheck(srcPitch),
+                                 SizeCheck(regionSize, 2, 1)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     YCbCr422ToBGRRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
   });
@@ -117,10 +114,9 @@ MoxResult mox::impl::moxiYCbCr422ToBGR_8u_P3C3R(const Mox8u* const src[3], const
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  ForRows(regionSize.height, [&](int y) {
-    RowQ13TruncAlt<true>(RowAt(src, y, srcPitch), C3Dst<true>{RowAt(dst, y, dstPitch)},
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  ForEachRow(regionSize.height, [&](int y) {
+    Q13TruncAltRow<true>(RowAt(src, y, srcPitch), C3Dst<true>{RowAt(dst, y, dstPitch)},
                          regionSize.width);
   });
   return moxOk;
@@ -129,34 +125,32 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  PackedRowsRawQ12<true, true, true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  PackedRawQ12Driver<true, true, true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
-  PackedRowsQ13TruncAltP3<true>(src, srcPitch, dst, dstPitch, regionSize);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
+  PackedQ13TruncAltP3Driver<true>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   // The vector form depends on the alignment of all four buffers and pitches, tested once.
-  const bool aligned = Aligned16(src[0]) && Aligned16(src[1]) && Aligned16(src[2]) &&
-                       Aligned16(dst) && (srcPitch[0] & 15) == 0 && (srcPitch[1] & 15) == 0 &&
-                       (srcPitch[2] & 15) == 0 && (dstPitch & 15) == 0;
-  ForRows(regionSize.height, [&](int y) {
+  const bool aligned = simd::AllAligned16(src[0], src[1], src[2], dst, srcPitch[0], srcPitch[1],
+                                          srcPitch[2], dstPitch);
+  ForEachRow(regionSize.height, [&](int y) {
     const PlanarSrc s = PlanarSrc::At(src, y, srcPitch);
     if (aligned)
-      YCbCr422ToRGBRowAligned_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
+      YCbCr422ToRGBAlignedRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
     else
       YCbCr422ToRGBRow_8u_P3C3(s, RowAt(dst, y, dstPitch), regionSize.width);
   });

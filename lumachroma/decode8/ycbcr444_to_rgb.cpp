@@ -11,8 +11,9 @@
 //   RGB P3    0..4*floor(w/4)-1: Q13 alternate truncating neg; rest Q16 rounded
 #include <cstddef>
 
+#include "common/checks.h"
 #include "frame/impl.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec_forms.h"
 
 namespace mox {
 namespace {
@@ -25,14 +26,10 @@ using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
 
-using dec::AnyNull3;
-using dec::BadSize;
-using dec::RowAt;
-
 // Whole-row vector form, planar source (the BGR image routines).
 template <class Form, class Dst, class MakeDst>
-void YCbCrToBGRImage(const Mox8u* const src[3], int srcPitch, int w, int h, const DecCoeff& k,
-                     MakeDst makeDst) {
+void YCbCrToBGRDriver(const Mox8u* const src[3], int srcPitch, int w, int h, const DecCoeff& k,
+                      MakeDst makeDst) {
   const dec::VecK vk = dec::MakeVecK(k);
   for (int y = 0; y < h; ++y) {
     const SrcP3 s = SrcP3::At(src, y, srcPitch);
@@ -42,40 +39,38 @@ void YCbCrToBGRImage(const Mox8u* const src[3], int srcPitch, int w, int h, cons
 }
 
 template <class Form>
-void BGRImageP3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
-                  const DecCoeff& k) {
-  YCbCrToBGRImage<Form, DstC3<true>>(src, srcPitch, w, h, k, [&](int y) {
-    return DstC3<true>{RowAt(dst, y, dstPitch)};
-  });
+void BGRDriverP3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
+                   const DecCoeff& k) {
+  YCbCrToBGRDriver<Form, DstC3<true>>(src, srcPitch, w, h, k,
+                                      [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
 }
 
 template <class Form>
-void BGRImageP3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
-                  const DecCoeff& k, Mox8u alpha) {
-  YCbCrToBGRImage<Form, DstC4<true>>(src, srcPitch, w, h, k, [&](int y) {
+void BGRDriverP3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
+                   const DecCoeff& k, Mox8u alpha) {
+  YCbCrToBGRDriver<Form, DstC4<true>>(src, srcPitch, w, h, k, [&](int y) {
     return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
   });
 }
 
 // Every pixel: rounded Q13, negated-constant G.
-void YCbCrToBGRImage_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
-                             int w, int h) {
-  BGRImageP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13);
+void YCbCrToBGRDriver_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
+                              int w, int h) {
+  BGRDriverP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13);
 }
-void YCbCrToBGRImage_709CSC_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                    int dstPitch, int w, int h) {
-  BGRImageP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13);
+void YCbCrToBGRDriver_709CSC_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                     int dstPitch, int w, int h) {
+  BGRDriverP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13);
 }
 // Every pixel: rounded Q13, subtracted-product G.
-void YCbCrToBGRImage_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
-                             int w, int h, Mox8u alpha) {
-  BGRImageP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13,
-                                     alpha);
+void YCbCrToBGRDriver_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
+                              int w, int h, Mox8u alpha) {
+  BGRDriverP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13,
+                                      alpha);
 }
-void YCbCrToBGRImage_709CSC_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                    int dstPitch, int w, int h, Mox8u alpha) {
-  BGRImageP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13,
-                                     alpha);
+void YCbCrToBGRDriver_709CSC_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                     int dstPitch, int w, int h, Mox8u alpha) {
+  BGRDriverP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13, alpha);
 }
 
 // Vector zone [0, vecEnd) then the scalar zone [vecEnd, w).
@@ -91,9 +86,11 @@ void YCbCrToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& v
   MixedRow<dec::FormQ13RoundNeg, false>(SrcC3{src}, DstC3<false>{dst}, w, w & ~3, vk,
                                         CoeffYCbCr601::kQ16);
 }
-void YCbCrToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
+void YCbCrToRGBDriver_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
+                            int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
-  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
+  for (int y = 0; y < h; ++y)
+    YCbCrToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
 }
 
 // Every pixel truncating Q16 main (blocks of 8 in the exact vector evaluation of the form, the
@@ -102,96 +99,100 @@ void YCbCrToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPit
 void YCbCrToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
   dec::Q16Range<CoeffYCbCr601::kQ16, true, false>(SrcAC4{src}, DstAC4<false>{dst}, 0, w);
 }
-void YCbCrToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
-  for (int y = 0; y < h; ++y) YCbCrToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
+void YCbCrToRGBDriver_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
+                             int dstPitch) {
+  for (int y = 0; y < h; ++y)
+    YCbCrToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
 // Planar rows: pixels 0..8*floor(w/8)-1 rounded Q13 main (negated-constant G to C3,
 // subtracted-product G to C4), the rest Q16 minus-two (truncating to C3, rounded to C4).
 void YCbCrToRGBRow_8u_P3C3(const Mox8u* yRow, const Mox8u* cbRow, const Mox8u* crRow, Mox8u* dst,
                            int w, const dec::VecK& vk) {
-  MixedRow<dec::FormQ13RoundNeg, false>(SrcP3{yRow, cbRow, crRow}, DstC3<false>{dst}, w, w & ~7,
-                                        vk, CoeffYCbCr601::kQ16MinusTwo);
+  MixedRow<dec::FormQ13RoundNeg, false>(SrcP3{yRow, cbRow, crRow}, DstC3<false>{dst}, w, w & ~7, vk,
+                                        CoeffYCbCr601::kQ16MinusTwo);
 }
 void YCbCrToRGBRow_8u_P3C4(const Mox8u* yRow, const Mox8u* cbRow, const Mox8u* crRow, Mox8u* dst,
                            int w, Mox8u alpha, const dec::VecK& vk) {
   MixedRow<dec::FormQ13RoundSub, true>(SrcP3{yRow, cbRow, crRow}, DstC4<false>{dst, alpha}, w,
                                        w & ~7, vk, CoeffYCbCr601::kQ16MinusTwo);
 }
-void YCbCrToRGBRows_8u_P3C3(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst, int w,
-                            int h, int srcPitch, int dstPitch) {
+void YCbCrToRGBDriver_8u_P3C3(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst,
+                              int w, int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   for (int y = 0; y < h; ++y)
     YCbCrToRGBRow_8u_P3C3(RowAt(yp, y, srcPitch), RowAt(cbp, y, srcPitch), RowAt(crp, y, srcPitch),
                           RowAt(dst, y, dstPitch), w, vk);
 }
-void YCbCrToRGBRows_8u_P3C4(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst, int w,
-                            int h, int srcPitch, int dstPitch, Mox8u alpha) {
+void YCbCrToRGBDriver_8u_P3C4(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst,
+                              int w, int h, int srcPitch, int dstPitch, Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   for (int y = 0; y < h; ++y)
     YCbCrToRGBRow_8u_P3C4(RowAt(yp, y, srcPitch), RowAt(cbp, y, srcPitch), RowAt(crp, y, srcPitch),
                           RowAt(dst, y, dstPitch), w, alpha, vk);
 }
 
-
 }  // namespace
 }  // namespace mox
 
 using namespace mox;
 
-// ---- BGR, planar source, whole row in one vector form ----------------------------------------
+// ---- BGR, planar source, whole row in one vector form -------------------------------------------
 
 MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YCbCrToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
+  YCbCrToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YCbCrToBGRImage_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height, alpha);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
+  YCbCrToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                           alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], int srcPitch,
                                                     Mox8u* dst, int dstPitch,
                                                     MoxImageSize regionSize) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YCbCrToBGRImage_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                 regionSize.height);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
+  YCbCrToBGRDriver_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
+                                  regionSize.height);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], int srcPitch,
                                                     Mox8u* dst, int dstPitch,
                                                     MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst || AnyNull3(src)) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YCbCrToBGRImage_709CSC_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width,
-                                 regionSize.height, alpha);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
+  YCbCrToBGRDriver_709CSC_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                                  alpha);
   return moxOk;
 }
 
-// ---- RGB, interleaved source ------------------------------------------------------------------
+// ---- RGB, interleaved source --------------------------------------------------------------------
 
-MoxResult mox::impl::moxiYCbCrToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                           int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YCbCrToRGBRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+MoxResult mox::impl::moxiYCbCrToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  YCbCrToRGBDriver_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YCbCrToRGBRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  YCbCrToRGBDriver_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
@@ -199,30 +200,30 @@ MoxResult mox::impl::moxiYCbCrToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(src)) return moxErrNullPointer;
-  YCbCrToRGBRows_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
-                         srcPitch, dstPitch);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3)))
+    return r;
+  YCbCrToRGBDriver_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
+                           srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_P3C4R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(src)) return moxErrNullPointer;
-  YCbCrToRGBRows_8u_P3C4(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
-                         srcPitch, dstPitch, alpha);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3)))
+    return r;
+  YCbCrToRGBDriver_8u_P3C4(src[0], src[1], src[2], dst, regionSize.width, regionSize.height,
+                           srcPitch, dstPitch, alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                            Mox8u* const dst[3], int dstPitch,
                                            MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(dst) || AnyNull3(src)) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(dst, 3), PlanesCheck(src, 3)))
+    return r;
   const int w = regionSize.width;
   // Aligned and unaligned blocks compute the same lanes, so one 8-pixel block loop serves both.
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);

@@ -9,6 +9,7 @@
 //   samples j < 8*floor((P-1)/8) in the truncating Q12 vector form (601 Q12 set 1), every other
 //   pair in the truncating scalar form with 12 fraction bits and the same constants.
 // Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec420_kernels.h"
 
@@ -30,19 +31,19 @@ using BGRA4 = Interleaved<4, false>;
 using RGBA4 = Interleaved<4, true>;
 
 template <class Layout>
-void YCrCb420P2RowPairs(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma,
-                        int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
-                        Mox8u alpha) {
-  RowPairs2Planes<VecQ12Raw601Set2, Layout, false>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                   dst, dstPitch, size.width / 2, size.height / 2,
-                                                   alpha);
+void YCrCb420P2Driver(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma,
+                      int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
+                      Mox8u alpha) {
+  TwoPlaneDriver<VecQ12Raw601Set2, Layout, false>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                  dst, dstPitch, size.width / 2, size.height / 2,
+                                                  alpha);
 }
 
 // Sited chroma of the filter: 8 samples s[j..j+7] and their right neighbours give 16 values
 // s[j], mean(s[j], s[j+1]), s[j+1], ... (means rounded up), zero-extended to two 8-lane vectors.
 inline void SitedChroma16(const uint8_t* s, __m128i& lo, __m128i& hi) {
-  const __m128i cur = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
-  const __m128i next = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 1));
+  const __m128i cur = simd::Load8(s);
+  const __m128i next = simd::Load8(s + 1);
   const __m128i sited = _mm_unpacklo_epi8(cur, _mm_avg_epu8(cur, next));
   const __m128i z = _mm_setzero_si128();
   lo = _mm_unpacklo_epi8(sited, z);
@@ -52,7 +53,7 @@ inline void SitedChroma16(const uint8_t* s, __m128i& lo, __m128i& hi) {
 // One row pair of the filter. The vector part needs the sample after each block, so it covers
 // the blocks that end before the row's last sample.
 template <bool kAligned>
-void YCrCb420ToBGRRowPair_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const uint8_t* cr,
+void YCrCb420ToBGRPairRow_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const uint8_t* cr,
                                          const uint8_t* cb, uint8_t* d0, uint8_t* d1, int pairs,
                                          uint8_t alphaByte) {
   const __m128i alpha = _mm_set1_epi8(static_cast<char>(alphaByte));
@@ -65,11 +66,11 @@ void YCrCb420ToBGRRowPair_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, c
     __m128i lo[3], hi[3];
     VecQ12Sub601::ChromaTerms(cbLo, crLo, lo[0], lo[1], lo[2]);
     VecQ12Sub601::ChromaTerms(cbHi, crHi, hi[0], hi[1], hi[2]);
-    const __m128i l0 = dec::Load16B<kAligned>(y0 + 2 * j);
-    const __m128i l1 = dec::Load16B<kAligned>(y1 + 2 * j);
+    const __m128i l0 = simd::Load16<kAligned>(y0 + 2 * j);
+    const __m128i l1 = simd::Load16<kAligned>(y1 + 2 * j);
     const ptrdiff_t o = 8 * static_cast<ptrdiff_t>(j);
-    ConvertRow16<VecQ12Sub601, BGRA4, kAligned>(l0, lo, hi, alpha, d0 + o);
-    ConvertRow16<VecQ12Sub601, BGRA4, kAligned>(l1, lo, hi, alpha, d1 + o);
+    ConvertBlock16<VecQ12Sub601, BGRA4, kAligned>(l0, lo, hi, alpha, d0 + o);
+    ConvertBlock16<VecQ12Sub601, BGRA4, kAligned>(l1, lo, hi, alpha, d1 + o);
   }
   for (; j < pairs; ++j) {
     const int last = (j == pairs - 1);
@@ -82,24 +83,23 @@ void YCrCb420ToBGRRowPair_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, c
 }
 
 // The whole filtered region; nothing happens when the height is below 2.
-void YCrCb420ToBGRImage_Filter_8u_P3C4(const uint8_t* const src[3], const int srcPitch[3],
-                                       uint8_t* dst, int dstPitch, int width, int height,
-                                       uint8_t alpha) {
+void YCrCb420ToBGRDriver_Filter_8u_P3C4(const uint8_t* const src[3], const int srcPitch[3],
+                                        uint8_t* dst, int dstPitch, int width, int height,
+                                        uint8_t alpha) {
   if (height < 2) return;
   const int pairs = width / 2, rowPairs = height / 2;
-  const bool aligned = Aligned16(src[0]) && Aligned16(dst) && AlignedPitch16(srcPitch[0]) &&
-                       AlignedPitch16(dstPitch);
+  const bool aligned = simd::AllAligned16(src[0], dst, srcPitch[0], dstPitch);
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * srcPitch[0];
+    const uint8_t* y0 = RowAt(src[0], 2 * i, srcPitch[0]);
     const uint8_t* y1 = y0 + srcPitch[0];
-    const uint8_t* cr = src[1] + static_cast<ptrdiff_t>(i) * srcPitch[1];
-    const uint8_t* cb = src[2] + static_cast<ptrdiff_t>(i) * srcPitch[2];
-    uint8_t* d0 = dst + static_cast<ptrdiff_t>(2 * i) * dstPitch;
+    const uint8_t* cr = RowAt(src[1], i, srcPitch[1]);
+    const uint8_t* cb = RowAt(src[2], i, srcPitch[2]);
+    uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     if (aligned)
-      YCrCb420ToBGRRowPair_Filter_8u_P3C4<true>(y0, y1, cr, cb, d0, d1, pairs, alpha);
+      YCrCb420ToBGRPairRow_Filter_8u_P3C4<true>(y0, y1, cr, cb, d0, d1, pairs, alpha);
     else
-      YCrCb420ToBGRRowPair_Filter_8u_P3C4<false>(y0, y1, cr, cb, d0, d1, pairs, alpha);
+      YCrCb420ToBGRPairRow_Filter_8u_P3C4<false>(y0, y1, cr, cb, d0, d1, pairs, alpha);
   }
 }
 
@@ -111,21 +111,21 @@ using namespace mox::dec420;
 MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  mox::YCrCb420P2RowPairs<Interleaved<3, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                 dst, dstPitch, regionSize, 0);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1)))
+    return r;
+  mox::YCrCb420P2Driver<Interleaved<3, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                               dst, dstPitch, regionSize, 0);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  mox::YCrCb420P2RowPairs<Interleaved<3, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, regionSize, 0);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1)))
+    return r;
+  mox::YCrCb420P2Driver<Interleaved<3, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                              dstPitch, regionSize, 0);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 // The four-channel two-plane forms test the size before the pointers.
@@ -133,41 +133,43 @@ MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLum
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
-  mox::YCrCb420P2RowPairs<Interleaved<4, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                 dst, dstPitch, regionSize, alpha);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst)))
+    return r;
+  mox::YCrCb420P2Driver<Interleaved<4, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                               dst, dstPitch, regionSize, alpha);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (srcLuma == nullptr || srcChroma == nullptr || dst == nullptr) return moxErrNullPointer;
-  mox::YCrCb420P2RowPairs<Interleaved<4, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, regionSize, alpha);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst)))
+    return r;
+  mox::YCrCb420P2Driver<Interleaved<4, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                              dstPitch, regionSize, alpha);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P3C4R(const Mox8u* const src[3], const int srcPitch[3],
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
-  RowPairs3Planes<mox::VecQ13Sub601, mox::Scalar601, Zone::Quads, mox::RGBA4, false, true>(
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  ThreePlaneDriver<mox::VecQ13Sub601, mox::Scalar601, Zone::Quads, mox::RGBA4, false, true>(
       src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, alpha);
-  return SizeResult(regionSize.width, regionSize.height);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToBGR_Filter_8u_P3C4R(const Mox8u* const src[3],
                                                        const int srcPitch[3], Mox8u* dst,
                                                        int dstPitch, MoxImageSize regionSize,
                                                        Mox8u alpha) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
-  mox::YCrCb420ToBGRImage_Filter_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width,
-                                         regionSize.height, alpha);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YCrCb420ToBGRDriver_Filter_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width,
+                                          regionSize.height, alpha);
+  return MultipleResult(regionSize, 2, 2);
 }

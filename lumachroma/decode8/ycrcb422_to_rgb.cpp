@@ -1,6 +1,7 @@
 // Packed YCrCb 4:2:2 (Y0 Cr Y1 Cb) to 8-bit RGB / BGR with the BT.601 decoder set. The rows read
 // the chroma bytes at their YCrCb positions; an odd last pixel takes its own Cr byte and the Cb
 // byte of the previous pair, and a one-pixel row its Cr byte for both.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec422_kernels.h"
 
@@ -14,18 +15,16 @@ using namespace dec422;
 template <bool kRgb>
 MoxResult YCrCb422ToC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  PackedRowsRawQ12<false, kRgb, false>(src, srcPitch, dst, dstPitch, size, 0);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
+  PackedRawQ12Driver<false, kRgb, false>(src, srcPitch, dst, dstPitch, size, 0);
   return moxOk;
 }
 
 template <bool kRgb>
 MoxResult YCrCb422ToC4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
                        Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  PackedRowsRawQ12<false, kRgb, true>(src, srcPitch, dst, dstPitch, size, alpha);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
+  PackedRawQ12Driver<false, kRgb, true>(src, srcPitch, dst, dstPitch, size, alpha);
   return moxOk;
 }
 
@@ -61,9 +60,9 @@ MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
 // the rest in the Q16 raw-byte formula; R, G, B to planes 0, 1, 2.
 MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
-  PackedRowsQ13TruncAltP3<false>(src, srcPitch, dst, dstPitch, regionSize);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
+  PackedQ13TruncAltP3Driver<false>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }

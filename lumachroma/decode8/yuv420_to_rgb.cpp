@@ -9,6 +9,7 @@
 // - Planar RGB: every pixel in the truncating Q16 form (whole blocks of 8 pairs by an exact
 //   16-bit rewrite of it, the rest of the row by the scalar formula).
 // Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec420_kernels.h"
 
@@ -28,17 +29,17 @@ using RGB3 = Interleaved<3, true>;
 using RGBX4 = Interleaved<4, true>;
 
 // The whole BGR region, row pair by row pair.
-void YUV420ToBGRImage_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
-                              int dstPitch, int pairs, int rowPairs) {
-  RowPairs3Planes<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, false, false>(
+void YUV420ToBGRDriver_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
+                               int dstPitch, int pairs, int rowPairs) {
+  ThreePlaneDriver<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, false, false>(
       src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
 }
 
 // The RGB three-channel driver shared by the region and whole-image forms.
-void YUV420ToRGBRowPairs_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
-                                 int yPitch, int uPitch, int vPitch, int dstPitch) {
+void YUV420ToRGBDriver_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
+                               int yPitch, int uPitch, int vPitch, int dstPitch) {
   const int pitches[3] = {yPitch, uPitch, vPitch};
-  RowPairs3Planes<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, false, false>(
+  ThreePlaneDriver<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, false, false>(
       src, pitches, dst, dstPitch, pairs, rowPairs, 0);
 }
 
@@ -63,7 +64,7 @@ inline void TruncQ16ChromaTerms(__m128i u8, __m128i v8, __m128i& tr, __m128i& tg
 // One row pair to three planes; the second row of each plane is one pitch further. Blocks of 8
 // pairs go through the exact vector rewrite above, the remaining pairs through the scalar form;
 // both give the truncating Q16 form's bytes.
-void YUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
+void YUV420ToRGBPairRow_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                               const uint8_t* v, uint8_t* r, uint8_t* g, uint8_t* b, int dstPitch,
                               int pairs) {
   const __m128i z = _mm_setzero_si128();
@@ -71,18 +72,18 @@ void YUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_
   int j = 0;
   for (; j + 8 <= pairs; j += 8) {
     __m128i t[3];
-    const __m128i uu = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + j));
-    const __m128i vv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + j));
+    const __m128i uu = simd::Load8(u + j);
+    const __m128i vv = simd::Load8(v + j);
     TruncQ16ChromaTerms(_mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z), t[0], t[1], t[2]);
     const uint8_t* ys[2] = {y0 + 2 * j, y1 + 2 * j};
     uint8_t* planes[3] = {r + 2 * j, g + 2 * j, b + 2 * j};
     for (int row = 0; row < 2; ++row) {
-      const __m128i yy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys[row]));
+      const __m128i yy = simd::Load16(ys[row]);
       const __m128i ylo = _mm_unpacklo_epi8(yy, z), yhi = _mm_unpackhi_epi8(yy, z);
       for (int c = 0; c < 3; ++c) {
         const __m128i out = _mm_packus_epi16(_mm_add_epi16(ylo, _mm_unpacklo_epi16(t[c], t[c])),
                                              _mm_add_epi16(yhi, _mm_unpackhi_epi16(t[c], t[c])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[c] + row * next), out);
+        simd::Store16(planes[c] + row * next, out);
       }
     }
   }
@@ -97,23 +98,14 @@ void YUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_
   }
 }
 
-void YUV420ToRGBRowPairs_8u_P3(const uint8_t* const src[3], uint8_t* const dst[3], int pairs,
-                               int rowPairs, int yPitch, int uPitch, int vPitch, int dstPitch) {
+void YUV420ToRGBDriver_8u_P3(const uint8_t* const src[3], uint8_t* const dst[3], int pairs,
+                             int rowPairs, int yPitch, int uPitch, int vPitch, int dstPitch) {
   for (int i = 0; i < rowPairs; ++i) {
-    const uint8_t* y0 = src[0] + static_cast<ptrdiff_t>(2 * i) * yPitch;
+    const uint8_t* y0 = RowAt(src[0], 2 * i, yPitch);
     const ptrdiff_t d = static_cast<ptrdiff_t>(2 * i) * dstPitch;
-    YUV420ToRGBRowPair_8u_P3(y0, y0 + yPitch, src[1] + static_cast<ptrdiff_t>(i) * uPitch,
-                             src[2] + static_cast<ptrdiff_t>(i) * vPitch, dst[0] + d, dst[1] + d,
-                             dst[2] + d, dstPitch, pairs);
+    YUV420ToRGBPairRow_8u_P3(y0, y0 + yPitch, RowAt(src[1], i, uPitch), RowAt(src[2], i, vPitch),
+                             dst[0] + d, dst[1] + d, dst[2] + d, dstPitch, pairs);
   }
-}
-
-MoxResult CheckPlanarDst(const Mox8u* const src[3], Mox8u* const dst[3], MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
-  return moxOk;
 }
 
 }  // namespace
@@ -124,59 +116,63 @@ using namespace mox::dec420;
 MoxResult mox::impl::moxiYUV420ToBGR_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   // This form needs at least one whole 2x2 block.
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize, 2);
-  if (check != moxOk) return check;
-  mox::YUV420ToBGRImage_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
-                                regionSize.height / 2);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 2, 2),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YUV420ToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                 regionSize.height / 2);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
-  mox::YUV420ToRGBRowPairs_8u_P3C3(src, dst, regionSize.width / 2, regionSize.height / 2,
-                                   srcPitch[0], srcPitch[1], srcPitch[2], dstPitch);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YUV420ToRGBDriver_8u_P3C3(src, dst, regionSize.width / 2, regionSize.height / 2, srcPitch[0],
+                                 srcPitch[1], srcPitch[2], dstPitch);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
                                              MoxImageSize imageSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (imageSize.width < 1 || imageSize.height < 1) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(src, 3)))
+    return r;
   const int w = imageSize.width;
-  mox::YUV420ToRGBRowPairs_8u_P3C3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, 3 * w);
-  return SizeResult(imageSize.width, imageSize.height);
+  mox::YUV420ToRGBDriver_8u_P3C3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, 3 * w);
+  return MultipleResult(imageSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  const MoxResult check = Check3Planes(src, srcPitch, dst, regionSize);
-  if (check != moxOk) return check;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
   // The fourth byte of every written pixel is set to 0.
-  RowPairs3Planes<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4, false,
-                  false>(src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2,
-                         0);
-  return SizeResult(regionSize.width, regionSize.height);
+  ThreePlaneDriver<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4, false,
+                   false>(src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2,
+                          0);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], int dstPitch,
                                             MoxImageSize regionSize) {
-  MoxResult check = mox::CheckPlanarDst(src, dst, regionSize);
-  if (check == moxOk && srcPitch == nullptr) check = moxErrNullPointer;
-  if (check != moxOk) return check;
-  mox::YUV420ToRGBRowPairs_8u_P3(src, dst, regionSize.width / 2, regionSize.height / 2, srcPitch[0],
-                                 srcPitch[1], srcPitch[2], dstPitch);
-  return SizeResult(regionSize.width, regionSize.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(srcPitch)))
+    return r;
+  mox::YUV420ToRGBDriver_8u_P3(src, dst, regionSize.width / 2, regionSize.height / 2, srcPitch[0],
+                               srcPitch[1], srcPitch[2], dstPitch);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                            MoxImageSize imageSize) {
-  const MoxResult check = mox::CheckPlanarDst(src, dst, imageSize);
-  if (check != moxOk) return check;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3)))
+    return r;
   const int w = imageSize.width;
-  mox::YUV420ToRGBRowPairs_8u_P3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, w);
-  return SizeResult(imageSize.width, imageSize.height);
+  mox::YUV420ToRGBDriver_8u_P3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, w);
+  return MultipleResult(imageSize, 2, 2);
 }

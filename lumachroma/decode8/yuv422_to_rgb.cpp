@@ -1,6 +1,7 @@
 // YUV 4:2:2 (packed Y0 U Y1 V, or three planes) to 8-bit RGB with the YUV decoder set (luma
 // weight 1, no luma offset). The whole-image forms derive their pitches from the width and
 // convert an even-width image of at least 256 pixels as one continuous run.
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/decode8/dec422_kernels.h"
 
@@ -78,7 +79,6 @@ void YUV422ToRGBRow_8u_P3AC4(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
   ScalarTail(ScalarYT{}, s, d, x, c);
 }
 
-
 }  // namespace
 }  // namespace mox
 
@@ -87,17 +87,16 @@ using namespace mox::dec422;
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                               int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   if (regionSize.width == 1) {
     // One pixel per row, its U byte standing for V too, truncating.
-    ForRows(regionSize.height, [&](int y) {
+    ForEachRow(regionSize.height, [&](int y) {
       ScalarTail(ScalarYT{}, PackedSrc<true>{RowAt(src, y, srcPitch)},
                  C3Dst<true>{RowAt(dst, y, dstPitch)}, 0, 1);
     });
     return moxOk;
   }
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     YUV422ToRGBRow_8u_C2C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), regionSize.width);
   });
   return moxOk;
@@ -106,23 +105,21 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mo
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], int dstPitch,
                                             MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2] || !dst[0] || !dst[1] || !dst[2] || !srcPitch)
-    return moxErrNullPointer;
-  ForRows(regionSize.height, [&](int y) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(srcPitch)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, dstPitch);
-    YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, srcPitch), d,
-                         regionSize.width);
+    YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, srcPitch), d, regionSize.width);
   });
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                            MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2] || !dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3)))
+    return r;
   int64_t n;
   if (WholeImageRun(regionSize, n)) {
     const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
@@ -133,7 +130,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* con
     return moxOk;
   }
   const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, w);
     YUV422ToRGBRow_8u_P3(PlanarSrc::At(src, y, w, hw, hw), d, w);
   });
@@ -142,21 +139,21 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* con
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                               Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
-  ForRows(regionSize.height, [&](int y) {
-    YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, srcPitch),
-                           RowAt(dst, y, dstPitch), regionSize.width);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, srcPitch), RowAt(dst, y, dstPitch),
+                           regionSize.width);
   });
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* dst,
                                              MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3)))
+    return r;
   int64_t n;
   if (WholeImageRun(regionSize, n)) {
     const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
@@ -167,7 +164,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* d
     return moxOk;
   }
   const ptrdiff_t w = regionSize.width, hw = ChromaPitch422(regionSize.width);
-  ForRows(regionSize.height, [&](int y) {
+  ForEachRow(regionSize.height, [&](int y) {
     YUV422ToRGBRow_8u_P3C3(PlanarSrc::At(src, y, w, hw, hw), RowAt(dst, y, 3 * w), w);
   });
   return moxOk;
@@ -175,12 +172,12 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* d
 
 MoxResult mox::impl::moxiYUV422ToRGB_8u_P3AC4R(const Mox8u* const src[3], const int srcPitch[3],
                                                Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2] || !srcPitch) return moxErrNullPointer;
-  ForRows(regionSize.height, [&](int y) {
-    YUV422ToRGBRow_8u_P3AC4(PlanarSrc::At(src, y, srcPitch),
-                            RowAt(dst, y, dstPitch), regionSize.width);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), NullCheck(srcPitch)))
+    return r;
+  ForEachRow(regionSize.height, [&](int y) {
+    YUV422ToRGBRow_8u_P3AC4(PlanarSrc::At(src, y, srcPitch), RowAt(dst, y, dstPitch),
+                            regionSize.width);
   });
   return moxOk;
 }

@@ -9,8 +9,9 @@
 //   P3     whole row: Q16 alternate truncating (exact in vector lanes, blocks of 8)
 #include <cstddef>
 
+#include "common/checks.h"
 #include "frame/impl.h"
-#include "lumachroma/decode8/dec_simd.h"
+#include "lumachroma/decode8/dec_forms.h"
 
 namespace mox {
 namespace {
@@ -23,10 +24,6 @@ using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
 
-using dec::AnyNull3;
-using dec::BadSize;
-using dec::RowAt;
-
 // The YUV sets have no luma offset.
 template <class Form, bool kRound, class Src, class Dst>
 inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::VecK& vk,
@@ -38,9 +35,10 @@ inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::V
 void YUVToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& vk) {
   MixedRow<dec::FormYuvInteger, true>(SrcC3{src}, DstC3<false>{dst}, w, w & ~7, vk, CoeffYUV::kQ16);
 }
-void YUVToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
+void YUVToRGBDriver_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ13Set3);
-  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
+  for (int y = 0; y < h; ++y)
+    YUVToRGBRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, vk);
 }
 
 // Every pixel rounded Q16 main (blocks of 8 in the exact vector evaluation of the form, the last
@@ -49,15 +47,16 @@ void YUVToRGBRows_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch
 void YUVToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
   dec::Q16Range<CoeffYUV::kQ16, false, true>(SrcAC4{src}, DstAC4<false>{dst}, 0, w);
 }
-void YUVToRGBRows_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
-  for (int y = 0; y < h; ++y) YUVToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
+void YUVToRGBDriver_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
+  for (int y = 0; y < h; ++y)
+    YUVToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
 // Pixels 0..8*floor(w/8)-1 rounded Q12 (luma Y*8, subtracted-product G), the rest rounded Q16
 // main. Blocks of 16 on 16-byte-aligned rows and blocks of 8 elsewhere compute the same lanes,
 // so one block loop serves every row.
-void YUVToRGBImage_8u_C3C4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
-                           Mox8u alpha) {
+void YUVToRGBDriver_8u_C3C4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
+                            Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ12);
   for (int y = 0; y < h; ++y)
     MixedRow<dec::FormQ12Y8RoundSub, true>(SrcC3{RowAt(src, y, srcPitch)},
@@ -67,13 +66,13 @@ void YUVToRGBImage_8u_C3C4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPi
 
 // Pixels 0..16*floor(w/16)-1 in the half-step vector form (set 2), the rest truncating Q16
 // alternate.
-void YUVToRGBRow_8u_P3C3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, Mox8u* dst,
-                         int w, const dec::VecK& vk) {
+void YUVToRGBRow_8u_P3C3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, Mox8u* dst, int w,
+                         const dec::VecK& vk) {
   MixedRow<dec::FormYuvHalfStep, false>(SrcP3{yRow, uRow, vRow}, DstC3<false>{dst}, w, w & ~15, vk,
                                         CoeffYUV::kQ16Alt);
 }
-void YUVToRGBRows_8u_P3C3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* dst, int w,
-                          int h, int srcPitch, int dstPitch) {
+void YUVToRGBDriver_8u_P3C3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* dst, int w,
+                            int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ13Set2);
   for (int y = 0; y < h; ++y)
     YUVToRGBRow_8u_P3C3(RowAt(yp, y, srcPitch), RowAt(up, y, srcPitch), RowAt(vp, y, srcPitch),
@@ -87,8 +86,8 @@ void YUVToRGBRow_8u_P3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, 
   dec::Q16Range<CoeffYUV::kQ16Alt, false, false>(SrcP3{yRow, uRow, vRow}, DstP3{rRow, gRow, bRow},
                                                  0, w);
 }
-void YUVToRGBRows_8u_P3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* rp, Mox8u* gp,
-                        Mox8u* bp, int w, int h, int srcPitch, int dstPitch) {
+void YUVToRGBDriver_8u_P3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* rp, Mox8u* gp,
+                          Mox8u* bp, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y)
     YUVToRGBRow_8u_P3(RowAt(yp, y, srcPitch), RowAt(up, y, srcPitch), RowAt(vp, y, srcPitch),
                       RowAt(rp, y, dstPitch), RowAt(gp, y, dstPitch), RowAt(bp, y, dstPitch), w);
@@ -99,37 +98,34 @@ void YUVToRGBRows_8u_P3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u
 
 using namespace mox;
 
-MoxResult mox::impl::moxiYUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YUVToRGBRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+MoxResult mox::impl::moxiYUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  YUVToRGBDriver_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiYUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                          int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YUVToRGBRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+MoxResult mox::impl::moxiYUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                          MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  YUVToRGBDriver_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiYUVToRGB_8u_C3C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                           int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  YUVToRGBImage_8u_C3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height, alpha);
+MoxResult mox::impl::moxiYUVToRGB_8u_C3C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize, Mox8u alpha) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  YUVToRGBDriver_8u_C3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height, alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(src)) return moxErrNullPointer;
-  YUVToRGBRows_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height, srcPitch,
-                       dstPitch);
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(src, 3)))
+    return r;
+  YUVToRGBDriver_8u_P3C3(src[0], src[1], src[2], dst, regionSize.width, regionSize.height, srcPitch,
+                         dstPitch);
   return moxOk;
 }
 
@@ -137,10 +133,10 @@ MoxResult mox::impl::moxiYUVToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPit
 MoxResult mox::impl::moxiYUVToRGB_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch,
                                          MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (BadSize(regionSize)) return moxErrBadSize;
-  if (AnyNull3(dst) || AnyNull3(src)) return moxErrNullPointer;
-  YUVToRGBRows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
-                     regionSize.height, srcPitch, dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(dst, 3), PlanesCheck(src, 3)))
+    return r;
+  YUVToRGBDriver_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
+                       regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }

@@ -15,15 +15,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/cbycr411_ssse3.h"
 #include "lumachroma/encode/enc_rows.h"
+#include "lumachroma/encode/luma_q15.h"
 
 namespace mox {
 namespace {
 
-using namespace cbycr411;
+using enc::LumaQ15Trunc;
+using simd::Store4;
 
 struct Planes411 {
   uint8_t* y;
@@ -120,7 +122,7 @@ inline void GroupTail(const uint8_t* src, const Planes411& out, int x0, int w) {
 }
 
 inline void Store411(const Planes411& out, int x, __m128i y, __m128i c) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.y + x), y);
+  simd::Store16(out.y + x, y);
   Store4(out.cb + x / 4, c);
   Store4(out.cr + x / 4, _mm_srli_si128(c, 4));
 }
@@ -130,7 +132,7 @@ void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
-    Split4x16<false>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x16<false>(src + ptrdiff_t(x) * 4, b, g, r);
     Block411Trunc(r, g, b, y, c);
     Store411(out, x, y, c);
   }
@@ -142,38 +144,37 @@ void BGRToYCbCr411Row_C3(const uint8_t* src, const Planes411& out, int w) {
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
-    Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
+    simd::Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
     Block411Round(r, g, b, y, c);
     Store411(out, x, y, c);
   }
   GroupTail<3>(src, out, x, w);
 }
 
-using Row411 = void (*)(const uint8_t*, const Planes411&, int);
+using RowFn411 = void (*)(const uint8_t*, const Planes411&, int);
 
-template <Row411 kRow>
-void BGRToYCbCr411Image(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                        const int dstPitch[3], int width, int height) {
+template <RowFn411 kRow>
+void BGRToYCbCr411Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                         const int dstPitch[3], int width, int height) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
                         [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
                           kRow(s, Planes411{y, cb, cr}, width);
                         });
 }
 
-constexpr auto BGRToYCbCr411Image_8u_AC4P3 = BGRToYCbCr411Image<BGRToYCbCr411Row_AC4>;
-constexpr auto BGRToYCbCr411Image_8u_C3P3 = BGRToYCbCr411Image<BGRToYCbCr411Row_C3>;
+constexpr auto BGRToYCbCr411Driver_8u_AC4P3 = BGRToYCbCr411Driver<BGRToYCbCr411Row_AC4>;
+constexpr auto BGRToYCbCr411Driver_8u_C3P3 = BGRToYCbCr411Driver<BGRToYCbCr411Row_C3>;
 
-using Image411 = void (*)(const uint8_t*, int, uint8_t* const*, const int*, int, int);
+using YCbCr411Driver = void (*)(const uint8_t*, int, uint8_t* const*, const int*, int, int);
 
-template <Image411 kImage>
+template <YCbCr411Driver kDriver>
 MoxResult Convert411(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  if (size.width < 4 || size.height < 1) return moxErrBadSize;
-  kImage(src, srcPitch, dst, dstPitch, size.width, size.height);
-  return (size.width & 3) != 0 ? moxWarnSizeNotMultiple : moxOk;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 4, 1)))
+    return r;
+  kDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
+  return MultipleResult(size, 4, 1);
 }
 
 }  // namespace
@@ -182,10 +183,10 @@ MoxResult Convert411(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const 
 MoxResult mox::impl::moxiBGRToYCbCr411_8u_AC4P3R(const Mox8u* src, int srcPitch,
                                                  Mox8u* const dst[3], const int dstPitch[3],
                                                  MoxImageSize regionSize) {
-  return Convert411<BGRToYCbCr411Image_8u_AC4P3>(src, srcPitch, dst, dstPitch, regionSize);
+  return Convert411<BGRToYCbCr411Driver_8u_AC4P3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr411_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 const int dstPitch[3], MoxImageSize regionSize) {
-  return Convert411<BGRToYCbCr411Image_8u_C3P3>(src, srcPitch, dst, dstPitch, regionSize);
+  return Convert411<BGRToYCbCr411Driver_8u_C3P3>(src, srcPitch, dst, dstPitch, regionSize);
 }

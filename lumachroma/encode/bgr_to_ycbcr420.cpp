@@ -10,6 +10,7 @@
 // the two chroma planes (pointer and pitch) exchanged.
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/encode/enc420_kernels.h"
 
@@ -20,42 +21,34 @@ using namespace enc420;
 
 // Three-plane routine: dst[0] = Y, dst[1] = Cb, dst[2] = Cr, each plane with its own pitch.
 template <class K, int Bpp>
-void BgrToYCbCr420P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                     const int dstPitch[3], int w, int h) {
-  Image<Trunc<K>, K, Bpp, false, false>(src, srcPitch, dst[0], dstPitch[0], dst[1], dstPitch[1],
-                                        dst[2], dstPitch[2], w, h, VecEndByWidth(w));
-}
-
-// Checks of the three-plane exports: null pointers (source, plane array, planes, pitch array),
-// then a width or height below 2.
-inline MoxResult CheckP3(const uint8_t* src, uint8_t* const dst[3], const int dstPitch[3],
-                         MoxImageSize size) {
-  if (src == nullptr || dst == nullptr || dst[0] == nullptr || dst[1] == nullptr ||
-      dst[2] == nullptr || dstPitch == nullptr)
-    return moxErrNullPointer;
-  if (size.width < 2 || size.height < 2) return moxErrBadSize;
-  return moxOk;
+void BgrToYCbCr420P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                     int w, int h) {
+  PairDriver420<Trunc<K>, K, Bpp, false, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
+                                                dstPitch[1], dst[2], dstPitch[2], w, h,
+                                                VecEndByWidth(w));
 }
 
 template <class K, int Bpp>
 MoxResult YCbCrP3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                   MoxImageSize size) {
-  const MoxResult r = CheckP3(src, dst, dstPitch, size);
-  if (r != moxOk) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 2)))
+    return r;
   BgrToYCbCr420P3<K, Bpp>(src, srcPitch, dst, dstPitch, size.width, size.height);
-  return SizeResult(size.width, size.height);
+  return MultipleResult(size, 2, 2);
 }
 
 // YCrCb: dst[1] receives Cr and dst[2] Cb, each with the pitch at its own index.
 template <class K, int Bpp>
 MoxResult YCrCbP3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                   MoxImageSize size) {
-  const MoxResult r = CheckP3(src, dst, dstPitch, size);
-  if (r != moxOk) return r;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 2)))
+    return r;
   uint8_t* const planes[3] = {dst[0], dst[2], dst[1]};
   const int pitches[3] = {dstPitch[0], dstPitch[2], dstPitch[1]};
   BgrToYCbCr420P3<K, Bpp>(src, srcPitch, planes, pitches, size.width, size.height);
-  return SizeResult(size.width, size.height);
+  return MultipleResult(size, 2, 2);
 }
 
 }  // namespace
@@ -71,29 +64,25 @@ MoxResult mox::impl::moxiBGRToYCbCr420_8u_AC4P3R(const Mox8u* src, int srcPitch,
   return YCbCrP3<Set601, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
-MoxResult mox::impl::moxiBGRToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize) {
+MoxResult mox::impl::moxiBGRToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                const int dstPitch[3], MoxImageSize regionSize) {
   return YCbCrP3<Set601, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_AC4P3R(const Mox8u* src, int srcPitch,
-                                                        Mox8u* const dst[3],
-                                                        const int dstPitch[3],
+                                                        Mox8u* const dst[3], const int dstPitch[3],
                                                         MoxImageSize regionSize) {
   return YCbCrP3<Set709CSC, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                       Mox8u* const dst[3],
-                                                       const int dstPitch[3],
+                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                        MoxImageSize regionSize) {
   return YCbCrP3<Set709CSC, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr420_709HDTV_8u_AC4P3R(const Mox8u* src, int srcPitch,
-                                                         Mox8u* const dst[3],
-                                                         const int dstPitch[3],
+                                                         Mox8u* const dst[3], const int dstPitch[3],
                                                          MoxImageSize regionSize) {
   return YCbCrP3<Set709HDTV, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
@@ -104,22 +93,19 @@ MoxResult mox::impl::moxiBGRToYCrCb420_8u_AC4P3R(const Mox8u* src, int srcPitch,
   return YCrCbP3<Set601, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
-MoxResult mox::impl::moxiBGRToYCrCb420_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize) {
+MoxResult mox::impl::moxiBGRToYCrCb420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                const int dstPitch[3], MoxImageSize regionSize) {
   return YCrCbP3<Set601, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCrCb420_709CSC_8u_AC4P3R(const Mox8u* src, int srcPitch,
-                                                        Mox8u* const dst[3],
-                                                        const int dstPitch[3],
+                                                        Mox8u* const dst[3], const int dstPitch[3],
                                                         MoxImageSize regionSize) {
   return YCrCbP3<Set709CSC, 4>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCrCb420_709CSC_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                       Mox8u* const dst[3],
-                                                       const int dstPitch[3],
+                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                        MoxImageSize regionSize) {
   return YCrCbP3<Set709CSC, 3>(src, srcPitch, dst, dstPitch, regionSize);
 }
@@ -130,11 +116,11 @@ MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_C3P2R(const Mox8u* src, int src
                                                        Mox8u* dstChroma, int dstChromaPitch,
                                                        MoxImageSize regionSize) {
   using namespace mox::enc420;
-  if (src == nullptr || dstLuma == nullptr || dstChroma == nullptr) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dstLuma, dstChroma), SizeCheck(regionSize, 2, 2)))
+    return r;
   const int w = regionSize.width, h = regionSize.height;
-  if (w < 2 || h < 2) return moxErrBadSize;
-  Image<Trunc<Set709CSC>, Set709CSC, 3, false, true>(src, srcPitch, dstLuma, dstLumaPitch,
-                                                     dstChroma, dstChromaPitch, nullptr, 0, w, h,
-                                                     VecEndByBlocks(w));
-  return SizeResult(w, h);
+  PairDriver420<Trunc<Set709CSC>, Set709CSC, 3, false, true>(src, srcPitch, dstLuma, dstLumaPitch,
+                                                             dstChroma, dstChromaPitch, nullptr, 0,
+                                                             w, h, VecEndByBlocks(w));
+  return MultipleResult(regionSize, 2, 2);
 }

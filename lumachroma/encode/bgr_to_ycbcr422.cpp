@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/encode/enc422_kernels.h"
 #include "lumachroma/encode/enc_rows.h"
@@ -16,47 +18,44 @@ namespace {
 using namespace enc422;
 
 template <class Src>
-void BGRToYCbCr422ImagePacked(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
-                              int width, int height) {
+void BGRToYCbCr422PackedDriver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                               int width, int height) {
   for (int y = 0; y < height; ++y)
-    YCbCr422Q15Row(Src{src + ptrdiff_t(y) * srcPitch}, PackedYCbCrRow{dst + ptrdiff_t(y) * dstPitch},
-                   width);
+    YCbCr422Q15Row(Src{RowAt(src, y, srcPitch)}, PackedYCbCrDst{RowAt(dst, y, dstPitch)}, width);
 }
 
 template <class Src>
-void BGRToYCbCr422ImagePlanar(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                              const int dstPitch[3], int width, int height) {
+void BGRToYCbCr422PlanarDriver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                               const int dstPitch[3], int width, int height) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
                         [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          YCbCr422Q15Row(Src{s}, PlanarYCbCrRow{y, cb, cr}, width);
+                          YCbCr422Q15Row(Src{s}, PlanarYCbCrDst{y, cb, cr}, width);
                         });
 }
 
 // The four image routines: one per source stride and output layout.
-constexpr auto BGRToYCbCr422Image_8u_C3C2 = BGRToYCbCr422ImagePacked<RowBGR>;
-constexpr auto BGRToYCbCr422Image_8u_AC4C2 = BGRToYCbCr422ImagePacked<RowBGRA>;
-constexpr auto BGRToYCbCr422Image_8u_C3P3 = BGRToYCbCr422ImagePlanar<RowBGR>;
-constexpr auto BGRToYCbCr422Image_8u_AC4P3 = BGRToYCbCr422ImagePlanar<RowBGRA>;
+constexpr auto BGRToYCbCr422Driver_8u_C3C2 = BGRToYCbCr422PackedDriver<SrcBGR>;
+constexpr auto BGRToYCbCr422Driver_8u_AC4C2 = BGRToYCbCr422PackedDriver<SrcBGRA>;
+constexpr auto BGRToYCbCr422Driver_8u_C3P3 = BGRToYCbCr422PlanarDriver<SrcBGR>;
+constexpr auto BGRToYCbCr422Driver_8u_AC4P3 = BGRToYCbCr422PlanarDriver<SrcBGRA>;
 
-using PackedImage = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
-using PlanarImage = void (*)(const uint8_t*, int, uint8_t* const*, const int*, int, int);
+using PackedDriver = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
+using PlanarDriver = void (*)(const uint8_t*, int, uint8_t* const*, const int*, int, int);
 
-template <PackedImage Image>
+template <PackedDriver kDriver>
 MoxResult ToPacked(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
-  Image(src, srcPitch, dst, dstPitch, size.width, size.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 2, 1))) return r;
+  kDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 
-template <PlanarImage Image>
+template <PlanarDriver kDriver>
 MoxResult ToPlanar(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                    MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
-  Image(src, srcPitch, dst, dstPitch, size.width, size.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 1)))
+    return r;
+  kDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 
@@ -64,21 +63,22 @@ MoxResult ToPlanar(const Mox8u* src, int srcPitch, Mox8u* const dst[3], const in
 }  // namespace mox
 
 MoxResult mox::impl::moxiBGRToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
-  return ToPacked<BGRToYCbCr422Image_8u_C3C2>(src, srcPitch, dst, dstPitch, regionSize);
+                                                int dstPitch, MoxImageSize regionSize) {
+  return ToPacked<BGRToYCbCr422Driver_8u_C3C2>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                  int dstPitch, MoxImageSize regionSize) {
-  return ToPacked<BGRToYCbCr422Image_8u_AC4C2>(src, srcPitch, dst, dstPitch, regionSize);
+                                                 int dstPitch, MoxImageSize regionSize) {
+  return ToPacked<BGRToYCbCr422Driver_8u_AC4C2>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                                 const int dstPitch[3], MoxImageSize regionSize) {
-  return ToPlanar<BGRToYCbCr422Image_8u_C3P3>(src, srcPitch, dst, dstPitch, regionSize);
+                                                const int dstPitch[3], MoxImageSize regionSize) {
+  return ToPlanar<BGRToYCbCr422Driver_8u_C3P3>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
-MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                                  const int dstPitch[3], MoxImageSize regionSize) {
-  return ToPlanar<BGRToYCbCr422Image_8u_AC4P3>(src, srcPitch, dst, dstPitch, regionSize);
+MoxResult mox::impl::moxiBGRToYCbCr422_8u_AC4P3R(const Mox8u* src, int srcPitch,
+                                                 Mox8u* const dst[3], const int dstPitch[3],
+                                                 MoxImageSize regionSize) {
+  return ToPlanar<BGRToYCbCr422Driver_8u_AC4P3>(src, srcPitch, dst, dstPitch, regionSize);
 }

@@ -28,15 +28,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/simd.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
 #include "moxcc.h"
 
 namespace mox {
 namespace enc420 {
 
-// ---- coefficient sets -----------------------------------------------------------------------
+// ---- coefficient sets ---------------------------------------------------------------------------
 
 // Each set: kY15 (vector luma factors), kYOff, kCbV / kCrV (signed vector chroma factors; the
 // vector form multiplies by their magnitudes), kCOff, kCShift, the scalar Q16 factors kY16,
@@ -81,11 +81,11 @@ struct Set709HDTV {
   static constexpr bool kClamp = true;
 };
 
-// ---- helpers --------------------------------------------------------------------------------
+// ---- helpers ------------------------------------------------------------------------------------
 
 using simd::Set16;
 using simd::Split16;  // sixteen pixels of one row split into their first, second and third byte
-using simd::StoreU16;
+using simd::Store16;
 
 // Sixteen pixels of both rows as R, G, B bytes; the source byte order is B, G, R (SrcRgb false)
 // or R, G, B (SrcRgb true), with an ignored fourth byte when Bpp is 4.
@@ -134,15 +134,15 @@ inline Out16 StepWith(const Rgb16x2& p) {
   return o;
 }
 
-// ---- truncating vector form -----------------------------------------------------------------
+// ---- truncating vector form ---------------------------------------------------------------------
 
 template <class K>
 struct Trunc {
   // Luma sum of eight pixels before the shift, from samples placed as v*256 (16-bit lanes); it
   // lies below 32768 for every set.
   static inline __m128i LumaSum8(__m128i r, __m128i g, __m128i b) {
-    __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(r, Set16(K::kY15.r)),
-                               _mm_mulhi_epu16(g, Set16(K::kY15.g)));
+    __m128i y =
+        _mm_adds_epu16(_mm_mulhi_epu16(r, Set16(K::kY15.r)), _mm_mulhi_epu16(g, Set16(K::kY15.g)));
     y = _mm_adds_epu16(y, _mm_mulhi_epu16(b, Set16(K::kY15.b)));
     return _mm_adds_epu16(y, Set16(K::kYOff));
   }
@@ -152,16 +152,16 @@ struct Trunc {
   // below 32768 and keeps the work off the shift units.
   static inline __m128i Luma16(__m128i r, __m128i g, __m128i b) {
     const __m128i hiMask = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-    const __m128i even =
-        LumaSum8(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 8), _mm_slli_epi16(b, 8));
-    const __m128i odd = LumaSum8(_mm_and_si128(r, hiMask), _mm_and_si128(g, hiMask),
-                                 _mm_and_si128(b, hiMask));
+    const __m128i even = LumaSum8(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 8), _mm_slli_epi16(b, 8));
+    const __m128i odd =
+        LumaSum8(_mm_and_si128(r, hiMask), _mm_and_si128(g, hiMask), _mm_and_si128(b, hiMask));
     return _mm_or_si128(_mm_mulhi_epu16(even, Set16(512)),
                         _mm_and_si128(_mm_add_epi16(odd, odd), hiMask));
   }
   // (P(pos, sPos) - (P(n1, s1) + P(n2, s2)) + cOff) >> cShift with sums placed as s*32.
   static inline __m128i Chroma(__m128i sPos, int pos, __m128i s1, int n1, __m128i s2, int n2) {
-    const __m128i neg = _mm_adds_epu16(_mm_mulhi_epu16(s1, Set16(n1)), _mm_mulhi_epu16(s2, Set16(n2)));
+    const __m128i neg =
+        _mm_adds_epu16(_mm_mulhi_epu16(s1, Set16(n1)), _mm_mulhi_epu16(s2, Set16(n2)));
     const __m128i d = _mm_sub_epi16(_mm_mulhi_epu16(sPos, Set16(pos)), neg);
     // The arithmetic right shift as a signed high product with 2^(16 - cShift): floor(d / 2^cShift)
     // for every 16-bit d, computed on the multiply units, which have room here.
@@ -183,7 +183,7 @@ struct Trunc {
   }
 };
 
-// ---- rounded vector form (BT.601, Q14) ------------------------------------------------------
+// ---- rounded vector form (BT.601, Q14) ----------------------------------------------------------
 
 // BytePlace picks how the samples reach their lanes (the same bytes either way): by byte
 // multiply-adds, which run on the multiply units (faster for four-byte pixels), or by masks and
@@ -244,7 +244,7 @@ struct Rounded601T {
 template <int Bpp>
 using Rounded601 = Rounded601T<Bpp == 4>;
 
-// ---- scalar Q16 form ------------------------------------------------------------------------
+// ---- scalar Q16 form ----------------------------------------------------------------------------
 
 template <class K>
 inline uint8_t ScalarOut(int32_t v) {
@@ -257,12 +257,12 @@ inline uint8_t ScalarLuma(int r, int g, int b) {
   return ScalarOut<K>((K::kY16.r * r + K::kY16.g * g + K::kY16.b * b + K::kY16Off) >> 16);
 }
 
-// ---- row pairs ------------------------------------------------------------------------------
+// ---- row pairs ----------------------------------------------------------------------------------
 
 // Bytes 0..7 of v to a and bytes 8..15 to b (two 8-byte stores, the second straight from the
 // high half without a byte shift).
 inline void StoreHalves(uint8_t* a, uint8_t* b, __m128i v) {
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(a), v);
+  simd::Store8(a, v);
   _mm_storeh_pi(reinterpret_cast<__m64*>(b), _mm_castsi128_ps(v));
 }
 
@@ -273,7 +273,7 @@ using PairDst = enc::RowPair420;
 template <bool P2>
 inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
   if (P2) {
-    StoreU16(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
+    Store16(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
   } else {
     StoreHalves(d.c1 + block, d.c2 + block, cbcr);
   }
@@ -282,14 +282,14 @@ inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
 // One row pair: pixels [0, vecEnd) by the vector form Form (vecEnd is even; its part beyond a
 // multiple of 16 is 4 or 8 pixels), blocks [vecEnd/2, pairEnd/2) by the scalar form of K.
 template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
-inline void RowPair(const PairDst& d, int vecEnd, int pairEnd) {
+inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
   const uint8_t* s0 = d.s0;
   const uint8_t* s1 = d.s1;
   int x = 0;
   for (; x + 16 <= vecEnd; x += 16) {
     const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(s0 + Bpp * x, s1 + Bpp * x));
-    StoreU16(d.y0 + x, o.y0);
-    StoreU16(d.y1 + x, o.y1);
+    Store16(d.y0 + x, o.y0);
+    Store16(d.y1 + x, o.y1);
     StoreChroma<P2>(d, x / 2, o.cbcr);
   }
   if (x < vecEnd) {
@@ -301,15 +301,15 @@ inline void RowPair(const PairDst& d, int vecEnd, int pairEnd) {
     std::memcpy(t1, s1 + Bpp * x, static_cast<size_t>(n * Bpp));
     const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(t0, t1));
     alignas(16) uint8_t y0[16], y1[16], c[16];
-    StoreU16(y0, o.y0);
-    StoreU16(y1, o.y1);
+    Store16(y0, o.y0);
+    Store16(y1, o.y1);
     std::memcpy(d.y0 + x, y0, static_cast<size_t>(n));
     std::memcpy(d.y1 + x, y1, static_cast<size_t>(n));
     if (P2) {
-      StoreU16(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
+      Store16(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
       std::memcpy(d.c1 + x, c, static_cast<size_t>(n));
     } else {
-      StoreU16(c, o.cbcr);
+      Store16(c, o.cbcr);
       std::memcpy(d.c1 + x / 2, c, static_cast<size_t>(n / 2));
       std::memcpy(d.c2 + x / 2, c + 8, static_cast<size_t>(n / 2));
     }
@@ -329,9 +329,11 @@ inline void RowPair(const PairDst& d, int vecEnd, int pairEnd) {
     const int32_t sg = a[1] + c[1] + b[1] + e[1];
     const int32_t sb = a[kB] + c[kB] + b[kB] + e[kB];
     const uint8_t cb = ScalarOut<K>(
-        (K::kCb16.r * sr + K::kCb16.g * sg + K::kCb16.b * sb + EncOffset::kQ18Chroma128Eighth) >> 18);
+        (K::kCb16.r * sr + K::kCb16.g * sg + K::kCb16.b * sb + EncOffset::kQ18Chroma128Eighth) >>
+        18);
     const uint8_t cr = ScalarOut<K>(
-        (K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + EncOffset::kQ18Chroma128Eighth) >> 18);
+        (K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + EncOffset::kQ18Chroma128Eighth) >>
+        18);
     if (P2) {
       d.c1[x] = cb;
       d.c1[x + 1] = cr;
@@ -354,17 +356,13 @@ inline int VecEndByBlocks(int w) {
 // Whole image: floor(h/2) row pairs. c1/c2 are the Cb/Cr planes (P3) or c1 the interleaved
 // chroma plane (P2, c2 unused).
 template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
-void Image(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1, int c1Pitch,
-           uint8_t* c2, int c2Pitch, int w, int h, int vecEnd) {
+void PairDriver420(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1,
+                   int c1Pitch, uint8_t* c2, int c2Pitch, int w, int h, int vecEnd) {
   const int pairEnd = w & ~1;
-  enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, c1, c1Pitch, P2 ? nullptr : c2,
-                      c2Pitch, h, [vecEnd, pairEnd](const PairDst& d) {
-                        RowPair<Form, K, Bpp, SrcRgb, P2>(d, vecEnd, pairEnd);
+  enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, c1, c1Pitch, P2 ? nullptr : c2, c2Pitch,
+                      h, [vecEnd, pairEnd](const PairDst& d) {
+                        PairRow<Form, K, Bpp, SrcRgb, P2>(d, vecEnd, pairEnd);
                       });
-}
-
-inline MoxResult SizeResult(int w, int h) {
-  return ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
 }
 
 }  // namespace enc420

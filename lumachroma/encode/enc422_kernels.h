@@ -10,28 +10,29 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/simd.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/enc_simd.h"
+#include "lumachroma/encode/luma_q15.h"
 
 namespace mox {
 namespace enc422 {
 
-// ---- loads, stores and channel gathers --------------------------------------------------------
+// ---- loads, stores and channel gathers ----------------------------------------------------------
 
 using simd::GatherChannel;  // channel of eight pixels as 16-bit lanes 0..255
-using simd::LoadL8;
-using simd::LoadU16;
+using simd::Load16;
+using simd::Load8;
 using simd::Set16;
+using simd::Store16;
 using simd::Store4;
 using simd::Store8;
-using simd::StoreU16;
 
-// ---- source rows ------------------------------------------------------------------------------
+// ---- source rows --------------------------------------------------------------------------------
 
 // One row of interleaved pixels of `Stride` bytes with R, G, B at byte offsets ROff, GOff, BOff
 // (a fourth byte, where present, is never used). Blocks read exactly their own pixels' bytes.
 template <int Stride, int ROff, int GOff, int BOff>
-struct InterleavedRow {
+struct InterleavedSrc {
   static_assert(Stride == 3 || Stride == 4, "three- or four-byte pixels");
   const uint8_t* p;
 
@@ -43,8 +44,8 @@ struct InterleavedRow {
   void Load8(ptrdiff_t x, __m128i& r, __m128i& g, __m128i& b) const {
     const uint8_t* s = p + Stride * x;
     __m128i v[2];
-    v[0] = LoadU16(s);
-    v[1] = Stride == 3 ? LoadL8(s + 16) : LoadU16(s + 16);
+    v[0] = simd::Load16(s);
+    v[1] = Stride == 3 ? simd::Load8(s + 16) : simd::Load16(s + 16);
     r = GatherChannel<Stride, ROff, 0>(v);
     g = GatherChannel<Stride, GOff, 0>(v);
     b = GatherChannel<Stride, BOff, 0>(v);
@@ -71,12 +72,12 @@ struct InterleavedRow {
   }
 };
 
-using RowRGB = InterleavedRow<3, 0, 1, 2>;
-using RowBGR = InterleavedRow<3, 2, 1, 0>;
-using RowBGRA = InterleavedRow<4, 2, 1, 0>;
+using SrcRGB = InterleavedSrc<3, 0, 1, 2>;
+using SrcBGR = InterleavedSrc<3, 2, 1, 0>;
+using SrcBGRA = InterleavedSrc<4, 2, 1, 0>;
 
 // One row of three planes R, G, B.
-struct PlanarRow {
+struct PlanarRgbSrc {
   const uint8_t* r;
   const uint8_t* g;
   const uint8_t* b;
@@ -87,13 +88,13 @@ struct PlanarRow {
 
   void Load8(ptrdiff_t x, __m128i& rv, __m128i& gv, __m128i& bv) const {
     const __m128i z = _mm_setzero_si128();
-    rv = _mm_unpacklo_epi8(LoadL8(r + x), z);
-    gv = _mm_unpacklo_epi8(LoadL8(g + x), z);
-    bv = _mm_unpacklo_epi8(LoadL8(b + x), z);
+    rv = _mm_unpacklo_epi8(simd::Load8(r + x), z);
+    gv = _mm_unpacklo_epi8(simd::Load8(g + x), z);
+    bv = _mm_unpacklo_epi8(simd::Load8(b + x), z);
   }
   void Load16(ptrdiff_t x, __m128i rv[2], __m128i gv[2], __m128i bv[2]) const {
     const __m128i z = _mm_setzero_si128();
-    const __m128i a = LoadU16(r + x), c = LoadU16(g + x), d = LoadU16(b + x);
+    const __m128i a = simd::Load16(r + x), c = simd::Load16(g + x), d = simd::Load16(b + x);
     rv[0] = _mm_unpacklo_epi8(a, z);
     rv[1] = _mm_unpackhi_epi8(a, z);
     gv[0] = _mm_unpacklo_epi8(c, z);
@@ -103,7 +104,7 @@ struct PlanarRow {
   }
 };
 
-// ---- Q15 luma / Q6 chroma rows (BGR 4:2:2 and planar RGB to YCbCr 4:2:2) ----------------------
+// ---- Q15 luma / Q6 chroma rows (BGR 4:2:2 and planar RGB to YCbCr 4:2:2) ------------------------
 //
 // Zones of a row of w pixels:
 //   1. 16-pixel blocks over the first w - w mod 32 pixels, then one 8-pixel block when
@@ -117,15 +118,15 @@ struct PlanarRow {
 //      (Q16 factors . (R, G, B) + 128.125*2^16) >> 16; the planar layout writes no chroma for it.
 
 // Packed Y0 Cb Y1 Cr destination row.
-struct PackedYCbCrRow {
+struct PackedYCbCrDst {
   uint8_t* d;
   void Block16(ptrdiff_t x, __m128i y, __m128i cb, __m128i cr) const {
     const __m128i c = _mm_unpacklo_epi8(cb, cr);
-    StoreU16(d + 2 * x, _mm_unpacklo_epi8(y, c));
-    StoreU16(d + 2 * x + 16, _mm_unpackhi_epi8(y, c));
+    Store16(d + 2 * x, _mm_unpacklo_epi8(y, c));
+    Store16(d + 2 * x + 16, _mm_unpackhi_epi8(y, c));
   }
   void Block8(ptrdiff_t x, __m128i y, __m128i cb, __m128i cr) const {
-    StoreU16(d + 2 * x, _mm_unpacklo_epi8(y, _mm_unpacklo_epi8(cb, cr)));
+    Store16(d + 2 * x, _mm_unpacklo_epi8(y, _mm_unpacklo_epi8(cb, cr)));
   }
   void Pair(ptrdiff_t x, int y0, int y1, int cb, int cr) const {
     uint8_t* o = d + 2 * x;
@@ -142,12 +143,12 @@ struct PackedYCbCrRow {
 };
 
 // Three planes Y, Cb, Cr (chroma rows of w/2 samples).
-struct PlanarYCbCrRow {
+struct PlanarYCbCrDst {
   uint8_t* y;
   uint8_t* cb;
   uint8_t* cr;
   void Block16(ptrdiff_t x, __m128i yv, __m128i cbv, __m128i crv) const {
-    StoreU16(y + x, yv);
+    Store16(y + x, yv);
     Store8(cb + x / 2, cbv);
     Store8(cr + x / 2, crv);
   }
@@ -169,21 +170,21 @@ struct PlanarYCbCrRow {
 // Q15 luma of eight pixels (16-bit lanes), Q7 with offset 16.5, saturating.
 inline __m128i LumaQ15(__m128i r, __m128i g, __m128i b) {
   using namespace EncCoeffYCbCr601;
-  __m128i s = _mm_mulhi_epu16(_mm_slli_epi16(r, 8), Set16(kY15.r));
-  s = _mm_adds_epu16(s, _mm_mulhi_epu16(_mm_slli_epi16(g, 8), Set16(kY15.g)));
-  s = _mm_adds_epu16(s, _mm_mulhi_epu16(_mm_slli_epi16(b, 8), Set16(kY15.b)));
-  s = _mm_adds_epu16(s, Set16(EncOffset::kQ7Luma16Half));
-  return _mm_srli_epi16(s, 7);
+  return enc::LumaQ15TruncLanes(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 8), _mm_slli_epi16(b, 8),
+                                Set16(kY15.r), Set16(kY15.g), Set16(kY15.b),
+                                Set16(EncOffset::kQ7Luma16Half));
 }
 
 // Q6 chroma of eight pairs from pair sums shifted left by 5 (16-bit lanes).
 inline void ChromaQ6(__m128i rs5, __m128i gs5, __m128i bs5, __m128i& cb, __m128i& cr) {
   using namespace EncCoeffYCbCr601;
   const __m128i off = Set16(EncOffset::kQ6Chroma128Eighth);
-  __m128i u = _mm_sub_epi16(_mm_mulhi_epu16(bs5, Set16(kCb16.b)), _mm_mulhi_epu16(rs5, Set16(-kCb16.r)));
+  __m128i u =
+      _mm_sub_epi16(_mm_mulhi_epu16(bs5, Set16(kCb16.b)), _mm_mulhi_epu16(rs5, Set16(-kCb16.r)));
   u = _mm_sub_epi16(u, _mm_mulhi_epu16(gs5, Set16(-kCb16.g)));
   cb = _mm_srli_epi16(_mm_adds_epi16(u, off), 6);
-  __m128i v = _mm_sub_epi16(_mm_mulhi_epu16(rs5, Set16(kCr16.r)), _mm_mulhi_epu16(gs5, Set16(-kCr16.g)));
+  __m128i v =
+      _mm_sub_epi16(_mm_mulhi_epu16(rs5, Set16(kCr16.r)), _mm_mulhi_epu16(gs5, Set16(-kCr16.g)));
   v = _mm_sub_epi16(v, _mm_mulhi_epu16(bs5, Set16(-kCr16.b)));
   cr = _mm_srli_epi16(_mm_adds_epi16(v, off), 6);
 }
@@ -204,7 +205,8 @@ void YCbCr422Q15Row(const Src& s, const Dst& o, int width) {
     s.Load16(x, r, g, b);
     const __m128i y = _mm_packus_epi16(LumaQ15(r[0], g[0], b[0]), LumaQ15(r[1], g[1], b[1]));
     __m128i cb, cr;
-    ChromaQ6(_mm_slli_epi16(_mm_hadd_epi16(r[0], r[1]), 5), _mm_slli_epi16(_mm_hadd_epi16(g[0], g[1]), 5),
+    ChromaQ6(_mm_slli_epi16(_mm_hadd_epi16(r[0], r[1]), 5),
+             _mm_slli_epi16(_mm_hadd_epi16(g[0], g[1]), 5),
              _mm_slli_epi16(_mm_hadd_epi16(b[0], b[1]), 5), cb, cr);
     o.Block16(x, y, _mm_packus_epi16(cb, cb), _mm_packus_epi16(cr, cr));
   }
@@ -223,8 +225,10 @@ void YCbCr422Q15Row(const Src& s, const Dst& o, int width) {
     const int r0 = s.R(x), g0 = s.G(x), b0 = s.B(x);
     const int r1 = s.R(x + 1), g1 = s.G(x + 1), b1 = s.B(x + 1);
     const int rs = r0 + r1, gs = g0 + g1, bs = b0 + b1;
-    const int cb = (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Eighth) >> 17;
-    const int cr = (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Eighth) >> 17;
+    const int cb =
+        (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Eighth) >> 17;
+    const int cr =
+        (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Eighth) >> 17;
     o.Pair(x, LumaQ16(r0, g0, b0), LumaQ16(r1, g1, b1), cb, cr);
   }
   if (w & 1) {

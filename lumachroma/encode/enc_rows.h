@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/rows.h"
+
 namespace mox {
 namespace enc {
 
@@ -15,8 +17,8 @@ template <class F>
 inline void ForEachPlanarRow(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                              const int dstPitch[3], int h, F&& f) {
   for (int y = 0; y < h; ++y)
-    f(src + ptrdiff_t(y) * srcPitch, dst[0] + ptrdiff_t(y) * dstPitch[0],
-      dst[1] + ptrdiff_t(y) * dstPitch[1], dst[2] + ptrdiff_t(y) * dstPitch[2]);
+    f(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch[0]), RowAt(dst[1], y, dstPitch[1]),
+      RowAt(dst[2], y, dstPitch[2]));
 }
 
 // Row pair j: source rows s0, s1; luma rows y0 = 2j, y1 = 2j + 1; chroma row j of c1 and of c2
@@ -39,12 +41,12 @@ inline void ForEachRowPair(const uint8_t* src, int srcPitch, ptrdiff_t second, u
                            F&& f) {
   for (int j = 0; j < h / 2; ++j) {
     RowPair420 p;
-    p.s0 = src + ptrdiff_t(2 * j) * srcPitch;
+    p.s0 = RowAt(src, 2 * j, srcPitch);
     p.s1 = p.s0 + second;
-    p.y0 = y + ptrdiff_t(2 * j) * yPitch;
+    p.y0 = RowAt(y, 2 * j, yPitch);
     p.y1 = p.y0 + yPitch;
-    p.c1 = c1 + ptrdiff_t(j) * c1Pitch;
-    p.c2 = c2 != nullptr ? c2 + ptrdiff_t(j) * c2Pitch : nullptr;
+    p.c1 = RowAt(c1, j, c1Pitch);
+    p.c2 = c2 != nullptr ? RowAt(c2, j, c2Pitch) : nullptr;
     f(static_cast<const RowPair420&>(p));
   }
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/rows.h"
+#include "common/simd.h"
 #include "lumachroma/encode/yuv_forms.h"
 #include "moxcc.h"
 
@@ -21,11 +23,17 @@ namespace p16 {
 enum class Pix16 { BGR555, BGR565, RGB565 };
 
 // Rows of packed pixels are addressed in bytes: pitches may be odd, so words are read through
-// memcpy (or unaligned vector loads).
-inline uint16_t LoadWord(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+// memcpy (simd::LoadWord) or unaligned vector loads.
+using simd::LoadWord;
+
+// A 4:2:0 row-pair step of N = 8 or 4 pixels: ys holds the Y bytes of the first row in bytes
+// 0..N-1 and of the second in 8..8+N-1, c the N/2 samples of the first chroma plane in bytes
+// 0.. and of the second in bytes 4...
+template <int N>
+inline void StorePair420(uint8_t* y0, uint8_t* y1, uint8_t* c1, uint8_t* c2, __m128i ys,
+                         __m128i c) {
+  simd::StoreSplit<N, 8>(y0, y1, ys);
+  simd::StoreSplit<N / 2, 4>(c1, c2, c);
 }
 
 using Rgb8 = enc::Rgb8;
@@ -90,15 +98,10 @@ inline Rgb8 PixelAt(const uint8_t* row, int x) {
 // Byte offset from the first to the second row of a 4:2:0 row pair in a packed 16-bit source:
 // the pitch rounded toward zero to whole pixels, so both rows stay within the caller's rows
 // whatever the sign of an odd pitch.
-inline ptrdiff_t PairRowOffset(int pitch) { return 2 * static_cast<ptrdiff_t>(pitch / 2); }
+inline ptrdiff_t PairRowOffset(int pitch) { return 2 * ElementPitch<Mox16u>(pitch); }
 
 // The source as bytes: rows are addressed by byte pitch and pixels read through LoadWord.
 inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }
-
-// Whether a planar destination (three plane pointers and the pitch array) has a null entry.
-inline bool PlanesNull(Mox8u* const dst[3], const int dstPitch[3]) {
-  return !dst[0] || !dst[1] || !dst[2] || !dstPitch;
-}
 
 }  // namespace p16
 }  // namespace mox

@@ -25,11 +25,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
+#include "common/simd.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
 #include "lumachroma/encode/packed16_pixels.h"
 
 namespace mox {
@@ -42,18 +44,18 @@ namespace O = EncOffset;
 
 using p16::Fields;
 using p16::Top8;
-using simd::LoadL8;
-using simd::LoadU16;
+using simd::Load16;
+using simd::Load8;
 using simd::Set16;
 using simd::Set16x2;
+using simd::Store16;
 using simd::Store4;
-using simd::StoreU16;
 
-// ---- scalar forms ----------------------------------------------------------------------------
+// ---- scalar forms -------------------------------------------------------------------------------
 
 inline uint8_t LumaYS(const Rgb8& p) {
-  return static_cast<uint8_t>((K::kY16.r * p.r + K::kY16.g * p.g + K::kY16.b * p.b +
-                               O::kQ16Luma16Half) >> 16);
+  return static_cast<uint8_t>(
+      (K::kY16.r * p.r + K::kY16.g * p.g + K::kY16.b * p.b + O::kQ16Luma16Half) >> 16);
 }
 // Chroma over n = 4, 2 or 1 pixels from their sums (Shift = 18, 17, 16).
 template <int Shift>
@@ -72,7 +74,7 @@ static_assert((1025 << 15) == O::kQ18Chroma128Eighth, "Q18 chroma offset");
 static_assert((1025 << 14) == O::kQ17Chroma128Eighth, "Q17 chroma offset");
 static_assert((1025 << 13) == O::kQ16Chroma128Eighth, "Q16 chroma offset");
 
-// ---- vector forms ----------------------------------------------------------------------------
+// ---- vector forms -------------------------------------------------------------------------------
 
 // Eight pixels' c8 from their fields at the top of the lanes.
 inline __m128i Value(__m128i top) { return _mm_srli_epi16(top, 8); }  // c8
@@ -101,21 +103,22 @@ inline __m128i ChromaBR(__m128i sbr, __m128i sgg) {
                              Set16x2(-K::kCb16.g, -K::kCr16.g));
 }
 
-// ---- 4:1:1 -----------------------------------------------------------------------------------
+// ---- 4:1:1 --------------------------------------------------------------------------------------
 
 // N = 16: 16 pixels, 16 Y, 4 Cb, 4 Cr. N = 4: 4 pixels, 4 Y, 1 Cb, 1 Cr.
 template <Pix16 F, int N>
 inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-  const Top8 h0 = Fields<F>(N == 16 ? LoadU16(s) : LoadL8(s));
-  const Top8 h1 = Fields<F>(N == 16 ? LoadU16(s + 16) : _mm_setzero_si128());
+  const Top8 h0 = Fields<F>(N == 16 ? Load16(s) : Load8(s));
+  const Top8 h1 = Fields<F>(N == 16 ? Load16(s + 16) : _mm_setzero_si128());
   const __m128i ys = _mm_packus_epi16(LumaYV(h0), LumaYV(h1));
   const __m128i pb = _mm_hadd_epi16(Value(h0.b), Value(h1.b));
   const __m128i pr = _mm_hadd_epi16(Value(h0.r), Value(h1.r));
   const __m128i pg = _mm_hadd_epi16(Value(h0.g), Value(h1.g));
-  const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(pb, pr), _mm_hadd_epi16(pg, pg));
+  const __m128i c =
+      ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(pb, pr), _mm_hadd_epi16(pg, pg));
   const __m128i c8 = _mm_packus_epi16(c, c);
   if (N == 16) {
-    StoreU16(y, ys);
+    Store16(y, ys);
     simd::StoreSplit<4, 4>(cb, cr, c8);
   } else {
     Store4(y, ys);
@@ -125,7 +128,7 @@ inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
 }
 
 template <Pix16 F>
-void Row411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
+void RowFn411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
   int x = 0;
   for (; x < w - w % 32; x += 16) Step411<F, 16>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
   for (; x < w - w % 4; x += 4) Step411<F, 4>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
@@ -134,36 +137,38 @@ void Row411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
 }
 
 template <Pix16 F>
-void Image411(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3], int w,
-              int h) {
+void YCbCr411Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                    int w, int h) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
                         [w](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          Row411<F>(s, y, cb, cr, w);
+                          RowFn411<F>(s, y, cb, cr, w);
                         });
 }
 
-// ---- 4:2:0 -----------------------------------------------------------------------------------
+// ---- 4:2:0 --------------------------------------------------------------------------------------
 
 // N = 8: 8 pixels of each row, 4 blocks. N = 4: 4 pixels of each row, 2 blocks.
 template <Pix16 F, int N>
 inline void Step420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
                     uint8_t* cr) {
-  const Top8 a = Fields<F>(N == 8 ? LoadU16(s0) : LoadL8(s0));
-  const Top8 b = Fields<F>(N == 8 ? LoadU16(s1) : LoadL8(s1));
+  const Top8 a = Fields<F>(N == 8 ? Load16(s0) : Load8(s0));
+  const Top8 b = Fields<F>(N == 8 ? Load16(s1) : Load8(s1));
   const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
   const __m128i cB = _mm_add_epi16(Value(a.b), Value(b.b));
   const __m128i cR = _mm_add_epi16(Value(a.r), Value(b.r));
   const __m128i cG = _mm_add_epi16(Value(a.g), Value(b.g));
-  const __m128i c = ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(cB, cR), _mm_hadd_epi16(cG, cG));
+  const __m128i c =
+      ChromaBR<O::kQ7Chroma128Eighth, 7>(_mm_hadd_epi16(cB, cR), _mm_hadd_epi16(cG, cG));
   const __m128i c8 = _mm_packus_epi16(c, c);
-  simd::StorePair420<N>(y0, y1, cb, cr, ys, c8);
+  p16::StorePair420<N>(y0, y1, cb, cr, ys, c8);
 }
 
 template <Pix16 F>
 void RowPair420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
                 uint8_t* cr, int w) {
   int x = 0;
-  for (; x < w - w % 16; x += 8) Step420<F, 8>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
+  for (; x < w - w % 16; x += 8)
+    Step420<F, 8>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
   if (w % 8 >= 4) {
     Step420<F, 4>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
     x += 4;
@@ -189,42 +194,41 @@ void RowPair420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, 
 
 // dst planes Y, first chroma, second chroma (Cb, Cr; the YCrCb exports pass them exchanged).
 template <Pix16 F>
-void Image420(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t* cb, int cbPitch,
-              uint8_t* cr, int crPitch, int w, int h) {
-  enc::ForEachRowPair(src, srcPitch, p16::PairRowOffset(srcPitch), y, yPitch, cb, cbPitch, cr,
-                      crPitch, h, [w](const enc::RowPair420& p) {
-                        RowPair420<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w);
-                      });
+void YCbCr420Driver(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, uint8_t* cb,
+                    int cbPitch, uint8_t* cr, int crPitch, int w, int h) {
+  enc::ForEachRowPair(
+      src, srcPitch, p16::PairRowOffset(srcPitch), y, yPitch, cb, cbPitch, cr, crPitch, h,
+      [w](const enc::RowPair420& p) { RowPair420<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w); });
   if (h % 2) {
-    const uint8_t* s = src + ptrdiff_t(h - 1) * srcPitch;
-    uint8_t* yl = y + ptrdiff_t(h - 1) * yPitch;
+    const uint8_t* s = RowAt(src, h - 1, srcPitch);
+    uint8_t* yl = RowAt(y, h - 1, yPitch);
     for (int x = 0; x < w; ++x) yl[x] = LumaYS(p16::PixelAt<F>(s, x));
   }
 }
 
-// ---- 4:2:2 -----------------------------------------------------------------------------------
+// ---- 4:2:2 --------------------------------------------------------------------------------------
 
-// Dst: a 4:2:2 destination row of enc422_kernels.h, enc422::PlanarYCbCrRow (planes Y, Cb, Cr)
-// or enc422::PackedYCbCrRow (Y0 Cb Y1 Cr per pair).
+// Dst: a 4:2:2 destination row of enc422_kernels.h, enc422::PlanarYCbCrDst (planes Y, Cb, Cr)
+// or enc422::PackedYCbCrDst (Y0 Cb Y1 Cr per pair).
 template <Pix16 F, class Dst>
 inline void Step422x16(const uint8_t* s, const Dst& o, ptrdiff_t x) {
-  const Top8 a = Fields<F>(LoadU16(s));
-  const Top8 b = Fields<F>(LoadU16(s + 16));
+  const Top8 a = Fields<F>(Load16(s));
+  const Top8 b = Fields<F>(Load16(s + 16));
   const __m128i ys = _mm_packus_epi16(LumaYV(a), LumaYV(b));
   const __m128i sb = _mm_hadd_epi16(Value(a.b), Value(b.b));
   const __m128i sr = _mm_hadd_epi16(Value(a.r), Value(b.r));
   const __m128i sg = _mm_hadd_epi16(Value(a.g), Value(b.g));
   const __m128i vCb = ChromaV<O::kQ6Chroma128Eighth, 6>(sb, sr, sg, Set16(K::kCb16.b),
-                                                         Set16(-K::kCb16.r), Set16(-K::kCb16.g));
+                                                        Set16(-K::kCb16.r), Set16(-K::kCb16.g));
   const __m128i vCr = ChromaV<O::kQ6Chroma128Eighth, 6>(sr, sb, sg, Set16(K::kCr16.r),
-                                                         Set16(-K::kCr16.b), Set16(-K::kCr16.g));
+                                                        Set16(-K::kCr16.b), Set16(-K::kCr16.g));
   const __m128i c8 = _mm_packus_epi16(vCb, vCr);  // 8 Cb, 8 Cr
   o.Block16(x, ys, c8, _mm_srli_si128(c8, 8));
 }
 
 template <Pix16 F, class Dst>
 inline void Step422x8(const uint8_t* s, const Dst& o, ptrdiff_t x) {
-  const Top8 a = Fields<F>(LoadU16(s));
+  const Top8 a = Fields<F>(Load16(s));
   const __m128i yv = LumaYV(a);
   const __m128i ys = _mm_packus_epi16(yv, yv);
   const __m128i sg = _mm_hadd_epi16(Value(a.g), Value(a.g));
@@ -234,7 +238,7 @@ inline void Step422x8(const uint8_t* s, const Dst& o, ptrdiff_t x) {
 }
 
 template <Pix16 F, class Dst>
-void Row422(const uint8_t* s, const Dst& o, int w) {
+void YCbCr422Row(const uint8_t* s, const Dst& o, int w) {
   int x = 0;
   for (; x < w - w % 32; x += 16) Step422x16<F>(s + 2 * x, o, x);
   if (w % 16 >= 8) {
@@ -255,65 +259,62 @@ void Row422(const uint8_t* s, const Dst& o, int w) {
 }
 
 template <Pix16 F>
-void Image422P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
-                int w, int h) {
+void YCbCr422P3Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                      const int dstPitch[3], int w, int h) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
                         [w](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          Row422<F>(s, enc422::PlanarYCbCrRow{y, cb, cr}, w);
+                          YCbCr422Row<F>(s, enc422::PlanarYCbCrDst{y, cb, cr}, w);
                         });
 }
 
 template <Pix16 F>
-void Image422C2(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
+void YCbCr422C2Driver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
   for (int r = 0; r < h; ++r)
-    Row422<F>(src + ptrdiff_t(r) * srcPitch, enc422::PackedYCbCrRow{dst + ptrdiff_t(r) * dstPitch},
-              w);
+    YCbCr422Row<F>(RowAt(src, r, srcPitch), enc422::PackedYCbCrDst{RowAt(dst, r, dstPitch)}, w);
 }
 
-// ---- argument checks -------------------------------------------------------------------------
+// ---- argument checks ----------------------------------------------------------------------------
 
 using p16::Bytes;
-
-inline bool PlanarNull(const void* src, Mox8u* const dst[3], const int dstPitch[3]) {
-  return !src || !dst || p16::PlanesNull(dst, dstPitch);
-}
 
 template <Pix16 F>
 MoxResult ToYCbCr411(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
-  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 4 || size.height < 1) return moxErrBadSize;
-  Image411<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
-  return size.width % 4 ? moxWarnSizeNotMultiple : moxOk;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 4, 1)))
+    return r;
+  YCbCr411Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  return MultipleResult(size, 4, 1);
 }
 
 // Swap = true writes the Cr plane to dst[1] and Cb to dst[2].
 template <Pix16 F, bool Swap>
 MoxResult ToYCbCr420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
-  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 2) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 2)))
+    return r;
   const int a = Swap ? 2 : 1, b = Swap ? 1 : 2;
-  Image420<F>(Bytes(src), srcPitch, dst[0], dstPitch[0], dst[a], dstPitch[a], dst[b], dstPitch[b],
-              size.width, size.height);
+  YCbCr420Driver<F>(Bytes(src), srcPitch, dst[0], dstPitch[0], dst[a], dstPitch[a], dst[b],
+                    dstPitch[b], size.width, size.height);
   return moxOk;
 }
 
 template <Pix16 F>
 MoxResult ToYCbCr422P3(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                        MoxImageSize size) {
-  if (PlanarNull(src, dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
-  Image422P3<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 1)))
+    return r;
+  YCbCr422P3Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 
 template <Pix16 F>
 MoxResult ToYCbCr422C2(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 1) return moxErrBadSize;
-  Image422C2<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 2, 1))) return r;
+  YCbCr422C2Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 

@@ -7,8 +7,8 @@
 // BGR 4:2:0, per row pair of width w: pixels 0 .. w - w mod 8 - 1 in 8-pixel steps and 4 more
 // when w mod 8 >= 4 by the vector form
 //   Y = (floor(r8 9798/256) + floor(g8 19235/256) + floor(b8 3736/256) + 64) >> 7,
-//   SY = sum of the block's four Y bytes, U = clamp((floor(32 (SB - SY) 16122 / 65536) + 8224) >> 6),
-//   V = clamp((floor(32 (SR - SY) 28737 / 65536) + 8224) >> 6);
+//   SY = sum of the block's four Y bytes, U = clamp((floor(32 (SB - SY) 16122 / 65536) + 8224) >>
+//   6), V = clamp((floor(32 (SR - SY) 28737 / 65536) + 8224) >> 6);
 // the remaining block (w mod 4 >= 2) by the Q16 form with rounded luma (Yq + 32768) >> 16.
 // RGB 4:2:0: pixels 0 .. w - w mod 16 - 1 in 8-pixel steps by the vector form on 4 v samples
 //   y' = floor(4r8 9798/65536) + floor(4b8 3736/65536) + floor(4g8 19235/65536), Y = (y' + 1) >> 1,
@@ -23,11 +23,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/simd.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
 #include "lumachroma/encode/packed16_pixels.h"
 #include "lumachroma/encode/yuv_forms.h"
 
@@ -40,8 +41,8 @@ namespace K = EncCoeffYUV;
 
 using p16::Fields;
 using p16::Top8;
-using simd::LoadL8;
-using simd::LoadU16;
+using simd::Load16;
+using simd::Load8;
 using simd::Set16;
 using simd::Set16x2;
 using simd::Store8;
@@ -50,11 +51,11 @@ using simd::Store8;
 template <Pix16 F>
 inline void BlockQ16(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                      uint8_t* v, int x, int32_t yRound) {
-  yuv420::BlockQ16At([](const uint8_t* row, int i) { return p16::PixelAt<F>(row, i); }, s0, s1,
-                     y0, y1, u, v, x / 2, yRound);
+  yuv420::BlockQ16At([](const uint8_t* row, int i) { return p16::PixelAt<F>(row, i); }, s0, s1, y0,
+                     y1, u, v, x / 2, yRound);
 }
 
-// ---- BGR 5-5-5 / 5-6-5 to 4:2:0 --------------------------------------------------------------
+// ---- BGR 5-5-5 / 5-6-5 to 4:2:0 -----------------------------------------------------------------
 
 inline __m128i LumaBgr(const Top8& t) {
   __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(t.r, Set16(K::kY15.r)),
@@ -67,8 +68,8 @@ inline __m128i LumaBgr(const Top8& t) {
 template <Pix16 F, int N>
 inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                        uint8_t* v) {
-  const Top8 a = Fields<F>(N == 8 ? LoadU16(s0) : LoadL8(s0));
-  const Top8 b = Fields<F>(N == 8 ? LoadU16(s1) : LoadL8(s1));
+  const Top8 a = Fields<F>(N == 8 ? Load16(s0) : Load8(s0));
+  const Top8 b = Fields<F>(N == 8 ? Load16(s1) : Load8(s1));
   const __m128i ya = LumaBgr(a), yb = LumaBgr(b);
   const __m128i ys = _mm_packus_epi16(ya, yb);
   // Column sums of the stored Y and of the widened blue and red, then block sums.
@@ -81,36 +82,35 @@ inline void StepBgr420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
   const __m128i c = _mm_srai_epi16(
       _mm_add_epi16(_mm_mulhi_epi16(d, Set16x2(K::kU15Variant, K::kV15)), Set16(8224)), 6);
   const __m128i c8 = _mm_packus_epi16(c, c);
-  simd::StorePair420<N>(y0, y1, u, v, ys, c8);
+  p16::StorePair420<N>(y0, y1, u, v, ys, c8);
 }
 
 template <Pix16 F>
-void ImageBgr420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
-                 int w, int h) {
-  enc::ForEachRowPair(
-      src, srcPitch, p16::PairRowOffset(srcPitch), dst[0], dstPitch[0], dst[1], dstPitch[1],
-      dst[2], dstPitch[2], h, [w](const enc::RowPair420& p) {
-        int x = 0;
-        for (; x < w - w % 8; x += 8)
-          StepBgr420<F, 8>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2,
-                           p.c2 + x / 2);
-        if (w % 8 >= 4) {
-          StepBgr420<F, 4>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2,
-                           p.c2 + x / 2);
-          x += 4;
-        }
-        if (x + 1 < w) BlockQ16<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, x, 32768);
-      });
+void BgrYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                     int w, int h) {
+  enc::ForEachRowPair(src, srcPitch, p16::PairRowOffset(srcPitch), dst[0], dstPitch[0], dst[1],
+                      dstPitch[1], dst[2], dstPitch[2], h, [w](const enc::RowPair420& p) {
+                        int x = 0;
+                        for (; x < w - w % 8; x += 8)
+                          StepBgr420<F, 8>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x,
+                                           p.c1 + x / 2, p.c2 + x / 2);
+                        if (w % 8 >= 4) {
+                          StepBgr420<F, 4>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x,
+                                           p.c1 + x / 2, p.c2 + x / 2);
+                          x += 4;
+                        }
+                        if (x + 1 < w) BlockQ16<F>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, x, 32768);
+                      });
 }
 
-// ---- RGB 5-6-5 to 4:2:0 and 4:2:2 ------------------------------------------------------------
+// ---- RGB 5-6-5 to 4:2:0 and 4:2:2 ---------------------------------------------------------------
 
 // y' of eight pixels from 4 v samples (5-bit fields shifted left by 5, green by 4).
 inline __m128i LumaRgbQ2(const Top8& t) {
   const __m128i r4 = _mm_srli_epi16(t.r, 6), g4 = _mm_srli_epi16(t.g, 6),
                 b4 = _mm_srli_epi16(t.b, 6);
-  __m128i y = _mm_adds_epi16(_mm_mulhi_epi16(r4, Set16(K::kY15.r)),
-                             _mm_mulhi_epi16(b4, Set16(K::kY15.b)));
+  __m128i y =
+      _mm_adds_epi16(_mm_mulhi_epi16(r4, Set16(K::kY15.r)), _mm_mulhi_epi16(b4, Set16(K::kY15.b)));
   return _mm_adds_epi16(y, _mm_mulhi_epi16(g4, Set16(K::kY15.g)));
 }
 inline __m128i RoundHalf(__m128i y2) { return _mm_srli_epi16(_mm_adds_epi16(y2, Set16(1)), 1); }
@@ -124,8 +124,8 @@ inline __m128i ChromaRgb(__m128i sbr, __m128i yterm) {
 
 inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                        uint8_t* v) {
-  const Top8 a = Fields<Pix16::RGB565>(LoadU16(s0));
-  const Top8 b = Fields<Pix16::RGB565>(LoadU16(s1));
+  const Top8 a = Fields<Pix16::RGB565>(Load16(s0));
+  const Top8 b = Fields<Pix16::RGB565>(Load16(s1));
   const __m128i la = LumaRgbQ2(a), lb = LumaRgbQ2(b);
   simd::StoreSplit<8, 8>(y0, y1, _mm_packus_epi16(RoundHalf(la), RoundHalf(lb)));
   const __m128i one = Set16(1);
@@ -138,8 +138,8 @@ inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
   simd::StoreSplit<4, 4>(u, v, ChromaRgb(sbr, _mm_srai_epi16(_mm_packs_epi32(sy, sy), 2)));
 }
 
-void ImageRgb420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
-                 int w, int h) {
+void RgbYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                     int w, int h) {
   enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [w](const enc::RowPair420& p) {
     int x = 0;
     for (; x < w - w % 16; x += 8)
@@ -149,7 +149,7 @@ void ImageRgb420(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const 
 }
 
 inline void StepRgb422(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
-  const Top8 a = Fields<Pix16::RGB565>(LoadU16(s));
+  const Top8 a = Fields<Pix16::RGB565>(Load16(s));
   const __m128i l = LumaRgbQ2(a);
   const __m128i yv = RoundHalf(l);
   Store8(y, _mm_packus_epi16(yv, yv));
@@ -159,34 +159,34 @@ inline void StepRgb422(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
   simd::StoreSplit<4, 4>(u, v, c8);
 }
 
-void ImageRgb422(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
-                 int w, int h) {
-  enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, h,
-                        [w](const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
-    int x = 0;
-    for (; x < w - w % 16; x += 8) StepRgb422(s + 2 * x, y + x, u + x / 2, v + x / 2);
-    for (; x + 1 < w; x += 2) {
-      const Rgb8 p0 = p16::PixelAt<Pix16::RGB565>(s, x), p1 = p16::PixelAt<Pix16::RGB565>(s, x + 1);
-      const yuv422::PairOut o = yuv422::PairC::Run(p0.r, p0.g, p0.b, p1.r, p1.g, p1.b);
-      y[x] = static_cast<uint8_t>(o.y0);
-      y[x + 1] = static_cast<uint8_t>(o.y1);
-      u[x / 2] = static_cast<uint8_t>(o.u);
-      v[x / 2] = static_cast<uint8_t>(o.v);
-    }
-  });
+void RgbYuv422Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
+                     int w, int h) {
+  enc::ForEachPlanarRow(
+      src, srcPitch, dst, dstPitch, h, [w](const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
+        int x = 0;
+        for (; x < w - w % 16; x += 8) StepRgb422(s + 2 * x, y + x, u + x / 2, v + x / 2);
+        for (; x + 1 < w; x += 2) {
+          const Rgb8 p0 = p16::PixelAt<Pix16::RGB565>(s, x),
+                     p1 = p16::PixelAt<Pix16::RGB565>(s, x + 1);
+          const yuv422::PairOut o = yuv422::PairC::Run(p0.r, p0.g, p0.b, p1.r, p1.g, p1.b);
+          y[x] = static_cast<uint8_t>(o.y0);
+          y[x + 1] = static_cast<uint8_t>(o.y1);
+          u[x / 2] = static_cast<uint8_t>(o.u);
+          v[x / 2] = static_cast<uint8_t>(o.v);
+        }
+      });
 }
 
 using p16::Bytes;
-using p16::PlanesNull;
-inline MoxResult OddResult(bool odd) { return odd ? moxWarnSizeNotMultiple : moxOk; }
 
 template <Pix16 F>
 MoxResult BgrToYuv420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                       MoxImageSize size) {
-  if (!src || !dst || PlanesNull(dst, dstPitch)) return moxErrNullPointer;
-  if (size.width < 2 || size.height < 2) return moxErrBadSize;
-  ImageBgr420<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
-  return OddResult(size.width % 2 || size.height % 2);
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(size, 2, 2)))
+    return r;
+  BgrYuv420Driver<F>(Bytes(src), srcPitch, dst, dstPitch, size.width, size.height);
+  return MultipleResult(size, 2, 2);
 }
 
 }  // namespace
@@ -209,19 +209,19 @@ MoxResult mox::impl::moxiBGR565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPi
 MoxResult mox::impl::moxiRGB565ToYUV420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                     Mox8u* const dst[3], const int dstPitch[3],
                                                     MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (PlanesNull(dst, dstPitch)) return moxErrNullPointer;
-  ImageRgb420(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
-  return OddResult(regionSize.width % 2 || regionSize.height % 2);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(dst, 3), NullCheck(dstPitch)))
+    return r;
+  RgbYuv420Driver(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                     Mox8u* const dst[3], const int dstPitch[3],
                                                     MoxImageSize regionSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (PlanesNull(dst, dstPitch)) return moxErrNullPointer;
-  ImageRgb422(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
-  return OddResult(regionSize.width % 2);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(dst, 3), NullCheck(dstPitch)))
+    return r;
+  RgbYuv422Driver(Bytes(src), srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  return MultipleResult(regionSize, 2, 1);
 }

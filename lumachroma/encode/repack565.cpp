@@ -13,28 +13,20 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
+#include "common/simd.h"
 #include "frame/impl.h"
 
 namespace mox {
 namespace {
 
-struct ByteMask {
-  alignas(16) int8_t b[16];
-};
+using simd::ByteMask;
+using simd::LoadMask;
+using simd::LoadWord;
+using simd::StoreWord;
 
-inline __m128i Mask(const ByteMask& m) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(m.b));
-}
-
-inline uint16_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-
-// ---- narrowing: three bytes to 5-6-5 ---------------------------------------------------------
+// ---- narrowing: three bytes to 5-6-5 ------------------------------------------------------------
 
 inline uint16_t Narrow(const uint8_t* p) {
   return static_cast<uint16_t>((p[0] >> 3) | ((p[1] >> 2) << 5) | ((p[2] >> 3) << 11));
@@ -74,36 +66,36 @@ void Pack888To565Row(const uint8_t* src, uint8_t* dst, int w) {
   int x = 0;
   for (; x + 16 <= w; x += 16) {
     const uint8_t* p = src + ptrdiff_t(x) * 3;
-    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    const __m128i brLo = _mm_or_si128(_mm_shuffle_epi8(a0, Mask(kNarrowLoBR0)),
-                                      _mm_shuffle_epi8(a1, Mask(kNarrowLoBR1)));
-    const __m128i gLo = _mm_or_si128(_mm_shuffle_epi8(a0, Mask(kNarrowLoG0)),
-                                     _mm_shuffle_epi8(a1, Mask(kNarrowLoG1)));
-    const __m128i brHi = _mm_or_si128(_mm_shuffle_epi8(a1, Mask(kNarrowHiBR1)),
-                                      _mm_shuffle_epi8(a2, Mask(kNarrowHiBR2)));
-    const __m128i gHi = _mm_or_si128(_mm_shuffle_epi8(a1, Mask(kNarrowHiG1)),
-                                     _mm_shuffle_epi8(a2, Mask(kNarrowHiG2)));
+    const __m128i a0 = simd::Load16(p);
+    const __m128i a1 = simd::Load16(p + 16);
+    const __m128i a2 = simd::Load16(p + 32);
+    const __m128i brLo = _mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kNarrowLoBR0)),
+                                      _mm_shuffle_epi8(a1, LoadMask(kNarrowLoBR1)));
+    const __m128i gLo = _mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kNarrowLoG0)),
+                                     _mm_shuffle_epi8(a1, LoadMask(kNarrowLoG1)));
+    const __m128i brHi = _mm_or_si128(_mm_shuffle_epi8(a1, LoadMask(kNarrowHiBR1)),
+                                      _mm_shuffle_epi8(a2, LoadMask(kNarrowHiBR2)));
+    const __m128i gHi = _mm_or_si128(_mm_shuffle_epi8(a1, LoadMask(kNarrowHiG1)),
+                                     _mm_shuffle_epi8(a2, LoadMask(kNarrowHiG2)));
     uint8_t* o = dst + ptrdiff_t(x) * 2;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), Narrow8(brLo, gLo));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), Narrow8(brHi, gHi));
+    simd::Store16(o, Narrow8(brLo, gLo));
+    simd::Store16(o + 16, Narrow8(brHi, gHi));
   }
   if (w - x >= 8) {
     const uint8_t* p = src + ptrdiff_t(x) * 3;
-    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i a1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i br = _mm_or_si128(_mm_shuffle_epi8(a0, Mask(kNarrowLoBR0)),
-                                    _mm_shuffle_epi8(a1, Mask(kNarrowLoBR1)));
-    const __m128i g = _mm_or_si128(_mm_shuffle_epi8(a0, Mask(kNarrowLoG0)),
-                                   _mm_shuffle_epi8(a1, Mask(kNarrowLoG1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + ptrdiff_t(x) * 2), Narrow8(br, g));
+    const __m128i a0 = simd::Load16(p);
+    const __m128i a1 = simd::Load8(p + 16);
+    const __m128i br = _mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kNarrowLoBR0)),
+                                    _mm_shuffle_epi8(a1, LoadMask(kNarrowLoBR1)));
+    const __m128i g = _mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kNarrowLoG0)),
+                                   _mm_shuffle_epi8(a1, LoadMask(kNarrowLoG1)));
+    simd::Store16(dst + ptrdiff_t(x) * 2, Narrow8(br, g));
     x += 8;
   }
-  for (; x < w; ++x) Store16(dst + ptrdiff_t(x) * 2, Narrow(src + ptrdiff_t(x) * 3));
+  for (; x < w; ++x) StoreWord(dst + ptrdiff_t(x) * 2, Narrow(src + ptrdiff_t(x) * 3));
 }
 
-// ---- widening: 5-6-5 to three bytes ------------------------------------------------------------
+// ---- widening: 5-6-5 to three bytes -------------------------------------------------------------
 
 inline void Widen(uint16_t v, uint8_t* p) {
   p[0] = static_cast<uint8_t>((v & 0x1F) << 3);
@@ -134,52 +126,50 @@ void Unpack565To888Row(const uint8_t* src, uint8_t* dst, int w) {
   const __m128i m0 = _mm_set1_epi16(0x00F8), m1 = _mm_set1_epi16(static_cast<int16_t>(0xFC00));
   int x = 0;
   for (; x + 8 <= w; x += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + ptrdiff_t(x) * 2));
+    const __m128i v = simd::Load16(src + ptrdiff_t(x) * 2);
     const __m128i f01 = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(v, 3), m0),
                                      _mm_and_si128(_mm_slli_epi16(v, 5), m1));
     const __m128i f2 =
         _mm_packus_epi16(_mm_and_si128(_mm_srli_epi16(v, 8), m0), _mm_setzero_si128());
-    const __m128i outA =
-        _mm_or_si128(_mm_shuffle_epi8(f01, Mask(kWidenA0)), _mm_shuffle_epi8(f2, Mask(kWidenA1)));
-    const __m128i outB =
-        _mm_or_si128(_mm_shuffle_epi8(f01, Mask(kWidenB0)), _mm_shuffle_epi8(f2, Mask(kWidenB1)));
+    const __m128i outA = _mm_or_si128(_mm_shuffle_epi8(f01, LoadMask(kWidenA0)),
+                                      _mm_shuffle_epi8(f2, LoadMask(kWidenA1)));
+    const __m128i outB = _mm_or_si128(_mm_shuffle_epi8(f01, LoadMask(kWidenB0)),
+                                      _mm_shuffle_epi8(f2, LoadMask(kWidenB1)));
     uint8_t* o = dst + ptrdiff_t(x) * 3;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), outA);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 16), outB);
+    simd::Store16(o, outA);
+    simd::Store8(o + 16, outB);
   }
-  for (; x < w; ++x) Widen(Load16(src + ptrdiff_t(x) * 2), dst + ptrdiff_t(x) * 3);
+  for (; x < w; ++x) Widen(LoadWord(src + ptrdiff_t(x) * 2), dst + ptrdiff_t(x) * 3);
 }
 
-// ---- image routines (the 16-bit side's pitch in pixels) ----------------------------------------
+// ---- image routines (the 16-bit side's pitch in pixels) -----------------------------------------
 
-void Unpack565To888Image_16u8u_C3(const uint8_t* src, int srcPitchPixels, uint8_t* dst,
-                                  int dstPitch, int width, int height) {
+void Unpack565To888Driver_16u8u_C3(const Mox16u* src, ptrdiff_t srcPitchPixels, uint8_t* dst,
+                                   int dstPitch, int width, int height) {
   for (int y = 0; y < height; ++y)
-    Unpack565To888Row(src + 2 * (ptrdiff_t(y) * srcPitchPixels), dst + ptrdiff_t(y) * dstPitch,
-                      width);
+    Unpack565To888Row(reinterpret_cast<const uint8_t*>(RowAt(src, y, srcPitchPixels)),
+                      RowAt(dst, y, dstPitch), width);
 }
 
-void Pack888To565Image_8u16u_C3(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitchPixels,
-                                int width, int height) {
+void Pack888To565Driver_8u16u_C3(const uint8_t* src, int srcPitch, Mox16u* dst,
+                                 ptrdiff_t dstPitchPixels, int width, int height) {
   for (int y = 0; y < height; ++y)
-    Pack888To565Row(src + ptrdiff_t(y) * srcPitch, dst + 2 * (ptrdiff_t(y) * dstPitchPixels),
-                    width);
+    Pack888To565Row(RowAt(src, y, srcPitch),
+                    reinterpret_cast<uint8_t*>(RowAt(dst, y, dstPitchPixels)), width);
 }
 
 MoxResult Widen565(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
   // Division toward zero: an odd pitch of either sign loses its odd byte toward zero.
-  Unpack565To888Image_16u8u_C3(reinterpret_cast<const uint8_t*>(src), srcPitch / 2, dst, dstPitch,
-                               size.width, size.height);
+  Unpack565To888Driver_16u8u_C3(src, ElementPitch<Mox16u>(srcPitch), dst, dstPitch, size.width,
+                                size.height);
   return moxOk;
 }
 
 MoxResult Narrow565(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  Pack888To565Image_8u16u_C3(src, srcPitch, reinterpret_cast<uint8_t*>(dst), dstPitch / 2,
-                             size.width, size.height);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
+  Pack888To565Driver_8u16u_C3(src, srcPitch, dst, ElementPitch<Mox16u>(dstPitch), size.width,
+                              size.height);
   return moxOk;
 }
 

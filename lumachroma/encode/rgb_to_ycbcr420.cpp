@@ -14,6 +14,7 @@
 // unaligned accesses serves every alignment.
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/encode/enc420_kernels.h"
 
@@ -25,13 +26,13 @@ using namespace enc420;
 template <int Bpp>
 MoxResult RgbToYCbCr420P2(const uint8_t* src, int srcPitch, uint8_t* dstLuma, int dstLumaPitch,
                           uint8_t* dstChroma, int dstChromaPitch, MoxImageSize size) {
-  if (dstLuma == nullptr || dstChroma == nullptr || src == nullptr) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(dstLuma, dstChroma, src), SizeCheck(size, 1, 1)))
+    return r;
   const int w = size.width, h = size.height;
-  if (w < 1 || h < 1) return moxErrBadSize;
-  Image<Rounded601<Bpp>, Set601, Bpp, true, true>(src, srcPitch, dstLuma, dstLumaPitch,
-                                                  dstChroma, dstChromaPitch, nullptr, 0, w, h,
-                                                  VecEndByBlocks(w));
-  return SizeResult(w, h);
+  PairDriver420<Rounded601<Bpp>, Set601, Bpp, true, true>(src, srcPitch, dstLuma, dstLumaPitch,
+                                                          dstChroma, dstChromaPitch, nullptr, 0, w,
+                                                          h, VecEndByBlocks(w));
+  return MultipleResult(size, 2, 2);
 }
 
 }  // namespace
@@ -52,33 +53,30 @@ MoxResult mox::impl::moxiRGBToYCbCr420_8u_C4P2R(const Mox8u* src, int srcPitch, 
 }
 
 // Checks: null source or plane array, then the size (below 1), then the planes and pitches.
-MoxResult mox::impl::moxiRGBToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch,
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize) {
+MoxResult mox::impl::moxiRGBToYCbCr420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                                const int dstPitch[3], MoxImageSize regionSize) {
   using namespace mox::enc420;
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(dst, 3), NullCheck(dstPitch)))
+    return r;
   const int w = regionSize.width, h = regionSize.height;
-  if (w < 1 || h < 1) return moxErrBadSize;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr || dstPitch == nullptr)
-    return moxErrNullPointer;
-  Image<Rounded601<3>, Set601, 3, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
-                                               dstPitch[1], dst[2], dstPitch[2], w, h,
-                                               VecEndByBlocks(w));
-  return SizeResult(w, h);
+  PairDriver420<Rounded601<3>, Set601, 3, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
+                                                       dstPitch[1], dst[2], dstPitch[2], w, h,
+                                                       VecEndByBlocks(w));
+  return MultipleResult(regionSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYCrCb420_8u_AC4P3R(const Mox8u* src, int srcPitch,
                                                  Mox8u* const dst[3], const int dstPitch[3],
                                                  MoxImageSize regionSize) {
   using namespace mox::enc420;
-  if (src == nullptr || dst == nullptr || dst[0] == nullptr || dst[1] == nullptr ||
-      dst[2] == nullptr || dstPitch == nullptr)
-    return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(regionSize, 2, 2)))
+    return r;
   const int w = regionSize.width, h = regionSize.height;
-  if (w < 2 || h < 2) return moxErrBadSize;
   // Cb goes to the plane at index 2 and Cr to the plane at index 1, each with its own pitch.
-  Image<Trunc<Set601>, Set601, 4, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[2],
-                                               dstPitch[2], dst[1], dstPitch[1], w, h,
-                                               VecEndByWidth(w));
-  return SizeResult(w, h);
+  PairDriver420<Trunc<Set601>, Set601, 4, true, false>(src, srcPitch, dst[0], dstPitch[0], dst[2],
+                                                       dstPitch[2], dst[1], dstPitch[1], w, h,
+                                                       VecEndByWidth(w));
+  return MultipleResult(regionSize, 2, 2);
 }

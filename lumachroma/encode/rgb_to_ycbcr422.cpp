@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc422_kernels.h"
@@ -60,15 +62,17 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const __m128i c2 = CrFirst ? cb : cr;
     // 16-bit lanes C1, C2, C1, C2, ... then bytes Y0 C1 Y1 C2 ...
     const __m128i c = _mm_or_si128(c1, _mm_slli_epi32(c2, 16));
-    StoreU16(d + 2 * x, _mm_or_si128(y, _mm_slli_epi16(c, 8)));
+    Store16(d + 2 * x, _mm_or_si128(y, _mm_slli_epi16(c, 8)));
   }
   const ptrdiff_t even = w & ~ptrdiff_t{1};
   for (; x < even; x += 2) {
     const int r0 = s.R(x), g0 = s.G(x), b0 = s.B(x);
     const int r1 = s.R(x + 1), g1 = s.G(x + 1), b1 = s.B(x + 1);
     const int rs = r0 + r1, gs = g0 + g1, bs = b0 + b1;
-    const int cb = (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
-    const int cr = (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cb =
+        (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cr =
+        (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
     uint8_t* o = d + 2 * x;
     o[0] = static_cast<uint8_t>(LumaQ16(r0, g0, b0));
     o[1] = static_cast<uint8_t>(CrFirst ? cr : cb);
@@ -79,62 +83,61 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const int r = s.R(x), g = s.G(x), b = s.B(x);
     const Rgb3 k = CrFirst ? kCr16 : kCb16;
     d[2 * x] = static_cast<uint8_t>(LumaQ16(r, g, b));
-    d[2 * x + 1] = static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    d[2 * x + 1] =
+        static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
   }
 }
 
 template <bool CrFirst>
 void RGBToYCbCr422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, int width) {
-  YCbCr422PackedRow<CrFirst>(RowRGB{src}, dst, width);
+  YCbCr422PackedRow<CrFirst>(SrcRGB{src}, dst, width);
 }
 
 template <bool CrFirst>
 void RGBToYCbCr422Row_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
                               int width) {
-  YCbCr422PackedRow<CrFirst>(PlanarRow{r, g, b}, dst, width);
+  YCbCr422PackedRow<CrFirst>(PlanarRgbSrc{r, g, b}, dst, width);
 }
 
 template <bool CrFirst>
-void RGBToYCbCr422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
-                               int srcPitch, int dstPitch) {
+void RGBToYCbCr422Driver_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
+                                 int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y)
-    RGBToYCbCr422Row_8u_C3C2<CrFirst>(src + ptrdiff_t(y) * srcPitch, dst + ptrdiff_t(y) * dstPitch,
-                                      width);
+    RGBToYCbCr422Row_8u_C3C2<CrFirst>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
 template <bool CrFirst>
-void RGBToYCbCr422Rows_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
-                               int width, int height, int srcPitch, int dstPitch) {
+void RGBToYCbCr422Driver_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
+                                 int width, int height, int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y) {
     const ptrdiff_t so = ptrdiff_t(y) * srcPitch;
-    RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, dst + ptrdiff_t(y) * dstPitch, width);
+    RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, RowAt(dst, y, dstPitch), width);
   }
 }
 
-void RGBToYCbCr422Image_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                                const int dstPitch[3], int width, int height) {
+void RGBToYCbCr422Driver_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                                 const int dstPitch[3], int width, int height) {
   enc::ForEachPlanarRow(src, srcPitch, dst, dstPitch, height,
                         [width](const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-                          YCbCr422Q15Row(RowRGB{s}, PlanarYCbCrRow{y, cb, cr}, width);
+                          YCbCr422Q15Row(SrcRGB{s}, PlanarYCbCrDst{y, cb, cr}, width);
                         });
 }
 
 template <bool CrFirst>
-MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  RGBToYCbCr422Rows_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
+MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                       MoxImageSize size) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
+  RGBToYCbCr422Driver_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 template <bool CrFirst>
 MoxResult PackedFromP3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr) return moxErrNullPointer;
-  RGBToYCbCr422Rows_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height, srcPitch,
-                                     dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3)))
+    return r;
+  RGBToYCbCr422Driver_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height,
+                                       srcPitch, dstPitch);
   return moxOk;
 }
 
@@ -142,31 +145,30 @@ MoxResult PackedFromP3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int 
 }  // namespace mox
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromC3<false>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCrCb422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromC3<true>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromP3<false>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCrCb422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                                 int dstPitch, MoxImageSize regionSize) {
+                                                int dstPitch, MoxImageSize regionSize) {
   return PackedFromP3<true>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                                 const int dstPitch[3], MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 2 || regionSize.height < 1) return moxErrBadSize;
-  RGBToYCbCr422Image_8u_C3P3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
-  return (regionSize.width & 1) ? moxWarnSizeNotMultiple : moxOk;
+                                                const int dstPitch[3], MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), NullCheck(dstPitch),
+                                 SizeCheck(regionSize, 2, 1)))
+    return r;
+  RGBToYCbCr422Driver_8u_C3P3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  return MultipleResult(regionSize, 2, 1);
 }

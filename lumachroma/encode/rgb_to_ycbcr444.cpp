@@ -18,9 +18,11 @@
 
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/enc444_kernels.h"
+#include "lumachroma/encode/enc444_pixels.h"
 
 namespace mox {
 namespace {
@@ -37,8 +39,10 @@ struct Ycc {
 inline Ycc YCbCrScalar(int r, int g, int b) {
   // The sums are never negative for 8-bit inputs and their results need no clamp.
   const int32_t y = K::kY16.r * r + K::kY16.g * g + K::kY16.b * b + EncOffset::kQ16Luma16Half;
-  const int32_t cb = K::kCb16.r * r + K::kCb16.g * g + K::kCb16.b * b + EncOffset::kQ16Chroma128Half;
-  const int32_t cr = K::kCr16.r * r + K::kCr16.g * g + K::kCr16.b * b + EncOffset::kQ16Chroma128Half;
+  const int32_t cb =
+      K::kCb16.r * r + K::kCb16.g * g + K::kCb16.b * b + EncOffset::kQ16Chroma128Half;
+  const int32_t cr =
+      K::kCr16.r * r + K::kCr16.g * g + K::kCr16.b * b + EncOffset::kQ16Chroma128Half;
   return Ycc{static_cast<uint8_t>(y >> 16), static_cast<uint8_t>(cb >> 16),
              static_cast<uint8_t>(cr >> 16)};
 }
@@ -114,7 +118,8 @@ struct YccLanes {
 
 inline YccLanes FormA(__m128i r8, __m128i g8, __m128i b8) {
   YccLanes o;
-  __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(r8, Set16(K::kY16.r)), _mm_mulhi_epu16(g8, Set16(K::kY16.g)));
+  __m128i y =
+      _mm_adds_epu16(_mm_mulhi_epu16(r8, Set16(K::kY16.r)), _mm_mulhi_epu16(g8, Set16(K::kY16.g)));
   y = _mm_adds_epu16(y, _mm_mulhi_epu16(b8, Set16(K::kY16.b)));
   y = _mm_srli_epi16(_mm_adds_epu16(y, Set16(128)), 8);
   o.y = _mm_adds_epu16(y, Set16(16));
@@ -122,11 +127,13 @@ inline YccLanes FormA(__m128i r8, __m128i g8, __m128i b8) {
   const __m128i r7 = _mm_srli_epi16(r8, 1);  // v * 128
   const __m128i g7 = _mm_srli_epi16(g8, 1);
   const __m128i b7 = _mm_srli_epi16(b8, 1);
-  __m128i cb = _mm_adds_epi16(_mm_mulhi_epi16(r7, Set16(K::kCb16.r)), _mm_mulhi_epi16(g7, Set16(K::kCb16.g)));
+  __m128i cb = _mm_adds_epi16(_mm_mulhi_epi16(r7, Set16(K::kCb16.r)),
+                              _mm_mulhi_epi16(g7, Set16(K::kCb16.g)));
   cb = _mm_adds_epi16(cb, _mm_mulhi_epi16(b7, Set16(K::kCb16.b)));
   cb = _mm_srai_epi16(_mm_adds_epi16(cb, Set16(64)), 7);
   o.cb = _mm_adds_epi16(cb, Set16(128));
-  __m128i cr = _mm_adds_epi16(_mm_mulhi_epi16(r7, Set16(K::kCr16.r)), _mm_mulhi_epi16(g7, Set16(K::kCr16.g)));
+  __m128i cr = _mm_adds_epi16(_mm_mulhi_epi16(r7, Set16(K::kCr16.r)),
+                              _mm_mulhi_epi16(g7, Set16(K::kCr16.g)));
   cr = _mm_adds_epi16(cr, _mm_mulhi_epi16(b7, Set16(K::kCr16.b)));
   cr = _mm_srai_epi16(_mm_adds_epi16(cr, Set16(64)), 7);
   o.cr = _mm_adds_epi16(cr, Set16(128));
@@ -136,7 +143,8 @@ inline YccLanes FormA(__m128i r8, __m128i g8, __m128i b8) {
 // Form A on 8 gathered pixels, stored to three planes (8 bytes each).
 inline void FormA8ToPlanes(const Gathered8& px, uint8_t* y, uint8_t* cb, uint8_t* cr) {
   const __m128i z = _mm_setzero_si128();
-  const YccLanes o = FormA(_mm_unpacklo_epi8(z, px.rg), _mm_unpackhi_epi8(z, px.rg), _mm_unpacklo_epi8(z, px.ba));
+  const YccLanes o =
+      FormA(_mm_unpacklo_epi8(z, px.rg), _mm_unpackhi_epi8(z, px.rg), _mm_unpacklo_epi8(z, px.ba));
   Store8(y, _mm_packus_epi16(o.y, o.y));
   Store8(cb, _mm_packus_epi16(o.cb, o.cb));
   Store8(cr, _mm_packus_epi16(o.cr, o.cr));
@@ -144,7 +152,7 @@ inline void FormA8ToPlanes(const Gathered8& px, uint8_t* y, uint8_t* cb, uint8_t
 
 // Interleaved source (C3 or AC4) to three planes: 8-pixel blocks of form A, scalar tail.
 template <class Layout>
-void RGBToYCbCrRowFormA(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
+void RGBToYCbCrFormARow(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
   constexpr int S = Layout::kStride;
   const int n = w & ~7;
   for (ptrdiff_t x = 0; x < n; x += 8) {
@@ -155,22 +163,24 @@ void RGBToYCbCrRowFormA(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr
 }
 
 void RGBToYCbCrRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
-  RGBToYCbCrRowFormA<C3>(src, y, cb, cr, w);
+  RGBToYCbCrFormARow<C3>(src, y, cb, cr, w);
 }
 void RGBToYCbCrRow_8u_AC4P3(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
-  RGBToYCbCrRowFormA<AC4>(src, y, cb, cr, w);
+  RGBToYCbCrFormARow<AC4>(src, y, cb, cr, w);
 }
 
 // 16 planar pixels by form A (two 8-lane halves), 16-byte loads and stores.
 template <bool Aligned>
-inline void FormA16Planar(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* cb,
-                          uint8_t* cr) {
+inline void FormA16Planar(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+                          uint8_t* cb, uint8_t* cr) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i rv = Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(r)) : Load16(r);
-  const __m128i gv = Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(g)) : Load16(g);
-  const __m128i bv = Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(b)) : Load16(b);
-  const YccLanes lo = FormA(_mm_unpacklo_epi8(z, rv), _mm_unpacklo_epi8(z, gv), _mm_unpacklo_epi8(z, bv));
-  const YccLanes hi = FormA(_mm_unpackhi_epi8(z, rv), _mm_unpackhi_epi8(z, gv), _mm_unpackhi_epi8(z, bv));
+  const __m128i rv = Aligned ? simd::Load16<true>(r) : Load16(r);
+  const __m128i gv = Aligned ? simd::Load16<true>(g) : Load16(g);
+  const __m128i bv = Aligned ? simd::Load16<true>(b) : Load16(b);
+  const YccLanes lo =
+      FormA(_mm_unpacklo_epi8(z, rv), _mm_unpacklo_epi8(z, gv), _mm_unpacklo_epi8(z, bv));
+  const YccLanes hi =
+      FormA(_mm_unpackhi_epi8(z, rv), _mm_unpackhi_epi8(z, gv), _mm_unpackhi_epi8(z, bv));
   Store16<Aligned>(y, _mm_packus_epi16(lo.y, hi.y));
   Store16<Aligned>(cb, _mm_packus_epi16(lo.cb, hi.cb));
   Store16<Aligned>(cr, _mm_packus_epi16(lo.cr, hi.cr));
@@ -179,8 +189,8 @@ inline void FormA16Planar(const uint8_t* r, const uint8_t* g, const uint8_t* b, 
 // Three planes to three planes, general alignment: form A over pixels 0..8*floor(w/8)-1 (16 at a
 // time while 16 fit, then one block of 8; form A is per pixel, so the grouping does not matter),
 // the remaining w mod 8 pixels scalar.
-void RGBToYCbCrRowPlanar(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* cb,
-                         uint8_t* cr, int w) {
+void RGBToYCbCrPlanarRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+                         uint8_t* cb, uint8_t* cr, int w) {
   const int n = w & ~7;
   ptrdiff_t x = 0;
   for (; x + 16 <= n; x += 16) FormA16Planar<false>(r + x, g + x, b + x, y + x, cb + x, cr + x);
@@ -197,9 +207,10 @@ void RGBToYCbCrRowPlanar(const uint8_t* r, const uint8_t* g, const uint8_t* b, u
 
 // Fully aligned planes (every pointer, both pitches and the width multiples of 16): form A in
 // 16-pixel blocks with aligned loads and stores; no pixel is left over.
-void RGBToYCbCrRowPlanarAligned(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+void RGBToYCbCrPlanarAlignedRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                                 uint8_t* cb, uint8_t* cr, int w) {
-  for (ptrdiff_t x = 0; x < w; x += 16) FormA16Planar<true>(r + x, g + x, b + x, y + x, cb + x, cr + x);
+  for (ptrdiff_t x = 0; x < w; x += 16)
+    FormA16Planar<true>(r + x, g + x, b + x, y + x, cb + x, cr + x);
 }
 
 // ---- block form B -------------------------------------------------------------------------------
@@ -208,14 +219,17 @@ void RGBToYCbCrRowPlanarAligned(const uint8_t* r, const uint8_t* g, const uint8_
 // adds (no overflow for 8-bit inputs).
 inline YccLanes FormB(__m128i r7, __m128i g7, __m128i b7) {
   YccLanes o;
-  __m128i y = _mm_add_epi16(_mm_mulhrs_epi16(r7, Set16(K::kY14.r)), _mm_mulhrs_epi16(g7, Set16(K::kY14.g)));
+  __m128i y =
+      _mm_add_epi16(_mm_mulhrs_epi16(r7, Set16(K::kY14.r)), _mm_mulhrs_epi16(g7, Set16(K::kY14.g)));
   y = _mm_add_epi16(y, _mm_mulhrs_epi16(b7, Set16(K::kY14.b)));
   o.y = _mm_srai_epi16(_mm_add_epi16(y, Set16(EncOffset::kQ6Luma16)), 6);
   // Negative factors are held as magnitudes and subtracted.
-  __m128i cb = _mm_sub_epi16(_mm_mulhrs_epi16(b7, Set16(K::kCb14.b)), _mm_mulhrs_epi16(g7, Set16(-K::kCb14.g)));
+  __m128i cb = _mm_sub_epi16(_mm_mulhrs_epi16(b7, Set16(K::kCb14.b)),
+                             _mm_mulhrs_epi16(g7, Set16(-K::kCb14.g)));
   cb = _mm_sub_epi16(cb, _mm_mulhrs_epi16(r7, Set16(-K::kCb14.r)));
   o.cb = _mm_srai_epi16(_mm_add_epi16(cb, Set16(EncOffset::kQ6Chroma128)), 6);
-  __m128i cr = _mm_sub_epi16(_mm_mulhrs_epi16(r7, Set16(K::kCr14.r)), _mm_mulhrs_epi16(g7, Set16(-K::kCr14.g)));
+  __m128i cr = _mm_sub_epi16(_mm_mulhrs_epi16(r7, Set16(K::kCr14.r)),
+                             _mm_mulhrs_epi16(g7, Set16(-K::kCr14.g)));
   cr = _mm_sub_epi16(cr, _mm_mulhrs_epi16(b7, Set16(-K::kCr14.b)));
   o.cr = _mm_srai_epi16(_mm_add_epi16(cr, Set16(EncOffset::kQ6Chroma128)), 6);
   return o;
@@ -234,7 +248,7 @@ inline FormBHalf FormBPacked(__m128i r7, __m128i g7, __m128i b7) {
 // C3 to C3: 16-pixel blocks of form B (48-byte loads and stores; aligned stores when the
 // destination row is 16-aligned), the remaining w mod 16 pixels scalar.
 template <bool Aligned>
-void RGBToYCbCrRowC3(const uint8_t* src, uint8_t* dst, int w) {
+void RGBToYCbCrC3Row(const uint8_t* src, uint8_t* dst, int w) {
   const int n = w & ~15;
   for (ptrdiff_t x = 0; x < n; x += 16) {
     const uint8_t* s = src + 3 * x;
@@ -247,13 +261,17 @@ void RGBToYCbCrRowC3(const uint8_t* src, uint8_t* dst, int w) {
     const __m128i c = Load16(s + 32);
     const FormBHalf hi = FormBPacked(GatherC3Lanes128<0, 1>(b, c), GatherC3Lanes128<1, 1>(b, c),
                                      GatherC3Lanes128<2, 1>(b, c));
-    StorePackedC3x16<Aligned>(dst + 3 * x, lo.pair, hi.pair, _mm_packus_epi16(lo.cr, hi.cr));
+    Merge3Pairs16<Aligned>(dst + 3 * x, lo.pair, hi.pair, _mm_packus_epi16(lo.cr, hi.cr));
   }
   ScalarTail(PackedSrc<3>{src}, PackedDst<3>{dst}, n, w);
 }
 
-void RGBToYCbCrRowAligned_8u_C3(const uint8_t* src, uint8_t* dst, int w) { RGBToYCbCrRowC3<true>(src, dst, w); }
-void RGBToYCbCrRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) { RGBToYCbCrRowC3<false>(src, dst, w); }
+void RGBToYCbCrAlignedRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
+  RGBToYCbCrC3Row<true>(src, dst, w);
+}
+void RGBToYCbCrRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
+  RGBToYCbCrC3Row<false>(src, dst, w);
+}
 
 // AC4 to AC4: every pixel by the scalar formula; the fourth destination byte is not written.
 // The formula is evaluated four pixels at a time in 32-bit lanes (16 x 16 -> 32 multiply-adds
@@ -262,14 +280,17 @@ void RGBToYCbCrRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) { RGBToYCbCrRo
 // split as 16646 + 16384 over the two multiply-adds.
 void RGBToYCbCrRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
   const int n = w & ~3;
-  const __m128i kY0 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(K::kY16.g - 16384) << 16) |
-                                                          static_cast<uint16_t>(K::kY16.r)));
-  const __m128i kY1 = _mm_set1_epi32(static_cast<int32_t>((16384u << 16) | static_cast<uint16_t>(K::kY16.b)));
-  const __m128i kCb0 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(K::kCb16.g)) << 16) |
-                                                           static_cast<uint16_t>(K::kCb16.r)));
+  const __m128i kY0 = _mm_set1_epi32(static_cast<int32_t>(
+      (static_cast<uint32_t>(K::kY16.g - 16384) << 16) | static_cast<uint16_t>(K::kY16.r)));
+  const __m128i kY1 =
+      _mm_set1_epi32(static_cast<int32_t>((16384u << 16) | static_cast<uint16_t>(K::kY16.b)));
+  const __m128i kCb0 = _mm_set1_epi32(
+      static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(K::kCb16.g)) << 16) |
+                           static_cast<uint16_t>(K::kCb16.r)));
   const __m128i kCb1 = _mm_set1_epi32(K::kCb16.b);
-  const __m128i kCr0 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(K::kCr16.g)) << 16) |
-                                                           static_cast<uint16_t>(K::kCr16.r)));
+  const __m128i kCr0 = _mm_set1_epi32(
+      static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(K::kCr16.g)) << 16) |
+                           static_cast<uint16_t>(K::kCr16.r)));
   const __m128i kCr1 = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(K::kCr16.b)));
   const __m128i offY = _mm_set1_epi32(EncOffset::kQ16Luma16Half);
   const __m128i offC = _mm_set1_epi32(EncOffset::kQ16Chroma128Half);
@@ -291,89 +312,78 @@ void RGBToYCbCrRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
 
 // ---- row drivers --------------------------------------------------------------------------------
 
-void RGBToYCbCrRows_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
-  const bool aligned = ((reinterpret_cast<uintptr_t>(dst) | static_cast<uintptr_t>(dstPitch)) & 15) == 0;
+void RGBToYCbCrDriver_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch,
+                            int dstPitch) {
+  const bool aligned = simd::AllAligned16(dst, dstPitch);
   for (int y = 0; y < h; ++y) {
     if (aligned)
-      RGBToYCbCrRowAligned_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
+      RGBToYCbCrAlignedRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
     else
       RGBToYCbCrRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
   }
 }
 
-void RGBToYCbCrRows_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
-  for (int y = 0; y < h; ++y) RGBToYCbCrRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
+void RGBToYCbCrDriver_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch,
+                             int dstPitch) {
+  for (int y = 0; y < h; ++y)
+    RGBToYCbCrRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
 using PlanarRowKernel = void (*)(const uint8_t*, uint8_t*, uint8_t*, uint8_t*, int);
 
-void RGBToYCbCrRowsToPlanes(PlanarRowKernel row, const uint8_t* src, Mox8u* const dst[3], int w, int h,
-                            int srcPitch, int dstPitch) {
+void RGBToYCbCrPlanesDriver(PlanarRowKernel row, const uint8_t* src, Mox8u* const dst[3], int w,
+                            int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y)
     row(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
         RowAt(dst[2], y, dstPitch), w);
 }
 
 // Interleaved source to planes: every pointer first, then the size.
-MoxResult CheckToPlanes(const void* src, Mox8u* const dst[3], MoxImageSize size) {
-  if (src == nullptr || dst == nullptr || dst[0] == nullptr || dst[1] == nullptr || dst[2] == nullptr)
-    return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  return moxOk;
-}
-
 }  // namespace
 }  // namespace mox
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                            MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  RGBToYCbCrRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  RGBToYCbCrDriver_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                            MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  RGBToYCbCrRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  RGBToYCbCrDriver_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiRGBToYCbCr_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3], int dstPitch,
-                                             MoxImageSize regionSize) {
-  const MoxResult st = CheckToPlanes(src, dst, regionSize);
-  if (st != moxOk) return st;
-  RGBToYCbCrRowsToPlanes(RGBToYCbCrRow_8u_C3P3, src, dst, regionSize.width, regionSize.height, srcPitch,
-                         dstPitch);
+MoxResult mox::impl::moxiRGBToYCbCr_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
+  RGBToYCbCrPlanesDriver(RGBToYCbCrRow_8u_C3P3, src, dst, regionSize.width, regionSize.height,
+                         srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                               int dstPitch, MoxImageSize regionSize) {
-  const MoxResult st = CheckToPlanes(src, dst, regionSize);
-  if (st != moxOk) return st;
-  RGBToYCbCrRowsToPlanes(RGBToYCbCrRow_8u_AC4P3, src, dst, regionSize.width, regionSize.height, srcPitch,
-                         dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
+  RGBToYCbCrPlanesDriver(RGBToYCbCrRow_8u_AC4P3, src, dst, regionSize.width, regionSize.height,
+                         srcPitch, dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
-                                           int dstPitch, MoxImageSize regionSize) {
+MoxResult mox::impl::moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                           Mox8u* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize) {
   // Arrays first, then the size, then the plane pointers.
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (src[0] == nullptr || src[1] == nullptr || src[2] == nullptr || dst[0] == nullptr || dst[1] == nullptr ||
-      dst[2] == nullptr)
-    return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3)))
+    return r;
   const int w = regionSize.width;
-  const uintptr_t all = reinterpret_cast<uintptr_t>(src[0]) | reinterpret_cast<uintptr_t>(src[1]) |
-                        reinterpret_cast<uintptr_t>(src[2]) | reinterpret_cast<uintptr_t>(dst[0]) |
-                        reinterpret_cast<uintptr_t>(dst[1]) | reinterpret_cast<uintptr_t>(dst[2]) |
-                        static_cast<uintptr_t>(srcPitch) | static_cast<uintptr_t>(dstPitch) |
-                        static_cast<uintptr_t>(w);
-  const bool aligned = (all & 15) == 0;
+  const bool aligned =
+      simd::AllAligned16(src[0], src[1], src[2], dst[0], dst[1], dst[2], srcPitch, dstPitch, w);
   for (int y = 0; y < regionSize.height; ++y) {
     const uint8_t* r = RowAt(src[0], y, srcPitch);
     const uint8_t* g = RowAt(src[1], y, srcPitch);
@@ -382,9 +392,9 @@ MoxResult mox::impl::moxiRGBToYCbCr_8u_P3R(const Mox8u* const src[3], int srcPit
     uint8_t* dcb = RowAt(dst[1], y, dstPitch);
     uint8_t* dcr = RowAt(dst[2], y, dstPitch);
     if (aligned)
-      RGBToYCbCrRowPlanarAligned(r, g, b, dy, dcb, dcr, w);
+      RGBToYCbCrPlanarAlignedRow(r, g, b, dy, dcb, dcr, w);
     else
-      RGBToYCbCrRowPlanar(r, g, b, dy, dcb, dcr, w);
+      RGBToYCbCrPlanarRow(r, g, b, dy, dcb, dcr, w);
   }
   return moxOk;
 }

@@ -27,11 +27,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
+#include "common/simd.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
-#include "lumachroma/encode/enc_simd.h"
 #include "lumachroma/encode/yuv_forms.h"
 
 namespace mox {
@@ -42,8 +44,7 @@ using enc::Rgb8;
 
 using simd::GatherChannel;
 using simd::Load16;
-using simd::LoadL8;
-using simd::LoadU16;
+using simd::Load8;
 using simd::Set16;
 using simd::Set16x2;
 using simd::Store16;
@@ -57,11 +58,11 @@ inline Rgb8 Pixel4Bgr(const uint8_t* row, int x) {
   return Rgb8{p[2], p[1], p[0]};
 }
 
-// ---- BGR AC4: V15 ----------------------------------------------------------------------------
+// ---- BGR AC4: V15 -------------------------------------------------------------------------------
 
 // Eight BGRA pixels (32 bytes) to B, G, R lanes (one value per 16-bit lane).
 inline void SplitBgra8(const uint8_t* s, __m128i& b, __m128i& g, __m128i& r) {
-  const __m128i v[2] = {LoadU16(s), LoadU16(s + 16)};
+  const __m128i v[2] = {Load16(s), Load16(s + 16)};
   b = GatherChannel<4, 0, 0>(v);
   g = GatherChannel<4, 1, 0>(v);
   r = GatherChannel<4, 2, 0>(v);
@@ -91,13 +92,12 @@ inline void StepV15(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* 
   const __m128i sy2 = _mm_packs_epi32(sy, sy);
   const __m128i sbr = _mm_packs_epi32(sb, sr);
   const __m128i d = _mm_sub_epi16(_mm_srai_epi16(sbr, 1), _mm_srai_epi16(sy2, 2));
-  const __m128i c =
-      _mm_add_epi16(Set16(128), _mm_mulhi_epi16(d, Set16x2(K::kU15, K::kV15)));
+  const __m128i c = _mm_add_epi16(Set16(128), _mm_mulhi_epi16(d, Set16x2(K::kU15, K::kV15)));
   simd::StoreSplit<4, 4>(u, v, _mm_packus_epi16(c, c));
 }
 
-void BgrToYuv420Image(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
-                      const int dstPitch[3], int w, int h) {
+void BgrToYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
+                       const int dstPitch[3], int w, int h) {
   const int vecEnd = w - w % 16;
   const int blocks = w / 2;
   enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [=](const enc::RowPair420& p) {
@@ -109,7 +109,7 @@ void BgrToYuv420Image(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
   });
 }
 
-// ---- RGB C3: V14 and Q14 ---------------------------------------------------------------------
+// ---- RGB C3: V14 and Q14 ------------------------------------------------------------------------
 
 // Eight RGB pixels, bytes 0..15 in a and 16..23 in the low half of b, to R, G, B lanes.
 inline void SplitRgb8(__m128i a, __m128i b, __m128i& r, __m128i& g, __m128i& bl) {
@@ -146,8 +146,8 @@ inline __m128i ChromaV14(__m128i sy, __m128i s, __m128i k) {
 
 // 16 pixels (48 bytes) of both rows: 16 Y per row, 8 U, 8 V.
 template <bool Aligned>
-inline void Step16V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1,
-                      uint8_t* u, uint8_t* v) {
+inline void Step16V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                      uint8_t* v) {
   const __m128i p0 = Load16<Aligned>(s0), p1 = Load16<Aligned>(s0 + 16),
                 p2 = Load16<Aligned>(s0 + 32);
   const __m128i q0 = Load16<Aligned>(s1), q1 = Load16<Aligned>(s1 + 16),
@@ -167,8 +167,8 @@ inline void Step16V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t
   const __m128i sy = _mm_hadd_epi16(_mm_add_epi16(h0.l0, h0.l1), _mm_add_epi16(h1.l0, h1.l1));
   const __m128i sb = _mm_hadd_epi16(h0.sb, h1.sb);
   const __m128i sr = _mm_hadd_epi16(h0.sr, h1.sr);
-  const __m128i uv = _mm_packus_epi16(ChromaV14(sy, sb, Set16(K::kU14)),
-                                      ChromaV14(sy, sr, Set16(K::kV14)));
+  const __m128i uv =
+      _mm_packus_epi16(ChromaV14(sy, sb, Set16(K::kU14)), ChromaV14(sy, sr, Set16(K::kV14)));
   simd::StoreSplit<8, 8>(u, v, uv);
 }
 
@@ -177,8 +177,9 @@ template <bool Aligned>
 inline void Step8V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                      uint8_t* v) {
   const HalfV14 h =
-      HalfStepV14(Load16<Aligned>(s0), LoadL8(s0 + 16), Load16<Aligned>(s1), LoadL8(s1 + 16));
-  simd::StoreSplit<8, 8>(y0, y1, _mm_packus_epi16(_mm_srli_epi16(h.l0, 6), _mm_srli_epi16(h.l1, 6)));
+      HalfStepV14(Load16<Aligned>(s0), Load8(s0 + 16), Load16<Aligned>(s1), Load8(s1 + 16));
+  simd::StoreSplit<8, 8>(y0, y1,
+                         _mm_packus_epi16(_mm_srli_epi16(h.l0, 6), _mm_srli_epi16(h.l1, 6)));
   const __m128i t = _mm_add_epi16(h.l0, h.l1);
   const __m128i sy = _mm_hadd_epi16(t, t);
   const __m128i sbr = _mm_hadd_epi16(h.sb, h.sr);  // SB in lanes 0-3, SR in 4-7
@@ -208,8 +209,8 @@ inline void BlockQ14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t*
 }
 
 template <bool Aligned>
-void RgbToYuv420RowPair(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1,
-                        uint8_t* u, uint8_t* v, int n) {
+void RgbToYuv420PairRow(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                        uint8_t* v, int n) {
   int k = 0;
   for (; k < n - n % 8; k += 8)
     Step16V14<Aligned>(s0 + 6 * k, s1 + 6 * k, y0 + 2 * k, y1 + 2 * k, u + k, v + k);
@@ -220,29 +221,24 @@ void RgbToYuv420RowPair(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8
   for (; k < n; ++k) BlockQ14<Aligned>(s0, s1, y0, y1, u, v, k);
 }
 
-inline bool Multiple16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
-
-void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
-                     int srcPitch, int yPitch, int uPitch, int vPitch) {
-  const bool aligned = Multiple16(src) && Multiple16(yp) && Multiple16(up) && Multiple16(vp) &&
-                       srcPitch % 16 == 0 && yPitch % 16 == 0 && uPitch % 16 == 0 &&
-                       vPitch % 16 == 0;
-  auto kernel = aligned ? RgbToYuv420RowPair<true> : RgbToYuv420RowPair<false>;
-  enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, up, uPitch, vp, vPitch, h,
-                      [kernel, w](const enc::RowPair420& p) {
-                        kernel(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w / 2);
-                      });
+void RgbToYuv420Driver(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
+                       int srcPitch, int yPitch, int uPitch, int vPitch) {
+  const bool aligned = simd::AllAligned16(src, yp, up, vp, srcPitch, yPitch, uPitch, vPitch);
+  auto kernel = aligned ? RgbToYuv420PairRow<true> : RgbToYuv420PairRow<false>;
+  enc::ForEachRowPair(
+      src, srcPitch, srcPitch, yp, yPitch, up, uPitch, vp, vPitch, h,
+      [kernel, w](const enc::RowPair420& p) { kernel(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w / 2); });
 }
 
-// ---- RGB P3: Q16, evaluated exactly in vector lanes --------------------------------------------
+// ---- RGB P3: Q16, evaluated exactly in vector lanes ---------------------------------------------
 //
 // Every block of the planar source takes the Q16 form. The 16- and 8-pixel steps below give the
 // same bytes as yuv420::BlockQ16 for every input:
 //  - luma: with the factors split as 256 a + b (19595 = 256*77 - 117, 38470 = 256*150 + 70,
-//    7471 = 256*29 + 47), Yq = 256 A + L where A = 77 R + 150 G + 29 B and L = -117 R + 70 G + 47 B,
-//    so Y = floor(Yq / 65536) = (A + (L >> 8)) >> 8. A is formed as (77 R + 51 G) + (99 G + 29 B)
-//    and L as (-117 R + 70 G) + 47 B by byte multiply-adds of the R,G and G,B byte pairs; no pair
-//    sum leaves -32768..32767 (none saturates), and A + (L >> 8) = floor(Yq / 256) <= 65280 is
+//    7471 = 256*29 + 47), Yq = 256 A + L where A = 77 R + 150 G + 29 B and L = -117 R + 70 G + 47
+//    B, so Y = floor(Yq / 65536) = (A + (L >> 8)) >> 8. A is formed as (77 R + 51 G) + (99 G + 29
+//    B) and L as (-117 R + 70 G) + 47 B by byte multiply-adds of the R,G and G,B byte pairs; no
+//    pair sum leaves -32768..32767 (none saturates), and A + (L >> 8) = floor(Yq / 256) <= 65280 is
 //    exact in an unsigned 16-bit lane;
 //  - chroma: (65536 SB - S + 131071) >> 16 = SB + 1 - (S >> 16) exactly, S = 19595 SR +
 //    38470 SG + 7471 SB is formed from the block sums in 32-bit lanes by 16x16->32 multiply-adds,
@@ -251,12 +247,12 @@ void RgbToYuv420Rows(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, 
 //    saturating pack is the clamp of V (U is always within 16..239).
 
 // One row of the three source planes.
-struct PlanarRgbRow {
+struct PlanarRgbSrcP3 {
   const uint8_t* r;
   const uint8_t* g;
   const uint8_t* b;
 };
-inline Rgb8 PixelP3(const PlanarRgbRow& row, int x) { return Rgb8{row.r[x], row.g[x], row.b[x]}; }
+inline Rgb8 PixelP3(const PlanarRgbSrcP3& row, int x) { return Rgb8{row.r[x], row.g[x], row.b[x]}; }
 
 namespace p3 {
 
@@ -289,7 +285,7 @@ inline __m128i Luma8(__m128i rg, __m128i gb) {
 
 // Y bytes of N = 16 or 8 pixels of one row from their R, G, B bytes (bytes 0..N-1).
 template <int N>
-inline __m128i LumaRow(__m128i r, __m128i g, __m128i b) {
+inline __m128i LumaBytes(__m128i r, __m128i g, __m128i b) {
   const __m128i lo = Luma8(_mm_unpacklo_epi8(r, g), _mm_unpacklo_epi8(g, b));
   if constexpr (N == 8) {
     return _mm_packus_epi16(lo, lo);
@@ -313,8 +309,9 @@ inline __m128i LumaSumHigh4(__m128i rg, __m128i bg) {
 
 // U of eight blocks in bytes 0..7 and V in bytes 8..15, from the block sums.
 inline __m128i Chroma8(__m128i sr, __m128i sg, __m128i sb) {
-  const __m128i sh = _mm_packs_epi32(LumaSumHigh4(_mm_unpacklo_epi16(sr, sg), _mm_unpacklo_epi16(sb, sg)),
-                                     LumaSumHigh4(_mm_unpackhi_epi16(sr, sg), _mm_unpackhi_epi16(sb, sg)));
+  const __m128i sh =
+      _mm_packs_epi32(LumaSumHigh4(_mm_unpacklo_epi16(sr, sg), _mm_unpacklo_epi16(sb, sg)),
+                      LumaSumHigh4(_mm_unpackhi_epi16(sr, sg), _mm_unpackhi_epi16(sb, sg)));
   const __m128i sh1 = _mm_sub_epi16(sh, Set16(1));
   const __m128i du = _mm_sub_epi16(sb, sh1);  // (65536 SB - S + 131071) >> 16
   const __m128i dv = _mm_sub_epi16(sr, sh1);
@@ -327,21 +324,21 @@ inline __m128i Chroma8(__m128i sr, __m128i sg, __m128i sb) {
 
 template <int N>
 inline __m128i LoadN(const uint8_t* p) {
-  if constexpr (N == 16) return LoadU16(p);
-  return LoadL8(p);
+  if constexpr (N == 16) return Load16(p);
+  return Load8(p);
 }
 
 // N = 16 or 8 pixels (N / 2 blocks) of a row pair from column x on.
 template <int N>
-inline void Step(const PlanarRgbRow& s0, const PlanarRgbRow& s1, int x, uint8_t* y0,
+inline void Step(const PlanarRgbSrcP3& s0, const PlanarRgbSrcP3& s1, int x, uint8_t* y0,
                  uint8_t* y1, uint8_t* u, uint8_t* v) {
   const __m128i r0 = LoadN<N>(s0.r + x), g0 = LoadN<N>(s0.g + x), b0 = LoadN<N>(s0.b + x);
   const __m128i r1 = LoadN<N>(s1.r + x), g1 = LoadN<N>(s1.g + x), b1 = LoadN<N>(s1.b + x);
-  const __m128i l0 = LumaRow<N>(r0, g0, b0), l1 = LumaRow<N>(r1, g1, b1);
+  const __m128i l0 = LumaBytes<N>(r0, g0, b0), l1 = LumaBytes<N>(r1, g1, b1);
   const __m128i c = Chroma8(BlockSums(r0, r1), BlockSums(g0, g1), BlockSums(b0, b1));
   if constexpr (N == 16) {
-    simd::StoreU16(y0 + x, l0);
-    simd::StoreU16(y1 + x, l1);
+    simd::Store16(y0 + x, l0);
+    simd::Store16(y1 + x, l1);
     simd::StoreSplit<8, 8>(u + x / 2, v + x / 2, c);
   } else {
     simd::Store8(y0 + x, l0);
@@ -354,10 +351,10 @@ inline void Step(const PlanarRgbRow& s0, const PlanarRgbRow& s1, int x, uint8_t*
 
 // One row pair of n blocks: 16-pixel steps, one 8-pixel step when at least 4 blocks remain, the
 // last n mod 4 blocks one by one; all of them give the Q16 form's bytes.
-void RgbToYuv420RowPairP3(const uint8_t* r, const uint8_t* g, const uint8_t* b, int srcPitch,
+void RgbToYuv420P3PairRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, int srcPitch,
                           uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int n) {
-  const PlanarRgbRow s0{r, g, b};
-  const PlanarRgbRow s1{r + srcPitch, g + srcPitch, b + srcPitch};
+  const PlanarRgbSrcP3 s0{r, g, b};
+  const PlanarRgbSrcP3 s1{r + srcPitch, g + srcPitch, b + srcPitch};
   const int w = 2 * n;
   int x = 0;
   for (; x + 16 <= w; x += 16) p3::Step<16>(s0, s1, x, y0, y1, u, v);
@@ -368,73 +365,65 @@ void RgbToYuv420RowPairP3(const uint8_t* r, const uint8_t* g, const uint8_t* b, 
   for (int k = x / 2; k < n; ++k) yuv420::BlockQ16At(PixelP3, s0, s1, y0, y1, u, v, k, 0);
 }
 
-void RgbToYuv420RowsP3(const uint8_t* const src[3], uint8_t* const dst[3], int n, int pairs,
-                       int srcPitch, int yPitch, int uPitch, int vPitch) {
+void RgbToYuv420DriverP3(const uint8_t* const src[3], uint8_t* const dst[3], int n, int pairs,
+                         int srcPitch, int yPitch, int uPitch, int vPitch) {
   for (int j = 0; j < pairs; ++j) {
     const ptrdiff_t o0 = ptrdiff_t(2 * j) * srcPitch;
-    uint8_t* y0 = dst[0] + ptrdiff_t(2 * j) * yPitch;
-    RgbToYuv420RowPairP3(src[0] + o0, src[1] + o0, src[2] + o0, srcPitch, y0, y0 + yPitch,
-                         dst[1] + ptrdiff_t(j) * uPitch, dst[2] + ptrdiff_t(j) * vPitch, n);
+    uint8_t* y0 = RowAt(dst[0], 2 * j, yPitch);
+    RgbToYuv420P3PairRow(src[0] + o0, src[1] + o0, src[2] + o0, srcPitch, y0, y0 + yPitch,
+                         RowAt(dst[1], j, uPitch), RowAt(dst[2], j, vPitch), n);
   }
-}
-
-inline MoxResult SizeResult(MoxImageSize s) {
-  return (s.width % 2 || s.height % 2) ? moxWarnSizeNotMultiple : moxOk;
 }
 
 }  // namespace
 }  // namespace mox
 
-using mox::SizeResult;
-
 MoxResult mox::impl::moxiBGRToYUV420_8u_AC4P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                const int dstPitch[3], MoxImageSize roiSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
-  BgrToYuv420Image(src, srcPitch, dst, dstPitch, roiSize.width, roiSize.height);
-  return SizeResult(roiSize);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), PlanesCheck(dst, 3),
+                                 NullCheck(dstPitch)))
+    return r;
+  BgrToYuv420Driver(src, srcPitch, dst, dstPitch, roiSize.width, roiSize.height);
+  return MultipleResult(roiSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                               const int dstPitch[3], MoxImageSize roiSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
-  RgbToYuv420Rows(src, dst[0], dst[1], dst[2], roiSize.width, roiSize.height, srcPitch,
-                  dstPitch[0], dstPitch[1], dstPitch[2]);
-  return SizeResult(roiSize);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), PlanesCheck(dst, 3),
+                                 NullCheck(dstPitch)))
+    return r;
+  RgbToYuv420Driver(src, dst[0], dst[1], dst[2], roiSize.width, roiSize.height, srcPitch,
+                    dstPitch[0], dstPitch[1], dstPitch[2]);
+  return MultipleResult(roiSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
                                              MoxImageSize imgSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (imgSize.width < 1 || imgSize.height < 1) return moxErrBadSize;
-  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(imgSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
   const int w = imgSize.width;
-  RgbToYuv420Rows(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * w, w, w >> 1, w >> 1);
-  return SizeResult(imgSize);
+  RgbToYuv420Driver(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * w, w, w >> 1, w >> 1);
+  return MultipleResult(imgSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                             Mox8u* const dst[3], const int dstPitch[3],
                                             MoxImageSize roiSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (roiSize.width < 1 || roiSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
-  if (!dst[0] || !dst[1] || !dst[2] || !dstPitch) return moxErrNullPointer;
-  RgbToYuv420RowsP3(src, dst, roiSize.width / 2, roiSize.height / 2, srcPitch, dstPitch[0],
-                    dstPitch[1], dstPitch[2]);
-  return SizeResult(roiSize);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(roiSize, 1, 1), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), NullCheck(dstPitch)))
+    return r;
+  RgbToYuv420DriverP3(src, dst, roiSize.width / 2, roiSize.height / 2, srcPitch, dstPitch[0],
+                      dstPitch[1], dstPitch[2]);
+  return MultipleResult(roiSize, 2, 2);
 }
 
 MoxResult mox::impl::moxiRGBToYUV420_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                            MoxImageSize imgSize) {
-  if (!src || !dst) return moxErrNullPointer;
-  if (imgSize.width < 1 || imgSize.height < 1) return moxErrBadSize;
-  if (!src[0] || !src[1] || !src[2]) return moxErrNullPointer;
-  if (!dst[0] || !dst[1] || !dst[2]) return moxErrNullPointer;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imgSize, 1, 1), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3)))
+    return r;
   const int w = imgSize.width;
-  RgbToYuv420RowsP3(src, dst, w / 2, imgSize.height / 2, w, w, w / 2, w / 2);
-  return SizeResult(imgSize);
+  RgbToYuv420DriverP3(src, dst, w / 2, imgSize.height / 2, w, w, w / 2, w / 2);
+  return MultipleResult(imgSize, 2, 2);
 }

@@ -7,7 +7,7 @@
 //   kernel                         blocks     pairs                     last pixel
 //   RGBToYUV422Row_8u_C3C2         Block-TR   Pair-N                    Single-N (Y and U)
 //   RGBToYUV422Row_8u_C3P3         Block-T    Pair-C                    Single-R
-//   RGBToYUV422RowAligned_8u_C3P3  Block-R    Block-T on the pair       Single-R
+//   RGBToYUV422AlignedRow_8u_C3P3  Block-R    Block-T on the pair       Single-R
 //   RGBToYUV422Row_8u_P3           Block-W    Pair-C                    Single-T
 //
 // (the forms are written out next to their code below). V, and U in the vector forms, are
@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checks.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
@@ -37,7 +38,7 @@ inline __m128i Pair16(int a, int b) {
 
 inline int Clamp255(int v) { return pClipTable8u[v]; }
 
-// ---- vector block forms: 16 pixels in, 16 Y bytes and 8 U, 8 V bytes (low halves) out --------
+// ---- vector block forms: 16 pixels in, 16 Y bytes and 8 U, 8 V bytes (low halves) out -----------
 
 // Block-T / Block-TR (truncating Q15 multiply-adds):
 //   Y2 = ((9798 R + 19235 G) >> 14) + ((3736 B) >> 14),  Y = Y2 >> 1  (TR: (Y2 + 1) >> 1),
@@ -54,8 +55,8 @@ struct BlockT {
     const __m128i bt = _mm_mulhi_epu16(_mm_slli_epi16(b, 2), Set16(kY15.b));
     return _mm_add_epi16(_mm_packs_epi32(lo, hi), bt);
   }
-  static void Run(const __m128i r[2], const __m128i g[2], const __m128i b[2], __m128i& y, __m128i& u,
-                  __m128i& v) {
+  static void Run(const __m128i r[2], const __m128i g[2], const __m128i b[2], __m128i& y,
+                  __m128i& u, __m128i& v) {
     const __m128i y2a = Y2(r[0], g[0], b[0]);
     const __m128i y2b = Y2(r[1], g[1], b[1]);
     __m128i s = _mm_hadd_epi16(y2a, y2b);
@@ -89,8 +90,8 @@ struct BlockR {
     s = _mm_add_epi16(s, _mm_mulhrs_epi16(_mm_slli_epi16(g, 7), Set16(kY14.g)));
     return _mm_add_epi16(s, _mm_mulhrs_epi16(_mm_slli_epi16(b, 7), Set16(kY14.b)));
   }
-  static void Run(const __m128i r[2], const __m128i g[2], const __m128i b[2], __m128i& y, __m128i& u,
-                  __m128i& v) {
+  static void Run(const __m128i r[2], const __m128i g[2], const __m128i b[2], __m128i& y,
+                  __m128i& u, __m128i& v) {
     const __m128i y6a = Y6(r[0], g[0], b[0]);
     const __m128i y6b = Y6(r[1], g[1], b[1]);
     y = _mm_packus_epi16(_mm_srli_epi16(y6a, 6), _mm_srli_epi16(y6b, 6));
@@ -98,10 +99,10 @@ struct BlockR {
     const __m128i bs = _mm_slli_epi16(_mm_hadd_epi16(b[0], b[1]), 6);
     const __m128i rs = _mm_slli_epi16(_mm_hadd_epi16(r[0], r[1]), 6);
     const __m128i c128 = Set16(128);
-    const __m128i uu =
-        _mm_add_epi16(_mm_srai_epi16(_mm_mulhrs_epi16(_mm_sub_epi16(bs, s6), Set16(kU14)), 6), c128);
-    const __m128i vv =
-        _mm_add_epi16(_mm_srai_epi16(_mm_mulhrs_epi16(_mm_sub_epi16(rs, s6), Set16(kV14)), 6), c128);
+    const __m128i uu = _mm_add_epi16(
+        _mm_srai_epi16(_mm_mulhrs_epi16(_mm_sub_epi16(bs, s6), Set16(kU14)), 6), c128);
+    const __m128i vv = _mm_add_epi16(
+        _mm_srai_epi16(_mm_mulhrs_epi16(_mm_sub_epi16(rs, s6), Set16(kV14)), 6), c128);
     u = _mm_packus_epi16(uu, uu);
     v = _mm_packus_epi16(vv, vv);
   }
@@ -113,9 +114,11 @@ struct BlockR {
 //   U = clamp(((((Bh - S') * 16121) >> 16) >> 1) + 128),  V likewise with Rh and 28737.
 struct BlockW {
   static constexpr bool kAligned = false;
-  static __m128i Widen(__m128i c) { return _mm_srli_epi16(_mm_or_si128(c, _mm_slli_epi16(c, 8)), 6); }
-  static void Run(const __m128i r[2], const __m128i g[2], const __m128i b[2], __m128i& y, __m128i& u,
-                  __m128i& v) {
+  static __m128i Widen(__m128i c) {
+    return _mm_srli_epi16(_mm_or_si128(c, _mm_slli_epi16(c, 8)), 6);
+  }
+  static void Run(const __m128i r[2], const __m128i g[2], const __m128i b[2], __m128i& y,
+                  __m128i& u, __m128i& v) {
     __m128i rw[2], bw[2], y2[2];
     for (int h = 0; h < 2; ++h) {
       rw[h] = Widen(r[h]);
@@ -138,7 +141,7 @@ struct BlockW {
   }
 };
 
-// ---- scalar pair forms ------------------------------------------------------------------------
+// ---- scalar pair forms --------------------------------------------------------------------------
 
 using yuv422::PairC;
 using yuv422::PairN;
@@ -151,7 +154,9 @@ inline int Q15(int r, int g, int b) { return kY15.r * r + kY15.g * g + kY15.b * 
 
 // Block-T on one pair (scalar pair zone of the aligned kernel).
 struct PairT {
-  static int Y2(int r, int g, int b) { return ((kY15.r * r + kY15.g * g) >> 14) + ((kY15.b * b) >> 14); }
+  static int Y2(int r, int g, int b) {
+    return ((kY15.r * r + kY15.g * g) >> 14) + ((kY15.b * b) >> 14);
+  }
   static PairOut Run(int r0, int g0, int b0, int r1, int g1, int b1) {
     const int y2a = Y2(r0, g0, b0), y2b = Y2(r1, g1, b1);
     const int s = (y2a + y2b) >> 1;
@@ -160,7 +165,7 @@ struct PairT {
   }
 };
 
-// ---- scalar forms of the odd last pixel -------------------------------------------------------
+// ---- scalar forms of the odd last pixel ---------------------------------------------------------
 
 struct SingleOut {
   int y, u, v;
@@ -191,18 +196,18 @@ struct SingleN {
   }
 };
 
-// ---- destination rows -------------------------------------------------------------------------
+// ---- destination rows ---------------------------------------------------------------------------
 
 // The packed Y0 U Y1 V and the three-plane rows of enc422_kernels.h (U, V in the Cb, Cr slots),
 // taking the pair and last-pixel results of the YUV forms.
-struct PackedYuvRow : PackedYCbCrRow {
-  void Pair(ptrdiff_t x, const PairOut& p) const { PackedYCbCrRow::Pair(x, p.y0, p.y1, p.u, p.v); }
+struct PackedYuvDst : PackedYCbCrDst {
+  void Pair(ptrdiff_t x, const PairOut& p) const { PackedYCbCrDst::Pair(x, p.y0, p.y1, p.u, p.v); }
   // The last pixel of an odd row holds its Y and U only.
-  void Last(ptrdiff_t x, const SingleOut& s) const { PackedYCbCrRow::Last(x, s.y, s.u); }
+  void Last(ptrdiff_t x, const SingleOut& s) const { PackedYCbCrDst::Last(x, s.y, s.u); }
 };
 
-struct PlanarYuvRow : PlanarYCbCrRow {
-  void Pair(ptrdiff_t x, const PairOut& p) const { PlanarYCbCrRow::Pair(x, p.y0, p.y1, p.u, p.v); }
+struct PlanarYuvDst : PlanarYCbCrDst {
+  void Pair(ptrdiff_t x, const PairOut& p) const { PlanarYCbCrDst::Pair(x, p.y0, p.y1, p.u, p.v); }
   // The last pixel of an odd row has its own U and V sample at (w - 1) / 2.
   void Last(ptrdiff_t x, const SingleOut& s) const {
     y[x] = static_cast<uint8_t>(s.y);
@@ -211,7 +216,7 @@ struct PlanarYuvRow : PlanarYCbCrRow {
   }
 };
 
-// ---- row kernels ------------------------------------------------------------------------------
+// ---- row kernels --------------------------------------------------------------------------------
 
 template <class Block, class PairForm, class SingleForm, class Src, class Dst>
 void YUV422Row(const Src& s, const Dst& o, ptrdiff_t w) {
@@ -233,51 +238,50 @@ void YUV422Row(const Src& s, const Dst& o, ptrdiff_t w) {
 }
 
 void RGBToYUV422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  YUV422Row<BlockT<true>, PairN, SingleN>(RowRGB{src}, PackedYuvRow{{dst}}, w);
+  YUV422Row<BlockT<true>, PairN, SingleN>(SrcRGB{src}, PackedYuvDst{{dst}}, w);
 }
 
 void RGBToYUV422Row_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockT<false>, PairC, SingleR>(RowRGB{src}, PlanarYuvRow{{y, u, v}}, w);
+  YUV422Row<BlockT<false>, PairC, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
 }
 
 // Source row, Y row and the 8-byte U, V block stores are on 16-byte boundaries.
-void RGBToYUV422RowAligned_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
+void RGBToYUV422AlignedRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
                                    ptrdiff_t w) {
-  YUV422Row<BlockR, PairT, SingleR>(RowRGB{src}, PlanarYuvRow{{y, u, v}}, w);
+  YUV422Row<BlockR, PairT, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
 }
 
 void RGBToYUV422Row_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                           uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockW, PairC, SingleT>(PlanarRow{r, g, b}, PlanarYuvRow{{y, u, v}}, w);
+  YUV422Row<BlockW, PairC, SingleT>(PlanarRgbSrc{r, g, b}, PlanarYuvDst{{y, u, v}}, w);
 }
 
-// ---- row drivers ------------------------------------------------------------------------------
+// ---- row drivers --------------------------------------------------------------------------------
 
-void RGBToYUV422Rows_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
-                             ptrdiff_t srcPitch, ptrdiff_t dstPitch) {
-  for (int i = 0; i < height; ++i) RGBToYUV422Row_8u_C3C2(src + i * srcPitch, dst + i * dstPitch, width);
+void RGBToYUV422Driver_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
+                               ptrdiff_t srcPitch, ptrdiff_t dstPitch) {
+  for (int i = 0; i < height; ++i)
+    RGBToYUV422Row_8u_C3C2(src + i * srcPitch, dst + i * dstPitch, width);
 }
-
-inline bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
 // The aligned kernel serves a call only when the source, the three planes and all four pitches
 // are multiples of 16; the test is made once per call.
-void RGBToYUV422Rows_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, int width,
-                             int height, ptrdiff_t srcPitch, ptrdiff_t yPitch, ptrdiff_t uPitch,
-                             ptrdiff_t vPitch) {
-  const bool aligned = Aligned16(src) && Aligned16(y) && Aligned16(u) && Aligned16(v) &&
-                       srcPitch % 16 == 0 && yPitch % 16 == 0 && uPitch % 16 == 0 && vPitch % 16 == 0;
-  auto row = aligned ? RGBToYUV422RowAligned_8u_C3P3 : RGBToYUV422Row_8u_C3P3;
+void RGBToYUV422Driver_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, int width,
+                               int height, ptrdiff_t srcPitch, ptrdiff_t yPitch, ptrdiff_t uPitch,
+                               ptrdiff_t vPitch) {
+  const bool aligned = simd::AllAligned16(src, y, u, v, srcPitch, yPitch, uPitch, vPitch);
+  auto row = aligned ? RGBToYUV422AlignedRow_8u_C3P3 : RGBToYUV422Row_8u_C3P3;
   for (int i = 0; i < height; ++i)
     row(src + i * srcPitch, y + i * yPitch, u + i * uPitch, v + i * vPitch, width);
 }
 
-void RGBToYUV422Rows_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
-                           uint8_t* u, uint8_t* v, int width, int height, ptrdiff_t srcPitch,
-                           ptrdiff_t yPitch, ptrdiff_t uPitch, ptrdiff_t vPitch) {
+void RGBToYUV422Driver_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+                             uint8_t* u, uint8_t* v, int width, int height, ptrdiff_t srcPitch,
+                             ptrdiff_t yPitch, ptrdiff_t uPitch, ptrdiff_t vPitch) {
   for (int i = 0; i < height; ++i) {
     const ptrdiff_t so = i * srcPitch;
-    RGBToYUV422Row_8u_P3(r + so, g + so, b + so, y + i * yPitch, u + i * uPitch, v + i * vPitch, width);
+    RGBToYUV422Row_8u_P3(r + so, g + so, b + so, y + i * yPitch, u + i * uPitch, v + i * vPitch,
+                         width);
   }
 }
 
@@ -290,85 +294,79 @@ inline bool UseContiguousRun(MoxImageSize size, ptrdiff_t& n) {
   return n >= 256 && (size.width & 1) == 0;
 }
 
-void RGBToYUV422Contiguous_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
-                                   ptrdiff_t n) {
+void RGBToYUV422RunDriver_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
+                                  ptrdiff_t n) {
   const ptrdiff_t m = n - n % 8;
   RGBToYUV422Row_8u_C3P3(src, y, u, v, m);
   if (n % 8 != 0) RGBToYUV422Row_8u_C3P3(src + 3 * m, y + m, u + m / 2, v + m / 2, n % 8);
 }
 
-void RGBToYUV422Contiguous_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
-                                 uint8_t* u, uint8_t* v, ptrdiff_t n) {
+void RGBToYUV422RunDriver_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
+                                uint8_t* u, uint8_t* v, ptrdiff_t n) {
   const ptrdiff_t m = n - n % 8;
   RGBToYUV422Row_8u_P3(r, g, b, y, u, v, m);
   if (n % 8 != 0) RGBToYUV422Row_8u_P3(r + m, g + m, b + m, y + m, u + m / 2, v + m / 2, n % 8);
 }
 
-inline bool AnyNull(const void* a, const void* b, const void* c) {
-  return a == nullptr || b == nullptr || c == nullptr;
-}
-
 }  // namespace
 }  // namespace mox
 
-MoxResult mox::impl::moxiRGBToYUV422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                               MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  RGBToYUV422Rows_8u_C3C2(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+MoxResult mox::impl::moxiRGBToYUV422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  RGBToYUV422Driver_8u_C3C2(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                               const int dstPitch[3], MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  RGBToYUV422Rows_8u_C3P3(src, dst[0], dst[1], dst[2], regionSize.width, regionSize.height, srcPitch,
-                          dstPitch[0], dstPitch[1], dstPitch[2]);
+                                              const int dstPitch[3], MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(dst, 3), NullCheck(dstPitch)))
+    return r;
+  RGBToYUV422Driver_8u_C3P3(src, dst[0], dst[1], dst[2], regionSize.width, regionSize.height,
+                            srcPitch, dstPitch[0], dstPitch[1], dstPitch[2]);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_C3P3(const Mox8u* src, Mox8u* const dst[3],
-                                              MoxImageSize imageSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (imageSize.width < 1 || imageSize.height < 1) return moxErrBadSize;
-  if (AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
+                                             MoxImageSize imageSize) {
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
   ptrdiff_t n;
   if (UseContiguousRun(imageSize, n)) {
-    RGBToYUV422Contiguous_8u_C3P3(src, dst[0], dst[1], dst[2], n);
+    RGBToYUV422RunDriver_8u_C3P3(src, dst[0], dst[1], dst[2], n);
   } else {
     const ptrdiff_t w = imageSize.width, cw = w / 2 + w % 2;
-    RGBToYUV422Rows_8u_C3P3(src, dst[0], dst[1], dst[2], imageSize.width, imageSize.height, 3 * w, w,
-                            cw, cw);
+    RGBToYUV422Driver_8u_C3P3(src, dst[0], dst[1], dst[2], imageSize.width, imageSize.height, 3 * w,
+                              w, cw, cw);
   }
   return moxOk;
 }
 
-MoxResult mox::impl::moxiRGBToYUV422_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
-                                             const int dstPitch[3], MoxImageSize regionSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (regionSize.width < 1 || regionSize.height < 1) return moxErrBadSize;
-  if (AnyNull(src[0], src[1], src[2]) || AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
-  if (dstPitch == nullptr) return moxErrNullPointer;
-  RGBToYUV422Rows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
-                        regionSize.height, srcPitch, dstPitch[0], dstPitch[1], dstPitch[2]);
+MoxResult mox::impl::moxiRGBToYUV422_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3), NullCheck(dstPitch)))
+    return r;
+  RGBToYUV422Driver_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], regionSize.width,
+                          regionSize.height, srcPitch, dstPitch[0], dstPitch[1], dstPitch[2]);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV422_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
-                                            MoxImageSize imageSize) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (imageSize.width < 1 || imageSize.height < 1) return moxErrBadSize;
-  if (AnyNull(src[0], src[1], src[2]) || AnyNull(dst[0], dst[1], dst[2])) return moxErrNullPointer;
+                                           MoxImageSize imageSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3)))
+    return r;
   ptrdiff_t n;
   if (UseContiguousRun(imageSize, n)) {
-    RGBToYUV422Contiguous_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], n);
+    RGBToYUV422RunDriver_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], n);
   } else {
     const ptrdiff_t w = imageSize.width, cw = w / 2 + w % 2;
-    RGBToYUV422Rows_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], imageSize.width,
-                          imageSize.height, w, w, cw, cw);
+    RGBToYUV422Driver_8u_P3(src[0], src[1], src[2], dst[0], dst[1], dst[2], imageSize.width,
+                            imageSize.height, w, w, cw, cw);
   }
   return moxOk;
 }

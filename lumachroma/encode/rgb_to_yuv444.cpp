@@ -7,7 +7,8 @@
 //    V = clamp(((dV 57475) >> 16) + 128);
 //  - S2 (scalar, Q16, truncated luma): Y = T >> 16 and 2^15 - 1 as the rounding of dU and dV;
 //  - S3 (scalar, direct coefficients): Y = (19595 R + 38469 G + 7471 B) >> 16,
-//    U = ((-4816 R - 9469 G + 14286 B) >> 15) + 128, V = clamp(((20152 R - 16875 G - 3276 B) >> 15) + 128);
+//    U = ((-4816 R - 9469 G + 14286 B) >> 15) + 128, V = clamp(((20152 R - 16875 G - 3276 B) >> 15)
+//    + 128);
 //  - D (vector, direct coefficients, products truncated one by one, no rounding term): luma from
 //    the unsigned high multiply of v*256 by the Q16 factors, >> 8; chroma from the signed high
 //    multiply of v*128 by the Q15 factors, >> 6, + 128;
@@ -21,10 +22,12 @@
 
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
-#include "lumachroma/encode/enc444_kernels.h"
+#include "lumachroma/encode/enc444_pixels.h"
 
 namespace mox {
 namespace {
@@ -67,7 +70,8 @@ inline uint8_t YuvDirectV(int r, int g, int b) {
 
 // Eight pixels, lanes holding v * 256.
 inline __m128i FormDY(__m128i r8, __m128i g8, __m128i b8) {
-  __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(r8, Set16(KD::kY16.r)), _mm_mulhi_epu16(g8, Set16(KD::kY16.g)));
+  __m128i y = _mm_adds_epu16(_mm_mulhi_epu16(r8, Set16(KD::kY16.r)),
+                             _mm_mulhi_epu16(g8, Set16(KD::kY16.g)));
   y = _mm_adds_epu16(y, _mm_mulhi_epu16(b8, Set16(KD::kY16.b)));
   return _mm_srli_epi16(y, 8);
 }
@@ -86,7 +90,8 @@ inline YuvLanes FormD(__m128i r8, __m128i g8, __m128i b8) {
   const __m128i r7 = _mm_srli_epi16(r8, 1);
   const __m128i g7 = _mm_srli_epi16(g8, 1);
   const __m128i b7 = _mm_srli_epi16(b8, 1);
-  return YuvLanes{FormDY(r8, g8, b8), FormDChroma(r7, g7, b7, KD::kU15), FormDChroma(r7, g7, b7, KD::kV15)};
+  return YuvLanes{FormDY(r8, g8, b8), FormDChroma(r7, g7, b7, KD::kU15),
+                  FormDChroma(r7, g7, b7, KD::kV15)};
 }
 
 // ---- vector form V1 -----------------------------------------------------------------------------
@@ -96,7 +101,8 @@ inline YuvLanes FormV1(__m128i r, __m128i g, __m128i b) {
   const __m128i r4 = _mm_slli_epi16(r, 2);
   const __m128i g4 = _mm_slli_epi16(g, 2);
   const __m128i b4 = _mm_slli_epi16(b, 2);
-  __m128i y2 = _mm_adds_epi16(_mm_mulhi_epi16(r4, Set16(KY::kY15.r)), _mm_mulhi_epi16(g4, Set16(KY::kY15.g)));
+  __m128i y2 = _mm_adds_epi16(_mm_mulhi_epi16(r4, Set16(KY::kY15.r)),
+                              _mm_mulhi_epi16(g4, Set16(KY::kY15.g)));
   y2 = _mm_adds_epi16(y2, _mm_mulhi_epi16(b4, Set16(KY::kY15.b)));
   y2 = _mm_adds_epi16(y2, Set16(1));
   YuvLanes o;
@@ -128,10 +134,11 @@ inline void StorePlanes1(uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t x, const 
 // dV * 65536 - dV * 8061; the packs clamp V), the last w mod 4 pixels one by one.
 void RGBToYUVRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
   const int n = w & ~3;
-  const __m128i kRG = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(KY::kY16.g / 2) << 16) |
-                                                          static_cast<uint16_t>(KY::kY16.r)));
-  const __m128i kBG = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(KY::kY16.g - KY::kY16.g / 2) << 16) |
-                                                          static_cast<uint16_t>(KY::kY16.b)));
+  const __m128i kRG = _mm_set1_epi32(static_cast<int32_t>(
+      (static_cast<uint32_t>(KY::kY16.g / 2) << 16) | static_cast<uint16_t>(KY::kY16.r)));
+  const __m128i kBG = _mm_set1_epi32(
+      static_cast<int32_t>((static_cast<uint32_t>(KY::kY16.g - KY::kY16.g / 2) << 16) |
+                           static_cast<uint16_t>(KY::kY16.b)));
   const __m128i kU = _mm_set1_epi32(KY::kU16);
   const __m128i kV = _mm_set1_epi32(65536 - KY::kV16);
   const __m128i half = _mm_set1_epi32(32768);
@@ -142,8 +149,10 @@ void RGBToYUVRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
                                     _mm_madd_epi16(Shuffle(px, kPair<2, 1>), kBG));
     const __m128i tr = _mm_sub_epi32(half, t);  // 32768 - T
     const __m128i y = _mm_srai_epi32(_mm_add_epi32(t, half), 16);
-    const __m128i du = _mm_srai_epi32(_mm_add_epi32(Shuffle(px, kPair<2, -1, 2>), tr), 16);  // B << 16
-    const __m128i dv = _mm_srai_epi32(_mm_add_epi32(Shuffle(px, kPair<0, -1, 2>), tr), 16);  // R << 16
+    const __m128i du =
+        _mm_srai_epi32(_mm_add_epi32(Shuffle(px, kPair<2, -1, 2>), tr), 16);  // B << 16
+    const __m128i dv =
+        _mm_srai_epi32(_mm_add_epi32(Shuffle(px, kPair<0, -1, 2>), tr), 16);  // R << 16
     // du and dv lie in -255..255: their low 16 bits are the signed values the multiply-add reads.
     const __m128i u = _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(du, kU), 16), c128);
     const __m128i vp = _mm_sub_epi32(_mm_slli_epi32(dv, 16), _mm_madd_epi16(dv, kV));  // dv * 57475
@@ -168,7 +177,8 @@ void RGBToYUVRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
   for (; x < n; x += 8) {
     const Gathered8 px = GatherC3x8(src + 3 * x);
     StorePlanes8(y, u, v, x,
-                 FormD(_mm_unpacklo_epi8(z, px.rg), _mm_unpackhi_epi8(z, px.rg), _mm_unpacklo_epi8(z, px.ba)));
+                 FormD(_mm_unpacklo_epi8(z, px.rg), _mm_unpackhi_epi8(z, px.rg),
+                       _mm_unpacklo_epi8(z, px.ba)));
   }
   for (; x < w; ++x) {
     const uint8_t* s = src + 3 * x;
@@ -185,7 +195,7 @@ void RGBToYUVRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
     const YuvLanes lo = FormD(px.r[0], px.g[0], px.b[0]);
     const YuvLanes hi = FormD(px.r[1], px.g[1], px.b[1]);
     const __m128i y[2] = {lo.y, hi.y}, u[2] = {lo.u, hi.u}, v[2] = {lo.v, hi.v};
-    ScatterLanesC3x16<false>(dst + 3 * x, y, u, v);
+    Merge3Lanes16(dst + 3 * x, y, u, v);
   }
   for (; x < w; ++x) {
     const uint8_t* s = src + 3 * x;
@@ -212,9 +222,11 @@ void RGBToYUVPlanePass(const uint8_t* r, const uint8_t* g, const uint8_t* b, uin
     } else {
       // v * 128: the byte in the low half shifted left by 7.
       const Rgb3& k = Out == 1 ? KD::kU15 : KD::kV15;
-      lo = FormDChroma(_mm_slli_epi16(_mm_unpacklo_epi8(rv, z), 7), _mm_slli_epi16(_mm_unpacklo_epi8(gv, z), 7),
+      lo = FormDChroma(_mm_slli_epi16(_mm_unpacklo_epi8(rv, z), 7),
+                       _mm_slli_epi16(_mm_unpacklo_epi8(gv, z), 7),
                        _mm_slli_epi16(_mm_unpacklo_epi8(bv, z), 7), k);
-      hi = FormDChroma(_mm_slli_epi16(_mm_unpackhi_epi8(rv, z), 7), _mm_slli_epi16(_mm_unpackhi_epi8(gv, z), 7),
+      hi = FormDChroma(_mm_slli_epi16(_mm_unpackhi_epi8(rv, z), 7),
+                       _mm_slli_epi16(_mm_unpackhi_epi8(gv, z), 7),
                        _mm_slli_epi16(_mm_unpackhi_epi8(bv, z), 7), k);
     }
     Store16<false>(d + x, _mm_packus_epi16(lo, hi));
@@ -226,8 +238,8 @@ void RGBToYUVPlanePass(const uint8_t* r, const uint8_t* g, const uint8_t* b, uin
 }
 
 // Three planes to three planes: the whole Y row, then the whole U row, then the whole V row.
-void RGBToYUVRow_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* u, uint8_t* v,
-                       int w) {
+void RGBToYUVRow_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* u,
+                       uint8_t* v, int w) {
   RGBToYUVPlanePass<0>(r, g, b, y, w);
   RGBToYUVPlanePass<1>(r, g, b, u, w);
   RGBToYUVPlanePass<2>(r, g, b, v, w);
@@ -235,7 +247,8 @@ void RGBToYUVRow_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uin
 
 // AC4 to four planes over the whole region: 8-pixel blocks of V1, the rest S1; the fourth
 // source byte goes unchanged to the fourth plane.
-void RGBToYUVImage_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4], int dstPitch, int w, int h) {
+void RGBToYUVDriver_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4], int dstPitch,
+                             int w, int h) {
   const int n = w & ~7;
   const __m128i z = _mm_setzero_si128();
   for (int row = 0; row < h; ++row) {
@@ -248,7 +261,8 @@ void RGBToYUVImage_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4
     for (; x < n; x += 8) {
       const Gathered8 px = GatherC4x8(s + 4 * x);
       StorePlanes8(y, u, v, x,
-                   FormV1(_mm_unpacklo_epi8(px.rg, z), _mm_unpackhi_epi8(px.rg, z), _mm_unpacklo_epi8(px.ba, z)));
+                   FormV1(_mm_unpacklo_epi8(px.rg, z), _mm_unpackhi_epi8(px.rg, z),
+                          _mm_unpacklo_epi8(px.ba, z)));
       Store8(a + x, _mm_unpackhi_epi64(px.ba, px.ba));
     }
     for (; x < w; ++x) {
@@ -261,32 +275,31 @@ void RGBToYUVImage_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4
 
 // ---- row drivers --------------------------------------------------------------------------------
 
-void RGBToYUVRows_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
-  for (int y = 0; y < h; ++y) RGBToYUVRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
-}
-
-void RGBToYUVRows_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch, int dstPitch) {
-  for (int y = 0; y < h; ++y) RGBToYUVRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
-}
-
-void RGBToYUVRows_8u_C3P3(const uint8_t* src, Mox8u* const dst[3], int w, int h, int srcPitch, int dstPitch) {
+void RGBToYUVDriver_8u_AC4(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch,
+                           int dstPitch) {
   for (int y = 0; y < h; ++y)
-    RGBToYUVRow_8u_C3P3(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
-                        RowAt(dst[2], y, dstPitch), w);
+    RGBToYUVRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
-void RGBToYUVRows_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3], int w, int h, int srcPitch,
-                        int dstPitch) {
+void RGBToYUVDriver_8u_C3(const uint8_t* src, uint8_t* dst, int w, int h, int srcPitch,
+                          int dstPitch) {
   for (int y = 0; y < h; ++y)
-    RGBToYUVRow_8u_P3(RowAt(src[0], y, srcPitch), RowAt(src[1], y, srcPitch), RowAt(src[2], y, srcPitch),
-                      RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch), RowAt(dst[2], y, dstPitch), w);
+    RGBToYUVRow_8u_C3(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
-template <class T>
-bool AnyNull(T* const* planes, int count) {
-  for (int k = 0; k < count; ++k)
-    if (planes[k] == nullptr) return true;
-  return false;
+void RGBToYUVDriver_8u_C3P3(const uint8_t* src, Mox8u* const dst[3], int w, int h, int srcPitch,
+                            int dstPitch) {
+  for (int y = 0; y < h; ++y)
+    RGBToYUVRow_8u_C3P3(RowAt(src, y, srcPitch), RowAt(dst[0], y, dstPitch),
+                        RowAt(dst[1], y, dstPitch), RowAt(dst[2], y, dstPitch), w);
+}
+
+void RGBToYUVDriver_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3], int w, int h,
+                          int srcPitch, int dstPitch) {
+  for (int y = 0; y < h; ++y)
+    RGBToYUVRow_8u_P3(RowAt(src[0], y, srcPitch), RowAt(src[1], y, srcPitch),
+                      RowAt(src[2], y, srcPitch), RowAt(dst[0], y, dstPitch),
+                      RowAt(dst[1], y, dstPitch), RowAt(dst[2], y, dstPitch), w);
 }
 
 }  // namespace
@@ -294,43 +307,42 @@ bool AnyNull(T* const* planes, int count) {
 
 MoxResult mox::impl::moxiRGBToYUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                          MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  RGBToYUVRows_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  RGBToYUVDriver_8u_C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiRGBToYUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                           MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  RGBToYUVRows_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
+  RGBToYUVDriver_8u_AC4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiRGBToYUV_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3], int dstPitch,
-                                           MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  if (AnyNull(dst, 3)) return moxErrNullPointer;
-  RGBToYUVRows_8u_C3P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+MoxResult mox::impl::moxiRGBToYUV_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                           int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
+    return r;
+  RGBToYUVDriver_8u_C3P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiRGBToYUV_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4], int dstPitch,
-                                            MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  if (AnyNull(dst, 4)) return moxErrNullPointer;
-  RGBToYUVImage_8u_AC4P4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+MoxResult mox::impl::moxiRGBToYUV_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                            int dstPitch, MoxImageSize regionSize) {
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 4)))
+    return r;
+  RGBToYUVDriver_8u_AC4P4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
   return moxOk;
 }
 
-MoxResult mox::impl::moxiRGBToYUV_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
-                                         int dstPitch, MoxImageSize regionSize) {
-  const MoxResult st = CheckOperandsAndSize(src, dst, regionSize);
-  if (st != moxOk) return st;
-  if (AnyNull(src, 3) || AnyNull(dst, 3)) return moxErrNullPointer;
-  RGBToYUVRows_8u_P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+MoxResult mox::impl::moxiRGBToYUV_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                         Mox8u* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
+                                 PlanesCheck(src, 3), PlanesCheck(dst, 3)))
+    return r;
+  RGBToYUVDriver_8u_P3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
   return moxOk;
 }

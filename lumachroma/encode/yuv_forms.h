@@ -25,8 +25,7 @@ namespace yuv420 {
 // Yq = 19595 R + 38470 G + 7471 B, Y = (Yq + yRound) >> 16; from the unrounded sum S of the four
 // Yq and the block sums SB, SR: dU = (65536 SB - S + 131071) >> 16, U = 128 + ((dU 32244) >> 18)
 // (always within 16..239), dV likewise with SR, V = clamp(128 + ((dV 57475) >> 18)).
-inline void BlockQ16(const enc::Rgb8 px[4], int32_t yRound, uint8_t y[4], uint8_t* u,
-                     uint8_t* v) {
+inline void BlockQ16(const enc::Rgb8 px[4], int32_t yRound, uint8_t y[4], uint8_t* u, uint8_t* v) {
   namespace K = EncCoeffYUV;
   int32_t s = 0, sr = 0, sb = 0;
   for (int i = 0; i < 4; ++i) {
@@ -67,7 +66,8 @@ struct PairOut {
 
 // Pair-C (Round = 65535, ceiling) and Pair-N (Round = 32768, rounded), Q16:
 //   Y = q >> 16 (N: (q + 32768) >> 16),  d = ((Bs << 16) - Q + Round) >> 16,
-//   U = ((d * 32244) >> 17) + 128,  V = clamp(((((Rs << 16) - Q + Round) >> 16) * 57475 >> 17) + 128).
+//   U = ((d * 32244) >> 17) + 128,  V = clamp(((((Rs << 16) - Q + Round) >> 16) * 57475 >> 17) +
+//   128).
 template <int Round>
 struct PairQ16 {
   static PairOut Run(int r0, int g0, int b0, int r1, int g1, int b1) {

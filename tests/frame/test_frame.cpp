@@ -104,7 +104,7 @@ int64_t moxtestPassThrough(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
 namespace {
 
 TEST(FrameRouting, StubPassesArgumentsUnchangedOnBothPaths) {
-  moxtest::ForBothPaths([](int path) {
+  moxtest::ForPaths({0, 1}, [](int path) {
     seen = Seen{};
     const MoxImageSize size{1920, -1080};
     const int64_t r = moxtestPassThrough(1, -2, 0x12345678ll, 4, 5, -6, 0.25, -1e300,
@@ -169,7 +169,7 @@ TEST(FrameVersion, RecordOfEachPath) {
 }
 
 TEST(FrameVersion, SamePointerOnRepeatedCallsAndFromThreads) {
-  moxtest::ForBothPaths([](int) {
+  moxtest::ForBothPaths("moxccGetLibVersion", [](int) {
     const MoxVersionRecord* first = moxccGetLibVersion();
     for (int i = 0; i < 100; ++i) EXPECT_EQ(moxccGetLibVersion(), first);
     std::atomic<int> wrong{0};

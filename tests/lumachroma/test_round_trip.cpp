@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/harness.h"
@@ -111,6 +112,23 @@ std::vector<Trip> Trips() {
   return t;
 }
 
+// Every export a trip calls.
+const std::vector<std::string_view> kExports = {
+    "moxiBGRToYCbCr411_8u_C3P3R",
+    "moxiCbYCr422ToRGB_8u_C2C3R",
+    "moxiRGBToCbYCr422_8u_C3C2R",
+    "moxiRGBToYCbCr420_8u_C3P3R",
+    "moxiRGBToYCbCr422_8u_C3C2R",
+    "moxiRGBToYCbCr_8u_C3R",
+    "moxiRGBToYUV420_8u_C3P3R",
+    "moxiRGBToYUV_8u_C3R",
+    "moxiYCbCr411ToBGR_8u_P3C3R",
+    "moxiYCbCr420ToRGB_8u_P3C3R",
+    "moxiYCbCr422ToRGB_8u_C2C3R",
+    "moxiYCbCrToRGB_8u_C3R",
+    "moxiYUV420ToRGB_8u_P3C3R",
+    "moxiYUVToRGB_8u_C3R"};
+
 TEST(RoundTrip, EachSamplingStaysWithinItsBound) {
   for (const Trip& trip : Trips()) {
     SCOPED_TRACE(trip.name);
@@ -123,7 +141,7 @@ TEST(RoundTrip, EachSamplingStaysWithinItsBound) {
       for (size_t i = 0; i < input.size(); i += 3) std::swap(input[i], input[i + 2]);
     Plane src(3 * w, h);
     src.fill(input);
-    moxtest::ForBothPaths([&](int) {
+    moxtest::ForPathsOf(kExports, [&](int) {
       Plane dst(3 * w, h);
       const auto rc = trip.run(src, dst, size);
       ASSERT_EQ(rc.first, moxOk);

@@ -27,6 +27,10 @@ const std::vector<ExportRecord>& Catalogue() {
     std::vector<ExportRecord> r;
     const auto add = [&r](const char* name, const void* entry) {
       const int i = static_cast<int>(r.size());
+      if (CodePathTables[i][0] == nullptr || CodePathTables[i][1] == nullptr) {
+        std::fprintf(stderr, "moxtest: the export records were asked for before the routing tables were built\n");
+        std::abort();
+      }
       r.push_back(ExportRecord{name, i, entry, {CodePathTables[i][0], CodePathTables[i][1]}});
     };
 #define MOX_EXPORT(name) add(#name, reinterpret_cast<const void*>(&::name));
@@ -348,6 +352,7 @@ std::string Zone::str() const {
   std::ostringstream os;
   os << "w=" << w << " h=" << h << " pitch=" << PitchName(pitch) << " misalign=" << misalign.src
      << "/" << misalign.dst << " guard=" << GuardName(guard);
+  if (extraPad != 0) os << " extraPad=" << extraPad;
   return os.str();
 }
 
@@ -421,8 +426,30 @@ std::vector<Zone> SweepZones(const SweepAxes& axes) {
   return zones;
 }
 
-void Sweep(const ExportRecord& e, const SweepAxes& axes, const std::function<void(const Zone&)>& run) {
-  const std::vector<Zone> zones = SweepZones(axes);
+std::vector<Zone> WithPageGuards(std::vector<Zone> zones) {
+  const size_t n = zones.size();
+  uint32_t seed = 1;
+  for (const Zone& z : zones) seed = std::max(seed, z.seed + 1);
+  // The page modes ignore the misalignment: one zone per geometry.
+  std::vector<Zone> geometries;
+  for (size_t i = 0; i < n; ++i) {
+    const Zone& z = zones[i];
+    const bool seen = std::any_of(geometries.begin(), geometries.end(), [&](const Zone& o) {
+      return o.w == z.w && o.h == z.h && o.pitch == z.pitch && o.extraPad == z.extraPad;
+    });
+    if (!seen) geometries.push_back(z);
+  }
+  for (Guard g : {Guard::PageAfter, Guard::PageBefore})
+    for (const Zone& geometry : geometries) {
+      Zone z = geometry;
+      z.guard = g;
+      z.seed = seed++;
+      zones.push_back(z);
+    }
+  return zones;
+}
+
+void RunZones(const ExportRecord& e, const std::vector<Zone>& zones, const std::function<void(const Zone&)>& run) {
   const bool failedBefore = ::testing::Test::HasFailure();
   bool stop = false;
   ForBothPaths(e, [&](int path) {
@@ -436,6 +463,15 @@ void Sweep(const ExportRecord& e, const SweepAxes& axes, const std::function<voi
         stop = true;
     }
   });
+}
+
+void RunZones(std::string_view exportName, const std::vector<Zone>& zones,
+              const std::function<void(const Zone&)>& run) {
+  RunZones(FindExport(exportName), zones, run);
+}
+
+void Sweep(const ExportRecord& e, const SweepAxes& axes, const std::function<void(const Zone&)>& run) {
+  RunZones(e, SweepZones(axes), run);
 }
 
 void Sweep(std::string_view exportName, const SweepAxes& axes, const std::function<void(const Zone&)>& run) {

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,9 @@ struct Export : Info {
         record(&FindExport(exportName)),
         name(record->name),
         call(std::forward<Call>(c)) {}
+  // For a family whose description holds the typed entry points itself.
+  Export(const char* exportName, Info info)
+      : Info(std::move(info)), record(&FindExport(exportName)), name(record->name) {}
 };
 
 // ---- code paths -------------------------------------------------------------------------------
@@ -117,11 +121,25 @@ void ForBothPaths(std::string_view exportName, F&& f) {
   ForPaths(PathsToTest(exportName), std::forward<F>(f));
 }
 
-// Runs f(path) on both paths whatever the slots hold. Being replaced by the named form above,
-// which skips the second path where it would run the same implementation again.
+// For a test that calls several exports: runs f(path) on path 0 and, where any of them has two
+// different slots, on path 1.
 template <class F>
-void ForBothPaths(F&& f) {
-  ForPaths({0, 1}, std::forward<F>(f));
+void ForPathsOf(const std::vector<std::string_view>& exportNames, F&& f) {
+  bool differ = false;
+  for (std::string_view n : exportNames) differ = differ || FindExport(n).slotsDiffer();
+  ForPaths(differ ? std::vector<int>{0, 1} : std::vector<int>{0}, std::forward<F>(f));
+}
+template <class F>
+void ForPathsOf(std::initializer_list<std::string_view> exportNames, F&& f) {
+  ForPathsOf(std::vector<std::string_view>(exportNames), std::forward<F>(f));
+}
+
+// The names of a family's table of exports (anything with a `name` member), for ForPathsOf.
+template <class Table>
+std::vector<std::string_view> NamesOf(const Table& table) {
+  std::vector<std::string_view> names;
+  for (const auto& e : table) names.emplace_back(e.name);
+  return names;
 }
 
 // Runs `produce` on both paths; it returns the bytes a call wrote. Expects the two to be equal
@@ -294,6 +312,7 @@ struct Zone {
   Guard guard = Guard::Bytes;
   uint32_t seed = 1;
   int path = 0;
+  int extraPad = 0;  // for a family's own case lists: extra pitch padding (odd pitches)
 
   std::string str() const;  // "w=.. h=.. pitch=.. misalign=../.. guard=.."
   Plane src(int rowBytes, int rows, int extraPad = 0) const;
@@ -307,8 +326,18 @@ struct Zone {
 // Every case of the axes, guard-byte cases first.
 std::vector<Zone> SweepZones(const SweepAxes& axes);
 
-// Runs run(zone) for every case of `axes` on every path PathsToTest gives the export, each
-// under a SCOPED_TRACE of the export and the case. Stops at the first case that fails.
+// The zones as given, then each geometry (width, height, pitch kind, extra pad) of them again in
+// each page-guard mode, with fresh seeds.
+std::vector<Zone> WithPageGuards(std::vector<Zone> zones);
+
+// Runs run(zone) for every zone on every path PathsToTest gives the export, each under a
+// SCOPED_TRACE of the export and the zone. Stops at the first zone that fails.
+void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,
+              const std::function<void(const Zone&)>& run);
+void RunZones(std::string_view exportName, const std::vector<Zone>& zones,
+              const std::function<void(const Zone&)>& run);
+
+// RunZones over every case of `axes`.
 void Sweep(const ExportRecord& e, const SweepAxes& axes,
            const std::function<void(const Zone&)>& run);
 void Sweep(std::string_view exportName, const SweepAxes& axes,
@@ -366,6 +395,46 @@ void CheckErrorOrder(std::string_view exportName, const std::vector<ErrorStep<Ar
       EXPECT_TRUE(args.unchanged()) << "written on an error";
     }
   });
+}
+
+// The argument set of the usual one-plane form f(src, srcPitch, dst, dstPitch, size): a guarded
+// source and destination of `rows` rows; a step sets the pointers it nulls and the size.
+struct PlaneArgs : Watched {
+  Plane src, dst;
+  bool nullSrc = false, nullDst = false;
+  MoxImageSize size;
+  PlaneArgs(int srcRowBytes, int dstRowBytes, int rows, MoxImageSize valid)
+      : src(srcRowBytes, rows, Pitch::Padded, 0, 3), dst(dstRowBytes, rows, Pitch::Padded, 0, 4),
+        size(valid) {
+    src.setName("src");
+    dst.setName("dst");
+    watch(src);
+    watch(dst);
+  }
+  uint8_t* s() { return nullSrc ? nullptr : src.data(); }
+  uint8_t* d() { return nullDst ? nullptr : dst.data(); }
+};
+
+// Steps for PlaneArgs: a null source or destination at a given size, and a size alone.
+inline ErrorStep<PlaneArgs> NullSrcStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
+  return {"null src, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z](PlaneArgs& a) {
+            a.nullSrc = true;
+            a.size = z;
+          },
+          want};
+}
+inline ErrorStep<PlaneArgs> NullDstStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
+  return {"null dst, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z](PlaneArgs& a) {
+            a.nullDst = true;
+            a.size = z;
+          },
+          want};
+}
+inline ErrorStep<PlaneArgs> SizeStep(MoxImageSize z, MoxResult want = moxErrBadSize) {
+  return {"size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z](PlaneArgs& a) { a.size = z; }, want};
 }
 
 // ---- pseudo-random data -----------------------------------------------------------------------

@@ -113,20 +113,23 @@ inline bool Aligned(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15
 
 // Runs one call of `c` on a width x height region with the given pitch kind and misalignment
 // and checks every byte, the guards and the result code.
-inline void RunOne(const Case& c, int w, int h, moxtest::Pitch kind, int misalign, uint32_t seed) {
+inline void RunOne(const Case& c, int w, int h, moxtest::Pitch kind, int misalign, uint32_t seed,
+                   moxtest::Guard guard = moxtest::Guard::Bytes) {
   using moxtest::Plane;
-  SCOPED_TRACE(c.name + " " + std::to_string(w) + "x" + std::to_string(h) + " " +
-               moxtest::PitchName(kind) + " misalign " + std::to_string(misalign));
   const int P = w / 2, Q = h / 2;
   const int chromaRows = std::max(Q, 1);
-  Plane y(w, h, kind, misalign, seed);
+  Plane y(w, h, kind, misalign, seed, 0, guard);
+  y.setName("Y");
   y.fill(seed + 1);
   Plane c1(c.source == Source::Planar3 ? std::max(P, 1) : std::max(2 * P, 1), chromaRows, kind,
-           misalign, seed + 2);
+           misalign, seed + 2, 0, guard);
+  c1.setName("chroma 1");
   c1.fill(seed + 3);
-  Plane c2(std::max(P, 1), chromaRows, kind, misalign, seed + 4);
+  Plane c2(std::max(P, 1), chromaRows, kind, misalign, seed + 4, 0, guard);
+  c2.setName("chroma 2");
   c2.fill(seed + 5);
-  Plane d(w * c.bpp, h, kind, misalign, seed + 6);
+  Plane d(w * c.bpp, h, kind, misalign, seed + 6, 0, guard);
+  d.setName("dst");
   d.fill(seed + 7);
   std::vector<uint8_t> want = d.region();
 
@@ -166,7 +169,7 @@ inline void RunOne(const Case& c, int w, int h, moxtest::Pitch kind, int misalig
     want = d.region();  // nothing written: compare with the fill below
     std::vector<uint8_t> unchanged;
     {
-      Plane fresh(w * c.bpp, h, kind, misalign, seed + 6);
+      Plane fresh(w * c.bpp, h, kind, misalign, seed + 6, 0, guard);
       fresh.fill(seed + 7);
       unchanged = fresh.region();
     }
@@ -177,11 +180,13 @@ inline void RunOne(const Case& c, int w, int h, moxtest::Pitch kind, int misalig
   EXPECT_EQ(res, ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk);
   EXPECT_TRUE(moxtest::BytesEqual(d.region(), want, w * c.bpp, c.bpp));
   EXPECT_TRUE(d.guardsIntact());
-  EXPECT_TRUE(y.guardsIntact() && c1.guardsIntact() && c2.guardsIntact());
+  EXPECT_TRUE(y.guardsIntact());
+  EXPECT_TRUE(c1.guardsIntact());
+  EXPECT_TRUE(c2.guardsIntact());
 }
 
 // The standard sweep: zone widths x small heights, heights 1..33 at a few widths, every pitch
-// kind, aligned and misaligned operands, both code paths.
+// kind, aligned and misaligned operands, then every geometry in both guard-page modes.
 inline void Sweep(const Case& c) {
   std::vector<std::pair<int, int>> sizes;
   for (int w : moxtest::ZoneWidths())
@@ -190,16 +195,22 @@ inline void Sweep(const Case& c) {
     for (int w : {2, 9, 17, 33}) sizes.push_back({w, h});
   sizes.push_back({1001, 35});
   sizes.push_back({1000, 34});
-  moxtest::ForBothPaths([&](int path) {
-    uint32_t seed = 17u + static_cast<uint32_t>(path) * 1000u;
-    for (const auto& s : sizes) {
-      for (moxtest::Pitch kind : moxtest::AllPitches()) {
-        const int mis = static_cast<int>((s.first * 7 + s.second * 3 + seed) % 15) + 1;
-        RunOne(c, s.first, s.second, kind, 0, seed++);
-        RunOne(c, s.first, s.second, kind, mis, seed++);
-        if (::testing::Test::HasFailure()) return;
+  std::vector<moxtest::Zone> zones;
+  uint32_t seed = 17;
+  for (const auto& s : sizes)
+    for (moxtest::Pitch kind : moxtest::AllPitches())
+      for (int k = 0; k < 2; ++k) {
+        moxtest::Zone z;
+        z.w = s.first;
+        z.h = s.second;
+        z.pitch = kind;
+        const int mis = k == 0 ? 0 : static_cast<int>((s.first * 7 + s.second * 3 + seed) % 15) + 1;
+        z.misalign = {mis, mis};
+        z.seed = seed++;
+        zones.push_back(z);
       }
-    }
+  moxtest::RunZones(c.name, moxtest::WithPageGuards(zones), [&](const moxtest::Zone& z) {
+    RunOne(c, z.w, z.h, z.pitch, z.misalign.src, z.seed * 8u, z.guard);
   });
 }
 
@@ -282,63 +293,98 @@ inline void ExactBuffers(const Case& c) {
 
 // ---- argument checks ---------------------------------------------------------------------------
 
+// Valid arguments of the argument checks; a step nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  moxtest::Plane y, c1, c2, d;
+  const Mox8u* p[3];
+  const int pitches[3];
+  bool nullArray = false, nullPitch = false;
+  Mox8u* dst;
+  MoxImageSize size{8, 4};
+  ErrorArgs(const Case& c, int chromaBytes)
+      : y(8, 4), c1(chromaBytes, 2), c2(4, 2), d(8 * c.bpp, 4), p{y.data(), c1.data(), c2.data()},
+        pitches{y.pitch(), c1.pitch(), c2.pitch()}, dst(d.data()) {
+    watch(y);
+    watch(c1);
+    watch(c2);
+    watch(d);
+  }
+  MoxResult Call(const Case& c) const {
+    return c.call(nullArray ? nullptr : p, nullPitch ? nullptr : pitches, dst, d.pitch(), size);
+  }
+};
+using ErrorStep = moxtest::ErrorStep<ErrorArgs>;
+
 // Three-plane region forms: src or dst null (-8), then the size (-6, below minSize), then the
 // plane pointers in order, then the pitch array (-8). Nothing may be written.
 inline void ExpectPlanar3Errors(const Case& c, int minSize = 1) {
-  using moxtest::Plane;
-  Plane y(8, 4), c1(4, 2), c2(4, 2), d(8 * c.bpp, 4);
-  const int pitches[3] = {y.pitch(), c1.pitch(), c2.pitch()};
-  d.snapshot();
-  auto call = [&](const Mox8u* p0, const Mox8u* p1, const Mox8u* p2, const int* pitch,
-                  bool nullArray, Mox8u* dst, MoxImageSize sz) {
-    const Mox8u* planes[3] = {p0, p1, p2};
-    return c.call(nullArray ? nullptr : planes, pitch, dst, d.pitch(), sz);
+  auto with = [](bool nullArray, bool nullDst, MoxImageSize z) {
+    return [=](ErrorArgs& a) {
+      a.nullArray = nullArray;
+      if (nullDst) a.dst = nullptr;
+      a.size = z;
+    };
   };
-  const Mox8u *a = y.data(), *b = c1.data(), *e = c2.data();
-  Mox8u* o = d.data();
+  auto nullPlane = [](int k) { return [k](ErrorArgs& a) { a.p[k] = nullptr; }; };
   const MoxImageSize ok{8, 4};
-  EXPECT_EQ(call(a, b, e, pitches, true, o, ok), moxErrNullPointer);
-  EXPECT_EQ(call(a, b, e, pitches, false, nullptr, ok), moxErrNullPointer);
-  EXPECT_EQ(call(a, b, e, pitches, true, o, MoxImageSize{0, 4}), moxErrNullPointer);
-  EXPECT_EQ(call(a, b, e, pitches, false, nullptr, MoxImageSize{0, 0}), moxErrNullPointer);
+  std::vector<ErrorStep> steps = {
+      {"null src", with(true, false, ok), moxErrNullPointer},
+      {"null dst", with(false, true, ok), moxErrNullPointer},
+      {"null src, width 0", with(true, false, {0, 4}), moxErrNullPointer},
+      {"null dst, size 0x0", with(false, true, {0, 0}), moxErrNullPointer},
+  };
   for (MoxImageSize bad :
        {MoxImageSize{0, 4}, MoxImageSize{8, 0}, MoxImageSize{-3, 4}, MoxImageSize{8, -1},
         MoxImageSize{minSize - 1, 4}, MoxImageSize{8, minSize - 1}})
-    EXPECT_EQ(call(a, b, e, pitches, false, o, bad), moxErrBadSize);
+    steps.push_back({"size " + std::to_string(bad.width) + "x" + std::to_string(bad.height),
+                     with(false, false, bad), moxErrBadSize});
   // sizes come before the plane pointers and the pitch array
-  EXPECT_EQ(call(nullptr, nullptr, nullptr, nullptr, false, o, MoxImageSize{0, 4}), moxErrBadSize);
-  EXPECT_EQ(call(nullptr, b, e, pitches, false, o, ok), moxErrNullPointer);
-  EXPECT_EQ(call(a, nullptr, e, pitches, false, o, ok), moxErrNullPointer);
-  EXPECT_EQ(call(a, b, nullptr, pitches, false, o, ok), moxErrNullPointer);
-  EXPECT_EQ(call(a, b, e, nullptr, false, o, ok), moxErrNullPointer);
-  if (minSize > 1) {
-    EXPECT_EQ(call(a, b, e, pitches, false, o, MoxImageSize{1, 1}), moxErrBadSize);
-  }
-  EXPECT_TRUE(d.unchanged());
+  steps.push_back({"null planes and pitches, width 0",
+                   [](ErrorArgs& a) {
+                     a.p[0] = a.p[1] = a.p[2] = nullptr;
+                     a.nullPitch = true;
+                     a.size = {0, 4};
+                   },
+                   moxErrBadSize});
+  for (int k = 0; k < 3; ++k)
+    steps.push_back({"null src[" + std::to_string(k) + "]", nullPlane(k), moxErrNullPointer});
+  steps.push_back({"null srcPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
+  if (minSize > 1) steps.push_back({"size 1x1", with(false, false, {1, 1}), moxErrBadSize});
+  moxtest::CheckErrorOrder(c.name, steps, [&] { return ErrorArgs(c, 4); },
+                           [&](ErrorArgs& a) { return a.Call(c); });
 }
 
 // Two-plane forms: luma, chroma or dst null (-8) and the size (-6), in the given order.
 inline void ExpectTwoPlaneErrors(const Case& c, bool sizeFirst) {
-  using moxtest::Plane;
-  Plane y(8, 4), ch(8, 2), d(8 * c.bpp, 4);
-  const int pitches[3] = {y.pitch(), ch.pitch(), 0};
-  d.snapshot();
-  auto call = [&](const Mox8u* l, const Mox8u* cc, Mox8u* dst, MoxImageSize sz) {
-    const Mox8u* planes[3] = {l, cc, nullptr};
-    return c.call(planes, pitches, dst, d.pitch(), sz);
+  auto nullAt = [](int k, MoxImageSize z) {
+    return [k, z](ErrorArgs& a) {
+      if (k < 2) a.p[k] = nullptr;
+      else a.dst = nullptr;
+      a.size = z;
+    };
   };
   const MoxImageSize ok{8, 4};
-  EXPECT_EQ(call(nullptr, ch.data(), d.data(), ok), moxErrNullPointer);
-  EXPECT_EQ(call(y.data(), nullptr, d.data(), ok), moxErrNullPointer);
-  EXPECT_EQ(call(y.data(), ch.data(), nullptr, ok), moxErrNullPointer);
+  std::vector<ErrorStep> steps = {
+      {"null luma", nullAt(0, ok), moxErrNullPointer},
+      {"null chroma", nullAt(1, ok), moxErrNullPointer},
+      {"null dst", nullAt(2, ok), moxErrNullPointer},
+  };
   for (MoxImageSize bad :
        {MoxImageSize{0, 4}, MoxImageSize{8, 0}, MoxImageSize{-1, 4}, MoxImageSize{8, -7}})
-    EXPECT_EQ(call(y.data(), ch.data(), d.data(), bad), moxErrBadSize);
-  const MoxResult nullDstZeroWidth = call(y.data(), ch.data(), nullptr, MoxImageSize{0, 4});
-  EXPECT_EQ(nullDstZeroWidth, sizeFirst ? moxErrBadSize : moxErrNullPointer);
-  EXPECT_EQ(call(nullptr, nullptr, nullptr, MoxImageSize{8, 0}),
-            sizeFirst ? moxErrBadSize : moxErrNullPointer);
-  EXPECT_TRUE(d.unchanged());
+    steps.push_back({"size " + std::to_string(bad.width) + "x" + std::to_string(bad.height),
+                     [bad](ErrorArgs& a) { a.size = bad; }, moxErrBadSize});
+  steps.push_back({"null dst, width 0", nullAt(2, {0, 4}), sizeFirst ? moxErrBadSize : moxErrNullPointer});
+  steps.push_back({"null luma, chroma and dst, height 0",
+                   [](ErrorArgs& a) {
+                     a.p[0] = a.p[1] = nullptr;
+                     a.dst = nullptr;
+                     a.size = {8, 0};
+                   },
+                   sizeFirst ? moxErrBadSize : moxErrNullPointer});
+  moxtest::CheckErrorOrder(c.name, steps, [&] { return ErrorArgs(c, 8); }, [&](ErrorArgs& a) {
+    a.p[2] = nullptr;
+    return a.Call(c);
+  });
 }
 
 }  // namespace dec420ref

@@ -23,8 +23,9 @@ using namespace dec422ref;
 // h rows each; plane k filled with the pseudo-random contents of seed * seedStep + k.
 struct PlanarSrc422 {
   Planes src;
-  PlanarSrc422(int w, int h, Pitch kind, int misalign, uint32_t seed, uint32_t seedStep)
-      : src({w, (w + 1) / 2, (w + 1) / 2}, {h, h, h}, kind, misalign, seed) {
+  PlanarSrc422(int w, int h, Pitch kind, int misalign, uint32_t seed, uint32_t seedStep,
+               Guard guard = Guard::Bytes)
+      : src({w, (w + 1) / 2, (w + 1) / 2}, {h, h, h}, kind, misalign, seed, 0, guard) {
     for (size_t k = 0; k < 3; ++k) src.planes[k].fill(seed * seedStep + uint32_t(k));
   }
   const Mox8u* const* ptrs() const { return src.cdata(); }
@@ -41,28 +42,29 @@ struct PlanarSrc422 {
 
 enum class DstKind { C3, C4, P3 };
 
-struct PackedExport {
-  const char* name;
+struct PackedShape {
   int minWidth;
   bool rgb;
   DstKind dst;
-  // Calls the export; for P3 `dst` is the plane array cast to a byte pointer.
-  std::function<MoxResult(const Mox8u*, int, void*, int, MoxImageSize, Mox8u)> call;
   Zones zones;
   bool c1IsCb = true;  // first chroma byte of a pair is Cb (YCbCr), else Cr (YCrCb)
 };
+// The call: for P3 `dst` is the plane array cast to a byte pointer.
+using PackedExport =
+    moxtest::Export<MoxResult(const Mox8u*, int, void*, int, MoxImageSize, Mox8u), PackedShape>;
 
 inline int Channels(DstKind k) { return k == DstKind::C4 ? 4 : k == DstKind::C3 ? 3 : 1; }
 
 // Runs one packed export on a filled source and returns the destination bytes (interleaved, or
 // the three planes one after the other); checks the guards.
 inline std::vector<uint8_t> RunPacked(const PackedExport& e, Plane& src, int w, int h, Pitch kind,
-                                      int misalign, Mox8u alpha, MoxResult* rc = nullptr) {
+                                      int misalign, Mox8u alpha, MoxResult* rc = nullptr,
+                                      Guard guard = Guard::Bytes) {
   std::vector<uint8_t> out;
   MoxImageSize size{w, h};
   MoxResult r;
   if (e.dst == DstKind::P3) {
-    Planes dst({w, w, w}, {h, h, h}, kind, misalign, 77);
+    Planes dst({w, w, w}, {h, h, h}, kind, misalign, 77, 0, guard);
     r = e.call(src.data(), src.pitch(), dst.ptrs.data(), dst.planes[0].pitch(), size, alpha);
     EXPECT_TRUE(dst.guardsIntact()) << e.name;
     for (auto& p : dst.planes) {
@@ -70,7 +72,8 @@ inline std::vector<uint8_t> RunPacked(const PackedExport& e, Plane& src, int w, 
       out.insert(out.end(), reg.begin(), reg.end());
     }
   } else {
-    Plane dst(w * Channels(e.dst), h, kind, misalign, 78);
+    Plane dst(w * Channels(e.dst), h, kind, misalign, 78, 0, guard);
+    dst.setName("dst");
     r = e.call(src.data(), src.pitch(), dst.data(), dst.pitch(), size, alpha);
     EXPECT_TRUE(dst.guardsIntact()) << e.name;
     out = dst.region();
@@ -118,33 +121,29 @@ inline Rgb PixelOf(const PackedExport& e, const std::vector<uint8_t>& out, int w
   return e.rgb ? Rgb{p[0], p[1], p[2]} : Rgb{p[2], p[1], p[0]};
 }
 
-// The reference sweep of the 4:2:2 tests: on both code paths, every zone width from minWidth,
-// heights 1 and 3, every pitch kind: f(w, h, kind). A fatal failure ends the path.
+// The reference sweep of the 4:2:2 tests: every zone width from minWidth, heights 1 and 3, every
+// pitch kind with guard bytes and in both guard-page modes: f(zone, w, h, kind), the operands
+// built in the zone's guard mode. A failure ends the sweep.
 template <class F>
-inline void ForSweep422(int minWidth, const F& f) {
-  ForBothPaths([&](int) {
-    for (int w : ZoneWidths()) {
-      if (w < minWidth) continue;
-      for (int h : {1, 3})
-        for (Pitch kind : AllPitches()) {
-          f(w, h, kind);
-          if (testing::Test::HasFatalFailure()) return;
-        }
-    }
-  });
+inline void ForSweep422(const char* exportName, int minWidth, const F& f) {
+  SweepAxes axes;
+  axes.widths.clear();
+  for (int w : ZoneWidths())
+    if (w >= minWidth) axes.widths.push_back(w);
+  axes.misaligns = {{0, 0}};  // the callers try their own misalignments
+  Sweep(exportName, axes, [&](const Zone& z) { f(z, z.w, z.h, z.pitch); });
 }
 
 inline void PackedSweep(const PackedExport& e) {
-  SCOPED_TRACE(e.name);
-  ForSweep422(e.minWidth, [&](int w, int h, Pitch kind) {
+  ForSweep422(e.name, e.minWidth, [&](const Zone& z, int w, int h, Pitch kind) {
     for (int mis : {0, 5}) {
-      SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
-                                      << " misalign=" << mis);
-      Plane src(2 * w, h, kind, mis == 0 ? 0 : 11, uint32_t(w * 31 + h));
+      SCOPED_TRACE(testing::Message() << "misalign=" << mis);
+      Plane src(2 * w, h, kind, mis == 0 ? 0 : 11, uint32_t(w * 31 + h), 0, z.guard);
+      src.setName("src");
       src.fill(uint32_t(w * 7919 + h * 13 + mis));
       const Mox8u alpha = Mox8u(w * 3 + 1);
       MoxResult rc;
-      const auto got = RunPacked(e, src, w, h, kind, mis, alpha, &rc);
+      const auto got = RunPacked(e, src, w, h, kind, mis, alpha, &rc, z.guard);
       EXPECT_EQ(rc, moxOk);
       ASSERT_TRUE(BytesEqual(got, ExpectPacked(e, src, w, h, alpha), RowBytesOf(e, w),
                              e.dst == DstKind::P3 ? 1 : Channels(e.dst)));
@@ -159,36 +158,52 @@ inline const PackedExport& Find(const std::vector<PackedExport>& list, const cha
   return list[0];
 }
 
-inline void PackedArgumentChecks(const PackedExport& e) {
-  {
-    SCOPED_TRACE(e.name);
-    Plane src(16, 2);
+// Valid arguments of the packed argument checks; a step nulls pointers and sets the size.
+struct PackedErrorArgs : Watched {
+  Plane src{16, 2};
+  Planes dst{{32, 32, 32}, {2, 2, 2}, Pitch::Padded};
+  Plane dstC{32, 2};
+  bool nullSrc = false, nullDst = false;
+  int nullPlane = -1;
+  MoxImageSize size{8, 2};
+  PackedErrorArgs() {
     src.fill(5);
-    Planes dst({32, 32, 32}, {2, 2, 2}, Pitch::Padded);
-    Plane dstC(32, 2);
-    void* d = e.dst == DstKind::P3 ? static_cast<void*>(dst.ptrs.data()) : dstC.data();
-    const int dp = dstC.pitch();
-    dst.snapshot();
-    dstC.snapshot();
-    EXPECT_EQ(e.call(nullptr, 16, d, dp, {8, 2}, 0), moxErrNullPointer);
-    EXPECT_EQ(e.call(src.data(), 16, nullptr, dp, {8, 2}, 0), moxErrNullPointer);
-    EXPECT_EQ(e.call(nullptr, 16, d, dp, {0, 0}, 0), moxErrNullPointer);
-    EXPECT_EQ(e.call(src.data(), 16, d, dp, {e.minWidth - 1, 2}, 0), moxErrBadSize);
-    EXPECT_EQ(e.call(src.data(), 16, d, dp, {8, 0}, 0), moxErrBadSize);
-    EXPECT_EQ(e.call(src.data(), 16, d, dp, {-5, 2}, 0), moxErrBadSize);
-    if (e.dst == DstKind::P3) {
-      for (int k = 0; k < 3; ++k) {
-        uint8_t* saved = dst.ptrs[size_t(k)];
-        dst.ptrs[size_t(k)] = nullptr;
-        EXPECT_EQ(e.call(src.data(), 16, d, dp, {8, 2}, 0), moxErrNullPointer);
-        // the size is tested before the plane pointers
-        EXPECT_EQ(e.call(src.data(), 16, d, dp, {0, 2}, 0), moxErrBadSize);
-        dst.ptrs[size_t(k)] = saved;
-      }
-    }
-    EXPECT_TRUE(dst.unchanged());
-    EXPECT_TRUE(dstC.unchanged());
+    watch(src);
+    watch(dst);
+    watch(dstC);
   }
+};
+
+inline void PackedArgumentChecks(const PackedExport& e) {
+  using Step = ErrorStep<PackedErrorArgs>;
+  auto step = [](bool nullSrc, bool nullDst, int nullPlane, MoxImageSize z) {
+    return [=](PackedErrorArgs& a) {
+      a.nullSrc = nullSrc;
+      a.nullDst = nullDst;
+      a.nullPlane = nullPlane;
+      a.size = z;
+    };
+  };
+  std::vector<Step> steps = {
+      {"null src", step(true, false, -1, {8, 2}), moxErrNullPointer},
+      {"null dst", step(false, true, -1, {8, 2}), moxErrNullPointer},
+      {"null src, size 0x0", step(true, false, -1, {0, 0}), moxErrNullPointer},
+      {"width below", step(false, false, -1, {e.minWidth - 1, 2}), moxErrBadSize},
+      {"height 0", step(false, false, -1, {8, 0}), moxErrBadSize},
+      {"width -5", step(false, false, -1, {-5, 2}), moxErrBadSize},
+  };
+  if (e.dst == DstKind::P3)
+    for (int k = 0; k < 3; ++k) {
+      steps.push_back({"null dst[" + std::to_string(k) + "]", step(false, false, k, {8, 2}), moxErrNullPointer});
+      // the size is tested before the plane pointers
+      steps.push_back({"null dst[" + std::to_string(k) + "], width 0", step(false, false, k, {0, 2}), moxErrBadSize});
+    }
+  CheckErrorOrder(e.name, steps, [] { return PackedErrorArgs(); }, [&](PackedErrorArgs& a) {
+    Mox8u* planes[3] = {a.dst.ptrs[0], a.dst.ptrs[1], a.dst.ptrs[2]};
+    if (a.nullPlane >= 0) planes[a.nullPlane] = nullptr;
+    void* d = e.dst == DstKind::P3 ? static_cast<void*>(planes) : a.dstC.data();
+    return e.call(a.nullSrc ? nullptr : a.src.data(), 16, a.nullDst ? nullptr : d, a.dstC.pitch(), a.size, 0);
+  });
 }
 
 // Source and destination in heap blocks of exactly the region's size (tight pitch), so that a

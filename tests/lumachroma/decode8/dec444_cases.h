@@ -33,15 +33,14 @@ using RawCallFn = std::function<MoxResult(const Mox8u* const* srcPlanes, const M
                                           int srcPitch, Mox8u* const* dstPlanes, Mox8u* dst,
                                           int dstPitch, MoxImageSize size)>;
 
-struct Export {
-  const char* name;
+struct Shape {
   SrcKind sk;
   DstKind dk;
   bool bgr;
   PixelFn px;
   RawCallFn raw;
-  CallFn call = nullptr;
 };
+using Export = moxtest::Export<void(), Shape>;
 
 // The sweep call from the raw one.
 inline CallFn CallOf(const Export& e) {
@@ -131,37 +130,49 @@ struct ErrCase {
   MoxResult want;
 };
 
+// Valid arguments of an argument-check case on guarded planes; a case nulls pointers and sets
+// the size.
+struct ErrArgs : moxtest::Watched {
+  Planes src, dst;
+  int nullSrc = -1, nullDst = -1;
+  MoxImageSize size{8, 2};
+  explicit ErrArgs(const Export& e)
+      : src(SrcRows(e.sk, 8), std::vector<int>(SrcRows(e.sk, 8).size(), 2), Pitch::Padded, 0, 3),
+        dst(DstRows(e.dk, 8), std::vector<int>(DstRows(e.dk, 8).size(), 2), Pitch::Padded, 0, 4) {
+    watch(src);
+    watch(dst);
+  }
+};
+
 inline void RunErrors(const Export& e, const std::vector<ErrCase>& cases) {
-  for (const ErrCase& c : cases) {
-    SCOPED_TRACE(std::string(e.name) + ": " + c.what);
-    Planes src(SrcRows(e.sk, 8), std::vector<int>(SrcRows(e.sk, 8).size(), 2), Pitch::Padded, 0, 3);
-    Planes dst(DstRows(e.dk, 8), std::vector<int>(DstRows(e.dk, 8).size(), 2), Pitch::Padded, 0, 4);
-    src.snapshot();
-    dst.snapshot();
+  std::vector<moxtest::ErrorStep<ErrArgs>> steps;
+  for (const ErrCase& c : cases)
+    steps.push_back({c.what,
+                     [c](ErrArgs& a) {
+                       a.nullSrc = c.nullSrc;
+                       a.nullDst = c.nullDst;
+                       a.size = c.size;
+                     },
+                     c.want});
+  moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrArgs(e); }, [&](ErrArgs& a) {
+    Planes& src = a.src;
+    Planes& dst = a.dst;
     const Mox8u* sp[3] = {src.planes[0].data(), src.planes.size() > 1 ? src.planes[1].data() : nullptr,
                           src.planes.size() > 2 ? src.planes[2].data() : nullptr};
     Mox8u* dp[3] = {dst.planes[0].data(), dst.planes.size() > 1 ? dst.planes[1].data() : nullptr,
                     dst.planes.size() > 2 ? dst.planes[2].data() : nullptr};
-    if (c.nullSrc >= 0 && c.nullSrc < 3) sp[c.nullSrc] = nullptr;
-    if (c.nullDst >= 0 && c.nullDst < 3) dp[c.nullDst] = nullptr;
-    const bool srcArrNull = c.nullSrc == 3, dstArrNull = c.nullDst == 3;
-    const int spitch = src.pitches[0], dpitch = dst.pitches[0];
-    const MoxImageSize s = c.size;
-    MoxResult r = 0;
-    const Mox8u* const* sa = srcArrNull ? nullptr : sp;
-    Mox8u* const* da = dstArrNull ? nullptr : dp;
-    Mox8u* d1 = dstArrNull ? nullptr : dp[0];
-    const Mox8u* s1 = srcArrNull ? nullptr : sp[0];
-    r = e.raw(sa, s1, spitch, da, d1, dpitch, s);
-    EXPECT_EQ(r, c.want);
-    EXPECT_TRUE(dst.unchanged());
-    EXPECT_TRUE(src.unchanged());
-  }
+    if (a.nullSrc >= 0 && a.nullSrc < 3) sp[a.nullSrc] = nullptr;
+    if (a.nullDst >= 0 && a.nullDst < 3) dp[a.nullDst] = nullptr;
+    const bool srcArrNull = a.nullSrc == 3, dstArrNull = a.nullDst == 3;
+    return e.raw(srcArrNull ? nullptr : sp, srcArrNull ? nullptr : sp[0], src.pitches[0], dstArrNull ? nullptr : dp,
+                 dstArrNull ? nullptr : dp[0], dst.pitches[0], a.size);
+  });
 }
 
 inline void SweepExport(const Export& e) {
   SCOPED_TRACE(e.name);
   SweepCase sc;
+  sc.exportName = e.name;
   sc.srcRowBytes = [&](int w) { return SrcRows(e.sk, w); };
   sc.dstRowBytes = [&](int w) { return DstRows(e.dk, w); };
   sc.dstBytesPerPixel = Bpp(e.dk);

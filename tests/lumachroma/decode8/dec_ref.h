@@ -147,6 +147,7 @@ inline std::string Describe(const Geometry& g) {
 using Bytes = std::vector<uint8_t>;
 
 struct SweepCase {
+  const char* exportName = nullptr;
   // row bytes of every source plane and destination plane for width w
   std::function<std::vector<int>(int w)> srcRowBytes;
   std::function<std::vector<int>(int w)> dstRowBytes;
@@ -160,33 +161,44 @@ struct SweepCase {
   std::vector<Geometry> geometries = SweepGeometries();
 };
 
-inline void RunSweep(const SweepCase& sc) {
-  uint32_t seed = 11;
-  for (const Geometry& g : sc.geometries) {
-    SCOPED_TRACE(Describe(g));
-    const std::vector<int> sb = sc.srcRowBytes(g.w), db = sc.dstRowBytes(g.w);
-    moxtest::ForBothPaths([&](int) {
-      moxtest::Planes src(sb, std::vector<int>(sb.size(), g.h), g.kind, g.misalign, seed++);
-      moxtest::Planes dst(db, std::vector<int>(db.size(), g.h), g.kind, (g.misalign * 5) & 15,
-                          seed++, sc.dstExtraPad);
-      for (auto& p : src.planes) p.fill(seed++);
-      for (auto& p : dst.planes) p.fill(seed++);
-      src.snapshot();
-      std::vector<Bytes> in, want;
-      for (auto& p : src.planes) in.push_back(p.region());
-      for (auto& p : dst.planes) want.push_back(p.region());
-      sc.ref(g.w, g.h, in, want);
-      const MoxResult r = sc.call(src, dst, MoxImageSize{g.w, g.h});
-      EXPECT_EQ(r, sc.result(g.w));
-      for (size_t k = 0; k < dst.planes.size(); ++k) {
-        SCOPED_TRACE("destination plane " + std::to_string(k));
-        ASSERT_TRUE(moxtest::BytesEqual(dst.planes[k].region(), want[k], db[k],
-                                        db.size() > 1 ? 1 : sc.dstBytesPerPixel));
-      }
-      EXPECT_TRUE(dst.guardsIntact());
-      EXPECT_TRUE(src.unchanged());
-    });
+// The geometries as zones (destination misalignment (5 m) mod 16), then in both guard-page modes.
+inline std::vector<moxtest::Zone> ZonesOf(const std::vector<Geometry>& geometries) {
+  std::vector<moxtest::Zone> zones;
+  for (const Geometry& g : geometries) {
+    moxtest::Zone z;
+    z.w = g.w;
+    z.h = g.h;
+    z.pitch = g.kind;
+    z.misalign = {g.misalign, (g.misalign * 5) & 15};
+    z.seed = static_cast<uint32_t>(zones.size() + 1);
+    zones.push_back(z);
   }
+  return moxtest::WithPageGuards(zones);
+}
+
+inline void RunSweep(const SweepCase& sc) {
+  moxtest::RunZones(sc.exportName, ZonesOf(sc.geometries), [&](const moxtest::Zone& z) {
+    const std::vector<int> sb = sc.srcRowBytes(z.w), db = sc.dstRowBytes(z.w);
+    moxtest::Planes src = z.srcPlanes(sb, std::vector<int>(sb.size(), z.h));
+    moxtest::Planes dst = z.dstPlanes(db, std::vector<int>(db.size(), z.h), sc.dstExtraPad);
+    uint32_t seed = z.seed * 8u;
+    for (auto& p : src.planes) p.fill(seed++);
+    for (auto& p : dst.planes) p.fill(seed++);
+    src.snapshot();
+    std::vector<Bytes> in, want;
+    for (auto& p : src.planes) in.push_back(p.region());
+    for (auto& p : dst.planes) want.push_back(p.region());
+    sc.ref(z.w, z.h, in, want);
+    const MoxResult r = sc.call(src, dst, MoxImageSize{z.w, z.h});
+    EXPECT_EQ(r, sc.result(z.w));
+    for (size_t k = 0; k < dst.planes.size(); ++k) {
+      SCOPED_TRACE("destination plane " + std::to_string(k));
+      ASSERT_TRUE(moxtest::BytesEqual(dst.planes[k].region(), want[k], db[k],
+                                      db.size() > 1 ? 1 : sc.dstBytesPerPixel));
+    }
+    EXPECT_TRUE(dst.guardsIntact());
+    EXPECT_TRUE(src.unchanged());
+  });
 }
 
 }  // namespace decref

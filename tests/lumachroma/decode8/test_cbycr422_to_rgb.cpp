@@ -19,26 +19,27 @@ using moxtest::Planes;
 
 constexpr uint8_t kAlpha = 0x6B;
 
-struct Export {
-  const char* name;
+struct Shape {
   bool hdtv;
   bool c4;
   bool bgr;
-  std::function<MoxResult(const Mox8u*, int, Mox8u*, int, MoxImageSize)> call;
 };
+using Export = moxtest::Export<MoxResult(const Mox8u*, int, Mox8u*, int, MoxImageSize), Shape>;
 
 std::vector<Export> Exports() {
   return {
-      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C3R", true, false, true, moxiCbYCr422ToBGR_709HDTV_8u_C2C3R},
-      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C4R", true, true, true,
+      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C3R", moxiCbYCr422ToBGR_709HDTV_8u_C2C3R, {true, false, true}},
+      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C4R",
        [](const Mox8u* s, int sp, Mox8u* d, int dp, MoxImageSize z) {
          return moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(s, sp, d, dp, z, kAlpha);
-       }},
-      {"moxiCbYCr422ToBGR_8u_C2C4R", false, true, true,
+       },
+       {true, true, true}},
+      {"moxiCbYCr422ToBGR_8u_C2C4R",
        [](const Mox8u* s, int sp, Mox8u* d, int dp, MoxImageSize z) {
          return moxiCbYCr422ToBGR_8u_C2C4R(s, sp, d, dp, z, kAlpha);
-       }},
-      {"moxiCbYCr422ToRGB_8u_C2C3R", false, false, false, moxiCbYCr422ToRGB_8u_C2C3R},
+       },
+       {false, true, true}},
+      {"moxiCbYCr422ToRGB_8u_C2C3R", moxiCbYCr422ToRGB_8u_C2C3R, {false, false, false}},
   };
 }
 
@@ -97,8 +98,8 @@ TEST(DecCbYCr422, WhiteAndBlack) {
 }
 
 TEST(DecCbYCr422, OddLastPixelChroma) {
-  moxtest::ForBothPaths([&](int) {
-    for (const Export& e : Exports()) {
+  for (const Export& e : Exports())
+    moxtest::ForBothPaths(e.name, [&](int) {
       SCOPED_TRACE(e.name);
       // width 1: Cb serves as Cr too
       {
@@ -122,8 +123,7 @@ TEST(DecCbYCr422, OddLastPixelChroma) {
           for (int x = 0; x < 3; ++x) want[bpp * x + 3] = kAlpha;
         EXPECT_EQ(out, want);
       }
-    }
-  });
+    });
 }
 
 // The 601 exports' two zones differ: e.g. (Y, Cb, Cr) = (100, 100, 100) in the vector blocks
@@ -181,6 +181,7 @@ TEST(DecCbYCr422, ReferenceSweep) {
     SCOPED_TRACE(e.name);
     const int bpp = e.c4 ? 4 : 3;
     SweepCase sc;
+    sc.exportName = e.name;
     sc.srcRowBytes = [](int w) { return std::vector<int>{2 * w}; };
     sc.dstRowBytes = [bpp](int w) { return std::vector<int>{bpp * w}; };
     sc.dstBytesPerPixel = bpp;
@@ -196,32 +197,15 @@ TEST(DecCbYCr422, ReferenceSweep) {
 }
 
 TEST(DecCbYCr422, ErrorOrder) {
-  struct Case {
-    const char* what;
-    bool nullSrc, nullDst;
-    MoxImageSize size;
-    MoxResult want;
-  };
-  const std::vector<Case> cases = {
-      {"null src", true, false, {8, 2}, moxErrNullPointer},
-      {"null dst", false, true, {8, 2}, moxErrNullPointer},
-      {"null src with zero size", true, false, {0, 0}, moxErrNullPointer},
-      {"zero width", false, false, {0, 2}, moxErrBadSize},
-      {"negative width", false, false, {-2, 2}, moxErrBadSize},
-      {"zero height", false, false, {8, 0}, moxErrBadSize},
+  using moxtest::PlaneArgs;
+  const std::vector<moxtest::ErrorStep<PlaneArgs>> steps = {
+      moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::NullSrcStep({0, 0}),
+      moxtest::SizeStep({0, 2}),    moxtest::SizeStep({-2, 2}),   moxtest::SizeStep({8, 0}),
   };
   for (const Export& e : Exports())
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(e.name) + ": " + c.what);
-      moxtest::Plane s(16, 2, Pitch::Padded, 0, 1), d(32, 2, Pitch::Padded, 0, 2);
-      s.snapshot();
-      d.snapshot();
-      EXPECT_EQ(e.call(c.nullSrc ? nullptr : s.data(), s.pitch(), c.nullDst ? nullptr : d.data(),
-                       d.pitch(), c.size),
-                c.want);
-      EXPECT_TRUE(d.unchanged());
-      EXPECT_TRUE(s.unchanged());
-    }
+    moxtest::CheckErrorOrder(e.name, steps, [] { return PlaneArgs(16, 32, 2, {8, 2}); }, [&](PlaneArgs& a) {
+      return e.call(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size);
+    });
 }
 
 }  // namespace

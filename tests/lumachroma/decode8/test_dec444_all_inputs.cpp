@@ -60,21 +60,21 @@ void CheckAC4(const char* name,
 }
 
 TEST(DecYCbCr444AllInputs, YCbCrToRGB_AC4R) {
-  moxtest::ForBothPaths([](int) {
+  moxtest::ForBothPaths("moxiYCbCrToRGB_8u_AC4R", [](int) {
     CheckAC4("moxiYCbCrToRGB_8u_AC4R", moxiYCbCrToRGB_8u_AC4R,
              [](int Y, int Cb, int Cr) { return Scalar(k601Q16, true, false, Y, Cb, Cr); });
   });
 }
 
 TEST(DecYUV444AllInputs, YUVToRGB_AC4R) {
-  moxtest::ForBothPaths([](int) {
+  moxtest::ForBothPaths("moxiYUVToRGB_8u_AC4R", [](int) {
     CheckAC4("moxiYUVToRGB_8u_AC4R", moxiYUVToRGB_8u_AC4R,
              [](int Y, int U, int V) { return Scalar(kYuvQ16, false, true, Y, U, V); });
   });
 }
 
 TEST(DecYUV444AllInputs, YUVToRGB_P3R) {
-  moxtest::ForBothPaths([](int) {
+  moxtest::ForBothPaths("moxiYUVToRGB_8u_P3R", [](int) {
     std::vector<uint8_t> in[3], out[3];
     for (auto& p : in) p.resize(size_t(kSide) * kSide);
     for (auto& p : out) p.resize(size_t(kSide) * kSide);

@@ -21,27 +21,29 @@ constexpr uint8_t kAlpha = 0x4D;
 
 enum class Out { C3, C4, W555, W565 };
 
-struct Export {
-  const char* name;
+struct Shape {
   Out out;
-  std::function<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize)> call;
 };
+using Export = moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize), Shape>;
 
 std::vector<Export> Exports() {
   return {
-      {"moxiYCbCr411ToBGR_8u_P3C3R", Out::C3, moxiYCbCr411ToBGR_8u_P3C3R},
-      {"moxiYCbCr411ToBGR_8u_P3C4R", Out::C4,
+      {"moxiYCbCr411ToBGR_8u_P3C3R", moxiYCbCr411ToBGR_8u_P3C3R, {Out::C3}},
+      {"moxiYCbCr411ToBGR_8u_P3C4R",
        [](const Mox8u* const* s, const int* sp, Mox8u* d, int dp, MoxImageSize z) {
          return moxiYCbCr411ToBGR_8u_P3C4R(s, sp, d, dp, z, kAlpha);
-       }},
-      {"moxiYCbCr411ToBGR555_8u16u_P3C3R", Out::W555,
+       },
+       {Out::C4}},
+      {"moxiYCbCr411ToBGR555_8u16u_P3C3R",
        [](const Mox8u* const* s, const int* sp, Mox8u* d, int dp, MoxImageSize z) {
          return moxiYCbCr411ToBGR555_8u16u_P3C3R(s, sp, reinterpret_cast<Mox16u*>(d), dp, z);
-       }},
-      {"moxiYCbCr411ToBGR565_8u16u_P3C3R", Out::W565,
+       },
+       {Out::W555}},
+      {"moxiYCbCr411ToBGR565_8u16u_P3C3R",
        [](const Mox8u* const* s, const int* sp, Mox8u* d, int dp, MoxImageSize z) {
          return moxiYCbCr411ToBGR565_8u16u_P3C3R(s, sp, reinterpret_cast<Mox16u*>(d), dp, z);
-       }},
+       },
+       {Out::W565}},
   };
 }
 
@@ -108,7 +110,7 @@ Bytes RunConst(const Export& e, int w, int Y, int cb, int cr, MoxResult want = m
 }
 
 TEST(DecYCbCr411, WordsOfWhiteBlackAndNarrowFields) {
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiYCbCr411ToBGR555_8u16u_P3C3R", "moxiYCbCr411ToBGR565_8u16u_P3C3R"}, [&](int) {
     for (int w : {8, 5}) {
       const MoxResult res = w % 4 ? moxWarnSizeNotMultiple : moxOk;
       SCOPED_TRACE(w);
@@ -186,6 +188,7 @@ TEST(DecYCbCr411, ReferenceSweep) {
       SCOPED_TRACE(std::string(e.name) + " extraPad=" + std::to_string(extraPad));
       const int bpp = Bpp(e.out);
       SweepCase sc;
+      sc.exportName = e.name;
       sc.geometries = geoms;
       sc.dstExtraPad = extraPad;
       sc.srcRowBytes = [](int w) { return std::vector<int>{w, w / 4, w / 4}; };
@@ -227,21 +230,32 @@ TEST(DecYCbCr411, ErrorOrder) {
       {"height 0", -1, {8, 0}, moxErrBadSize},
       {"height -1", -1, {4, -1}, moxErrBadSize},
   };
-  for (const Export& e : Exports())
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(e.name) + ": " + c.what);
-      Planes src({8, 2, 2}, {2, 2, 2}, Pitch::Padded, 0, 3);
-      moxtest::Plane dst(32, 2, Pitch::Padded, 0, 4);
-      src.snapshot();
-      dst.snapshot();
-      const Mox8u* sp[3] = {src.planes[0].data(), src.planes[1].data(), src.planes[2].data()};
-      if (c.nullPtr >= 0 && c.nullPtr < 3) sp[c.nullPtr] = nullptr;
-      EXPECT_EQ(e.call(c.nullPtr == 3 ? nullptr : sp, c.nullPtr == 5 ? nullptr : src.pitches.data(),
-                       c.nullPtr == 4 ? nullptr : dst.data(), dst.pitch(), c.size),
-                c.want);
-      EXPECT_TRUE(dst.unchanged());
-      EXPECT_TRUE(src.unchanged());
+  // Valid arguments; a step nulls one pointer and sets the size.
+  struct Args : moxtest::Watched {
+    Planes src{{8, 2, 2}, {2, 2, 2}, Pitch::Padded, 0, 3};
+    moxtest::Plane dst{32, 2, Pitch::Padded, 0, 4};
+    int nullPtr = -1;
+    MoxImageSize size{8, 2};
+    Args() {
+      watch(src);
+      watch(dst);
     }
+  };
+  std::vector<moxtest::ErrorStep<Args>> steps;
+  for (const Case& c : cases)
+    steps.push_back({c.what,
+                     [c](Args& a) {
+                       a.nullPtr = c.nullPtr;
+                       a.size = c.size;
+                     },
+                     c.want});
+  for (const Export& e : Exports())
+    moxtest::CheckErrorOrder(e.name, steps, [] { return Args(); }, [&](Args& a) {
+      const Mox8u* sp[3] = {a.src.planes[0].data(), a.src.planes[1].data(), a.src.planes[2].data()};
+      if (a.nullPtr >= 0 && a.nullPtr < 3) sp[a.nullPtr] = nullptr;
+      return e.call(a.nullPtr == 3 ? nullptr : sp, a.nullPtr == 5 ? nullptr : a.src.pitches.data(),
+                    a.nullPtr == 4 ? nullptr : a.dst.data(), a.dst.pitch(), a.size);
+    });
 }
 
 }  // namespace

@@ -107,12 +107,7 @@ TEST(YCbCr420ToRGB, ExactBuffers) {
 }
 
 TEST(YCbCr420ToRGB, ErrorOrder) {
-  moxtest::ForBothPaths([](int) {
-    for (const Case& c : AllCases()) {
-      SCOPED_TRACE(c.name);
-      ExpectPlanar3Errors(c);
-    }
-  });
+  for (const Case& c : AllCases()) ExpectPlanar3Errors(c);
 }
 
 // Worked values of the forms (Y, Cb, Cr) -> (R, G, B).
@@ -151,7 +146,7 @@ TEST(YCbCr420ToRGB, WorkedExamples) {
       {BGR_CSC(), 8, 0, 2, 235, 128, 128, {255, 255, 255}},
       {BGR_CSC(), 2, 0, 0, 16, 128, 128, {0, 0, 0}},
   };
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf(moxtest::NamesOf(AllCases()), [&](int) {
     for (const Ex& e : ex) {
       SCOPED_TRACE(e.c.name + " width " + std::to_string(e.w) + " x " + std::to_string(e.x));
       MoxResult r;

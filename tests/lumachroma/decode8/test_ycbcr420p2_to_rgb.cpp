@@ -35,12 +35,7 @@ TEST(YCbCr420P2ToRGB, ExactBuffers) {
 }
 
 TEST(YCbCr420P2ToRGB, ErrorOrder) {
-  moxtest::ForBothPaths([](int) {
-    for (const Case& c : AllCases()) {
-      SCOPED_TRACE(c.name);
-      ExpectTwoPlaneErrors(c, false);
-    }
-  });
+  for (const Case& c : AllCases()) ExpectTwoPlaneErrors(c, false);
 }
 
 TEST(YCbCr420P2ToRGB, WorkedExamples) {
@@ -53,7 +48,7 @@ TEST(YCbCr420P2ToRGB, WorkedExamples) {
                    {0, 0, 0, {0, 136, 0}},
                    {100, 100, 100, {53, 132, 41}},
                    {145, 54, 34, {0, 255, 1}}};
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf(moxtest::NamesOf(AllCases()), [&](int) {
     for (const Case& c : AllCases())
       for (const Ex& e : ex)
         for (int w : {2, 8, 16, 22}) {  // single pairs, a 4-pair step, 8-pair steps

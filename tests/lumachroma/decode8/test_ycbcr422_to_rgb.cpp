@@ -18,31 +18,31 @@ bool IsAligned(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 
 
 const std::vector<PackedExport>& PackedExports() {
   static const std::vector<PackedExport> list = {
-      {"moxiYCbCr422ToBGR_8u_C2C3R", 2, false, DstKind::C3,
+      {"moxiYCbCr422ToBGR_8u_C2C3R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
          return moxiYCbCr422ToBGR_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
        },
-       [](int x, int w) { return x < (w & ~1) ? W1 : Z1; }},
-      {"moxiYCbCr422ToBGR_8u_C2C4R", 2, false, DstKind::C4,
+       {2, false, DstKind::C3, [](int x, int w) { return x < (w & ~1) ? W1 : Z1; }}},
+      {"moxiYCbCr422ToBGR_8u_C2C4R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u a) {
          return moxiYCbCr422ToBGR_8u_C2C4R(s, sp, static_cast<Mox8u*>(d), dp, r, a);
        },
-       [](int x, int w) { return x < (w & ~7) ? W3 : Z1; }},
-      {"moxiYCbCr422ToRGB_8u_C2C3R", 1, true, DstKind::C3,
+       {2, false, DstKind::C4, [](int x, int w) { return x < (w & ~7) ? W3 : Z1; }}},
+      {"moxiYCbCr422ToRGB_8u_C2C3R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
          return moxiYCbCr422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
        },
-       [](int x, int w) { return x < (w & ~3) ? W2 : Z1; }},
-      {"moxiYCbCr422ToRGB_8u_C2C4R", 1, true, DstKind::C4,
+       {1, true, DstKind::C3, [](int x, int w) { return x < (w & ~3) ? W2 : Z1; }}},
+      {"moxiYCbCr422ToRGB_8u_C2C4R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u a) {
          return moxiYCbCr422ToRGB_8u_C2C4R(s, sp, static_cast<Mox8u*>(d), dp, r, a);
        },
-       [](int x, int w) { return x < (w & ~7) ? W5 : Z2; }},
-      {"moxiYCbCr422ToRGB_8u_C2P3R", 1, true, DstKind::P3,
+       {1, true, DstKind::C4, [](int x, int w) { return x < (w & ~7) ? W5 : Z2; }}},
+      {"moxiYCbCr422ToRGB_8u_C2P3R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
          return moxiYCbCr422ToRGB_8u_C2P3R(s, sp, static_cast<Mox8u* const*>(d), dp, r);
        },
-       [](int x, int w) { return x < (w & ~3) ? W2 : Z1; }},
+       {1, true, DstKind::P3, [](int x, int w) { return x < (w & ~3) ? W2 : Z1; }}},
   };
   return list;
 }
@@ -156,28 +156,28 @@ TEST(YCbCr422ToRgbPacked, ArgumentChecks) {
 
 // ---- planar source ----------------------------------------------------------------------------
 
-struct PlanarExport {
-  const char* name;
+struct PlanarShape {
   int minWidth;
   bool rgb;
-  MoxResult (*call)(const Mox8u* const[3], const int[3], Mox8u*, int, MoxImageSize);
   // The form of pixel x given the width and whether the aligned kernel applies.
   std::function<Form(int x, int w, bool aligned)> zones;
 };
+using PlanarExport =
+    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize), PlanarShape>;
 
 const std::vector<PlanarExport>& PlanarExports() {
   static const std::vector<PlanarExport> list = {
-      {"moxiYCbCr422ToBGR_8u_P3C3R", 2, false, moxiYCbCr422ToBGR_8u_P3C3R,
-       [](int x, int w, bool) { return x < (w & ~7) ? W1 : Z1; }},
-      {"moxiYCbCr422ToRGB_8u_P3C3R", 1, true, moxiYCbCr422ToRGB_8u_P3C3R,
-       [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }},
+      {"moxiYCbCr422ToBGR_8u_P3C3R", moxiYCbCr422ToBGR_8u_P3C3R,
+       {2, false, [](int x, int w, bool) { return x < (w & ~7) ? W1 : Z1; }}},
+      {"moxiYCbCr422ToRGB_8u_P3C3R", moxiYCbCr422ToRGB_8u_P3C3R,
+       {1, true, [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }}},
   };
   return list;
 }
 
 struct PlanarImage : PlanarSrc422 {
-  PlanarImage(int w, int h, Pitch kind, int misalign, uint32_t seed)
-      : PlanarSrc422(w, h, kind, misalign, seed, 3) {}
+  PlanarImage(int w, int h, Pitch kind, int misalign, uint32_t seed, Guard guard = Guard::Bytes)
+      : PlanarSrc422(w, h, kind, misalign, seed, 3, guard) {}
 };
 
 std::vector<uint8_t> ExpectPlanar(const PlanarExport& e, const PlanarImage& img, int w, int h,
@@ -195,13 +195,12 @@ std::vector<uint8_t> ExpectPlanar(const PlanarExport& e, const PlanarImage& img,
 TEST(YCbCr422ToRgbPlanar, ReferenceSweep) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
-    ForSweep422(e.minWidth, [&](int w, int h, Pitch kind) {
+    ForSweep422(e.name, e.minWidth, [&](const Zone& z, int w, int h, Pitch kind) {
       // (source misalignment, destination misalignment): both aligned, one of them off
       for (auto mis : {std::pair<int, int>{0, 0}, {0, 4}, {9, 0}, {3, 1}}) {
-        SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
-                                        << " misalign=" << mis.first << "," << mis.second);
-        PlanarImage img(w, h, kind, mis.first, uint32_t(w * 131 + h));
-        Plane dst(3 * w, h, kind, mis.second, 5);
+        SCOPED_TRACE(testing::Message() << "misalign=" << mis.first << "," << mis.second);
+        PlanarImage img(w, h, kind, mis.first, uint32_t(w * 131 + h), z.guard);
+        Plane dst(3 * w, h, kind, mis.second, 5, 0, z.guard);
         bool aligned = IsAligned(dst.data()) && dst.pitch() % 16 == 0;
         for (size_t k = 0; k < 3; ++k)
           aligned = aligned && IsAligned(img.src.ptrs[k]) && img.src.pitches[k] % 16 == 0;

@@ -42,24 +42,24 @@ Px RgbP3(int x, int w, int Y, int Cb, int Cr) {
 
 std::vector<Export> Exports() {
   return {
-      {"moxiYCbCrToBGR_8u_P3C3R", SrcKind::P3, DstKind::C3, true, BgrP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C3R(sa, sp, d1, dp, s); }},
-      {"moxiYCbCrToBGR_8u_P3C4R", SrcKind::P3, DstKind::C4, true, BgrP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }},
-      {"moxiYCbCrToBGR_709CSC_8u_P3C3R", SrcKind::P3, DstKind::C3, true, CscP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C3R(sa, sp, d1, dp, s); }},
-      {"moxiYCbCrToBGR_709CSC_8u_P3C4R", SrcKind::P3, DstKind::C4, true, CscP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }},
-      {"moxiYCbCrToRGB_8u_C3R", SrcKind::C3, DstKind::C3, false, RgbC3,
-       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_C3R(s1, sp, d1, dp, s); }},
-      {"moxiYCbCrToRGB_8u_AC4R", SrcKind::AC4, DstKind::AC4, false, RgbAC4,
-       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_AC4R(s1, sp, d1, dp, s); }},
-      {"moxiYCbCrToRGB_8u_P3C3R", SrcKind::P3, DstKind::C3, false, RgbP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C3R(sa, sp, d1, dp, s); }},
-      {"moxiYCbCrToRGB_8u_P3C4R", SrcKind::P3, DstKind::C4, false, RgbP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }},
-      {"moxiYCbCrToRGB_8u_P3R", SrcKind::P3, DstKind::P3, false, RgbP3,
-       RAW { (void)s1; (void)d1; return moxiYCbCrToRGB_8u_P3R(sa, sp, da, dp, s); }},
+      {"moxiYCbCrToBGR_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, BgrP3C3,
+       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C3R(sa, sp, d1, dp, s); }}},
+      {"moxiYCbCrToBGR_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, BgrP3C4,
+       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
+      {"moxiYCbCrToBGR_709CSC_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, CscP3C3,
+       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C3R(sa, sp, d1, dp, s); }}},
+      {"moxiYCbCrToBGR_709CSC_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, CscP3C4,
+       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
+      {"moxiYCbCrToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, RgbC3,
+       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_C3R(s1, sp, d1, dp, s); }}},
+      {"moxiYCbCrToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, RgbAC4,
+       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_AC4R(s1, sp, d1, dp, s); }}},
+      {"moxiYCbCrToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, RgbP3C3,
+       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C3R(sa, sp, d1, dp, s); }}},
+      {"moxiYCbCrToRGB_8u_P3C4R", {SrcKind::P3, DstKind::C4, false, RgbP3C4,
+       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
+      {"moxiYCbCrToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, RgbP3,
+       RAW { (void)s1; (void)d1; return moxiYCbCrToRGB_8u_P3R(sa, sp, da, dp, s); }}},
   };
 }
 
@@ -72,7 +72,7 @@ const Export& Find(const char* name) {
 
 TEST(DecYCbCr444, WhiteRowOfFiveZones) {
   const std::vector<Px> white(5, Px{235, 128, 128});
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf(moxtest::NamesOf(Exports()), [&](int) {
     // interleaved source: 4 vector pixels rounded, then a truncating scalar one
     EXPECT_EQ(RunRow(Find("moxiYCbCrToRGB_8u_C3R"), white),
               Bytes({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 254, 254, 254}));
@@ -97,7 +97,7 @@ TEST(DecYCbCr444, WhiteRowOfFiveZones) {
 TEST(DecYCbCr444, WorkedValuesBgrGVariants) {
   // both in the vector blocks (pixels 0..15) and in the per-pixel remainder (16..18)
   const std::vector<Px> grey(19, Px{100, 100, 100});
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiYCbCrToBGR_8u_P3C3R", "moxiYCbCrToBGR_8u_P3C4R"}, [&](int) {
     const Bytes c3 = RunRow(Find("moxiYCbCrToBGR_8u_P3C3R"), grey);
     const Bytes c4 = RunRow(Find("moxiYCbCrToBGR_8u_P3C4R"), grey);
     for (int x = 0; x < 19; ++x) {

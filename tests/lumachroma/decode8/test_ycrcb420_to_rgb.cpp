@@ -75,17 +75,8 @@ TEST(YCrCb420ToRGB, ExactBuffers) {
 }
 
 TEST(YCrCb420ToRGB, ErrorOrder) {
-  moxtest::ForBothPaths([](int) {
-    const std::vector<Case> p2 = TwoPlaneCases();
-    for (size_t k = 0; k < p2.size(); ++k) {
-      SCOPED_TRACE(p2[k].name);
-      ExpectTwoPlaneErrors(p2[k], /*sizeFirst=*/p2[k].bpp == 4);
-    }
-    for (const Case& c : {RgbaP3C4(), Filter()}) {
-      SCOPED_TRACE(c.name);
-      ExpectPlanar3Errors(c);
-    }
-  });
+  for (const Case& c : TwoPlaneCases()) ExpectTwoPlaneErrors(c, /*sizeFirst=*/c.bpp == 4);
+  for (const Case& c : {RgbaP3C4(), Filter()}) ExpectPlanar3Errors(c);
 }
 
 TEST(YCrCb420ToRGB, TwoPlaneWorkedExamples) {
@@ -97,7 +88,7 @@ TEST(YCrCb420ToRGB, TwoPlaneWorkedExamples) {
                    {235, 128, 128, {255, 254, 255}},
                    {0, 0, 0, {0, 135, 0}},
                    {100, 100, 100, {53, 131, 41}}};
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf(moxtest::NamesOf(TwoPlaneCases()), [&](int) {
     for (const Case& c : TwoPlaneCases())
       for (const Ex& e : ex)
         for (int w : {2, 8, 16, 22}) {
@@ -144,7 +135,7 @@ TEST(YCrCb420ToRGB, FilterZones) {
 // (the last pair) Cr 100; width 3 converts one pair from sample 0 and leaves pixel 2.
 TEST(YCrCb420ToRGB, FilterSiting) {
   using moxtest::Plane;
-  moxtest::ForBothPaths([](int) {
+  moxtest::ForBothPaths(Filter().name, [](int) {
     for (int w : {4, 3}) {
       Plane y(w, 2), cr(2, 1), cb(2, 1), d(4 * w, 2);
       y.fill(std::vector<uint8_t>(2 * w, 128));

@@ -19,31 +19,31 @@ Form RawQ12Zones(int x, int w) { return x < (w & ~7) ? W5 : Z2; }
 
 const std::vector<PackedExport>& Exports() {
   static const std::vector<PackedExport> list = {
-      {"moxiYCrCb422ToBGR_8u_C2C3R", 1, false, DstKind::C3,
+      {"moxiYCrCb422ToBGR_8u_C2C3R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
          return moxiYCrCb422ToBGR_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
        },
-       RawQ12Zones, false},
-      {"moxiYCrCb422ToBGR_8u_C2C4R", 1, false, DstKind::C4,
+       {1, false, DstKind::C3, RawQ12Zones, false}},
+      {"moxiYCrCb422ToBGR_8u_C2C4R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u a) {
          return moxiYCrCb422ToBGR_8u_C2C4R(s, sp, static_cast<Mox8u*>(d), dp, r, a);
        },
-       RawQ12Zones, false},
-      {"moxiYCrCb422ToRGB_8u_C2C3R", 1, true, DstKind::C3,
+       {1, false, DstKind::C4, RawQ12Zones, false}},
+      {"moxiYCrCb422ToRGB_8u_C2C3R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
          return moxiYCrCb422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
        },
-       RawQ12Zones, false},
-      {"moxiYCrCb422ToRGB_8u_C2C4R", 1, true, DstKind::C4,
+       {1, true, DstKind::C3, RawQ12Zones, false}},
+      {"moxiYCrCb422ToRGB_8u_C2C4R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u a) {
          return moxiYCrCb422ToRGB_8u_C2C4R(s, sp, static_cast<Mox8u*>(d), dp, r, a);
        },
-       RawQ12Zones, false},
-      {"moxiYCrCb422ToRGB_8u_C2P3R", 1, true, DstKind::P3,
+       {1, true, DstKind::C4, RawQ12Zones, false}},
+      {"moxiYCrCb422ToRGB_8u_C2P3R",
        [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
          return moxiYCrCb422ToRGB_8u_C2P3R(s, sp, static_cast<Mox8u* const*>(d), dp, r);
        },
-       [](int x, int w) { return x < (w & ~3) ? W2 : Z1; }, false},
+       {1, true, DstKind::P3, [](int x, int w) { return x < (w & ~3) ? W2 : Z1; }, false}},
   };
   return list;
 }

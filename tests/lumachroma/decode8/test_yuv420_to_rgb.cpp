@@ -70,11 +70,9 @@ TEST(YUV420ToRGB, ExactBuffers) {
 }
 
 TEST(YUV420ToRGB, ErrorOrder) {
-  moxtest::ForBothPaths([](int) {
-    ExpectPlanar3Errors(BgrC3(), 2);
-    ExpectPlanar3Errors(RgbC3());
-    ExpectPlanar3Errors(RgbAC4());
-  });
+  ExpectPlanar3Errors(BgrC3(), 2);
+  ExpectPlanar3Errors(RgbC3());
+  ExpectPlanar3Errors(RgbAC4());
 }
 
 TEST(YUV420ToRGB, WorkedExamples) {
@@ -95,7 +93,7 @@ TEST(YUV420ToRGB, WorkedExamples) {
       {BgrC3(), 2, 1, 200, 128, 128, {200, 200, 200}},
       {RgbAC4(), 2, 1, 200, 128, 128, {200, 200, 200}},
   };
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf(moxtest::NamesOf(std::vector<Case>{BgrC3(), RgbC3(), RgbAC4()}), [&](int) {
     for (const Ex& e : ex) {
       SCOPED_TRACE(e.c.name + " width " + std::to_string(e.w) + " x " + std::to_string(e.x));
       const auto img = Uniform(e.c, e.w, 2, e.Y, e.u, e.v, 0);
@@ -149,35 +147,33 @@ std::vector<std::vector<uint8_t>> PlanarWant(const Plane& y, const Plane& u, con
 }
 
 TEST(YUV420ToRGB, PlanarSweep) {
-  moxtest::ForBothPaths([](int path) {
-    uint32_t seed = 100 + path;
-    for (int w : moxtest::ZoneWidths())
-      for (int h : {1, 2, 3, 4, 5, 7, 16, 33})
-        for (Pitch kind : moxtest::AllPitches())
-          for (int mis : {0, 7}) {
-            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " +
-                         moxtest::PitchName(kind) + " misalign " + std::to_string(mis));
-            ++seed;
-            const int P = std::max(w / 2, 1), Q = std::max(h / 2, 1);
-            Plane y(w, h, kind, mis, seed), u(P, Q, kind, mis, seed + 1),
-                v(P, Q, kind, mis, seed + 2);
-            y.fill(seed);
-            u.fill(seed + 3);
-            v.fill(seed + 4);
-            moxtest::Planes d({w, w, w}, {h, h, h}, kind, mis, seed + 5);
-            ASSERT_EQ(d.pitches[0], d.pitches[1]);
-            std::vector<std::vector<uint8_t>> want;
-            for (auto& pl : d.planes) want.push_back(pl.region());
-            want = PlanarWant(y, u, v, want, w, h);
-            const Mox8u* s[3] = {y.data(), u.data(), v.data()};
-            const int p[3] = {y.pitch(), u.pitch(), v.pitch()};
-            EXPECT_EQ(moxiYUV420ToRGB_8u_P3R(s, p, d.data(), d.pitches[0], MoxImageSize{w, h}),
-                      ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk);
-            for (int k = 0; k < 3; ++k)
-              EXPECT_TRUE(moxtest::BytesEqual(d.planes[k].region(), want[k], w));
-            EXPECT_TRUE(d.guardsIntact());
-            if (HasFailure()) return;
-          }
+  moxtest::SweepAxes axes;
+  axes.heights = {1, 2, 3, 4, 5, 7, 16, 33};
+  axes.misaligns = {{0, 0}, {7, 7}};
+  moxtest::Sweep("moxiYUV420ToRGB_8u_P3R", axes, [](const moxtest::Zone& z) {
+    const int w = z.w, h = z.h, mis = z.misalign.src;
+    const Pitch kind = z.pitch;
+    const moxtest::Guard g = z.guard;
+    const uint32_t seed = z.seed * 8u;
+    const int P = std::max(w / 2, 1), Q = std::max(h / 2, 1);
+    Plane y(w, h, kind, mis, seed, 0, g), u(P, Q, kind, mis, seed + 1, 0, g), v(P, Q, kind, mis, seed + 2, 0, g);
+    y.fill(seed);
+    u.fill(seed + 3);
+    v.fill(seed + 4);
+    moxtest::Planes d({w, w, w}, {h, h, h}, kind, mis, seed + 5, 0, g);
+    ASSERT_EQ(d.pitches[0], d.pitches[1]);
+    std::vector<std::vector<uint8_t>> want;
+    for (auto& pl : d.planes) want.push_back(pl.region());
+    want = PlanarWant(y, u, v, want, w, h);
+    const Mox8u* s[3] = {y.data(), u.data(), v.data()};
+    const int p[3] = {y.pitch(), u.pitch(), v.pitch()};
+    EXPECT_EQ(moxiYUV420ToRGB_8u_P3R(s, p, d.data(), d.pitches[0], MoxImageSize{w, h}),
+              ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(moxtest::BytesEqual(d.planes[k].region(), want[k], w));
+    EXPECT_TRUE(d.guardsIntact());
+    EXPECT_TRUE(y.guardsIntact());
+    EXPECT_TRUE(u.guardsIntact());
+    EXPECT_TRUE(v.guardsIntact());
   });
 }
 
@@ -237,52 +233,59 @@ TEST(YUV420ToRGB, PlanarErrorOrder) {
 }
 
 // Whole-image forms: luma rows w bytes apart, chroma rows w/2, destination rows 3w (C3) or w.
+struct WholeSource {
+  Plane y, u, v;
+  const Mox8u* s[3];
+  WholeSource(const moxtest::Zone& z, uint32_t seed)
+      : y(z.w, z.h, Pitch::Tight, z.misalign.src, seed, 0, z.guard),
+        u(z.w / 2, std::max(z.h / 2, 1), Pitch::Tight, z.misalign.src, seed + 1, 0, z.guard),
+        v(z.w / 2, std::max(z.h / 2, 1), Pitch::Tight, z.misalign.src, seed + 2, 0, z.guard),
+        s{y.data(), u.data(), v.data()} {
+    y.fill(seed);
+    u.fill(seed + 3);
+    v.fill(seed + 4);
+  }
+};
+
 TEST(YUV420ToRGB, WholeImageForms) {
-  moxtest::ForBothPaths([](int path) {
-    uint32_t seed = 300 + path;
-    std::vector<int> widths = moxtest::ZoneWidths();
-    widths.push_back(640);  // even and at least 256 pixels
-    for (int w : widths)
-      for (int h : {1, 2, 3, 4, 5, 33})
-        for (int mis : {0, 3}) {
-          SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " misalign " +
-                       std::to_string(mis));
-          ++seed;
-          const int P = w / 2, Q = h / 2;
-          Plane y(w, h, Pitch::Tight, mis, seed);
-          Plane u(P, std::max(Q, 1), Pitch::Tight, mis, seed + 1);
-          Plane v(P, std::max(Q, 1), Pitch::Tight, mis, seed + 2);
-          y.fill(seed);
-          u.fill(seed + 3);
-          v.fill(seed + 4);
-          const Mox8u* s[3] = {y.data(), u.data(), v.data()};
-          const MoxResult want = ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
-          // interleaved RGB
-          Plane d(3 * w, h, Pitch::Tight, mis, seed + 5);
-          std::vector<uint8_t> expect = d.region();
-          for (int row = 0; row < 2 * Q; ++row)
-            for (int x = 0; x < 2 * P; ++x) {
-              const Rgb px = HalfStep(y.row(row)[x], u.row(row / 2)[x / 2], v.row(row / 2)[x / 2],
-                                      kYUVQ13Set2);
-              uint8_t* o = &expect[static_cast<size_t>(row) * 3 * w + 3 * x];
-              o[0] = static_cast<uint8_t>(px.r);
-              o[1] = static_cast<uint8_t>(px.g);
-              o[2] = static_cast<uint8_t>(px.b);
-            }
-          EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(s, d.data(), MoxImageSize{w, h}), want);
-          EXPECT_TRUE(moxtest::BytesEqual(d.region(), expect, 3 * w, 3));
-          EXPECT_TRUE(d.guardsIntact());
-          // planar RGB
-          moxtest::Planes dp({w, w, w}, {h, h, h}, Pitch::Tight, mis, seed + 6);
-          std::vector<std::vector<uint8_t>> wantP;
-          for (auto& pl : dp.planes) wantP.push_back(pl.region());
-          wantP = PlanarWant(y, u, v, wantP, w, h);
-          EXPECT_EQ(moxiYUV420ToRGB_8u_P3(s, dp.data(), MoxImageSize{w, h}), want);
-          for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(moxtest::BytesEqual(dp.planes[k].region(), wantP[k], w));
-          EXPECT_TRUE(dp.guardsIntact());
-          if (HasFailure()) return;
-        }
+  moxtest::SweepAxes axes;
+  axes.widths.push_back(640);  // even and at least 256 pixels
+  axes.heights = {1, 2, 3, 4, 5, 33};
+  axes.pitches = {Pitch::Tight};
+  axes.misaligns = {{0, 0}, {3, 3}};
+  // interleaved RGB
+  moxtest::Sweep("moxiYUV420ToRGB_8u_P3C3", axes, [](const moxtest::Zone& z) {
+    const int w = z.w, h = z.h, P = w / 2, Q = h / 2;
+    const uint32_t seed = z.seed * 8u;
+    const WholeSource src(z, seed);
+    const MoxResult want = ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
+    Plane d(3 * w, h, Pitch::Tight, z.misalign.dst, seed + 5, 0, z.guard);
+    std::vector<uint8_t> expect = d.region();
+    for (int row = 0; row < 2 * Q; ++row)
+      for (int x = 0; x < 2 * P; ++x) {
+        const Rgb px = HalfStep(src.y.row(row)[x], src.u.row(row / 2)[x / 2], src.v.row(row / 2)[x / 2], kYUVQ13Set2);
+        uint8_t* o = &expect[static_cast<size_t>(row) * 3 * w + 3 * x];
+        o[0] = static_cast<uint8_t>(px.r);
+        o[1] = static_cast<uint8_t>(px.g);
+        o[2] = static_cast<uint8_t>(px.b);
+      }
+    EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(src.s, d.data(), MoxImageSize{w, h}), want);
+    EXPECT_TRUE(moxtest::BytesEqual(d.region(), expect, 3 * w, 3));
+    EXPECT_TRUE(d.guardsIntact());
+  });
+  // planar RGB
+  moxtest::Sweep("moxiYUV420ToRGB_8u_P3", axes, [](const moxtest::Zone& z) {
+    const int w = z.w, h = z.h;
+    const uint32_t seed = z.seed * 8u;
+    const WholeSource src(z, seed);
+    const MoxResult want = ((w | h) & 1) ? moxWarnSizeNotMultiple : moxOk;
+    moxtest::Planes dp({w, w, w}, {h, h, h}, Pitch::Tight, z.misalign.dst, seed + 6, 0, z.guard);
+    std::vector<std::vector<uint8_t>> wantP;
+    for (auto& pl : dp.planes) wantP.push_back(pl.region());
+    wantP = PlanarWant(src.y, src.u, src.v, wantP, w, h);
+    EXPECT_EQ(moxiYUV420ToRGB_8u_P3(src.s, dp.data(), MoxImageSize{w, h}), want);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(moxtest::BytesEqual(dp.planes[k].region(), wantP[k], w));
+    EXPECT_TRUE(dp.guardsIntact());
   });
 }
 

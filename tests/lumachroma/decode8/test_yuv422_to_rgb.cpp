@@ -21,17 +21,11 @@ using namespace dec422test;
 
 const PackedExport& PackedYuv() {
   static const PackedExport e{"moxiYUV422ToRGB_8u_C2C3R",
-                              1,
-                              true,
-                              DstKind::C3,
                               [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
-                                return moxiYUV422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp,
-                                                                r);
+                                return moxiYUV422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
                               },
-                              [](int x, int w) { return w == 1          ? YT
-                                                        : x < (w & ~15) ? YH
-                                                                        : YTR; },
-                              true};
+                              {1, true, DstKind::C3,
+                               [](int x, int w) { return w == 1 ? YT : x < (w & ~15) ? YH : YTR; }, true}};
   return e;
 }
 
@@ -66,37 +60,37 @@ TEST(YUV422ToRgbPacked, WorkedExamples) {
 
 enum class Out { P3, C3, AC4 };
 
-struct PlanarYuv {
-  const char* name;
+struct PlanarShape {
   Out out;
   std::function<Form(int x, int w)> zones;
 };
+using PlanarYuv = moxtest::Export<void(), PlanarShape>;
 
 const std::vector<PlanarYuv>& PlanarExports() {
   static const std::vector<PlanarYuv> list = {
-      {"moxiYUV422ToRGB_8u_P3R", Out::P3,
+      {"moxiYUV422ToRGB_8u_P3R", {Out::P3,
        [](int x, int w) { return x < (w & ~15)  ? YH
                                  : x < (w & ~1) ? YT
-                                                : YT13; }},
-      {"moxiYUV422ToRGB_8u_P3C3R", Out::C3, [](int x, int w) { return x < (w & ~15) ? YH : YT; }},
-      {"moxiYUV422ToRGB_8u_P3AC4R", Out::AC4, [](int x, int w) { return x < (w & ~3) ? YQ : YT; }},
+                                                : YT13; }}},
+      {"moxiYUV422ToRGB_8u_P3C3R", {Out::C3, [](int x, int w) { return x < (w & ~15) ? YH : YT; }}},
+      {"moxiYUV422ToRGB_8u_P3AC4R", {Out::AC4, [](int x, int w) { return x < (w & ~3) ? YQ : YT; }}},
   };
   return list;
 }
 
 struct Src3 : PlanarSrc422 {
-  Src3(int w, int h, Pitch kind, int misalign, uint32_t seed)
-      : PlanarSrc422(w, h, kind, misalign, seed, 7) {}
+  Src3(int w, int h, Pitch kind, int misalign, uint32_t seed, Guard guard = Guard::Bytes)
+      : PlanarSrc422(w, h, kind, misalign, seed, 7, guard) {}
 };
 
 // Destination of a planar export: three planes, or one interleaved plane.
 struct Dst3 {
   Planes planes;
   Plane inter;
-  Dst3(Out o, int w, int h, Pitch kind, int misalign)
-      : planes(o == Out::P3 ? Planes({w, w, w}, {h, h, h}, kind, misalign, 91) : Planes()),
+  Dst3(Out o, int w, int h, Pitch kind, int misalign, Guard guard = Guard::Bytes)
+      : planes(o == Out::P3 ? Planes({w, w, w}, {h, h, h}, kind, misalign, 91, 0, guard) : Planes()),
         inter(o == Out::P3 ? 1 : w * (o == Out::AC4 ? 4 : 3), o == Out::P3 ? 1 : h, kind, misalign,
-              92) {}
+              92, 0, guard) {}
   std::vector<uint8_t> bytes(Out o) const {
     if (o != Out::P3) return inter.region();
     std::vector<uint8_t> v;
@@ -106,7 +100,7 @@ struct Dst3 {
     }
     return v;
   }
-  bool guardsIntact(Out o) const {
+  ::testing::AssertionResult guardsIntact(Out o) const {
     return o == Out::P3 ? planes.guardsIntact() : inter.guardsIntact();
   }
 };
@@ -144,12 +138,11 @@ std::vector<uint8_t> ExpectPlanar(const PlanarYuv& e, const Src3& s, int w, int 
 TEST(YUV422ToRgbPlanar, ReferenceSweep) {
   for (const PlanarYuv& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
-    ForSweep422(1, [&](int w, int h, Pitch kind) {
+    ForSweep422(e.name, 1, [&](const Zone& z, int w, int h, Pitch kind) {
       for (auto mis : {std::pair<int, int>{0, 0}, {6, 13}}) {
-        SCOPED_TRACE(testing::Message() << "w=" << w << " h=" << h << " " << PitchName(kind)
-                                        << " misalign=" << mis.first);
-        Src3 s(w, h, kind, mis.first, uint32_t(w * 17 + h));
-        Dst3 d(e.out, w, h, kind, mis.second);
+        SCOPED_TRACE(testing::Message() << "misalign=" << mis.first);
+        Src3 s(w, h, kind, mis.first, uint32_t(w * 17 + h), z.guard);
+        Dst3 d(e.out, w, h, kind, mis.second, z.guard);
         EXPECT_EQ(CallPlanar(e, s, d, {w, h}), moxOk);
         EXPECT_TRUE(d.guardsIntact(e.out));
         EXPECT_TRUE(s.src.guardsIntact());
@@ -349,7 +342,7 @@ const Size2 kWholeSizes[] = {{1, 1},   {3, 5},   {7, 40},   {33, 9},   {17, 17},
                              {24, 11}, {40, 7},  {1000, 1}, {1001, 1}, {32, 3},  {64, 5}};
 
 TEST(YUV422ToRgbWhole, P3RunAndRows) {
-  ForBothPaths([&](int) {
+  ForBothPaths("moxiYUV422ToRGB_8u_P3", [&](int) {
     for (const Size2 sz : kWholeSizes)
       for (int mis : {0, 9}) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " misalign " << mis);
@@ -377,7 +370,7 @@ TEST(YUV422ToRgbWhole, P3RunAndRows) {
 }
 
 TEST(YUV422ToRgbWhole, P3C3RunAndRows) {
-  ForBothPaths([&](int) {
+  ForBothPaths("moxiYUV422ToRGB_8u_P3C3", [&](int) {
     for (const Size2 sz : kWholeSizes)
       for (int mis : {0, 9}) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " misalign " << mis);

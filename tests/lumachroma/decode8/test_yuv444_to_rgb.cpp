@@ -28,16 +28,16 @@ Px YuvP3(int, int, int Y, int U, int V) { return Scalar(kYuvQ16Alt, false, false
 
 std::vector<Export> Exports() {
   return {
-      {"moxiYUVToRGB_8u_C3R", SrcKind::C3, DstKind::C3, false, YuvC3,
-       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_C3R(s1, sp, d1, dp, s); }},
-      {"moxiYUVToRGB_8u_AC4R", SrcKind::AC4, DstKind::AC4, false, YuvAC4,
-       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_AC4R(s1, sp, d1, dp, s); }},
-      {"moxiYUVToRGB_8u_C3C4R", SrcKind::C3, DstKind::C4, false, YuvC3C4,
-       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_C3C4R(s1, sp, d1, dp, s, kAlpha); }},
-      {"moxiYUVToRGB_8u_P3C3R", SrcKind::P3, DstKind::C3, false, YuvP3C3,
-       RAW { (void)s1; (void)da; return moxiYUVToRGB_8u_P3C3R(sa, sp, d1, dp, s); }},
-      {"moxiYUVToRGB_8u_P3R", SrcKind::P3, DstKind::P3, false, YuvP3,
-       RAW { (void)s1; (void)d1; return moxiYUVToRGB_8u_P3R(sa, sp, da, dp, s); }},
+      {"moxiYUVToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, YuvC3,
+       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_C3R(s1, sp, d1, dp, s); }}},
+      {"moxiYUVToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, YuvAC4,
+       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_AC4R(s1, sp, d1, dp, s); }}},
+      {"moxiYUVToRGB_8u_C3C4R", {SrcKind::C3, DstKind::C4, false, YuvC3C4,
+       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_C3C4R(s1, sp, d1, dp, s, kAlpha); }}},
+      {"moxiYUVToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, YuvP3C3,
+       RAW { (void)s1; (void)da; return moxiYUVToRGB_8u_P3C3R(sa, sp, d1, dp, s); }}},
+      {"moxiYUVToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, YuvP3,
+       RAW { (void)s1; (void)d1; return moxiYUVToRGB_8u_P3R(sa, sp, da, dp, s); }}},
   };
 }
 
@@ -72,7 +72,7 @@ TEST(DecYUV444, WorkedValuesPerZone) {
       {{255, 255, 255}, {255, 130, 255}, {255, 131, 255}, {255, 131, 255}},
       {{77, 128, 128}, {77, 77, 77}, {77, 77, 77}, {77, 77, 77}},
   };
-  moxtest::ForBothPaths([&](int) {
+  moxtest::ForPathsOf(moxtest::NamesOf(Exports()), [&](int) {
     for (const Worked& c : cases) {
       SCOPED_TRACE(std::to_string(c.yuv.r) + "," + std::to_string(c.yuv.g) + "," + std::to_string(c.yuv.b));
       const int w = 19;  // 16 vector pixels (also for P3C3R), then 3 scalar pixels

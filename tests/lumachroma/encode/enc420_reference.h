@@ -129,8 +129,7 @@ enum class Checks {
   P3SizeFirst  // src, dst null; width or height < 1; then dst[0..2], dstPitch null
 };
 
-struct Export {
-  const char* name;
+struct Shape {
   P3Fn p3;  // three-plane form, or null
   P2Fn p2;  // two-plane form, or null
   int bpp;
@@ -142,15 +141,19 @@ struct Export {
   Checks checks;
 };
 
+using Export = moxtest::Export<void(), Shape>;
+
 // ---- source images ----------------------------------------------------------------------------
 
 struct Source {
   Plane plane;
   int w, h, bpp;
   bool rgbOrder;
-  Source(const Export& e, int w_, int h_, Pitch kind, int misalign, uint32_t seed)
-      : plane(std::max(1, w_) * e.bpp, std::max(1, h_), kind, misalign, seed),
+  Source(const Export& e, int w_, int h_, Pitch kind, int misalign, uint32_t seed,
+         moxtest::Guard guard = moxtest::Guard::Bytes)
+      : plane(std::max(1, w_) * e.bpp, std::max(1, h_), kind, misalign, seed, 0, guard),
         w(w_), h(h_), bpp(e.bpp), rgbOrder(e.rgbOrder) {
+    plane.setName("src");
     plane.fill(seed * 2654435761u + 7);
   }
   Rgb at(int x, int y) const {
@@ -174,20 +177,33 @@ struct Source {
 struct Dest {
   Plane y, c1, c2;
   bool p2;
-  Dest(const Export& e, int w, int h, Pitch kind, int misalign, uint32_t seed)
-      : y(std::max(1, w), std::max(1, h), kind, misalign, seed),
+  Dest(const Export& e, int w, int h, Pitch kind, int misalign, uint32_t seed,
+       moxtest::Guard guard = moxtest::Guard::Bytes)
+      : y(std::max(1, w), std::max(1, h), kind, misalign, seed, 0, guard),
         c1(e.p2 ? std::max(1, w / 2 * 2) : std::max(1, w / 2), std::max(1, h / 2), kind,
-           (misalign * 5 + 3) % 16, seed + 1, 0),
-        c2(std::max(1, w / 2), std::max(1, h / 2), kind, (misalign * 3 + 1) % 16, seed + 2, 5),
-        p2(e.p2 != nullptr) {}
+           (misalign * 5 + 3) % 16, seed + 1, 0, guard),
+        c2(std::max(1, w / 2), std::max(1, h / 2), kind, (misalign * 3 + 1) % 16, seed + 2, 5, guard),
+        p2(e.p2 != nullptr) {
+    y.setName("Y plane");
+    c1.setName(p2 ? "chroma plane" : "Cb plane");
+    c2.setName("Cr plane");
+  }
   void snapshot() {
     y.snapshot();
     c1.snapshot();
     c2.snapshot();
   }
-  bool unchanged() const { return y.unchanged() && c1.unchanged() && (p2 || c2.unchanged()); }
-  bool guardsIntact() const {
-    return y.guardsIntact() && c1.guardsIntact() && (p2 || c2.guardsIntact());
+  ::testing::AssertionResult unchanged() const {
+    if (auto r = y.unchanged(); !r) return r;
+    if (auto r = c1.unchanged(); !r) return r;
+    if (p2) return ::testing::AssertionSuccess();
+    return c2.unchanged();
+  }
+  ::testing::AssertionResult guardsIntact() const {
+    if (auto r = y.guardsIntact(); !r) return r;
+    if (auto r = c1.guardsIntact(); !r) return r;
+    if (p2) return ::testing::AssertionSuccess();
+    return c2.guardsIntact();
   }
 };
 
@@ -270,9 +286,10 @@ inline std::string Where(int w, int h, Pitch kind, int m) {
 
 // Runs one case against the model: result code, every byte of every destination region, guards.
 // `extreme`: samples drawn from 0, 1, 2, 253, 254, 255 and random bytes, to reach the clamps.
-inline ::testing::AssertionResult RunCase(const Export& e, int w, int h, Pitch kind, int m,
-                                          uint32_t seed, bool extreme = false) {
-  Source s(e, w, h, kind, m, seed);
+inline ::testing::AssertionResult RunCase(const Export& e, const moxtest::Zone& z, uint32_t seed,
+                                          bool extreme = false) {
+  const int w = z.w, h = z.h;
+  Source s(e, w, h, z.pitch, z.misalign.src, seed, z.guard);
   if (extreme) {
     moxtest::Rng rng(seed);
     static const uint8_t kEdge[6] = {0, 1, 2, 253, 254, 255};
@@ -286,7 +303,7 @@ inline ::testing::AssertionResult RunCase(const Export& e, int w, int h, Pitch k
       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = bytes[i] >= 128 ? 255 : bytes[i];
     s.plane.fill(bytes);
   }
-  Dest d(e, w, h, kind, (m * 7) % 16, seed + 11);
+  Dest d(e, w, h, z.pitch, z.misalign.dst, seed + 11, z.guard);
   const Expected want = Model(e, s, d);
   const MoxResult r = Call(e, s, d, {w, h});
   if (r != ExpectedResult(w, h))
@@ -299,63 +316,83 @@ inline ::testing::AssertionResult RunCase(const Export& e, int w, int h, Pitch k
     auto c2 = moxtest::BytesEqual(d.c2.region(), want.c2, d.c2.rowBytes());
     if (!c2) return c2 << " (Cr plane)";
   }
-  if (!d.guardsIntact()) return ::testing::AssertionFailure() << "guard bytes written";
-  return ::testing::AssertionSuccess();
+  if (auto g = d.guardsIntact(); !g) return g;
+  return s.plane.guardsIntact();
+}
+
+// The source misalignment m with the destination's (m * 7) mod 16.
+inline std::vector<moxtest::Misalign> Misaligns(std::initializer_list<int> ms) {
+  std::vector<moxtest::Misalign> v;
+  for (int m : ms) v.push_back({m, (m * 7) % 16});
+  return v;
+}
+
+// Runs each case of `axes` against the model.
+inline void SweepCases(const Export& e, const moxtest::SweepAxes& axes, bool extreme = false) {
+  moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) { ASSERT_TRUE(RunCase(e, z, z.seed, extreme)); });
 }
 
 // Reference sweep over zone widths and heights, every pitch kind, aligned and misaligned, both
-// code paths.
+// guard-page modes; then heights over the zone list with a few widths, and a large odd size.
 inline void Sweep(const Export& e) {
-  SCOPED_TRACE(e.name);
+  const bool sizeOne = e.checks == Checks::P2Size1 || e.checks == Checks::P3SizeFirst;
+  moxtest::SweepAxes axes;
+  axes.widths.clear();
+  axes.heights.clear();
+  for (int w : moxtest::ZoneWidths())
+    if (w >= 2 || sizeOne) axes.widths.push_back(w);
   std::vector<int> heights = moxtest::SmallHeights();
   for (int h : {8, 9, 16, 17}) heights.push_back(h);
-  moxtest::ForBothPaths([&](int) {
-    for (int w : moxtest::ZoneWidths())
-      for (int h : heights)
-        for (Pitch kind : moxtest::AllPitches())
-          for (int m : {0, 5}) {
-            if (w < 2 && e.checks != Checks::P2Size1 && e.checks != Checks::P3SizeFirst) continue;
-            if (h < 2 && e.checks != Checks::P2Size1 && e.checks != Checks::P3SizeFirst) continue;
-            SCOPED_TRACE(Where(w, h, kind, m));
-            ASSERT_TRUE(RunCase(e, w, h, kind, m, uint32_t(w * 131 + h * 7 + m)));
-          }
-    // heights over the zone list with a few widths, and a large odd size
-    for (int h : moxtest::ZoneWidths())
-      for (int w : {2, 17, 36, 65}) {
-        if (h < 2 && e.checks != Checks::P2Size1 && e.checks != Checks::P3SizeFirst) continue;
-        SCOPED_TRACE(Where(w, h, Pitch::NegativePadded, 3));
-        ASSERT_TRUE(RunCase(e, w, h, Pitch::NegativePadded, 3, uint32_t(h * 17 + w)));
-      }
-    for (int m : {0, 1, 9, 15}) {
-      SCOPED_TRACE(Where(1001, 67, Pitch::Padded, m));
-      ASSERT_TRUE(RunCase(e, 1001, 67, Pitch::Padded, m, 99u + m));
-    }
-  });
+  for (int h : heights)
+    if (h >= 2 || sizeOne) axes.heights.push_back(h);
+  axes.pageHeights = {axes.heights[0], axes.heights[1], axes.heights[2]};
+  axes.misaligns = Misaligns({0, 5});
+  SweepCases(e, axes);
+
+  moxtest::SweepAxes tall;
+  tall.widths = {2, 17, 36, 65};
+  tall.heights.clear();
+  for (int h : moxtest::ZoneWidths())
+    if (h >= 2 || sizeOne) tall.heights.push_back(h);
+  tall.pitches = {Pitch::NegativePadded};
+  tall.misaligns = Misaligns({3});
+  tall.pageGuards = {};
+  SweepCases(e, tall);
+
+  moxtest::SweepAxes large;
+  large.widths = {1001};
+  large.heights = {67};
+  large.pitches = {Pitch::Padded};
+  large.misaligns = Misaligns({0, 1, 9, 15});
+  large.pageGuards = {};
+  SweepCases(e, large);
 }
 
 // Saturated and near-saturated samples (the clamps of the 1..254 set and of the byte packing).
 inline void ExtremeSweep(const Export& e) {
-  SCOPED_TRACE(e.name);
-  moxtest::ForBothPaths([&](int) {
-    for (int w : {2, 6, 16, 20, 36, 65})
-      for (uint32_t seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE(Where(w, 4, Pitch::Padded, 0) + " seed=" + std::to_string(seed));
-        ASSERT_TRUE(RunCase(e, w, 4, Pitch::Padded, 0, seed, true));
-      }
+  moxtest::SweepAxes axes;
+  axes.widths = {2, 6, 16, 20, 36, 65};
+  axes.heights = {4};
+  axes.pitches = {Pitch::Padded};
+  axes.misaligns = {{0, 0}};
+  axes.pageGuards = {};
+  moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE("seed=" + std::to_string(seed));
+      ASSERT_TRUE(RunCase(e, z, seed, true));
+    }
   });
 }
 
 // Misalignment sweep 0..15 at widths that reach every zone.
 inline void MisalignSweep(const Export& e) {
-  SCOPED_TRACE(e.name);
-  moxtest::ForBothPaths([&](int) {
-    for (int m = 0; m < 16; ++m)
-      for (int w : {20, 36, 63})
-        for (Pitch kind : {Pitch::Tight, Pitch::Padded}) {
-          SCOPED_TRACE(Where(w, 4, kind, m));
-          ASSERT_TRUE(RunCase(e, w, 4, kind, m, uint32_t(m * 3 + w)));
-        }
-  });
+  moxtest::SweepAxes axes;
+  axes.widths = {20, 36, 63};
+  axes.heights = {4};
+  axes.pitches = {Pitch::Tight, Pitch::Padded};
+  axes.misaligns = Misaligns({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  axes.pageGuards = {};
+  SweepCases(e, axes);
 }
 
 // One colour over a w x 2 region: Y of row 0 and row 1, and chroma of every block.
@@ -384,94 +421,100 @@ inline ColourOut RunColour(const Export& e, int w, Rgb c) {
   return o;
 }
 
+// Valid arguments of an argument-check case; a step sets the pointers it nulls and the size.
+struct ErrorArgs : moxtest::Watched {
+  Source s;
+  Dest d;
+  const Mox8u* src;
+  Mox8u* y;
+  Mox8u* c;
+  int nullAt = -1;  // three-plane form: the dst[k] set to null
+  bool nullArr = false, nullPitch = false;
+  MoxImageSize size{8, 4};
+  explicit ErrorArgs(const Export& e)
+      : s(e, 8, 4, Pitch::Padded, 1, 3), d(e, 8, 4, Pitch::Padded, 2, 4), src(s.plane.data()),
+        y(d.y.data()), c(d.c1.data()) {
+    watch(d.y);
+    watch(d.c1);
+    watch(d.c2);
+    watch(s.plane);
+  }
+};
+
 // Checks of the error order: every case returns its code and writes nothing.
 inline void ErrorOrder(const Export& e) {
-  SCOPED_TRACE(e.name);
-  Source s(e, 8, 4, Pitch::Padded, 1, 3);
-  Dest d(e, 8, 4, Pitch::Padded, 2, 4);
-  d.snapshot();
-  const Mox8u* src = s.plane.data();
-  const int sp = s.plane.pitch();
+  using Step = moxtest::ErrorStep<ErrorArgs>;
   const MoxImageSize ok{8, 4};
-  struct Case {
-    std::string what;
-    std::function<MoxResult()> call;
-    MoxResult want;
-  };
-  std::vector<Case> cases;
+  auto sized = [](MoxImageSize sz) { return [sz](ErrorArgs& a) { a.size = sz; }; };
+  std::vector<Step> cases;
   if (e.p2) {
-    Mox8u* y = d.y.data();
-    Mox8u* c = d.c1.data();
-    const int yp = d.y.pitch(), cp = d.c1.pitch();
-    auto call = [=](const Mox8u* a, Mox8u* b, Mox8u* cc, MoxImageSize sz) {
-      return [=]() { return e.p2(a, sp, b, yp, cc, cp, sz); };
-    };
     const int minSize = e.checks == Checks::P2Size1 ? 1 : 2;
-    cases.push_back({"null src", call(nullptr, y, c, ok), moxErrNullPointer});
-    cases.push_back({"null dstLuma", call(src, nullptr, c, ok), moxErrNullPointer});
-    cases.push_back({"null dstChroma", call(src, y, nullptr, ok), moxErrNullPointer});
-    cases.push_back({"null src, bad size", call(nullptr, y, c, {0, 0}), moxErrNullPointer});
-    cases.push_back({"width below", call(src, y, c, {minSize - 1, 4}), moxErrBadSize});
-    cases.push_back({"height below", call(src, y, c, {8, minSize - 1}), moxErrBadSize});
-    cases.push_back({"negative width", call(src, y, c, {-8, 4}), moxErrBadSize});
+    cases.push_back({"null src", [](ErrorArgs& a) { a.src = nullptr; }, moxErrNullPointer});
+    cases.push_back({"null dstLuma", [](ErrorArgs& a) { a.y = nullptr; }, moxErrNullPointer});
+    cases.push_back({"null dstChroma", [](ErrorArgs& a) { a.c = nullptr; }, moxErrNullPointer});
+    cases.push_back({"null src, bad size",
+                     [](ErrorArgs& a) {
+                       a.src = nullptr;
+                       a.size = {0, 0};
+                     },
+                     moxErrNullPointer});
+    cases.push_back({"width below", sized({minSize - 1, 4}), moxErrBadSize});
+    cases.push_back({"height below", sized({8, minSize - 1}), moxErrBadSize});
+    cases.push_back({"negative width", sized({-8, 4}), moxErrBadSize});
     if (minSize == 1) {
-      cases.push_back({"1x1", call(src, y, c, {1, 1}), moxWarnSizeNotMultiple});
-      cases.push_back({"1x4", call(src, y, c, {1, 4}), moxWarnSizeNotMultiple});
-      cases.push_back({"8x1", call(src, y, c, {8, 1}), moxWarnSizeNotMultiple});
+      cases.push_back({"1x1", sized({1, 1}), moxWarnSizeNotMultiple});
+      cases.push_back({"1x4", sized({1, 4}), moxWarnSizeNotMultiple});
+      cases.push_back({"8x1", sized({8, 1}), moxWarnSizeNotMultiple});
     } else {
-      cases.push_back({"1x4", call(src, y, c, {1, 4}), moxErrBadSize});
-      cases.push_back({"8x1", call(src, y, c, {8, 1}), moxErrBadSize});
+      cases.push_back({"1x4", sized({1, 4}), moxErrBadSize});
+      cases.push_back({"8x1", sized({8, 1}), moxErrBadSize});
     }
   } else {
-    Plane& first = e.crFirst ? d.c2 : d.c1;
-    Plane& second = e.crFirst ? d.c1 : d.c2;
-    Mox8u* planes[3] = {d.y.data(), first.data(), second.data()};
-    const int pitches[3] = {d.y.pitch(), first.pitch(), second.pitch()};
-    auto call = [=](const Mox8u* a, int nullAt, bool nullArr, bool nullPitch, MoxImageSize sz) {
-      return [=]() {
-        Mox8u* p[3] = {planes[0], planes[1], planes[2]};
-        if (nullAt >= 0) p[nullAt] = nullptr;
-        return e.p3(a, sp, nullArr ? nullptr : p, nullPitch ? nullptr : pitches, sz);
+    auto step = [](bool nullSrc, int nullAt, bool nullArr, bool nullPitch, MoxImageSize sz) {
+      return [=](ErrorArgs& a) {
+        if (nullSrc) a.src = nullptr;
+        a.nullAt = nullAt;
+        a.nullArr = nullArr;
+        a.nullPitch = nullPitch;
+        a.size = sz;
       };
     };
-    cases.push_back({"null src", call(nullptr, -1, false, false, ok), moxErrNullPointer});
-    cases.push_back({"null dst", call(src, -1, true, false, ok), moxErrNullPointer});
+    cases.push_back({"null src", step(true, -1, false, false, ok), moxErrNullPointer});
+    cases.push_back({"null dst", step(false, -1, true, false, ok), moxErrNullPointer});
     for (int k = 0; k < 3; ++k)
-      cases.push_back({"null dst[" + std::to_string(k) + "]", call(src, k, false, false, ok),
+      cases.push_back({"null dst[" + std::to_string(k) + "]", step(false, k, false, false, ok),
                        moxErrNullPointer});
-    cases.push_back({"null dstPitch", call(src, -1, false, true, ok), moxErrNullPointer});
-    cases.push_back({"null src, bad size", call(nullptr, -1, false, false, {0, 0}),
-                     moxErrNullPointer});
-    cases.push_back({"null dst, bad size", call(src, -1, true, false, {0, 0}), moxErrNullPointer});
-    cases.push_back({"width 0", call(src, -1, false, false, {0, 4}), moxErrBadSize});
-    cases.push_back({"height 0", call(src, -1, false, false, {8, 0}), moxErrBadSize});
-    cases.push_back({"negative height", call(src, -1, false, false, {8, -2}), moxErrBadSize});
+    cases.push_back({"null dstPitch", step(false, -1, false, true, ok), moxErrNullPointer});
+    cases.push_back({"null src, bad size", step(true, -1, false, false, {0, 0}), moxErrNullPointer});
+    cases.push_back({"null dst, bad size", step(false, -1, true, false, {0, 0}), moxErrNullPointer});
+    cases.push_back({"width 0", sized({0, 4}), moxErrBadSize});
+    cases.push_back({"height 0", sized({8, 0}), moxErrBadSize});
+    cases.push_back({"negative height", sized({8, -2}), moxErrBadSize});
     if (e.checks == Checks::P3SizeFirst) {
       // the size is tested before the planes and the pitch array
-      cases.push_back({"null dst[1], width 0", call(src, 1, false, false, {0, 4}), moxErrBadSize});
-      cases.push_back({"null dstPitch, height 0", call(src, -1, false, true, {8, 0}),
-                       moxErrBadSize});
-      cases.push_back({"null dst[2], width 1", call(src, 2, false, false, {1, 4}),
-                       moxErrNullPointer});
-      cases.push_back({"width 1", call(src, -1, false, false, {1, 4}), moxWarnSizeNotMultiple});
-      cases.push_back({"height 1", call(src, -1, false, false, {8, 1}), moxWarnSizeNotMultiple});
-      cases.push_back({"1x1", call(src, -1, false, false, {1, 1}), moxWarnSizeNotMultiple});
+      cases.push_back({"null dst[1], width 0", step(false, 1, false, false, {0, 4}), moxErrBadSize});
+      cases.push_back({"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrBadSize});
+      cases.push_back({"null dst[2], width 1", step(false, 2, false, false, {1, 4}), moxErrNullPointer});
+      cases.push_back({"width 1", sized({1, 4}), moxWarnSizeNotMultiple});
+      cases.push_back({"height 1", sized({8, 1}), moxWarnSizeNotMultiple});
+      cases.push_back({"1x1", sized({1, 1}), moxWarnSizeNotMultiple});
     } else {
-      cases.push_back({"null dst[1], width 1", call(src, 1, false, false, {1, 4}),
-                       moxErrNullPointer});
-      cases.push_back({"null dstPitch, height 0", call(src, -1, false, true, {8, 0}),
-                       moxErrNullPointer});
-      cases.push_back({"width 1", call(src, -1, false, false, {1, 4}), moxErrBadSize});
-      cases.push_back({"height 1", call(src, -1, false, false, {8, 1}), moxErrBadSize});
-      cases.push_back({"1x1", call(src, -1, false, false, {1, 1}), moxErrBadSize});
+      cases.push_back({"null dst[1], width 1", step(false, 1, false, false, {1, 4}), moxErrNullPointer});
+      cases.push_back({"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrNullPointer});
+      cases.push_back({"width 1", sized({1, 4}), moxErrBadSize});
+      cases.push_back({"height 1", sized({8, 1}), moxErrBadSize});
+      cases.push_back({"1x1", sized({1, 1}), moxErrBadSize});
     }
   }
-  moxtest::ForBothPaths([&](int) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.what);
-      EXPECT_EQ(c.call(), c.want);
-      EXPECT_TRUE(d.unchanged());
-    }
+  moxtest::CheckErrorOrder(e.name, cases, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
+    if (e.p2) return e.p2(a.src, a.s.plane.pitch(), a.y, a.d.y.pitch(), a.c, a.d.c1.pitch(), a.size);
+    Plane& first = e.crFirst ? a.d.c2 : a.d.c1;
+    Plane& second = e.crFirst ? a.d.c1 : a.d.c2;
+    Mox8u* planes[3] = {a.d.y.data(), first.data(), second.data()};
+    const int pitches[3] = {a.d.y.pitch(), first.pitch(), second.pitch()};
+    if (a.nullAt >= 0) planes[a.nullAt] = nullptr;
+    return e.p3(a.src, a.s.plane.pitch(), a.nullArr ? nullptr : planes, a.nullPitch ? nullptr : pitches,
+                a.size);
   });
 }
 

@@ -46,11 +46,14 @@ struct Source {
   std::vector<Plane> planes;
   std::vector<const uint8_t*> ptrs;
 
-  Source(Src l, int width, int height, Pitch kind, int misalign, uint32_t seed)
+  Source(Src l, int width, int height, Pitch kind, int misalign, uint32_t seed,
+         moxtest::Guard guard = moxtest::Guard::Bytes)
       : layout(l), w(width), h(height) {
     const int n = l == Src::Planar ? 3 : 1;
     for (int k = 0; k < n; ++k) {
-      planes.emplace_back(width * SrcBytesPerPixel(l), height, kind, misalign, seed * 7u + 3u * k + 1u);
+      planes.emplace_back(width * SrcBytesPerPixel(l), height, kind, misalign, seed * 7u + 3u * k + 1u, 0,
+                          guard);
+      planes.back().setName(n > 1 ? "src " + std::to_string(k) : std::string("src"));
       planes.back().fill(seed * 13u + 5u * k + 2u);
     }
     for (auto& p : planes) ptrs.push_back(p.data());
@@ -117,10 +120,14 @@ struct Dst3 {
   std::vector<Plane> planes;
   std::vector<uint8_t*> ptrs;
   std::vector<int> pitches;
-  Dst3(int yBytes, int cBytes, int rows, Pitch kind, int misalign, uint32_t seed) {
-    planes.emplace_back(yBytes, rows, kind, misalign, seed + 101u);
-    planes.emplace_back(cBytes, rows, kind, misalign, seed + 202u);
-    planes.emplace_back(cBytes, rows, kind, misalign, seed + 303u);
+  Dst3(int yBytes, int cBytes, int rows, Pitch kind, int misalign, uint32_t seed,
+       moxtest::Guard guard = moxtest::Guard::Bytes) {
+    planes.emplace_back(yBytes, rows, kind, misalign, seed + 101u, 0, guard);
+    planes.emplace_back(cBytes, rows, kind, misalign, seed + 202u, 0, guard);
+    planes.emplace_back(cBytes, rows, kind, misalign, seed + 303u, 0, guard);
+    planes[0].setName("Y plane");
+    planes[1].setName("first chroma plane");
+    planes[2].setName("second chroma plane");
     for (auto& p : planes) {
       ptrs.push_back(p.data());
       pitches.push_back(p.pitch());
@@ -128,18 +135,18 @@ struct Dst3 {
   }
   uint8_t* const* arr() { return ptrs.data(); }
   const int* pitch() const { return pitches.data(); }
-  bool guardsIntact() const {
+  ::testing::AssertionResult guardsIntact() const {
     for (auto& p : planes)
-      if (!p.guardsIntact()) return false;
-    return true;
+      if (auto r = p.guardsIntact(); !r) return r;
+    return ::testing::AssertionSuccess();
   }
   void snapshot() {
     for (auto& p : planes) p.snapshot();
   }
-  bool unchanged() const {
+  ::testing::AssertionResult unchanged() const {
     for (auto& p : planes)
-      if (!p.unchanged()) return false;
-    return true;
+      if (auto r = p.unchanged(); !r) return r;
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -176,21 +183,20 @@ inline std::string Where(int w, int h, Pitch kind, int misalign) {
 inline std::vector<int> SweepHeights() { return {1, 2, 3}; }
 inline std::vector<int> SweepMisaligns() { return {0, 1, 7, 15}; }
 
-// The reference sweep: every width of `widths` from minWidth up x SweepHeights() x every pitch
-// kind x SweepMisaligns(), f(w, h, kind, misalign) under a SCOPED_TRACE of the case. A fatal
-// failure (ASSERT_*) in f ends the sweep, as it would end the loops written out.
+// The reference sweep of an export: every width of `widths` from minWidth up x SweepHeights() x
+// every pitch kind x SweepMisaligns() with guard bytes, and the same widths, heights and pitch
+// kinds in both guard-page modes; f(zone, w, h, kind, misalign) builds its operands in the
+// zone's guard mode. A failure in f ends the sweep.
 template <class F>
-void ForEachSweepCase(const std::vector<int>& widths, int minWidth, F&& f) {
-  for (int w : widths) {
-    if (w < minWidth) continue;
-    for (int h : SweepHeights())
-      for (Pitch kind : moxtest::AllPitches())
-        for (int m : SweepMisaligns()) {
-          SCOPED_TRACE(Where(w, h, kind, m));
-          f(w, h, kind, m);
-          if (::testing::Test::HasFatalFailure()) return;
-        }
-  }
+void ForEachSweepCase(const char* exportName, const std::vector<int>& widths, int minWidth, F&& f) {
+  moxtest::SweepAxes axes;
+  axes.widths.clear();
+  for (int w : widths)
+    if (w >= minWidth) axes.widths.push_back(w);
+  axes.heights = SweepHeights();
+  axes.misaligns.clear();
+  for (int m : SweepMisaligns()) axes.misaligns.push_back({m, m});
+  moxtest::Sweep(exportName, axes, [&](const moxtest::Zone& z) { f(z, z.w, z.h, z.pitch, z.misalign.src); });
 }
 
 // ---- BT.601 Q16 scalar forms and the Q15-luma / Q6-chroma block forms -------------------------

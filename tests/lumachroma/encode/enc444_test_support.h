@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,10 +51,14 @@ struct Operand {
   std::vector<Plane> planes;
   std::vector<uint8_t*> ptrs;
 
-  Operand(Layout l, int width, int height, Pitch kind, int misalign, uint32_t seed)
+  Operand(Layout l, int width, int height, Pitch kind, int misalign, uint32_t seed,
+          moxtest::Guard guard = moxtest::Guard::Bytes, const std::string& name = "operand")
       : layout(l), w(width), h(height) {
-    for (int k = 0; k < PlaneCount(l); ++k)
-      planes.emplace_back(width * BytesPerPixel(l), height, kind, misalign, seed * 31u + 17u * k + 1u);
+    for (int k = 0; k < PlaneCount(l); ++k) {
+      planes.emplace_back(width * BytesPerPixel(l), height, kind, misalign, seed * 31u + 17u * k + 1u,
+                          0, guard);
+      planes.back().setName(PlaneCount(l) > 1 ? name + " " + std::to_string(k) : name);
+    }
     for (auto& p : planes) ptrs.push_back(p.data());
   }
   int pitch() const { return planes[0].pitch(); }
@@ -67,18 +73,18 @@ struct Operand {
     for (const auto& p : planes) r.push_back(p.region());
     return r;
   }
-  bool guardsIntact() const {
+  ::testing::AssertionResult guardsIntact() const {
     for (const auto& p : planes)
-      if (!p.guardsIntact()) return false;
-    return true;
+      if (::testing::AssertionResult r = p.guardsIntact(); !r) return r;
+    return ::testing::AssertionSuccess();
   }
   void snapshot() {
     for (auto& p : planes) p.snapshot();
   }
-  bool unchanged() const {
+  ::testing::AssertionResult unchanged() const {
     for (const auto& p : planes)
-      if (!p.unchanged()) return false;
-    return true;
+      if (::testing::AssertionResult r = p.unchanged(); !r) return r;
+    return ::testing::AssertionSuccess();
   }
   // Channel c (0..3) of pixel (x, y).
   uint8_t& at(int x, int y, int c) {
@@ -87,15 +93,42 @@ struct Operand {
   }
 };
 
-// The export under test: its layouts, its zones (pixels 0..block*floor(w/block)-1 by blockForm,
-// the rest by tailForm; block 0 means every pixel by tailForm) and how to call it.
-struct Export {
-  std::string name;
+// The export's layouts and its zones: pixels 0..block*floor(w/block)-1 by blockForm, the rest by
+// tailForm; block 0 means every pixel by tailForm.
+struct Forms {
   Layout src, dst;
   int block;
   FormFn blockForm, tailForm;
-  std::function<MoxResult(Operand* s, Operand* d, MoxImageSize size)> call;
 };
+
+// Argument helpers for the call wrappers: a null operand stands for a null pointer (or array).
+inline uint8_t* Ptr(Operand* o) { return o ? o->data() : nullptr; }
+inline uint8_t* const* Arr(Operand* o) { return o ? o->arr() : nullptr; }
+inline const uint8_t* const* CArr(Operand* o) { return o ? o->carr() : nullptr; }
+inline int PitchOf(Operand* o) { return o ? o->pitch() : 64; }
+
+using Call = MoxResult(Operand* s, Operand* d, MoxImageSize size);
+using Export = moxtest::Export<Call, Forms>;
+
+// The call of each of the three argument shapes (pixels to pixels, pixels to planes, planes to
+// planes) on operands.
+inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u*, int, Mox8u*, int, MoxImageSize)) {
+  return [f](Operand* s, Operand* d, MoxImageSize z) { return f(Ptr(s), PitchOf(s), Ptr(d), PitchOf(d), z); };
+}
+inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u*, int, Mox8u* const*, int, MoxImageSize)) {
+  return [f](Operand* s, Operand* d, MoxImageSize z) { return f(Ptr(s), PitchOf(s), Arr(d), PitchOf(d), z); };
+}
+inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u* const*, int, Mox8u* const*, int, MoxImageSize)) {
+  return [f](Operand* s, Operand* d, MoxImageSize z) { return f(CArr(s), PitchOf(s), Arr(d), PitchOf(d), z); };
+}
+
+// The export of `all` called `name` (the test program stops on a name not in the list).
+inline const Export& Find(const std::vector<Export>& all, const char* name) {
+  for (const Export& e : all)
+    if (std::string(e.name) == name) return e;
+  ADD_FAILURE() << "no export " << name;
+  std::abort();
+}
 
 inline FormFn FormAt(const Export& e, int x, int w) {
   const int n = e.block == 0 ? 0 : w / e.block * e.block;
@@ -133,38 +166,51 @@ inline ::testing::AssertionResult SameImages(const Export& e, const std::vector<
 }
 
 // One call on fresh random operands, checked byte for byte and for guard bytes.
-inline void CheckCase(const Export& e, int w, int h, Pitch kind, int srcMis, int dstMis, uint32_t seed) {
-  SCOPED_TRACE(e.name + " w=" + std::to_string(w) + " h=" + std::to_string(h) + " pitch=" +
-               moxtest::PitchName(kind) + " misalign=" + std::to_string(srcMis) + "/" + std::to_string(dstMis));
-  Operand s(e.src, w, h, kind, srcMis, seed);
-  Operand d(e.dst, w, h, kind, dstMis, seed + 1000u);
-  s.fill(seed + 7u);
+inline void CheckCase(const Export& e, const moxtest::Zone& z) {
+  Operand s(e.src, z.w, z.h, z.pitch, z.misalign.src, z.seed, z.guard, "src");
+  Operand d(e.dst, z.w, z.h, z.pitch, z.misalign.dst, z.seed + 1000u, z.guard, "dst");
+  s.fill(z.seed + 7u);
   const auto want = Expected(e, s, d);
-  ASSERT_EQ(e.call(&s, &d, MoxImageSize{w, h}), moxOk);
-  EXPECT_TRUE(SameImages(e, d.regions(), want, w));
+  ASSERT_EQ(e.call(&s, &d, MoxImageSize{z.w, z.h}), moxOk);
+  EXPECT_TRUE(SameImages(e, d.regions(), want, z.w));
   EXPECT_TRUE(s.guardsIntact()) << "source written";
   EXPECT_TRUE(d.guardsIntact()) << "destination written outside the region";
 }
 
-// Zone widths x heights x pitch kinds x misalignments, on both code paths.
+// Zone widths x heights x pitch kinds x misalignments x guard modes.
 inline void Sweep(const Export& e) {
-  const int mis[][2] = {{0, 0}, {1, 3}, {8, 0}, {0, 13}, {15, 15}};
-  moxtest::ForBothPaths([&](int path) {
-    uint32_t seed = 1u + 977u * static_cast<uint32_t>(path);
-    for (int w : moxtest::ZoneWidths())
-      for (int h : {1, 3})
-        for (Pitch kind : moxtest::AllPitches())
-          for (const auto& m : mis) {
-            CheckCase(e, w, h, kind, m[0], m[1], seed++);
-            if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
-          }
-  });
+  moxtest::Sweep(e.name, moxtest::SweepAxes{}, [&](const moxtest::Zone& z) { CheckCase(e, z); });
+}
+
+// Each colour at a block position (pixel 0) and at the last, scalar, position of a row of width
+// 17 (16-pixel blocks) or 9 (8-pixel blocks, or none); value(i, form) is colour i's worked value
+// in that form.
+inline void WorkedExamples(const std::vector<Export>& all, const std::vector<std::array<int, 3>>& colours,
+                           const std::function<Px(size_t, FormFn)>& value) {
+  for (const Export& e : all)
+    moxtest::ForBothPaths(e.name, [&](int) {
+      const int w = e.block == 16 ? 17 : 9;
+      for (size_t i = 0; i < colours.size(); ++i) {
+        const std::array<int, 3>& c = colours[i];
+        SCOPED_TRACE(std::string(e.name) + " " + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
+                     std::to_string(c[2]));
+        Operand s(e.src, w, 1, Pitch::Padded, 3, 11);
+        Operand d(e.dst, w, 1, Pitch::Padded, 5, 12);
+        for (int x = 0; x < w; ++x)
+          for (int k = 0; k < 3; ++k) s.at(x, 0, k) = static_cast<uint8_t>(c[k]);
+        ASSERT_EQ(e.call(&s, &d, MoxImageSize{w, 1}), moxOk);
+        const Px first{d.at(0, 0, 0), d.at(0, 0, 1), d.at(0, 0, 2)};
+        const Px last{d.at(w - 1, 0, 0), d.at(w - 1, 0, 1), d.at(w - 1, 0, 2)};
+        EXPECT_EQ(first, value(i, e.block == 0 ? e.tailForm : e.blockForm));
+        EXPECT_EQ(last, value(i, e.tailForm));
+      }
+    });
 }
 
 // Every (R, G, B) triple through the export at width w: 256 calls of 65536 pixels (pixel k of a
 // call holds G = (k >> 8) & 255, B = k & 255, R fixed), each checked against the zone forms.
 inline void Exhaustive(const Export& e, int w) {
-  SCOPED_TRACE(e.name + " all triples at width " + std::to_string(w));
+  SCOPED_TRACE(std::string(e.name) + " all triples at width " + std::to_string(w));
   const int h = (65536 + w - 1) / w;
   Operand s(e.src, w, h, Pitch::Padded, 0, 5);
   Operand d(e.dst, w, h, Pitch::Padded, 0, 6);
@@ -192,28 +238,35 @@ struct ErrorCase {
   MoxResult want;
 };
 
-inline void CheckErrors(const Export& e, const std::vector<ErrorCase>& cases) {
-  for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(e.name + ": " + c.what);
-    Operand s(e.src, 8, 2, Pitch::Padded, 0, 3);
-    Operand d(e.dst, 8, 2, Pitch::Padded, 0, 4);
-    if (c.nullSrc >= 1) s.ptrs[c.nullSrc - 1] = nullptr;
-    if (c.nullDst >= 1) d.ptrs[c.nullDst - 1] = nullptr;
-    s.snapshot();
-    d.snapshot();
-    const MoxResult got = e.call(c.nullSrc == 0 ? nullptr : &s, c.nullDst == 0 ? nullptr : &d,
-                                 MoxImageSize{c.w, c.h});
-    EXPECT_EQ(got, c.want);
-    EXPECT_TRUE(d.unchanged()) << "destination written on an error";
-    EXPECT_TRUE(s.unchanged());
+// Valid arguments of an argument-check case, on guarded operands.
+struct ErrorArgs : moxtest::Watched {
+  Operand s, d;
+  bool nullS = false, nullD = false;
+  MoxImageSize size{8, 2};
+  explicit ErrorArgs(const Export& e)
+      : s(e.src, 8, 2, Pitch::Padded, 0, 3, moxtest::Guard::Bytes, "src"),
+        d(e.dst, 8, 2, Pitch::Padded, 0, 4, moxtest::Guard::Bytes, "dst") {
+    for (Plane& p : s.planes) watch(p);
+    for (Plane& p : d.planes) watch(p);
   }
-}
+};
 
-// Argument helpers for the call wrappers: a null operand stands for a null pointer (or array).
-inline uint8_t* Ptr(Operand* o) { return o ? o->data() : nullptr; }
-inline uint8_t* const* Arr(Operand* o) { return o ? o->arr() : nullptr; }
-inline const uint8_t* const* CArr(Operand* o) { return o ? o->carr() : nullptr; }
-inline int PitchOf(Operand* o) { return o ? o->pitch() : 64; }
+inline void CheckErrors(const Export& e, const std::vector<ErrorCase>& cases) {
+  std::vector<moxtest::ErrorStep<ErrorArgs>> steps;
+  for (const ErrorCase& c : cases)
+    steps.push_back({c.what,
+                     [c](ErrorArgs& a) {
+                       a.size = MoxImageSize{c.w, c.h};
+                       a.nullS = c.nullSrc == 0;
+                       a.nullD = c.nullDst == 0;
+                       if (c.nullSrc >= 1) a.s.ptrs[c.nullSrc - 1] = nullptr;
+                       if (c.nullDst >= 1) a.d.ptrs[c.nullDst - 1] = nullptr;
+                     },
+                     c.want});
+  moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
+    return e.call(a.nullS ? nullptr : &a.s, a.nullD ? nullptr : &a.d, a.size);
+  });
+}
 
 }  // namespace enc444test
 

@@ -44,34 +44,38 @@ inline int64_t Shr(int64_t v, int n) {  // floor division by 2^n
   return v >= 0 ? v >> n : -((-v + (int64_t(1) << n) - 1) >> n);
 }
 
-// Geometry of one sweep case: source pitch kind, misalignment, extra pad (odd pads give odd
-// pitches, negative kinds negative ones).
-struct Case {
-  int w, h;
-  moxtest::Pitch kind;
-  int misalign;
-  int extraPad;
-};
-
-inline std::vector<Case> SweepCases() {
-  std::vector<Case> cases;
+// The sweep cases: every zone width with small heights, heights over the zone list with a few
+// widths, negative odd pitches at every zone width; pitch kind, misalignment and extra pad (odd
+// pads give odd pitches, negative kinds negative ones) rotate. Then all of them again in both
+// guard-page modes.
+inline std::vector<moxtest::Zone> SweepZones() {
+  std::vector<moxtest::Zone> zones;
   const auto kinds = moxtest::AllPitches();
   const int pads[] = {0, 1, 3, 2};
   int i = 0;
+  auto add = [&](int w, int h, moxtest::Pitch kind, int misalign, int pad) {
+    moxtest::Zone z;
+    z.w = w;
+    z.h = h;
+    z.pitch = kind;
+    z.misalign = {misalign, misalign};
+    z.extraPad = pad;
+    z.seed = static_cast<uint32_t>(zones.size() + 1);
+    zones.push_back(z);
+  };
   for (int w : moxtest::ZoneWidths())
     for (int h : {1, 2, 3, 4, 5}) {
-      cases.push_back({w, h, kinds[i % kinds.size()], (i * 7) % 16, pads[(i / 4) % 4]});
+      add(w, h, kinds[i % kinds.size()], (i * 7) % 16, pads[(i / 4) % 4]);
       ++i;
     }
   for (int h : moxtest::ZoneWidths())
     for (int w : {17, 24, 28, 40, 44}) {
-      cases.push_back({w, h, kinds[i % kinds.size()], (i * 5) % 16, pads[(i / 4) % 4]});
+      add(w, h, kinds[i % kinds.size()], (i * 5) % 16, pads[(i / 4) % 4]);
       ++i;
     }
-  // negative odd pitches at every zone width
   for (int w : moxtest::ZoneWidths())
-    cases.push_back({w, 4, i++ % 2 ? moxtest::Pitch::Negative : moxtest::Pitch::NegativePadded, 1, 1});
-  return cases;
+    add(w, 4, i++ % 2 ? moxtest::Pitch::Negative : moxtest::Pitch::NegativePadded, 1, 1);
+  return moxtest::WithPageGuards(zones);
 }
 
 // The second row of a 4:2:0 row pair: the pitch rounded toward zero to whole pixels.

@@ -82,15 +82,18 @@ Out411 RefImage(bool fourByte, const std::vector<uint8_t>& src, int w, int h) {
 }
 
 using Fn = MoxResult (*)(const Mox8u*, int, Mox8u* const*, const int*, MoxImageSize);
-struct Export {
-  const char* name;
+struct Shape {
   bool fourByte;
   Fn fn;
 };
-const Export kExports[] = {
-    {"moxiBGRToYCbCr411_8u_AC4P3R", true, moxiBGRToYCbCr411_8u_AC4P3R},
-    {"moxiBGRToYCbCr411_8u_C3P3R", false, moxiBGRToYCbCr411_8u_C3P3R},
-};
+using Export = moxtest::Export<void(), Shape>;
+const std::vector<Export>& Exports() {
+  static const std::vector<Export> all = {
+      {"moxiBGRToYCbCr411_8u_AC4P3R", {true, moxiBGRToYCbCr411_8u_AC4P3R}},
+      {"moxiBGRToYCbCr411_8u_C3P3R", {false, moxiBGRToYCbCr411_8u_C3P3R}},
+  };
+  return all;
+}
 
 struct RunResult {
   MoxResult result;
@@ -98,14 +101,18 @@ struct RunResult {
 };
 
 RunResult RunPixels(const Export& e, int w, int h, const std::vector<uint8_t>& packed,
-                    Pitch kind = Pitch::Padded, int srcMis = 0, int dstMis = 0) {
+                    Pitch kind = Pitch::Padded, int srcMis = 0, int dstMis = 0,
+                    moxtest::Guard guard = moxtest::Guard::Bytes) {
   const int ch = e.fourByte ? 4 : 3;
-  Plane src(ch * w, h, kind, srcMis, uint32_t(w + 5 * h));
+  Plane src(ch * w, h, kind, srcMis, uint32_t(w + 5 * h), 0, guard);
+  src.setName("src");
   src.fill(packed);
-  Planes dst({w, w / 4, w / 4}, {h, h, h}, kind, dstMis, uint32_t(3 * w + h));
+  Planes dst({w, w / 4, w / 4}, {h, h, h}, kind, dstMis, uint32_t(3 * w + h), 0, guard);
+  dst.setNames({"Y", "Cb", "Cr"});
   RunResult r;
   r.result = e.fn(src.data(), src.pitch(), dst.data(), dst.pitches.data(), {w, h});
   EXPECT_TRUE(dst.guardsIntact());
+  EXPECT_TRUE(src.guardsIntact());
   EXPECT_EQ(src.region(), packed);
   r.out = {dst.planes[0].region(), dst.planes[1].region(), dst.planes[2].region()};
   return r;
@@ -123,8 +130,8 @@ std::vector<uint8_t> Uniform(const Export& e, int n, uint8_t b, uint8_t g, uint8
 // ---- tests --------------------------------------------------------------------------------------
 
 TEST(BGRToYCbCr411, WorkedExamples) {
-  ForBothPaths([&](int) {
-    for (const Export& e : kExports) {
+  for (const Export& e : Exports())
+    ForBothPaths(e.name, [&](int) {
       SCOPED_TRACE(e.name);
       // width 4: one group, one chroma byte per row
       RunResult r = RunPixels(e, 4, 2, Uniform(e, 8, 0, 0, 255));
@@ -148,25 +155,23 @@ TEST(BGRToYCbCr411, WorkedExamples) {
       // width 16: the three-byte export converts it as a vector block, the four-byte one as groups
       r = RunPixels(e, 16, 1, Uniform(e, 16, 39, 39, 39));
       EXPECT_EQ(r.out.y, std::vector<uint8_t>(16, e.fourByte ? 50 : 49));
-    }
-  });
+    });
 }
 
 TEST(BGRToYCbCr411, WidthSixWarnsAndWritesLumaOnly) {
-  ForBothPaths([&](int) {
-    for (const Export& e : kExports) {
+  for (const Export& e : Exports())
+    ForBothPaths(e.name, [&](int) {
       SCOPED_TRACE(e.name);
       RunResult r = RunPixels(e, 6, 1, Uniform(e, 6, 0, 0, 255));
       EXPECT_EQ(r.result, moxWarnSizeNotMultiple);
       EXPECT_EQ(r.out.y, std::vector<uint8_t>(6, 82));  // pixels 4, 5: luma by the group formula
       EXPECT_EQ(r.out.cb, std::vector<uint8_t>(1, 90));
       EXPECT_EQ(r.out.cr, std::vector<uint8_t>(1, 240));
-    }
-  });
+    });
 }
 
 TEST(BGRToYCbCr411, WhiteAndBlackInEveryZone) {
-  for (const Export& e : kExports) {
+  for (const Export& e : Exports()) {
     SCOPED_TRACE(e.name);
     for (int w : {4, 7, 16, 17, 32, 35, 48, 50, 64, 67}) {
       for (int v : {0, 255}) {
@@ -181,38 +186,32 @@ TEST(BGRToYCbCr411, WhiteAndBlackInEveryZone) {
 }
 
 TEST(BGRToYCbCr411, ReferenceSweep) {
-  std::vector<int> widths;
+  moxtest::SweepAxes axes;
+  axes.widths.clear();
   for (int w : moxtest::ZoneWidths())
-    if (w >= 4) widths.push_back(w);
-  for (int w : {6, 12, 20, 47, 48, 49, 80, 96, 97}) widths.push_back(w);
-  const int mis[][2] = {{0, 0}, {1, 3}, {7, 0}, {15, 9}};
-  for (const Export& e : kExports) {
-    SCOPED_TRACE(e.name);
+    if (w >= 4) axes.widths.push_back(w);
+  for (int w : {6, 12, 20, 47, 48, 49, 80, 96, 97}) axes.widths.push_back(w);
+  axes.heights = {1, 2, 3};
+  axes.misaligns = {{0, 0}, {1, 3}, {7, 0}, {15, 9}};
+  for (const Export& e : Exports()) {
     const int ch = e.fourByte ? 4 : 3;
-    ForBothPaths([&](int) {
-      for (int w : widths)
-        for (int h : {1, 2, 3})
-          for (Pitch kind : moxtest::AllPitches())
-            for (const auto& m : mis) {
-              SCOPED_TRACE(::testing::Message()
-                           << "w=" << w << " h=" << h << " pitch=" << moxtest::PitchName(kind)
-                           << " mis=" << m[0] << "/" << m[1]);
-              Plane src(ch * w, h, kind, m[0], uint32_t(w * 13 + h + m[0]));
-              const auto in = src.region();
-              RunResult r = RunPixels(e, w, h, in, kind, m[0], m[1]);
-              ASSERT_EQ(r.result, w % 4 ? moxWarnSizeNotMultiple : moxOk);
-              const Out411 want = RefImage(e.fourByte, in, w, h);
-              ASSERT_TRUE(BytesEqual(r.out.y, want.y, w));
-              ASSERT_TRUE(BytesEqual(r.out.cb, want.cb, w / 4));
-              ASSERT_TRUE(BytesEqual(r.out.cr, want.cr, w / 4));
-            }
+    moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {
+      const int w = z.w, h = z.h;
+      Plane src(ch * w, h, z.pitch, z.misalign.src, z.seed);
+      const auto in = src.region();
+      RunResult r = RunPixels(e, w, h, in, z.pitch, z.misalign.src, z.misalign.dst, z.guard);
+      ASSERT_EQ(r.result, w % 4 ? moxWarnSizeNotMultiple : moxOk);
+      const Out411 want = RefImage(e.fourByte, in, w, h);
+      ASSERT_TRUE(BytesEqual(r.out.y, want.y, w));
+      ASSERT_TRUE(BytesEqual(r.out.cb, want.cb, w / 4));
+      ASSERT_TRUE(BytesEqual(r.out.cr, want.cr, w / 4));
     });
   }
 }
 
 TEST(BGRToYCbCr411, SeparatePlanePitches) {
   // each plane with its own pitch kind: dstPitch is used per plane
-  for (const Export& e : kExports) {
+  for (const Export& e : Exports()) {
     const int ch = e.fourByte ? 4 : 3;
     const int w = 70, h = 3;
     Plane src(ch * w, h, Pitch::Padded, 2, 9);
@@ -232,7 +231,7 @@ TEST(BGRToYCbCr411, SeparatePlanePitches) {
 TEST(BGRToYCbCr411, ExactBuffersOneRow) {
   // One row in heap blocks of exactly the row sizes: any access past them shows under the
   // address sanitizer.
-  for (const Export& e : kExports) {
+  for (const Export& e : Exports()) {
     const int ch = e.fourByte ? 4 : 3;
     for (int w : moxtest::ZoneWidths()) {
       if (w < 4) continue;
@@ -251,37 +250,53 @@ TEST(BGRToYCbCr411, ExactBuffersOneRow) {
   }
 }
 
-TEST(BGRToYCbCr411, ErrorsInOrderWriteNothing) {
-  for (const Export& e : kExports) {
-    SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
-      Plane src(4 * 8, 2);
-      Planes dst({8, 2, 2}, {2, 2, 2}, Pitch::Padded);
-      dst.snapshot();
-      const int* pitch = dst.pitches.data();
-      auto call = [&](const Mox8u* s, Mox8u* const* d, const int* p, MoxImageSize size) {
-        return e.fn(s, src.pitch(), d, p, size);
-      };
-      Mox8u* const ok[3] = {dst.ptrs[0], dst.ptrs[1], dst.ptrs[2]};
-      Mox8u* const no0[3] = {nullptr, dst.ptrs[1], dst.ptrs[2]};
-      Mox8u* const no1[3] = {dst.ptrs[0], nullptr, dst.ptrs[2]};
-      Mox8u* const no2[3] = {dst.ptrs[0], dst.ptrs[1], nullptr};
-      EXPECT_EQ(call(nullptr, ok, pitch, {8, 2}), moxErrNullPointer);
-      EXPECT_EQ(call(src.data(), nullptr, pitch, {8, 2}), moxErrNullPointer);
-      EXPECT_EQ(call(src.data(), no0, pitch, {8, 2}), moxErrNullPointer);
-      EXPECT_EQ(call(src.data(), no1, pitch, {8, 2}), moxErrNullPointer);
-      EXPECT_EQ(call(src.data(), no2, pitch, {8, 2}), moxErrNullPointer);
-      EXPECT_EQ(call(src.data(), ok, nullptr, {8, 2}), moxErrNullPointer);
-      // null tests come before the size test
-      EXPECT_EQ(call(src.data(), no2, pitch, {3, 0}), moxErrNullPointer);
-      EXPECT_EQ(call(src.data(), ok, nullptr, {3, 0}), moxErrNullPointer);
-      for (int w : {3, 2, 1, 0, -4})
-        EXPECT_EQ(call(src.data(), ok, pitch, {w, 2}), moxErrBadSize) << w;
-      EXPECT_EQ(call(src.data(), ok, pitch, {8, 0}), moxErrBadSize);
-      EXPECT_EQ(call(src.data(), ok, pitch, {8, -1}), moxErrBadSize);
-      EXPECT_TRUE(dst.unchanged());
-    });
+// Valid arguments of an argument-check case; a step nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  Plane src{4 * 8, 2};
+  Planes dst{{8, 2, 2}, {2, 2, 2}, Pitch::Padded};
+  const Mox8u* s = src.data();
+  Mox8u* d[3] = {dst.ptrs[0], dst.ptrs[1], dst.ptrs[2]};
+  bool nullArr = false, nullPitch = false;
+  MoxImageSize size{8, 2};
+  ErrorArgs() {
+    watch(src);
+    watch(dst);
   }
+};
+
+TEST(BGRToYCbCr411, ErrorsInOrderWriteNothing) {
+  using Step = moxtest::ErrorStep<ErrorArgs>;
+  auto nullPlane = [](int k, MoxImageSize z) {
+    return [k, z](ErrorArgs& a) {
+      a.d[k] = nullptr;
+      a.size = z;
+    };
+  };
+  std::vector<Step> steps = {
+      {"null src", [](ErrorArgs& a) { a.s = nullptr; }, moxErrNullPointer},
+      {"null dst", [](ErrorArgs& a) { a.nullArr = true; }, moxErrNullPointer},
+      {"null dst[0]", nullPlane(0, {8, 2}), moxErrNullPointer},
+      {"null dst[1]", nullPlane(1, {8, 2}), moxErrNullPointer},
+      {"null dst[2]", nullPlane(2, {8, 2}), moxErrNullPointer},
+      {"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer},
+      // null tests come before the size test
+      {"null dst[2], size 3x0", nullPlane(2, {3, 0}), moxErrNullPointer},
+      {"null dstPitch, size 3x0",
+       [](ErrorArgs& a) {
+         a.nullPitch = true;
+         a.size = {3, 0};
+       },
+       moxErrNullPointer},
+  };
+  for (int w : {3, 2, 1, 0, -4})
+    steps.push_back({"width " + std::to_string(w), [w](ErrorArgs& a) { a.size = {w, 2}; }, moxErrBadSize});
+  steps.push_back({"height 0", [](ErrorArgs& a) { a.size = {8, 0}; }, moxErrBadSize});
+  steps.push_back({"height -1", [](ErrorArgs& a) { a.size = {8, -1}; }, moxErrBadSize});
+  for (const Export& e : Exports())
+    moxtest::CheckErrorOrder(e.name, steps, [] { return ErrorArgs(); }, [&](ErrorArgs& a) {
+      return e.fn(a.s, a.src.pitch(), a.nullArr ? nullptr : a.d, a.nullPitch ? nullptr : a.dst.pitches.data(),
+                  a.size);
+    });
 }
 
 }  // namespace

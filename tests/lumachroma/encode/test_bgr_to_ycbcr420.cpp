@@ -20,26 +20,26 @@ using namespace enc420test;
 std::vector<Export> Exports() {
   const Checks p3 = Checks::P3Size2;
   return {
-      {"moxiBGRToYCbCr420_8u_AC4P3R", moxiBGRToYCbCr420_8u_AC4P3R, nullptr, 4, false, false,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCbCr420_8u_C3P3R", moxiBGRToYCbCr420_8u_C3P3R, nullptr, 3, false, false,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCbCr420_709CSC_8u_AC4P3R", moxiBGRToYCbCr420_709CSC_8u_AC4P3R, nullptr, 4, false,
-       false, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCbCr420_709CSC_8u_C3P3R", moxiBGRToYCbCr420_709CSC_8u_C3P3R, nullptr, 3, false,
-       false, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCbCr420_709CSC_8u_C3P2R", nullptr, moxiBGRToYCbCr420_709CSC_8u_C3P2R, 3, false,
-       false, &Bt709Csc(), Form::Truncating, Zones::ByBlocks, Checks::P2Size2},
-      {"moxiBGRToYCbCr420_709HDTV_8u_AC4P3R", moxiBGRToYCbCr420_709HDTV_8u_AC4P3R, nullptr, 4,
-       false, false, &Bt709Hdtv(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCrCb420_8u_AC4P3R", moxiBGRToYCrCb420_8u_AC4P3R, nullptr, 4, false, true,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCrCb420_8u_C3P3R", moxiBGRToYCrCb420_8u_C3P3R, nullptr, 3, false, true,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCrCb420_709CSC_8u_AC4P3R", moxiBGRToYCrCb420_709CSC_8u_AC4P3R, nullptr, 4, false,
-       true, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3},
-      {"moxiBGRToYCrCb420_709CSC_8u_C3P3R", moxiBGRToYCrCb420_709CSC_8u_C3P3R, nullptr, 3, false,
-       true, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3},
+      {"moxiBGRToYCbCr420_8u_AC4P3R", {moxiBGRToYCbCr420_8u_AC4P3R, nullptr, 4, false, false,
+       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_8u_C3P3R", {moxiBGRToYCbCr420_8u_C3P3R, nullptr, 3, false, false,
+       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_709CSC_8u_AC4P3R", {moxiBGRToYCbCr420_709CSC_8u_AC4P3R, nullptr, 4, false,
+       false, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_709CSC_8u_C3P3R", {moxiBGRToYCbCr420_709CSC_8u_C3P3R, nullptr, 3, false,
+       false, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_709CSC_8u_C3P2R", {nullptr, moxiBGRToYCbCr420_709CSC_8u_C3P2R, 3, false,
+       false, &Bt709Csc(), Form::Truncating, Zones::ByBlocks, Checks::P2Size2}},
+      {"moxiBGRToYCbCr420_709HDTV_8u_AC4P3R", {moxiBGRToYCbCr420_709HDTV_8u_AC4P3R, nullptr, 4,
+       false, false, &Bt709Hdtv(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_8u_AC4P3R", {moxiBGRToYCrCb420_8u_AC4P3R, nullptr, 4, false, true,
+       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_8u_C3P3R", {moxiBGRToYCrCb420_8u_C3P3R, nullptr, 3, false, true,
+       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_709CSC_8u_AC4P3R", {moxiBGRToYCrCb420_709CSC_8u_AC4P3R, nullptr, 4, false,
+       true, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_709CSC_8u_C3P3R", {moxiBGRToYCrCb420_709CSC_8u_C3P3R, nullptr, 3, false,
+       true, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
   };
 }
 
@@ -222,7 +222,7 @@ TEST(BGRToYCbCr420, TwoPlaneAlignment) {
     ASSERT_EQ(reinterpret_cast<uintptr_t>(sa.plane.data()) % 16, 0u);
     ASSERT_EQ(reinterpret_cast<uintptr_t>(ya.data()) % 16, 0u);
     ASSERT_EQ(reinterpret_cast<uintptr_t>(ca.data()) % 16, 0u);
-    moxtest::ForBothPaths([&](int) {
+    moxtest::ForBothPaths(e.name, [&](int) {
       EXPECT_EQ(e.p2(sa.plane.data(), sa.plane.pitch(), ya.data(), ya.pitch(), ca.data(),
                      ca.pitch(), {w, h}),
                 moxOk);

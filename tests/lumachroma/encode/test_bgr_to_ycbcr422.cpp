@@ -35,42 +35,40 @@ Planar3 RefPlanar(const Image& img) {
   return p;
 }
 
-struct Export {
-  const char* name;
+struct Shape {
   Src src;
   bool planar;
   std::function<MoxResult(const uint8_t*, int, uint8_t*, int, MoxImageSize)> packed;
   std::function<MoxResult(const uint8_t*, int, uint8_t* const*, const int*, MoxImageSize)> planes;
 };
+using Export = moxtest::Export<void(), Shape>;
 
 std::vector<Export> Exports() {
   return {
-      {"moxiBGRToYCbCr422_8u_C3C2R", Src::BGR, false, moxiBGRToYCbCr422_8u_C3C2R, nullptr},
-      {"moxiBGRToYCbCr422_8u_AC4C2R", Src::BGRA, false, moxiBGRToYCbCr422_8u_AC4C2R, nullptr},
-      {"moxiBGRToYCbCr422_8u_C3P3R", Src::BGR, true, nullptr, moxiBGRToYCbCr422_8u_C3P3R},
-      {"moxiBGRToYCbCr422_8u_AC4P3R", Src::BGRA, true, nullptr, moxiBGRToYCbCr422_8u_AC4P3R},
+      {"moxiBGRToYCbCr422_8u_C3C2R", {Src::BGR, false, moxiBGRToYCbCr422_8u_C3C2R, nullptr}},
+      {"moxiBGRToYCbCr422_8u_AC4C2R", {Src::BGRA, false, moxiBGRToYCbCr422_8u_AC4C2R, nullptr}},
+      {"moxiBGRToYCbCr422_8u_C3P3R", {Src::BGR, true, nullptr, moxiBGRToYCbCr422_8u_C3P3R}},
+      {"moxiBGRToYCbCr422_8u_AC4P3R", {Src::BGRA, true, nullptr, moxiBGRToYCbCr422_8u_AC4P3R}},
   };
 }
 
 TEST(BGRToYCbCr422, ReferenceSweep) {
   for (const auto& e : Exports()) {
     SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
-      ForEachSweepCase(Q15Widths(), 2, [&](int w, int h, Pitch kind, int m) {
-        Source src(e.src, w, h, kind, m, uint32_t(w * 29 + h * 3 + m));
+    ForEachSweepCase(e.name, Q15Widths(), 2, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+        Source src(e.src, w, h, kind, m, uint32_t(w * 29 + h * 3 + m), z.guard);
         if (e.planar) {
-          Dst3 dst(w, w / 2, h, kind, (m * 7) % 16, uint32_t(w * 3 + h));
+          Dst3 dst(w, w / 2, h, kind, (m * 7) % 16, uint32_t(w * 3 + h), z.guard);
           ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
           ASSERT_TRUE(PlanesEqual(dst, RefPlanar(src.pixels())));
           ASSERT_TRUE(dst.guardsIntact());
         } else {
-          Plane dst(2 * w, h, kind, (m * 7) % 16, uint32_t(w * 3 + h));
+          Plane dst(2 * w, h, kind, (m * 7) % 16, uint32_t(w * 3 + h), 0, z.guard);
           ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
           ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
           ASSERT_TRUE(dst.guardsIntact());
         }
       });
-    });
   }
 }
 
@@ -191,7 +189,7 @@ TEST(BGRToYCbCr422, AlphaIgnored) {
 TEST(BGRToYCbCr422, ErrorOrder) {
   for (const auto& e : Exports()) {
     SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
+    ForBothPaths(e.name, [&](int) {
       Source src(e.src, 4, 2, Pitch::Padded, 0, 1);
       if (e.planar) {
         Dst3 dst(4, 2, 2, Pitch::Padded, 0, 2);
@@ -231,7 +229,7 @@ TEST(BGRToYCbCr422, RoundingBoundaries) {
   const std::vector<Rgb>& pairs = YCbCrBoundaryPairSums();
   const std::vector<Rgb>& singles = YCbCrBoundarySingles();
   const int h = BoundaryRows(pairs, singles);
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiBGRToYCbCr422_8u_C3C2R", "moxiBGRToYCbCr422_8u_AC4C2R", "moxiBGRToYCbCr422_8u_C3P3R", "moxiBGRToYCbCr422_8u_AC4P3R"}, [&](int) {
     for (const auto& e : Exports()) {
       SCOPED_TRACE(e.name);
       Source src(e.src, 3, h, Pitch::Padded, 2, 1);

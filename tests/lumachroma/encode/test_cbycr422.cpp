@@ -135,19 +135,19 @@ std::vector<uint8_t> RefImage(Kind k, const std::vector<uint8_t>& src, int w, in
 // ---- exports under test -----------------------------------------------------------------------
 
 using Fn = MoxResult (*)(const Mox8u*, int, Mox8u*, int, MoxImageSize);
-struct Export {
-  const char* name;
+struct Shape {
   Kind kind;
   Fn fn;
 };
+using Export = moxtest::Export<void(), Shape>;
 
 const std::vector<Export>& Exports() {
   static const std::vector<Export> e = {
-      {"moxiBGRToCbYCr422_8u_AC4C2R", Kind::Bgr601AC4, moxiBGRToCbYCr422_8u_AC4C2R},
-      {"moxiBGRToCbYCr422_709HDTV_8u_AC4C2R", Kind::HdtvAC4, moxiBGRToCbYCr422_709HDTV_8u_AC4C2R},
-      {"moxiBGRToCbYCr422_709HDTV_8u_C3C2R", Kind::HdtvC3, moxiBGRToCbYCr422_709HDTV_8u_C3C2R},
-      {"moxiRGBToCbYCr422_8u_C3C2R", Kind::Rgb, moxiRGBToCbYCr422_8u_C3C2R},
-      {"moxiRGBToCbYCr422Gamma_8u_C3C2R", Kind::RgbGamma, moxiRGBToCbYCr422Gamma_8u_C3C2R},
+      {"moxiBGRToCbYCr422_8u_AC4C2R", {Kind::Bgr601AC4, moxiBGRToCbYCr422_8u_AC4C2R}},
+      {"moxiBGRToCbYCr422_709HDTV_8u_AC4C2R", {Kind::HdtvAC4, moxiBGRToCbYCr422_709HDTV_8u_AC4C2R}},
+      {"moxiBGRToCbYCr422_709HDTV_8u_C3C2R", {Kind::HdtvC3, moxiBGRToCbYCr422_709HDTV_8u_C3C2R}},
+      {"moxiRGBToCbYCr422_8u_C3C2R", {Kind::Rgb, moxiRGBToCbYCr422_8u_C3C2R}},
+      {"moxiRGBToCbYCr422Gamma_8u_C3C2R", {Kind::RgbGamma, moxiRGBToCbYCr422Gamma_8u_C3C2R}},
   };
   return e;
 }
@@ -198,7 +198,7 @@ TEST(CbYCr422, GammaTable) {
 }
 
 TEST(CbYCr422, WidthOneBlue) {
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiBGRToCbYCr422_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_C3C2R"}, [&](int) {
     const auto& e = Exports();
     EXPECT_EQ(RunUniform(e[0], 1, 2, {255, 0, 0}), (std::vector<uint8_t>{240, 41, 240, 41}));
     EXPECT_EQ(RunUniform(e[1], 1, 1, {255, 0, 0}), (std::vector<uint8_t>{254, 18}));
@@ -207,7 +207,7 @@ TEST(CbYCr422, WidthOneBlue) {
 }
 
 TEST(CbYCr422, WhiteBlackRedYellowInEveryZone) {
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiBGRToCbYCr422_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_C3C2R"}, [&](int) {
     for (int w : UniformWidths()) {
       for (int i = 0; i < 3; ++i) {
         const Export& e = Exports()[i];
@@ -233,7 +233,7 @@ TEST(CbYCr422, WhiteBlackRedYellowInEveryZone) {
 }
 
 TEST(CbYCr422, RgbFilterSixRedPixels) {
-  ForBothPaths([&](int) {
+  ForBothPaths("moxiRGBToCbYCr422_8u_C3C2R", [&](int) {
     const auto got = RunUniform(Exports()[3], 6, 2, {255, 0, 0});
     const std::vector<uint8_t> row = {100, 82, 212, 82, 90, 82, 240, 82, 90, 82, 240, 82};
     std::vector<uint8_t> want(2 * row.size());
@@ -250,7 +250,7 @@ TEST(CbYCr422, RgbFilterSixRedPixels) {
 }
 
 TEST(CbYCr422, GammaGrey) {
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiRGBToCbYCr422_8u_C3C2R", "moxiRGBToCbYCr422Gamma_8u_C3C2R"}, [&](int) {
     for (int w : {1, 2, 6, 7, 8, 9, 17}) {
       const auto got = RunUniform(Exports()[4], w, 1, {128, 128, 128});
       ExpectUniform(got, w, 1, {128, 171, 128, 171}, {128, 171});
@@ -296,28 +296,22 @@ struct Geometry {
 };
 
 TEST(CbYCr422, ReferenceSweep) {
-  std::vector<int> widths = moxtest::ZoneWidths();
-  for (int w : {6, 10, 24, 40, 48, 56, 72, 88}) widths.push_back(w);
-  const Geometry geos[] = {{0, 0}, {0, 3}, {1, 1}, {7, 0}, {15, 9}};
+  moxtest::SweepAxes axes;
+  for (int w : {6, 10, 24, 40, 48, 56, 72, 88}) axes.widths.push_back(w);
+  axes.heights = {1, 2, 3};
+  axes.misaligns = {{0, 0}, {0, 3}, {1, 1}, {7, 0}, {15, 9}};
   for (const Export& e : Exports()) {
-    SCOPED_TRACE(e.name);
     const int ch = Channels(e.kind);
-    ForBothPaths([&](int) {
-      for (int w : widths)
-        for (int h : {1, 2, 3})
-          for (Pitch kind : moxtest::AllPitches())
-            for (const Geometry& g : geos) {
-              SCOPED_TRACE(::testing::Message()
-                           << "w=" << w << " h=" << h << " pitch=" << moxtest::PitchName(kind)
-                           << " mis=" << g.srcMis << "/" << g.dstMis);
-              Plane src(ch * w, h, kind, g.srcMis, uint32_t(w * 31 + h * 7 + g.srcMis));
-              Plane dst(2 * w, h, kind, g.dstMis, uint32_t(w * 3 + h + g.dstMis));
-              const auto in = src.region();
-              ASSERT_EQ(e.fn(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
-              ASSERT_TRUE(BytesEqual(dst.region(), RefImage(e.kind, in, w, h), 2 * w, 2));
-              ASSERT_TRUE(dst.guardsIntact());
-              ASSERT_EQ(src.region(), in);
-            }
+    moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {
+      const int w = z.w, h = z.h;
+      Plane src = z.src(ch * w, h);
+      Plane dst = z.dst(2 * w, h);
+      const auto in = src.region();
+      ASSERT_EQ(e.fn(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
+      ASSERT_TRUE(BytesEqual(dst.region(), RefImage(e.kind, in, w, h), 2 * w, 2));
+      ASSERT_TRUE(dst.guardsIntact());
+      ASSERT_TRUE(src.guardsIntact());
+      ASSERT_EQ(src.region(), in);
     });
   }
 }
@@ -379,20 +373,19 @@ TEST(CbYCr422, ExactBuffersOneRow) {
 }
 
 TEST(CbYCr422, ErrorsInOrderWriteNothing) {
+  using moxtest::PlaneArgs;
+  const std::vector<moxtest::ErrorStep<PlaneArgs>> steps = {
+      moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::NullSrcStep({0, 0}),
+      moxtest::SizeStep({0, 2}),    moxtest::SizeStep({8, 0}),    moxtest::SizeStep({-1, 2}),
+      moxtest::SizeStep({8, -5}),
+  };
   for (const Export& e : Exports()) {
-    SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
+    moxtest::CheckErrorOrder(e.name, steps, [] { return PlaneArgs(4 * 8, 16, 2, {8, 2}); }, [&](PlaneArgs& a) {
+      return e.fn(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size);
+    });
+    // pitches are not checked: zero and negative pitches convert
+    ForBothPaths(e.name, [&](int) {
       Plane src(4 * 8, 2), dst(16, 2);
-      dst.snapshot();
-      EXPECT_EQ(e.fn(nullptr, src.pitch(), dst.data(), dst.pitch(), {8, 2}), moxErrNullPointer);
-      EXPECT_EQ(e.fn(src.data(), src.pitch(), nullptr, dst.pitch(), {8, 2}), moxErrNullPointer);
-      EXPECT_EQ(e.fn(nullptr, src.pitch(), dst.data(), dst.pitch(), {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(e.fn(src.data(), src.pitch(), dst.data(), dst.pitch(), {0, 2}), moxErrBadSize);
-      EXPECT_EQ(e.fn(src.data(), src.pitch(), dst.data(), dst.pitch(), {8, 0}), moxErrBadSize);
-      EXPECT_EQ(e.fn(src.data(), src.pitch(), dst.data(), dst.pitch(), {-1, 2}), moxErrBadSize);
-      EXPECT_EQ(e.fn(src.data(), src.pitch(), dst.data(), dst.pitch(), {8, -5}), moxErrBadSize);
-      EXPECT_TRUE(dst.unchanged());
-      // pitches are not checked: zero and negative pitches convert
       EXPECT_EQ(e.fn(src.data(), 0, dst.data(), 0, {8, 1}), moxOk);
     });
   }

@@ -133,27 +133,27 @@ void Expect(Kind kind, Fmt f, const Plane& src, int w, int h, std::vector<uint8_
 using PlanarFn = MoxResult (*)(const Mox16u*, int, Mox8u* const[3], const int[3], MoxImageSize);
 using PackedFn = MoxResult (*)(const Mox16u*, int, Mox8u*, int, MoxImageSize);
 
-struct Export {
-  const char* name;
+struct Shape {
   Kind kind;
   Fmt fmt;
   PlanarFn planar;
   PackedFn packed;
   int minW, minH;
 };
+using Export = moxtest::Export<void(), Shape>;
 
 const std::vector<Export>& Exports() {
   static const std::vector<Export> e = {
-      {"BGR555ToYCbCr411", Kind::S411, Fmt::BGR555, moxiBGR555ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1},
-      {"BGR565ToYCbCr411", Kind::S411, Fmt::BGR565, moxiBGR565ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1},
-      {"BGR555ToYCbCr420", Kind::S420, Fmt::BGR555, moxiBGR555ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2},
-      {"BGR565ToYCbCr420", Kind::S420, Fmt::BGR565, moxiBGR565ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2},
-      {"BGR555ToYCrCb420", Kind::S420Swap, Fmt::BGR555, moxiBGR555ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2},
-      {"BGR565ToYCrCb420", Kind::S420Swap, Fmt::BGR565, moxiBGR565ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2},
-      {"BGR555ToYCbCr422P3", Kind::S422P3, Fmt::BGR555, moxiBGR555ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1},
-      {"BGR565ToYCbCr422P3", Kind::S422P3, Fmt::BGR565, moxiBGR565ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1},
-      {"BGR555ToYCbCr422C2", Kind::S422C2, Fmt::BGR555, nullptr, moxiBGR555ToYCbCr422_16u8u_C3C2R, 2, 1},
-      {"BGR565ToYCbCr422C2", Kind::S422C2, Fmt::BGR565, nullptr, moxiBGR565ToYCbCr422_16u8u_C3C2R, 2, 1},
+      {"moxiBGR555ToYCbCr411_16u8u_C3P3R", {Kind::S411, Fmt::BGR555, moxiBGR555ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
+      {"moxiBGR565ToYCbCr411_16u8u_C3P3R", {Kind::S411, Fmt::BGR565, moxiBGR565ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
+      {"moxiBGR555ToYCbCr420_16u8u_C3P3R", {Kind::S420, Fmt::BGR555, moxiBGR555ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR565ToYCbCr420_16u8u_C3P3R", {Kind::S420, Fmt::BGR565, moxiBGR565ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR555ToYCrCb420_16u8u_C3P3R", {Kind::S420Swap, Fmt::BGR555, moxiBGR555ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR565ToYCrCb420_16u8u_C3P3R", {Kind::S420Swap, Fmt::BGR565, moxiBGR565ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR555ToYCbCr422_16u8u_C3P3R", {Kind::S422P3, Fmt::BGR555, moxiBGR555ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
+      {"moxiBGR565ToYCbCr422_16u8u_C3P3R", {Kind::S422P3, Fmt::BGR565, moxiBGR565ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
+      {"moxiBGR555ToYCbCr422_16u8u_C3C2R", {Kind::S422C2, Fmt::BGR555, nullptr, moxiBGR555ToYCbCr422_16u8u_C3C2R, 2, 1}},
+      {"moxiBGR565ToYCbCr422_16u8u_C3C2R", {Kind::S422C2, Fmt::BGR565, nullptr, moxiBGR565ToYCbCr422_16u8u_C3C2R, 2, 1}},
   };
   return e;
 }
@@ -176,10 +176,11 @@ MoxResult Call(const Export& e, const Plane& src, Planes& dst, MoxImageSize sz) 
 }
 
 // Runs one case; src is filled by the caller.
-void Check(const Export& e, const Plane& src, int w, int h, Pitch dkind, int dmis, uint32_t seed) {
+void Check(const Export& e, const Plane& src, int w, int h, Pitch dkind, int dmis, uint32_t seed,
+           moxtest::Guard guard = moxtest::Guard::Bytes) {
   std::vector<int> rb, rows;
   DstGeometry(e.kind, w, h, rb, rows);
-  Planes dst(rb, rows, dkind, dmis, seed);
+  Planes dst(rb, rows, dkind, dmis, seed, 0, guard);
   SCOPED_TRACE(::testing::Message() << e.name << " w " << w << " h " << h << " src pitch " << src.pitch()
                                     << " dst " << moxtest::PitchName(dkind));
   if (w < e.minW || h < e.minH) {
@@ -201,21 +202,21 @@ void Check(const Export& e, const Plane& src, int w, int h, Pitch dkind, int dmi
   EXPECT_TRUE(dst.guardsIntact());
 }
 
-class Yuv420EncP16YCbCrSweep : public ::testing::TestWithParam<int> {};
+class Packed16ToYCbCrSweep : public ::testing::TestWithParam<int> {};
 
-TEST_P(Yuv420EncP16YCbCrSweep, MatchesReferenceInEveryZone) {
+TEST_P(Packed16ToYCbCrSweep, MatchesReferenceInEveryZone) {
   const Export& e = Exports()[GetParam()];
-  uint32_t seed = 1 + 1000 * GetParam();
-  for (const Case& c : SweepCases()) {
-    Plane src(2 * c.w, c.h, c.kind, c.misalign, seed, c.extraPad);
-    src.fill(seed++);
-    const auto kinds = moxtest::AllPitches();
-    ForBothPaths([&](int) { Check(e, src, c.w, c.h, kinds[seed % 4], int(seed % 16), seed); });
-    ++seed;
-  }
+  const auto kinds = moxtest::AllPitches();
+  moxtest::RunZones(e.name, SweepZones(), [&](const moxtest::Zone& z) {
+    Plane src(2 * z.w, z.h, z.pitch, z.misalign.src, z.seed, z.extraPad, z.guard);
+    src.setName("src");
+    src.fill(z.seed);
+    Check(e, src, z.w, z.h, kinds[z.seed % 4], int(z.seed % 16), z.seed, z.guard);
+    EXPECT_TRUE(src.guardsIntact());
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420EncP16YCbCrSweep, ::testing::Range(0, 10),
+INSTANTIATE_TEST_SUITE_P(Each, Packed16ToYCbCrSweep, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return std::string(Exports()[i.param].name);
                          });
@@ -231,9 +232,9 @@ Plane Uniform(int w, int h, uint16_t px, Pitch kind = Pitch::Padded, int mis = 1
 
 // 0x050D (8, 64, 104): YV 60, YS 61; width 18, height 3: vector columns 0-15 of rows 0-1,
 // scalar columns 16-17 and all of row 2; Cb 153, Cr 100.
-TEST(Yuv420EncP16YCbCrExamples, ZonesOf420) {
+TEST(Packed16ToYCbCrExamples, ZonesOf420) {
   const Plane s = Uniform(18, 3, 0x050D);
-  ForBothPaths([&](int) {
+  ForBothPaths("moxiBGR555ToYCbCr420_16u8u_C3P3R", [&](int) {
     Planes d({18, 9, 9}, {3, 1, 1}, Pitch::Padded);
     ASSERT_EQ(moxiBGR555ToYCbCr420_16u8u_C3P3R(reinterpret_cast<const Mox16u*>(s.data()), s.pitch(),
                                                d.data(), d.pitches.data(), {18, 3}), moxOk);
@@ -246,7 +247,7 @@ TEST(Yuv420EncP16YCbCrExamples, ZonesOf420) {
   });
   // 0x004B: Cr 116 from the vector blocks (chroma columns 0-7), 115 from the scalar one; Cb 162.
   const Plane s2 = Uniform(18, 2, 0x004B);
-  ForBothPaths([&](int) {
+  ForBothPaths("moxiBGR555ToYCbCr420_16u8u_C3P3R", [&](int) {
     Planes d({18, 9, 9}, {2, 1, 1}, Pitch::Padded);
     ASSERT_EQ(moxiBGR555ToYCbCr420_16u8u_C3P3R(reinterpret_cast<const Mox16u*>(s2.data()), s2.pitch(),
                                                d.data(), d.pitches.data(), {18, 2}), moxOk);
@@ -258,13 +259,13 @@ TEST(Yuv420EncP16YCbCrExamples, ZonesOf420) {
 }
 
 // White: 5-6-5 Y 231, Cb 126, Cr 126; 5-5-5 Y 229, Cb 128, Cr 128, in every export and zone.
-TEST(Yuv420EncP16YCbCrExamples, WhiteInEveryExport) {
+TEST(Packed16ToYCbCrExamples, WhiteInEveryExport) {
   for (const Export& e : Exports()) {
     const uint16_t white = e.fmt == Fmt::BGR555 ? 0x7FFF : 0xFFFF;
     const int y = e.fmt == Fmt::BGR555 ? 229 : 231, c = e.fmt == Fmt::BGR555 ? 128 : 126;
     const int w = 44, h = 4;  // vector and scalar zones in every sampling
     const Plane s = Uniform(w, h, white);
-    ForBothPaths([&](int) {
+    ForBothPaths(e.name, [&](int) {
       std::vector<int> rb, rows;
       DstGeometry(e.kind, w, h, rb, rows);
       Planes d(rb, rows, Pitch::Padded);
@@ -281,7 +282,7 @@ TEST(Yuv420EncP16YCbCrExamples, WhiteInEveryExport) {
 }
 
 // 4:1:1 width 6: one group; 5-5-5 writes Y of pixels 4 and 5, 5-6-5 leaves them; both +35.
-TEST(Yuv420EncP16YCbCrExamples, Tail411) {
+TEST(Packed16ToYCbCrExamples, Tail411) {
   for (const Export* e : {&Exports()[0], &Exports()[1]}) {
     const Plane s = Uniform(6, 1, 0x1234);
     Planes d({6, 1, 1}, {1, 1, 1}, Pitch::Padded);
@@ -298,7 +299,7 @@ TEST(Yuv420EncP16YCbCrExamples, Tail411) {
 }
 
 // Packed 4:2:2 width 3: Y0 Cb Y1 Cr, then Y2 and the Cb of pixel 2 alone; nothing after.
-TEST(Yuv420EncP16YCbCrExamples, Packed422OddWidth) {
+TEST(Packed16ToYCbCrExamples, Packed422OddWidth) {
   Plane s(6, 1, Pitch::Padded, 3);
   const uint16_t px[3] = {0x7C00, 0x03E0, 0x001F};
   for (int x = 0; x < 3; ++x) s.setWord(x, 0, px[x]);
@@ -322,7 +323,7 @@ TEST(Yuv420EncP16YCbCrExamples, Packed422OddWidth) {
 // i.e. one byte after the caller's row 1, never before it. The source buffer is exactly the
 // caller's rows (row 1 first in memory), so a row found by rounding the pitch down would start
 // before the buffer (AddressSanitizer reports it); the bytes show which row was read.
-TEST(Yuv420EncP16YCbCrExamples, NegativeOddPitchStaysInsideRows) {
+TEST(Packed16ToYCbCrExamples, NegativeOddPitchStaysInsideRows) {
   for (const Export& e : Exports()) {
     if (e.kind != Kind::S420 && e.kind != Kind::S420Swap) continue;
     const int w = 12, pitch = -(2 * w + 1);
@@ -332,7 +333,7 @@ TEST(Yuv420EncP16YCbCrExamples, NegativeOddPitchStaysInsideRows) {
     const uint8_t* row0 = buf.data() + (2 * w + 1);
     // the rows as the library must read them
     std::vector<uint8_t> y(2 * w), cb(w / 2), cr(w / 2);
-    ForBothPaths([&](int) {
+    ForBothPaths(e.name, [&](int) {
       Planes d({w, w / 2, w / 2}, {2, 1, 1}, Pitch::NegativePadded, 3);
       for (auto& p : d.planes) p.fill(5);
       y = d.planes[0].region(), cb = d.planes[1].region(), cr = d.planes[2].region();
@@ -363,40 +364,55 @@ TEST(Yuv420EncP16YCbCrExamples, NegativeOddPitchStaysInsideRows) {
 
 // ---- argument checks -------------------------------------------------------------------------
 
-TEST(Yuv420EncP16YCbCrErrors, CheckOrder) {
-  Plane s(64, 4, Pitch::Padded);
+// Valid arguments of an argument-check case; a step nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  Plane s{64, 4, Pitch::Padded};
+  Planes d;
   const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
-  ForBothPaths([&](int) {
-    for (const Export& e : Exports()) {
-      SCOPED_TRACE(e.name);
-      std::vector<int> rb, rows;
-      DstGeometry(e.kind, 32, 4, rb, rows);
-      Planes d(rb, rows, Pitch::Padded);
-      d.snapshot();
-      if (e.packed) {
-        EXPECT_EQ(e.packed(nullptr, 64, d.ptrs[0], d.pitches[0], {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(e.packed(src, 64, nullptr, d.pitches[0], {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(e.packed(src, 64, d.ptrs[0], d.pitches[0], {e.minW - 1, 4}), moxErrBadSize);
-        EXPECT_EQ(e.packed(src, 64, d.ptrs[0], d.pitches[0], {32, 0}), moxErrBadSize);
-      } else {
-        uint8_t* p[3] = {d.ptrs[0], d.ptrs[1], d.ptrs[2]};
-        const int* dp = d.pitches.data();
-        // every null test comes before the size test
-        EXPECT_EQ(e.planar(nullptr, 64, p, dp, {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(e.planar(src, 64, nullptr, dp, {0, 0}), moxErrNullPointer);
-        for (int k = 0; k < 3; ++k) {
-          uint8_t* q[3] = {p[0], p[1], p[2]};
-          q[k] = nullptr;
-          EXPECT_EQ(e.planar(src, 64, q, dp, {0, 0}), moxErrNullPointer) << k;
-        }
-        EXPECT_EQ(e.planar(src, 64, p, nullptr, {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(e.planar(src, 64, p, dp, {e.minW - 1, 4}), moxErrBadSize);
-        EXPECT_EQ(e.planar(src, 64, p, dp, {32, e.minH - 1}), moxErrBadSize);
-        EXPECT_EQ(e.planar(src, 64, p, dp, {-1, 4}), moxErrBadSize);
-      }
-      EXPECT_TRUE(d.unchanged());
+  uint8_t* p[3] = {};
+  bool nullArr = false, nullPitch = false;
+  MoxImageSize size{32, 4};
+  explicit ErrorArgs(const Export& e) {
+    std::vector<int> rb, rows;
+    DstGeometry(e.kind, 32, 4, rb, rows);
+    d = Planes(rb, rows, Pitch::Padded);
+    for (size_t k = 0; k < d.ptrs.size(); ++k) p[k] = d.ptrs[k];
+    watch(s);
+    watch(d);
+  }
+};
+
+TEST(Packed16ToYCbCrErrors, CheckOrder) {
+  using Step = moxtest::ErrorStep<ErrorArgs>;
+  for (const Export& e : Exports()) {
+    std::vector<Step> steps = {
+        {"null src", [](ErrorArgs& a) { a.src = nullptr; a.size = {0, 0}; }, moxErrNullPointer},
+        {"null dst", [](ErrorArgs& a) { a.nullArr = true; a.size = {0, 0}; }, moxErrNullPointer},
+    };
+    if (!e.packed) {
+      // every null test comes before the size test
+      for (int k = 0; k < 3; ++k)
+        steps.push_back({"null dst[" + std::to_string(k) + "]",
+                         [k](ErrorArgs& a) {
+                           a.p[k] = nullptr;
+                           a.size = {0, 0};
+                         },
+                         moxErrNullPointer});
+      steps.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; a.size = {0, 0}; }, moxErrNullPointer});
     }
-  });
+    const int minW = e.minW, minH = e.minH;
+    steps.push_back({"width below", [minW](ErrorArgs& a) { a.size = {minW - 1, 4}; }, moxErrBadSize});
+    if (e.packed) {
+      steps.push_back({"height 0", [](ErrorArgs& a) { a.size = {32, 0}; }, moxErrBadSize});
+    } else {
+      steps.push_back({"height below", [minH](ErrorArgs& a) { a.size = {32, minH - 1}; }, moxErrBadSize});
+      steps.push_back({"width -1", [](ErrorArgs& a) { a.size = {-1, 4}; }, moxErrBadSize});
+    }
+    moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
+      if (e.packed) return e.packed(a.src, 64, a.nullArr ? nullptr : a.p[0], a.d.pitches[0], a.size);
+      return e.planar(a.src, 64, a.nullArr ? nullptr : a.p, a.nullPitch ? nullptr : a.d.pitches.data(), a.size);
+    });
+  }
 }
 
 }  // namespace

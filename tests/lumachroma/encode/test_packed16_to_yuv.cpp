@@ -92,25 +92,28 @@ void Expect(Kind k, Fmt f, const Plane& src, int w, int h, std::vector<uint8_t>&
 }
 
 using Fn = MoxResult (*)(const Mox16u*, int, Mox8u* const[3], const int[3], MoxImageSize);
-struct Export {
-  const char* name;
+struct Shape {
   Kind kind;
   Fmt fmt;
   Fn fn;
 };
+using Export = moxtest::Export<void(), Shape>;
 const std::vector<Export>& Exports() {
   static const std::vector<Export> e = {
-      {"BGR555ToYUV420", Kind::Bgr420, Fmt::BGR555, moxiBGR555ToYUV420_16u8u_C3P3R},
-      {"BGR565ToYUV420", Kind::Bgr420, Fmt::BGR565, moxiBGR565ToYUV420_16u8u_C3P3R},
-      {"RGB565ToYUV420", Kind::Rgb420, Fmt::RGB565, moxiRGB565ToYUV420_16u8u_C3P3R},
-      {"RGB565ToYUV422", Kind::Rgb422, Fmt::RGB565, moxiRGB565ToYUV422_16u8u_C3P3R},
+      {"moxiBGR555ToYUV420_16u8u_C3P3R", {Kind::Bgr420, Fmt::BGR555, moxiBGR555ToYUV420_16u8u_C3P3R}},
+      {"moxiBGR565ToYUV420_16u8u_C3P3R", {Kind::Bgr420, Fmt::BGR565, moxiBGR565ToYUV420_16u8u_C3P3R}},
+      {"moxiRGB565ToYUV420_16u8u_C3P3R", {Kind::Rgb420, Fmt::RGB565, moxiRGB565ToYUV420_16u8u_C3P3R}},
+      {"moxiRGB565ToYUV422_16u8u_C3P3R", {Kind::Rgb422, Fmt::RGB565, moxiRGB565ToYUV422_16u8u_C3P3R}},
   };
   return e;
 }
 
-Planes Dst(Kind k, int w, int h, Pitch kind, int mis, uint32_t seed) {
+Planes Dst(Kind k, int w, int h, Pitch kind, int mis, uint32_t seed,
+           moxtest::Guard guard = moxtest::Guard::Bytes) {
   const int ch = k == Kind::Rgb422 ? h : h / 2;
-  return Planes({w, w / 2, w / 2}, {h, ch, ch}, kind, mis, seed);
+  Planes d({w, w / 2, w / 2}, {h, ch, ch}, kind, mis, seed, 0, guard);
+  d.setNames({"Y", "U", "V"});
+  return d;
 }
 MoxResult Call(const Export& e, const Plane& s, Planes& d, MoxImageSize sz) {
   return e.fn(reinterpret_cast<const Mox16u*>(s.data()), s.pitch(), d.data(), d.pitches.data(), sz);
@@ -121,38 +124,36 @@ MoxResult Want(Kind k, int w, int h) {
   return odd ? moxWarnSizeNotMultiple : moxOk;
 }
 
-class Yuv420EncP16YuvSweep : public ::testing::TestWithParam<int> {};
+class Packed16ToYUVSweep : public ::testing::TestWithParam<int> {};
 
-TEST_P(Yuv420EncP16YuvSweep, MatchesReferenceInEveryZone) {
+TEST_P(Packed16ToYUVSweep, MatchesReferenceInEveryZone) {
   const Export& e = Exports()[GetParam()];
-  uint32_t seed = 7 + 1000 * GetParam();
   const auto kinds = moxtest::AllPitches();
-  for (const Case& c : SweepCases()) {
-    Plane src(2 * c.w, c.h, c.kind, c.misalign, seed, c.extraPad);
-    src.fill(seed++);
-    ForBothPaths([&](int) {
-      Planes d = Dst(e.kind, c.w, c.h, kinds[seed % 4], int(seed % 16), seed);
-      SCOPED_TRACE(::testing::Message() << e.name << " w " << c.w << " h " << c.h << " src pitch " << src.pitch());
-      const MoxResult want = Want(e.kind, c.w, c.h);
-      if (want < 0) {
-        d.snapshot();
-        EXPECT_EQ(Call(e, src, d, {c.w, c.h}), want);
-        EXPECT_TRUE(d.unchanged());
-        return;
-      }
-      std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(), v = d.planes[2].region();
-      Expect(e.kind, e.fmt, src, c.w, c.h, y, u, v);
-      EXPECT_EQ(Call(e, src, d, {c.w, c.h}), want);
-      EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, c.w)) << "Y";
-      EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), u, c.w / 2)) << "U";
-      EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), v, c.w / 2)) << "V";
-      EXPECT_TRUE(d.guardsIntact());
-    });
-    ++seed;
-  }
+  moxtest::RunZones(e.name, SweepZones(), [&](const moxtest::Zone& z) {
+    const int w = z.w, h = z.h;
+    Plane src(2 * w, h, z.pitch, z.misalign.src, z.seed, z.extraPad, z.guard);
+    src.setName("src");
+    src.fill(z.seed);
+    Planes d = Dst(e.kind, w, h, kinds[z.seed % 4], int(z.seed % 16), z.seed, z.guard);
+    const MoxResult want = Want(e.kind, w, h);
+    if (want < 0) {
+      d.snapshot();
+      EXPECT_EQ(Call(e, src, d, {w, h}), want);
+      EXPECT_TRUE(d.unchanged());
+      return;
+    }
+    std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(), v = d.planes[2].region();
+    Expect(e.kind, e.fmt, src, w, h, y, u, v);
+    EXPECT_EQ(Call(e, src, d, {w, h}), want);
+    EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, w)) << "Y";
+    EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), u, w / 2)) << "U";
+    EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), v, w / 2)) << "V";
+    EXPECT_TRUE(d.guardsIntact());
+    EXPECT_TRUE(src.guardsIntact());
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420EncP16YuvSweep, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(Each, Packed16ToYUVSweep, ::testing::Range(0, 4),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return std::string(Exports()[i.param].name);
                          });
@@ -168,10 +169,10 @@ Plane Uniform(int w, int h, uint16_t px) {
 
 // BGR pure red, width 10: Y 74; U 92 in the vector blocks (columns 0-3), 91 in the scalar one;
 // V 255 everywhere; the same bytes from 5-5-5 and 5-6-5.
-TEST(Yuv420EncP16YuvExamples, BgrRed) {
+TEST(Packed16ToYUVExamples, BgrRed) {
   for (int k : {0, 1}) {
     const Plane s = Uniform(10, 2, k == 0 ? 0x7C00 : 0xF800);
-    ForBothPaths([&](int) {
+    ForBothPaths(Exports()[k].name, [&](int) {
       Planes d = Dst(Kind::Bgr420, 10, 2, Pitch::Padded, 0, 1);
       ASSERT_EQ(Call(Exports()[k], s, d, {10, 2}), moxOk);
       for (int y = 0; y < 2; ++y)
@@ -186,10 +187,10 @@ TEST(Yuv420EncP16YuvExamples, BgrRed) {
 
 // 0x0555 (8, 80, 168): vector Y 68, scalar Y 69 (width 6: pixels 0-3 vector, 4-5 scalar).
 // White 0x7FFF: Y 248, U 128, V 128 in both forms.
-TEST(Yuv420EncP16YuvExamples, BgrVectorAndScalarLuma) {
+TEST(Packed16ToYUVExamples, BgrVectorAndScalarLuma) {
   const Plane s = Uniform(6, 2, 0x0555);
   const Plane white = Uniform(6, 2, 0x7FFF);
-  ForBothPaths([&](int) {
+  ForBothPaths(Exports()[0].name, [&](int) {
     Planes d = Dst(Kind::Bgr420, 6, 2, Pitch::Padded, 0, 1);
     ASSERT_EQ(Call(Exports()[0], s, d, {6, 2}), moxOk);
     for (int x = 0; x < 6; ++x) EXPECT_EQ(d.planes[0].row(1)[x], x < 4 ? 68 : 69) << x;
@@ -205,9 +206,9 @@ TEST(Yuv420EncP16YuvExamples, BgrVectorAndScalarLuma) {
 
 // RGB 5-6-5 green 0x07E0: 4:2:0 width 18: Y 148 (vector columns 0-15), 147 (16-17), U 55, V 0.
 // 4:2:2 width 3: pixels 0-1 Y 147, U 55, V 0; pixel 2 untouched; +35.
-TEST(Yuv420EncP16YuvExamples, RgbGreen) {
+TEST(Packed16ToYUVExamples, RgbGreen) {
   const Plane s = Uniform(18, 2, 0x07E0);
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiRGB565ToYUV420_16u8u_C3P3R", "moxiRGB565ToYUV422_16u8u_C3P3R"}, [&](int) {
     Planes d = Dst(Kind::Rgb420, 18, 2, Pitch::Padded, 0, 1);
     ASSERT_EQ(Call(Exports()[2], s, d, {18, 2}), moxOk);
     for (int x = 0; x < 18; ++x) EXPECT_EQ(d.planes[0].row(1)[x], x < 16 ? 148 : 147) << x;
@@ -228,7 +229,7 @@ TEST(Yuv420EncP16YuvExamples, RgbGreen) {
 }
 
 // Width 1: BGR forms reject it, RGB 4:2:0 writes nothing and warns.
-TEST(Yuv420EncP16YuvExamples, WidthOne) {
+TEST(Packed16ToYUVExamples, WidthOne) {
   const Plane s = Uniform(1, 4, 0x1234);
   Planes d = Dst(Kind::Rgb420, 1, 4, Pitch::Padded, 0, 1);
   d.snapshot();
@@ -245,7 +246,7 @@ TEST(Yuv420EncP16YuvExamples, WidthOne) {
 
 // A negative odd pitch with the source exactly the caller's two rows (row 1 lowest in memory):
 // the BGR forms find the second row at 2 * (pitch / 2) bytes, one byte into the buffer.
-TEST(Yuv420EncP16YuvExamples, NegativeOddPitchStaysInsideRows) {
+TEST(Packed16ToYUVExamples, NegativeOddPitchStaysInsideRows) {
   for (int k : {0, 1}) {
     const Export& e = Exports()[k];
     const int w = 14, pitch = -(2 * w + 1);
@@ -255,7 +256,7 @@ TEST(Yuv420EncP16YuvExamples, NegativeOddPitchStaysInsideRows) {
     const uint8_t* row0 = buf.data() + (2 * w + 1);
     const uint8_t* r1 = SecondRow(row0, pitch);
     ASSERT_EQ(r1, buf.data() + 1);
-    ForBothPaths([&](int) {
+    ForBothPaths(e.name, [&](int) {
       Planes d = Dst(Kind::Bgr420, w, 2, Pitch::NegativePadded, 5, 3);
       std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(), v = d.planes[2].region();
       for (int x = 0; x < w; x += 2) {
@@ -276,34 +277,52 @@ TEST(Yuv420EncP16YuvExamples, NegativeOddPitchStaysInsideRows) {
 
 // ---- argument checks -------------------------------------------------------------------------
 
-TEST(Yuv420EncP16YuvErrors, CheckOrder) {
-  Plane s(64, 4, Pitch::Padded);
+// Valid arguments of an argument-check case; a step nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  Plane s{64, 4, Pitch::Padded};
+  Planes d;
   const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
-  ForBothPaths([&](int) {
-    for (const Export& e : Exports()) {
-      SCOPED_TRACE(e.name);
-      Planes d = Dst(e.kind, 32, 4, Pitch::Padded, 0, 1);
-      d.snapshot();
-      uint8_t* p[3] = {d.ptrs[0], d.ptrs[1], d.ptrs[2]};
-      const int* dp = d.pitches.data();
-      const bool bgr = e.kind == Kind::Bgr420;
-      EXPECT_EQ(e.fn(nullptr, 64, p, dp, {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(e.fn(src, 64, nullptr, dp, {0, 0}), moxErrNullPointer);
-      for (int k = 0; k < 3; ++k) {
-        uint8_t* q[3] = {p[0], p[1], p[2]};
-        q[k] = nullptr;
-        // BGR: plane pointers before the size; RGB: the size first
-        EXPECT_EQ(e.fn(src, 64, q, dp, {0, 4}), bgr ? moxErrNullPointer : moxErrBadSize) << k;
-        EXPECT_EQ(e.fn(src, 64, q, dp, {32, 4}), moxErrNullPointer) << k;
-      }
-      EXPECT_EQ(e.fn(src, 64, p, nullptr, {0, 4}), bgr ? moxErrNullPointer : moxErrBadSize);
-      EXPECT_EQ(e.fn(src, 64, p, nullptr, {32, 4}), moxErrNullPointer);
-      EXPECT_EQ(e.fn(src, 64, p, dp, {bgr ? 1 : 0, 4}), moxErrBadSize);
-      EXPECT_EQ(e.fn(src, 64, p, dp, {32, bgr ? 1 : 0}), moxErrBadSize);
-      EXPECT_EQ(e.fn(src, 64, p, dp, {32, -5}), moxErrBadSize);
-      EXPECT_TRUE(d.unchanged());
+  uint8_t* p[3] = {};
+  bool nullArr = false, nullPitch = false;
+  MoxImageSize size{32, 4};
+  explicit ErrorArgs(const Export& e) : d(Dst(e.kind, 32, 4, Pitch::Padded, 0, 1)) {
+    for (int k = 0; k < 3; ++k) p[k] = d.ptrs[k];
+    watch(s);
+    watch(d);
+  }
+};
+
+TEST(Packed16ToYUVErrors, CheckOrder) {
+  using Step = moxtest::ErrorStep<ErrorArgs>;
+  for (const Export& e : Exports()) {
+    const bool bgr = e.kind == Kind::Bgr420;
+    // BGR: plane pointers before the size; RGB: the size first
+    const MoxResult nullThenSize = bgr ? moxErrNullPointer : moxErrBadSize;
+    std::vector<Step> steps = {
+        {"null src", [](ErrorArgs& a) { a.src = nullptr; a.size = {0, 0}; }, moxErrNullPointer},
+        {"null dst", [](ErrorArgs& a) { a.nullArr = true; a.size = {0, 0}; }, moxErrNullPointer},
+    };
+    for (int k = 0; k < 3; ++k) {
+      steps.push_back({"null dst[" + std::to_string(k) + "], width 0",
+                       [k](ErrorArgs& a) {
+                         a.p[k] = nullptr;
+                         a.size = {0, 4};
+                       },
+                       nullThenSize});
+      steps.push_back({"null dst[" + std::to_string(k) + "]", [k](ErrorArgs& a) { a.p[k] = nullptr; },
+                       moxErrNullPointer});
     }
-  });
+    steps.push_back({"null dstPitch, width 0", [](ErrorArgs& a) { a.nullPitch = true; a.size = {0, 4}; },
+                     nullThenSize});
+    steps.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
+    const int minSize = bgr ? 1 : 0;
+    steps.push_back({"width below", [minSize](ErrorArgs& a) { a.size = {minSize, 4}; }, moxErrBadSize});
+    steps.push_back({"height below", [minSize](ErrorArgs& a) { a.size = {32, minSize}; }, moxErrBadSize});
+    steps.push_back({"height -5", [](ErrorArgs& a) { a.size = {32, -5}; }, moxErrBadSize});
+    moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
+      return e.fn(a.src, 64, a.nullArr ? nullptr : a.p, a.nullPitch ? nullptr : a.d.pitches.data(), a.size);
+    });
+  }
 }
 
 }  // namespace

@@ -16,21 +16,20 @@ using moxtest::ForBothPaths;
 using moxtest::Pitch;
 using moxtest::Plane;
 
-using WidenFn = MoxResult (*)(const Mox16u*, int, Mox8u*, int, MoxImageSize);
-using NarrowFn = MoxResult (*)(const Mox8u*, int, Mox16u*, int, MoxImageSize);
-
-struct WidenExport {
-  const char* name;
-  WidenFn fn;
-};
-struct NarrowExport {
-  const char* name;
-  NarrowFn fn;
-};
-const WidenExport kWiden[] = {{"moxiBGR565ToBGR_16u8u_C3R", moxiBGR565ToBGR_16u8u_C3R},
-                              {"moxiRGB565ToRGB_16u8u_C3R", moxiRGB565ToRGB_16u8u_C3R}};
-const NarrowExport kNarrow[] = {{"moxiBGRToBGR565_8u16u_C3R", moxiBGRToBGR565_8u16u_C3R},
-                                {"moxiRGBToRGB565_8u16u_C3R", moxiRGBToRGB565_8u16u_C3R}};
+using WidenExport = moxtest::Export<MoxResult(const Mox16u*, int, Mox8u*, int, MoxImageSize)>;
+using NarrowExport = moxtest::Export<MoxResult(const Mox8u*, int, Mox16u*, int, MoxImageSize)>;
+const std::vector<WidenExport>& Widen() {
+  static const std::vector<WidenExport> all = {{"moxiBGR565ToBGR_16u8u_C3R", moxiBGR565ToBGR_16u8u_C3R},
+                                               {"moxiRGB565ToRGB_16u8u_C3R", moxiRGB565ToRGB_16u8u_C3R}};
+  return all;
+}
+const std::vector<NarrowExport>& Narrow() {
+  static const std::vector<NarrowExport> all = {{"moxiBGRToBGR565_8u16u_C3R", moxiBGRToBGR565_8u16u_C3R},
+                                                {"moxiRGBToRGB565_8u16u_C3R", moxiRGBToRGB565_8u16u_C3R}};
+  return all;
+}
+const std::initializer_list<std::string_view> kAll = {"moxiBGR565ToBGR_16u8u_C3R", "moxiRGB565ToRGB_16u8u_C3R",
+                                                      "moxiBGRToBGR565_8u16u_C3R", "moxiRGBToRGB565_8u16u_C3R"};
 
 // ---- scalar reference (bytes of the packed little-endian words) --------------------------------
 
@@ -61,20 +60,20 @@ Mox16u* Words(Plane& p) { return reinterpret_cast<Mox16u*>(p.data()); }
 // ---- tests --------------------------------------------------------------------------------------
 
 TEST(Repack565, WorkedExamples) {
-  ForBothPaths([&](int) {
-    for (const auto& e : kWiden) {
+  moxtest::ForPathsOf(kAll, [&](int) {
+    for (const auto& e : Widen()) {
       SCOPED_TRACE(e.name);
       Plane src(6, 1, Pitch::Tight, 1), dst(9, 1, Pitch::Tight, 0);
       src.fill({0xFF, 0xFF, 0x00, 0x00, 0x21, 0x08});
-      ASSERT_EQ(e.fn(Words(src), src.pitch(), dst.data(), dst.pitch(), {3, 1}), moxOk);
+      ASSERT_EQ(e.call(Words(src), src.pitch(), dst.data(), dst.pitch(), {3, 1}), moxOk);
       EXPECT_EQ(dst.region(), (std::vector<uint8_t>{248, 252, 248, 0, 0, 0, 8, 4, 8}));
       EXPECT_TRUE(dst.guardsIntact());
     }
-    for (const auto& e : kNarrow) {
+    for (const auto& e : Narrow()) {
       SCOPED_TRACE(e.name);
       Plane src(9, 1, Pitch::Tight, 0), dst(6, 1, Pitch::Tight, 3);
       src.fill({255, 255, 255, 7, 3, 7, 8, 4, 8});
-      ASSERT_EQ(e.fn(src.data(), src.pitch(), Words(dst), dst.pitch(), {3, 1}), moxOk);
+      ASSERT_EQ(e.call(src.data(), src.pitch(), Words(dst), dst.pitch(), {3, 1}), moxOk);
       EXPECT_EQ(dst.region(), (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0x00, 0x21, 0x08}));
       EXPECT_TRUE(dst.guardsIntact());
     }
@@ -112,35 +111,37 @@ TEST(Repack565, RoundTripEveryValue) {
 }
 
 TEST(Repack565, ReferenceSweep) {
-  std::vector<int> widths = moxtest::ZoneWidths();
-  for (int w : {6, 10, 23, 24, 25, 40, 47, 48}) widths.push_back(w);
-  const int mis[][2] = {{0, 0}, {1, 0}, {0, 1}, {3, 7}, {15, 14}};
-  ForBothPaths([&](int) {
-    for (int w : widths)
-      for (int h : {1, 2, 3})
-        for (Pitch kind : moxtest::AllPitches())
-          for (const auto& m : mis)
-            for (int pad : {0, 1}) {
-              SCOPED_TRACE(::testing::Message()
-                           << "w=" << w << " h=" << h << " pitch=" << moxtest::PitchName(kind)
-                           << " mis=" << m[0] << "/" << m[1] << " pad=" << pad);
-              // the byte side may have an odd pitch (used as it is); the 16-bit side's is even
-              for (const auto& e : kWiden) {
-                Plane src(2 * w, h, kind, m[0], uint32_t(w + h), 0);
-                Plane dst(3 * w, h, kind, m[1], uint32_t(w * 5 + h), pad);
-                ASSERT_EQ(e.fn(Words(src), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
-                ASSERT_TRUE(BytesEqual(dst.region(), RefWiden(src.region()), 3 * w, 3)) << e.name;
-                ASSERT_TRUE(dst.guardsIntact()) << e.name;
-              }
-              for (const auto& e : kNarrow) {
-                Plane src(3 * w, h, kind, m[0], uint32_t(w + 3 * h), pad);
-                Plane dst(2 * w, h, kind, m[1], uint32_t(w * 7 + h), 0);
-                ASSERT_EQ(e.fn(src.data(), src.pitch(), Words(dst), dst.pitch(), {w, h}), moxOk);
-                ASSERT_TRUE(BytesEqual(dst.region(), RefNarrow(src.region()), 2 * w, 2)) << e.name;
-                ASSERT_TRUE(dst.guardsIntact()) << e.name;
-              }
-            }
-  });
+  moxtest::SweepAxes axes;
+  for (int w : {6, 10, 23, 24, 25, 40, 47, 48}) axes.widths.push_back(w);
+  axes.heights = {1, 2, 3};
+  axes.misaligns = {{0, 0}, {1, 0}, {0, 1}, {3, 7}, {15, 14}};
+  // the byte side may have an odd pitch (used as it is); the 16-bit side's is even
+  for (const auto& e : Widen())
+    moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {
+      const int w = z.w, h = z.h;
+      for (int pad : {0, 1}) {
+        SCOPED_TRACE("pad=" + std::to_string(pad));
+        Plane src = z.src(2 * w, h);
+        Plane dst = z.dst(3 * w, h, pad);
+        ASSERT_EQ(e.call(Words(src), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
+        ASSERT_TRUE(BytesEqual(dst.region(), RefWiden(src.region()), 3 * w, 3));
+        ASSERT_TRUE(dst.guardsIntact());
+        ASSERT_TRUE(src.guardsIntact());
+      }
+    });
+  for (const auto& e : Narrow())
+    moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {
+      const int w = z.w, h = z.h;
+      for (int pad : {0, 1}) {
+        SCOPED_TRACE("pad=" + std::to_string(pad));
+        Plane src = z.src(3 * w, h, pad);
+        Plane dst = z.dst(2 * w, h);
+        ASSERT_EQ(e.call(src.data(), src.pitch(), Words(dst), dst.pitch(), {w, h}), moxOk);
+        ASSERT_TRUE(BytesEqual(dst.region(), RefNarrow(src.region()), 2 * w, 2));
+        ASSERT_TRUE(dst.guardsIntact());
+        ASSERT_TRUE(src.guardsIntact());
+      }
+    });
 }
 
 // The 16-bit side's pitch is divided by 2 toward zero: a pitch one byte farther from zero than
@@ -148,7 +149,7 @@ TEST(Repack565, ReferenceSweep) {
 // shift would move every row of a negative odd pitch one byte further down per row, outside the
 // rows the caller described.)
 TEST(Repack565, OddSixteenBitPitchDividesTowardZero) {
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf(kAll, [&](int) {
     for (Pitch kind : moxtest::AllPitches())
       for (int w : {1, 8, 17, 33})
         for (int mis : {0, 1}) {
@@ -159,14 +160,14 @@ TEST(Repack565, OddSixteenBitPitchDividesTowardZero) {
             Plane words(2 * w, h, kind, mis, 11);
             const int odd = words.pitch() > 0 ? words.pitch() + 1 : words.pitch() - 1;
             Plane dst(3 * w, h, Pitch::Padded, 0, 12);
-            for (const auto& e : kNarrow) {
+            for (const auto& e : Narrow()) {
               Plane src(3 * w, h, Pitch::Padded, 2, 13);
-              ASSERT_EQ(e.fn(src.data(), src.pitch(), Words(words), odd, {w, h}), moxOk);
+              ASSERT_EQ(e.call(src.data(), src.pitch(), Words(words), odd, {w, h}), moxOk);
               EXPECT_TRUE(BytesEqual(words.region(), RefNarrow(src.region()), 2 * w, 2)) << e.name;
               EXPECT_TRUE(words.guardsIntact()) << e.name;
             }
-            for (const auto& e : kWiden) {
-              ASSERT_EQ(e.fn(Words(words), odd, dst.data(), dst.pitch(), {w, h}), moxOk);
+            for (const auto& e : Widen()) {
+              ASSERT_EQ(e.call(Words(words), odd, dst.data(), dst.pitch(), {w, h}), moxOk);
               EXPECT_TRUE(BytesEqual(dst.region(), RefWiden(words.region()), 3 * w, 3)) << e.name;
               EXPECT_TRUE(dst.guardsIntact()) << e.name;
             }
@@ -193,40 +194,29 @@ TEST(Repack565, ExactBuffersOneRow) {
 }
 
 TEST(Repack565, ErrorsInOrderWriteNothing) {
-  ForBothPaths([&](int) {
-    Plane words(2 * 8, 2), bytes(3 * 8, 2);
-    words.snapshot();
-    bytes.snapshot();
-    for (const auto& e : kWiden) {
-      SCOPED_TRACE(e.name);
-      EXPECT_EQ(e.fn(nullptr, words.pitch(), bytes.data(), bytes.pitch(), {8, 2}),
-                moxErrNullPointer);
-      EXPECT_EQ(e.fn(Words(words), words.pitch(), nullptr, bytes.pitch(), {8, 2}),
-                moxErrNullPointer);
-      EXPECT_EQ(e.fn(nullptr, words.pitch(), nullptr, bytes.pitch(), {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(e.fn(Words(words), words.pitch(), bytes.data(), bytes.pitch(), {0, 2}),
-                moxErrBadSize);
-      EXPECT_EQ(e.fn(Words(words), words.pitch(), bytes.data(), bytes.pitch(), {8, 0}),
-                moxErrBadSize);
-      EXPECT_EQ(e.fn(Words(words), words.pitch(), bytes.data(), bytes.pitch(), {-3, -3}),
-                moxErrBadSize);
-    }
-    EXPECT_TRUE(bytes.unchanged());
-    for (const auto& e : kNarrow) {
-      SCOPED_TRACE(e.name);
-      EXPECT_EQ(e.fn(nullptr, bytes.pitch(), Words(words), words.pitch(), {8, 2}),
-                moxErrNullPointer);
-      EXPECT_EQ(e.fn(bytes.data(), bytes.pitch(), nullptr, words.pitch(), {8, 2}),
-                moxErrNullPointer);
-      EXPECT_EQ(e.fn(nullptr, bytes.pitch(), Words(words), words.pitch(), {0, 2}),
-                moxErrNullPointer);
-      EXPECT_EQ(e.fn(bytes.data(), bytes.pitch(), Words(words), words.pitch(), {0, 2}),
-                moxErrBadSize);
-      EXPECT_EQ(e.fn(bytes.data(), bytes.pitch(), Words(words), words.pitch(), {8, -1}),
-                moxErrBadSize);
-    }
-    EXPECT_TRUE(words.unchanged());
-  });
+  using moxtest::PlaneArgs;
+  const moxtest::ErrorStep<PlaneArgs> bothNull = {"null src and dst, size 0x0",
+                                                  [](PlaneArgs& a) {
+                                                    a.nullSrc = a.nullDst = true;
+                                                    a.size = {0, 0};
+                                                  },
+                                                  moxErrNullPointer};
+  const std::vector<moxtest::ErrorStep<PlaneArgs>> widen = {
+      moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), bothNull,
+      moxtest::SizeStep({0, 2}),    moxtest::SizeStep({8, 0}),    moxtest::SizeStep({-3, -3}),
+  };
+  for (const auto& e : Widen())
+    moxtest::CheckErrorOrder(e.name, widen, [] { return PlaneArgs(2 * 8, 3 * 8, 2, {8, 2}); }, [&](PlaneArgs& a) {
+      return e.call(reinterpret_cast<const Mox16u*>(a.s()), a.src.pitch(), a.d(), a.dst.pitch(), a.size);
+    });
+  const std::vector<moxtest::ErrorStep<PlaneArgs>> narrow = {
+      moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::NullSrcStep({0, 2}),
+      moxtest::SizeStep({0, 2}),    moxtest::SizeStep({8, -1}),
+  };
+  for (const auto& e : Narrow())
+    moxtest::CheckErrorOrder(e.name, narrow, [] { return PlaneArgs(3 * 8, 2 * 8, 2, {8, 2}); }, [&](PlaneArgs& a) {
+      return e.call(a.s(), a.src.pitch(), reinterpret_cast<Mox16u*>(a.d()), a.dst.pitch(), a.size);
+    });
 }
 
 }  // namespace

@@ -44,46 +44,47 @@ std::vector<uint8_t> RefPacked(const Image& img, bool crFirst) {
   return ToBytes(rows);
 }
 
-struct PackedExport {
-  const char* name;
+struct PackedShape {
   Src src;
   bool crFirst;
-  std::function<MoxResult(const Source&, Plane&, MoxImageSize)> call;
 };
+using PackedExport = moxtest::Export<MoxResult(const Source&, Plane&, MoxImageSize), PackedShape>;
 
 std::vector<PackedExport> PackedExports() {
   return {
-      {"moxiRGBToYCbCr422_8u_C3C2R", Src::RGB, false,
+      {"moxiRGBToYCbCr422_8u_C3C2R",
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCbCr422_8u_C3C2R(s.data(), s.pitch(), d.data(), d.pitch(), sz);
-       }},
-      {"moxiRGBToYCrCb422_8u_C3C2R", Src::RGB, true,
+       },
+       {Src::RGB, false}},
+      {"moxiRGBToYCrCb422_8u_C3C2R",
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCrCb422_8u_C3C2R(s.data(), s.pitch(), d.data(), d.pitch(), sz);
-       }},
-      {"moxiRGBToYCbCr422_8u_P3C2R", Src::Planar, false,
+       },
+       {Src::RGB, true}},
+      {"moxiRGBToYCbCr422_8u_P3C2R",
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCbCr422_8u_P3C2R(s.arr(), s.pitch(), d.data(), d.pitch(), sz);
-       }},
-      {"moxiRGBToYCrCb422_8u_P3C2R", Src::Planar, true,
+       },
+       {Src::Planar, false}},
+      {"moxiRGBToYCrCb422_8u_P3C2R",
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCrCb422_8u_P3C2R(s.arr(), s.pitch(), d.data(), d.pitch(), sz);
-       }},
+       },
+       {Src::Planar, true}},
   };
 }
 
 TEST(RGBToYCbCr422, PackedReferenceSweep) {
   for (const auto& e : PackedExports()) {
     SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
-      ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
-        Source src(e.src, w, h, kind, m, uint32_t(w * 131 + h * 7 + m));
-        Plane dst(2 * w, h, kind, (m * 5) % 16, uint32_t(w + 99 * h));
+    ForEachSweepCase(e.name, moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+        Source src(e.src, w, h, kind, m, uint32_t(w * 131 + h * 7 + m), z.guard);
+        Plane dst(2 * w, h, kind, (m * 5) % 16, uint32_t(w + 99 * h), 0, z.guard);
         ASSERT_EQ(e.call(src, dst, {w, h}), moxOk);
         ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels(), e.crFirst), 2 * w, 2));
         ASSERT_TRUE(dst.guardsIntact());
       });
-    });
   }
 }
 
@@ -144,7 +145,7 @@ TEST(RGBToYCbCr422, CrCbIsCbCrExchanged) {
 TEST(RGBToYCbCr422, PackedErrorOrder) {
   for (const auto& e : PackedExports()) {
     SCOPED_TRACE(e.name);
-    ForBothPaths([&](int) {
+    ForBothPaths(e.name, [&](int) {
       Source src(e.src, 4, 2, Pitch::Padded, 0, 1);
       Plane dst(8, 2);
       dst.snapshot();
@@ -200,15 +201,13 @@ MoxResult CallC3P3(const Source& s, Dst3& d, MoxImageSize sz) {
 }
 
 TEST(RGBToYCbCr422, PlanarReferenceSweep) {
-  ForBothPaths([&](int) {
-    ForEachSweepCase(Q15Widths(), 2, [&](int w, int h, Pitch kind, int m) {
-      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 17 + h + m * 3));
-      Dst3 dst(w, w / 2, h, kind, (m * 3) % 16, uint32_t(w + h));
+  ForEachSweepCase("moxiRGBToYCbCr422_8u_C3P3R", Q15Widths(), 2, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 17 + h + m * 3), z.guard);
+      Dst3 dst(w, w / 2, h, kind, (m * 3) % 16, uint32_t(w + h), z.guard);
       ASSERT_EQ(CallC3P3(src, dst, {w, h}), (w & 1) ? moxWarnSizeNotMultiple : moxOk);
       ASSERT_TRUE(PlanesEqual(dst, RefPlanarImage(src.pixels())));
       ASSERT_TRUE(dst.guardsIntact());
     });
-  });
 }
 
 // Zones depend on w - w mod 32: width 24 has only the 8-pixel block (0-7), width 48 blocks for
@@ -238,7 +237,7 @@ TEST(RGBToYCbCr422, PlanarZonesByWidth) {
 }
 
 TEST(RGBToYCbCr422, PlanarErrorOrder) {
-  ForBothPaths([&](int) {
+  ForBothPaths("moxiRGBToYCbCr422_8u_C3P3R", [&](int) {
     Source src(Src::RGB, 4, 2, Pitch::Padded, 0, 1);
     Dst3 dst(4, 2, 2, Pitch::Padded, 0, 2);
     dst.snapshot();
@@ -268,7 +267,7 @@ TEST(RGBToYCbCr422, RoundingBoundaries) {
   const std::vector<Rgb>& pairs = YCbCrBoundaryPairSums();
   const std::vector<Rgb>& singles = YCbCrBoundarySingles();
   const int h = BoundaryRows(pairs, singles);
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiRGBToYCbCr422_8u_C3C2R", "moxiRGBToYCrCb422_8u_C3C2R", "moxiRGBToYCbCr422_8u_P3C2R", "moxiRGBToYCrCb422_8u_P3C2R", "moxiRGBToYCbCr422_8u_C3P3R"}, [&](int) {
     for (const auto& e : PackedExports()) {
       SCOPED_TRACE(e.name);
       Source src(e.src, 3, h, Pitch::Padded, 1, 1);

@@ -37,36 +37,21 @@ Px RefFormB(int r, int g, int b) {
             Sat(FloorDiv(Rnd(r, 7193) - Rnd(g, 6029) - Rnd(b, 1163) + 8194, 64))};
 }
 
-Export C3R() {
-  return {"moxiRGBToYCbCr_8u_C3R", Layout::C3, Layout::C3, 16, RefFormB, RefScalar,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYCbCr_8u_C3R(Ptr(s), PitchOf(s), Ptr(d), PitchOf(d), z);
-          }};
+const std::vector<Export>& All() {
+  static const std::vector<Export> all = {
+      {"moxiRGBToYCbCr_8u_C3R", Adapt(moxiRGBToYCbCr_8u_C3R), {Layout::C3, Layout::C3, 16, RefFormB, RefScalar}},
+      {"moxiRGBToYCbCr_8u_AC4R", Adapt(moxiRGBToYCbCr_8u_AC4R), {Layout::AC4, Layout::AC4, 0, nullptr, RefScalar}},
+      {"moxiRGBToYCbCr_8u_C3P3R", Adapt(moxiRGBToYCbCr_8u_C3P3R), {Layout::C3, Layout::P3, 8, RefFormA, RefScalar}},
+      {"moxiRGBToYCbCr_8u_AC4P3R", Adapt(moxiRGBToYCbCr_8u_AC4P3R), {Layout::AC4, Layout::P3, 8, RefFormA, RefScalar}},
+      {"moxiRGBToYCbCr_8u_P3R", Adapt(moxiRGBToYCbCr_8u_P3R), {Layout::P3, Layout::P3, 8, RefFormA, RefScalar}},
+  };
+  return all;
 }
-Export AC4R() {
-  return {"moxiRGBToYCbCr_8u_AC4R", Layout::AC4, Layout::AC4, 0, nullptr, RefScalar,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYCbCr_8u_AC4R(Ptr(s), PitchOf(s), Ptr(d), PitchOf(d), z);
-          }};
-}
-Export C3P3R() {
-  return {"moxiRGBToYCbCr_8u_C3P3R", Layout::C3, Layout::P3, 8, RefFormA, RefScalar,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYCbCr_8u_C3P3R(Ptr(s), PitchOf(s), Arr(d), PitchOf(d), z);
-          }};
-}
-Export AC4P3R() {
-  return {"moxiRGBToYCbCr_8u_AC4P3R", Layout::AC4, Layout::P3, 8, RefFormA, RefScalar,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYCbCr_8u_AC4P3R(Ptr(s), PitchOf(s), Arr(d), PitchOf(d), z);
-          }};
-}
-Export P3R() {
-  return {"moxiRGBToYCbCr_8u_P3R", Layout::P3, Layout::P3, 8, RefFormA, RefScalar,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYCbCr_8u_P3R(CArr(s), PitchOf(s), Arr(d), PitchOf(d), z);
-          }};
-}
+const Export& C3R() { return Find(All(), "moxiRGBToYCbCr_8u_C3R"); }
+const Export& AC4R() { return Find(All(), "moxiRGBToYCbCr_8u_AC4R"); }
+const Export& C3P3R() { return Find(All(), "moxiRGBToYCbCr_8u_C3P3R"); }
+const Export& AC4P3R() { return Find(All(), "moxiRGBToYCbCr_8u_AC4P3R"); }
+const Export& P3R() { return Find(All(), "moxiRGBToYCbCr_8u_P3R"); }
 
 struct Example {
   int r, g, b;
@@ -107,27 +92,11 @@ TEST(RGBToYCbCr444, BlockFormsAreAtMostOneBelowTheScalarFormula) {
 // The worked examples through the exports, each colour at a block position and at a tail
 // position of one row: width 17 for the 16-pixel blocks, 9 for the 8-pixel blocks.
 TEST(RGBToYCbCr444, WorkedExamplesThroughEveryExport) {
-  const Export all[] = {C3R(), AC4R(), C3P3R(), AC4P3R(), P3R()};
-  moxtest::ForBothPaths([&](int) {
-    for (const Export& e : all) {
-      const int w = e.block == 16 ? 17 : 9;
-      for (const Example& ex : kExamples) {
-        SCOPED_TRACE(e.name + " " + std::to_string(ex.r) + "," + std::to_string(ex.g) + "," + std::to_string(ex.b));
-        Operand s(e.src, w, 1, Pitch::Padded, 3, 11);
-        Operand d(e.dst, w, 1, Pitch::Padded, 5, 12);
-        for (int x = 0; x < w; ++x) {
-          s.at(x, 0, 0) = static_cast<uint8_t>(ex.r);
-          s.at(x, 0, 1) = static_cast<uint8_t>(ex.g);
-          s.at(x, 0, 2) = static_cast<uint8_t>(ex.b);
-        }
-        ASSERT_EQ(e.call(&s, &d, MoxImageSize{w, 1}), moxOk);
-        const Px block = e.block == 16 ? ex.bForm : ex.a;
-        const Px first{d.at(0, 0, 0), d.at(0, 0, 1), d.at(0, 0, 2)};
-        const Px last{d.at(w - 1, 0, 0), d.at(w - 1, 0, 1), d.at(w - 1, 0, 2)};
-        EXPECT_EQ(first, e.block == 0 ? ex.scalar : block);
-        EXPECT_EQ(last, ex.scalar);
-      }
-    }
+  std::vector<std::array<int, 3>> colours;
+  for (const Example& ex : kExamples) colours.push_back({ex.r, ex.g, ex.b});
+  WorkedExamples(All(), colours, [](size_t i, FormFn f) {
+    const Example& ex = kExamples[i];
+    return f == RefScalar ? ex.scalar : (f == RefFormA ? ex.a : ex.bForm);
   });
 }
 

@@ -15,6 +15,7 @@
 namespace {
 
 using moxtest::ForBothPaths;
+using moxtest::ForPathsOf;
 using moxtest::Pitch;
 using moxtest::Plane;
 using moxtest::Planes;
@@ -129,15 +130,26 @@ struct Case {
   int misalign;
 };
 
-void RunRegion(const Case& c, int path, uint32_t seed) {
+const char* ExportOf(Src src) {
+  switch (src) {
+    case Src::BgrAC4: return "moxiBGRToYUV420_8u_AC4P3R";
+    case Src::RgbC3: return "moxiRGBToYUV420_8u_C3P3R";
+    case Src::RgbP3: return "moxiRGBToYUV420_8u_P3R";
+  }
+  return "";
+}
+
+void RunRegion(const Case& c, uint32_t seed, moxtest::Guard guard = moxtest::Guard::Bytes) {
   const int w = c.w, h = c.h, n = w / 2, m = h / 2;
-  Planes dst({w, n, n}, {h, m, m}, c.kind, c.misalign, seed + 11);
+  Planes dst({w, n, n}, {h, m, m}, c.kind, c.misalign, seed + 11, 0, guard);
+  dst.setNames({"Y", "U", "V"});
   std::vector<uint8_t> ey = dst.planes[0].region(), eu = dst.planes[1].region(),
                        ev = dst.planes[2].region();
   MoxResult r = 0;
   const int* dp = dst.pitches.data();
   if (c.src == Src::RgbP3) {
-    Planes s({w, w, w}, {h, h, h}, c.kind, (c.misalign + 5) % 16, seed);
+    Planes s({w, w, w}, {h, h, h}, c.kind, (c.misalign + 5) % 16, seed, 0, guard);
+    s.setNames({"R", "G", "B"});
     for (auto& p : s.planes) p.fill(seed++);
     auto pixel = [&](int x, int yy) {
       return Rgb{s.planes[0].row(yy)[x], s.planes[1].row(yy)[x], s.planes[2].row(yy)[x]};
@@ -148,7 +160,8 @@ void RunRegion(const Case& c, int path, uint32_t seed) {
     EXPECT_TRUE(s.guardsIntact());
   } else {
     const int bpp = c.src == Src::BgrAC4 ? 4 : 3;
-    Plane s(bpp * w, h, c.kind, c.misalign ? (c.misalign + 3) % 16 : 0, seed);
+    Plane s(bpp * w, h, c.kind, c.misalign ? (c.misalign + 3) % 16 : 0, seed, 0, guard);
+    s.setName("src");
     s.fill(seed);
     auto pixel = [&](int x, int yy) {
       const uint8_t* q = s.row(yy) + bpp * x;
@@ -160,9 +173,8 @@ void RunRegion(const Case& c, int path, uint32_t seed) {
     Expect(c.src, pixel, w, h, aligned, ey, eu, ev);
     r = c.src == Src::BgrAC4 ? moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), dst.data(), dp, {w, h})
                              : moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), dst.data(), dp, {w, h});
+    EXPECT_TRUE(s.guardsIntact());
   }
-  SCOPED_TRACE(::testing::Message() << "w " << w << " h " << h << " pitch " << moxtest::PitchName(c.kind)
-                                    << " misalign " << c.misalign << " path " << path);
   EXPECT_EQ(r, (w % 2 || h % 2) ? moxWarnSizeNotMultiple : moxOk);
   EXPECT_TRUE(moxtest::BytesEqual(dst.planes[0].region(), ey, w)) << "Y";
   EXPECT_TRUE(moxtest::BytesEqual(dst.planes[1].region(), eu, n)) << "U";
@@ -170,28 +182,27 @@ void RunRegion(const Case& c, int path, uint32_t seed) {
   EXPECT_TRUE(dst.guardsIntact());
 }
 
-std::vector<Case> SweepCases(Src src) {
-  std::vector<Case> cases;
-  const auto pitches = moxtest::AllPitches();
-  int i = 0;
-  for (int w : moxtest::ZoneWidths())
-    for (int h : {1, 2, 3, 4, 7}) {
-      const Pitch kind = pitches[i % pitches.size()];
-      // misalign 0 keeps padded planes 16-aligned (aligned kernel); others take the general one
-      cases.push_back({src, w, h, kind, (i % 3 == 0) ? 0 : 1 + i % 15});
-      ++i;
-    }
-  for (int h : moxtest::ZoneWidths())
-    for (int w : {17, 24, 22}) cases.push_back({src, w, h, pitches[i++ % pitches.size()], i % 2 ? 0 : 7});
-  return cases;
-}
-
 class Yuv420Sweep : public ::testing::TestWithParam<Src> {};
 
+// Every zone width and small height, every pitch kind, misalignment 0 (padded planes stay
+// 16-aligned: the aligned kernel) and two others (the general kernel), both guard-page modes;
+// then heights over the zone list.
 TEST_P(Yuv420Sweep, MatchesReferenceInEveryZone) {
-  uint32_t seed = 100;
-  for (const Case& c : SweepCases(GetParam()))
-    ForBothPaths([&](int path) { RunRegion(c, path, seed++); });
+  const Src src = GetParam();
+  moxtest::SweepAxes axes;
+  axes.heights = {1, 2, 3, 4, 7};
+  axes.misaligns = {{0, 0}, {0, 5}, {0, 12}};
+  moxtest::Sweep(ExportOf(src), axes, [&](const moxtest::Zone& z) {
+    RunRegion({src, z.w, z.h, z.pitch, z.misalign.dst}, z.seed, z.guard);
+  });
+  moxtest::SweepAxes tall;
+  tall.widths = {17, 22, 24};
+  tall.heights = moxtest::ZoneWidths();
+  tall.misaligns = {{0, 0}, {0, 7}};
+  tall.pageGuards = {};
+  moxtest::Sweep(ExportOf(src), tall, [&](const moxtest::Zone& z) {
+    RunRegion({src, z.w, z.h, z.pitch, z.misalign.dst}, z.seed);
+  });
 }
 
 // Aligned and general kernels on the same data: only the Q14 luma may differ; both match the
@@ -200,7 +211,7 @@ TEST_P(Yuv420Sweep, PaddedAlignedAndUnaligned) {
   uint32_t seed = 900;
   for (int w : {2, 6, 8, 14, 22, 30, 38, 64, 70})
     for (int mis : {0, 1, 8, 15})
-      ForBothPaths([&](int path) { RunRegion({GetParam(), w, 4, Pitch::Padded, mis}, path, seed++); });
+      ForBothPaths(ExportOf(GetParam()), [&](int) { RunRegion({GetParam(), w, 4, Pitch::Padded, mis}, seed++); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420Sweep,
@@ -213,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420Sweep,
 TEST(Yuv420EncExamples, C3AlignedAndGeneralLuma) {
   for (int w : {2, 16, 22, 24, 30})
     for (int mis : {0, 1}) {
-      ForBothPaths([&](int) {
+      ForBothPaths("moxiRGBToYUV420_8u_C3P3R", [&](int) {
         Plane s(3 * w, 2, Pitch::Padded, mis);
         std::vector<uint8_t> px;
         for (int i = 0; i < 2 * w; ++i) px.insert(px.end(), {0, 43, 147});
@@ -241,7 +252,7 @@ TEST(Yuv420EncExamples, Ac4WhiteRedBlue) {
   };
   for (const Colour& c : {Colour{255, 255, 255, 255, 254, 128, 128}, Colour{0, 0, 255, 76, 76, 90, 255},
                           Colour{255, 0, 0, 29, 29, 239, 102}}) {
-    ForBothPaths([&](int) {
+    ForBothPaths("moxiBGRToYUV420_8u_AC4P3R", [&](int) {
       Plane s(4 * 18, 2, Pitch::Padded, 3);
       std::vector<uint8_t> px;
       for (int i = 0; i < 36; ++i) px.insert(px.end(), {c.b, c.g, c.r, 77});
@@ -260,7 +271,7 @@ TEST(Yuv420EncExamples, Ac4WhiteRedBlue) {
 
 // Width 3, height 3: one block; column 2 and row 2 untouched; +35.
 TEST(Yuv420EncExamples, OddSizeConvertsWholeBlocksOnly) {
-  ForBothPaths([&](int) {
+  ForBothPaths("moxiRGBToYUV420_8u_C3P3R", [&](int) {
     Plane s(9, 3, Pitch::Padded, 2, 5);
     Planes d({3, 1, 1}, {3, 1, 1}, Pitch::Padded, 0, 6);
     const std::vector<uint8_t> before = d.planes[0].region();
@@ -296,7 +307,7 @@ TEST(Yuv420EncExamples, WholeImageFormsUseDerivedPitches) {
   for (int w : {7, 2, 16, 22, 32, 33, 64, 65})
     for (int h : {2, 3, 5})
       for (int mis : {0, 4})
-        ForBothPaths([&](int) {
+        ForPathsOf({"moxiRGBToYUV420_8u_C3P3", "moxiRGBToYUV420_8u_P3"}, [&](int) {
           const int n = w / 2;
           Planes d({w, n, n}, {h, h / 2, h / 2}, Pitch::Tight, mis, seed++);
           std::vector<uint8_t> ey = d.planes[0].region(), eu = d.planes[1].region(),
@@ -401,7 +412,7 @@ TEST(Yuv420EncExamples, P3ExtremeColoursEveryStep) {
       }
     for (Pitch kind : {Pitch::Padded, Pitch::Tight}) {
       const bool whole = kind == Pitch::Tight;
-      ForBothPaths([&](int) {
+      ForBothPaths(whole ? "moxiRGBToYUV420_8u_P3" : "moxiRGBToYUV420_8u_P3R", [&](int) {
         Planes s({w, w, w}, {h, h, h}, kind, 3);
         s.planes[0].fill(pr);
         s.planes[1].fill(pg);
@@ -428,63 +439,97 @@ TEST(Yuv420EncExamples, P3ExtremeColoursEveryStep) {
 
 // ---- argument checks -------------------------------------------------------------------------
 
+// Valid arguments of every export of the file; a step nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  Plane s{64, 4, Pitch::Padded};
+  Planes sp{{16, 16, 16}, {4, 4, 4}, Pitch::Padded};
+  Planes d{{16, 8, 8}, {4, 2, 2}, Pitch::Padded};
+  const uint8_t* src = s.data();
+  const uint8_t* srcPlanes[3] = {sp.ptrs[0], sp.ptrs[1], sp.ptrs[2]};
+  uint8_t* dstPlanes[3] = {d.ptrs[0], d.ptrs[1], d.ptrs[2]};
+  bool nullSrcArr = false, nullDstArr = false, nullPitch = false;
+  MoxImageSize size{16, 4};
+  ErrorArgs() {
+    watch(s);
+    watch(sp);
+    watch(d);
+  }
+  const uint8_t* const* srcArr() const { return nullSrcArr ? nullptr : srcPlanes; }
+  uint8_t* const* dstArr() const { return nullDstArr ? nullptr : dstPlanes; }
+  const int* pitches() const { return nullPitch ? nullptr : d.pitches.data(); }
+};
+
+using Step = moxtest::ErrorStep<ErrorArgs>;
+
+Step Sized(const char* what, MoxImageSize z, MoxResult want) {
+  return {what, [z](ErrorArgs& a) { a.size = z; }, want};
+}
+Step NullDst(int k, MoxImageSize z, MoxResult want) {
+  return {"null dst[" + std::to_string(k) + "]", [k, z](ErrorArgs& a) {
+            a.dstPlanes[k] = nullptr;
+            a.size = z;
+          },
+          want};
+}
+Step NullSrc(int k, MoxImageSize z, MoxResult want) {
+  return {"null src[" + std::to_string(k) + "]", [k, z](ErrorArgs& a) {
+            a.srcPlanes[k] = nullptr;
+            a.size = z;
+          },
+          want};
+}
+
 TEST(Yuv420EncErrors, CheckOrder) {
-  Plane s(64, 4, Pitch::Padded);
-  Planes sp({16, 16, 16}, {4, 4, 4}, Pitch::Padded);
-  Planes d({16, 8, 8}, {4, 2, 2}, Pitch::Padded);
-  const Mox8u* const nullSrc3[3] = {nullptr, nullptr, nullptr};
-  d.snapshot();
-  const int* dp = d.pitches.data();
   const MoxImageSize ok{16, 4};
-  auto dstWith = [&](int k) {
-    static uint8_t* p[3];
-    for (int i = 0; i < 3; ++i) p[i] = d.ptrs[i];
-    p[k] = nullptr;
-    return p;
+  // Interleaved sources: the operands, then the size, then the planes and the pitch array.
+  std::vector<Step> interleaved = {
+      {"null src, bad size", [](ErrorArgs& a) { a.src = nullptr; a.size = {0, 0}; }, moxErrNullPointer},
+      {"null dst, bad size", [](ErrorArgs& a) { a.nullDstArr = true; a.size = {0, 0}; }, moxErrNullPointer},
+      Sized("width 0", {0, 4}, moxErrBadSize),
+      Sized("height 0", {16, 0}, moxErrBadSize),
+      Sized("negative width", {-3, 4}, moxErrBadSize),
+      NullDst(2, {0, 4}, moxErrBadSize),  // sizes before planes
+      NullDst(0, ok, moxErrNullPointer),
+      NullDst(1, ok, moxErrNullPointer),
+      NullDst(2, ok, moxErrNullPointer),
   };
-  auto srcWith = [&](int k) {
-    static const uint8_t* p[3];
-    for (int i = 0; i < 3; ++i) p[i] = sp.ptrs[i];
-    p[k] = nullptr;
-    return p;
-  };
-  using Fn = std::function<MoxResult(const uint8_t*, uint8_t* const*, const int*, MoxImageSize)>;
-  const std::vector<std::pair<const char*, Fn>> interleaved = {
-      {"AC4P3R", [&](const uint8_t* a, uint8_t* const* b, const int* c, MoxImageSize z) {
-         return moxiBGRToYUV420_8u_AC4P3R(a, 64, b, c, z); }},
-      {"C3P3R", [&](const uint8_t* a, uint8_t* const* b, const int* c, MoxImageSize z) {
-         return moxiRGBToYUV420_8u_C3P3R(a, 48, b, c, z); }},
-      {"C3P3", [&](const uint8_t* a, uint8_t* const* b, const int* c, MoxImageSize z) {
-         return c ? moxiRGBToYUV420_8u_C3P3(a, b, z) : moxErrNullPointer; }},
-  };
-  ForBothPaths([&](int) {
-    for (const auto& [name, f] : interleaved) {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(f(nullptr, d.data(), dp, {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(f(s.data(), nullptr, dp, {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(f(s.data(), d.data(), dp, {0, 4}), moxErrBadSize);
-      EXPECT_EQ(f(s.data(), d.data(), dp, {16, 0}), moxErrBadSize);
-      EXPECT_EQ(f(s.data(), d.data(), dp, {-3, 4}), moxErrBadSize);
-      EXPECT_EQ(f(s.data(), dstWith(2), dp, {0, 4}), moxErrBadSize);  // sizes before planes
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(f(s.data(), dstWith(k), dp, ok), moxErrNullPointer);
-      EXPECT_EQ(f(s.data(), d.data(), nullptr, ok), moxErrNullPointer);
-    }
-    // planar forms: src planes before dst planes, both after the size
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3R(nullptr, 16, d.data(), dp, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3R(sp.cdata(), 16, nullptr, dp, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3R(nullSrc3, 16, d.data(), dp, {0, 4}), moxErrBadSize);
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3(nullSrc3, d.data(), {4, 0}), moxErrBadSize);
-    for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(moxiRGBToYUV420_8u_P3R(srcWith(k), 16, d.data(), dp, ok), moxErrNullPointer);
-      EXPECT_EQ(moxiRGBToYUV420_8u_P3R(sp.cdata(), 16, dstWith(k), dp, ok), moxErrNullPointer);
-      EXPECT_EQ(moxiRGBToYUV420_8u_P3(srcWith(k), d.data(), ok), moxErrNullPointer);
-      EXPECT_EQ(moxiRGBToYUV420_8u_P3(sp.cdata(), dstWith(k), ok), moxErrNullPointer);
-    }
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3R(sp.cdata(), 16, d.data(), nullptr, ok), moxErrNullPointer);
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3(nullptr, d.data(), ok), moxErrNullPointer);
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3(sp.cdata(), nullptr, ok), moxErrNullPointer);
+  std::vector<Step> withPitch = interleaved;
+  withPitch.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
+  moxtest::CheckErrorOrder("moxiBGRToYUV420_8u_AC4P3R", withPitch, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
+    return moxiBGRToYUV420_8u_AC4P3R(a.src, 64, a.dstArr(), a.pitches(), a.size);
   });
-  EXPECT_TRUE(d.unchanged());
+  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_C3P3R", withPitch, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
+    return moxiRGBToYUV420_8u_C3P3R(a.src, 48, a.dstArr(), a.pitches(), a.size);
+  });
+  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_C3P3", interleaved, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
+    return moxiRGBToYUV420_8u_C3P3(a.src, a.dstArr(), a.size);
+  });
+  // Planar sources: src planes before dst planes, both after the size.
+  auto nullSrcPlanes = [](MoxImageSize z) {
+    return [z](ErrorArgs& a) {
+      for (auto& p : a.srcPlanes) p = nullptr;
+      a.size = z;
+    };
+  };
+  std::vector<Step> planar = {
+      {"null src, bad size", [](ErrorArgs& a) { a.nullSrcArr = true; a.size = {0, 0}; }, moxErrNullPointer},
+      {"null dst, bad size", [](ErrorArgs& a) { a.nullDstArr = true; a.size = {0, 0}; }, moxErrNullPointer},
+      {"null src planes, width 0", nullSrcPlanes({0, 4}), moxErrBadSize},
+      {"null src planes, height 0", nullSrcPlanes({4, 0}), moxErrBadSize},
+  };
+  for (int k = 0; k < 3; ++k) {
+    planar.push_back(NullSrc(k, ok, moxErrNullPointer));
+    planar.push_back(NullDst(k, ok, moxErrNullPointer));
+  }
+  planar.push_back({"null src", [](ErrorArgs& a) { a.nullSrcArr = true; }, moxErrNullPointer});
+  planar.push_back({"null dst", [](ErrorArgs& a) { a.nullDstArr = true; }, moxErrNullPointer});
+  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_P3", planar, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
+    return moxiRGBToYUV420_8u_P3(a.srcArr(), a.dstArr(), a.size);
+  });
+  planar.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
+  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_P3R", planar, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
+    return moxiRGBToYUV420_8u_P3R(a.srcArr(), 16, a.dstArr(), a.pitches(), a.size);
+  });
 }
 
 }  // namespace

@@ -156,25 +156,22 @@ int ChromaWidth(int w) { return w / 2 + w % 2; }
 // ---- sweeps -----------------------------------------------------------------------------------
 
 TEST(RGBToYUV422, PackedReferenceSweep) {
-  ForBothPaths([&](int) {
-    ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
-      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m));
-      Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h));
+  ForEachSweepCase("moxiRGBToYUV422_8u_C3C2R", moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m), z.guard);
+      Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h), 0, z.guard);
       ASSERT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
       ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
       ASSERT_TRUE(dst.guardsIntact());
     });
-  });
 }
 
 TEST(RGBToYUV422, C3P3RReferenceSweep) {
   int alignedCalls = 0, otherCalls = 0;
-  ForBothPaths([&](int) {
-    ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
+  ForEachSweepCase("moxiRGBToYUV422_8u_C3P3R", moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
       for (int dm : {0, 8}) {
         SCOPED_TRACE("dst misalign " + std::to_string(dm));
-        Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m));
-        Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h));
+        Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m), z.guard);
+        Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h), z.guard);
         const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
         (aligned ? alignedCalls : otherCalls)++;
         ASSERT_EQ(moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
@@ -182,47 +179,43 @@ TEST(RGBToYUV422, C3P3RReferenceSweep) {
         ASSERT_TRUE(dst.guardsIntact());
       }
     });
-  });
   EXPECT_GT(alignedCalls, 0);
   EXPECT_GT(otherCalls, 0);
 }
 
 TEST(RGBToYUV422, P3RReferenceSweep) {
-  ForBothPaths([&](int) {
-    ForEachSweepCase(moxtest::ZoneWidths(), 1, [&](int w, int h, Pitch kind, int m) {
-      Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m));
-      Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h));
+  ForEachSweepCase("moxiRGBToYUV422_8u_P3R", moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+      Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m), z.guard);
+      Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h), z.guard);
       ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
       ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc)));
       ASSERT_TRUE(dst.guardsIntact());
     });
-  });
 }
 
 // Whole-image forms on tight planes of the derived pitches.
 TEST(RGBToYUV422, WholeImageReferenceSweep) {
-  ForBothPaths([&](int) {
-    for (int w : moxtest::ZoneWidths())
-      for (int h : {1, 2, 3, 9, 16})
-        for (int m : SweepMisaligns()) {
-          SCOPED_TRACE(Where(w, h, Pitch::Tight, m));
-          {
-            Source src(Src::RGB, w, h, Pitch::Tight, m, uint32_t(w * 3 + h + m));
-            Dst3 dst(w, ChromaWidth(w), h, Pitch::Tight, m, uint32_t(w + h));
-            const bool aligned = AlignedCall(src.data(), 3 * w, dst.arr(), dst.pitch());
-            ASSERT_EQ(moxiRGBToYUV422_8u_C3P3(src.data(), dst.arr(), {w, h}), moxOk);
-            ASSERT_TRUE(PlanesEqual(dst, RefWholeImage(src.pixels(), kAnyAlign, aligned ? kAligned : kAnyAlign)))
-                << "C3P3";
-            ASSERT_TRUE(dst.guardsIntact());
-          }
-          {
-            Source src(Src::Planar, w, h, Pitch::Tight, m, uint32_t(w * 5 + h + m));
-            Dst3 dst(w, ChromaWidth(w), h, Pitch::Tight, (m * 3) % 16, uint32_t(w + 2 * h));
-            ASSERT_EQ(moxiRGBToYUV422_8u_P3(src.arr(), dst.arr(), {w, h}), moxOk);
-            ASSERT_TRUE(PlanesEqual(dst, RefWholeImage(src.pixels(), kPlanarSrc, kPlanarSrc))) << "P3";
-            ASSERT_TRUE(dst.guardsIntact());
-          }
-        }
+  moxtest::SweepAxes axes;
+  axes.heights = {1, 2, 3, 9, 16};
+  axes.pitches = {Pitch::Tight};
+  axes.misaligns.clear();
+  for (int m : SweepMisaligns()) axes.misaligns.push_back({m, m});
+  moxtest::Sweep("moxiRGBToYUV422_8u_C3P3", axes, [&](const moxtest::Zone& z) {
+    const int w = z.w, h = z.h, m = z.misalign.src;
+    Source src(Src::RGB, w, h, Pitch::Tight, m, uint32_t(w * 3 + h + m), z.guard);
+    Dst3 dst(w, ChromaWidth(w), h, Pitch::Tight, m, uint32_t(w + h), z.guard);
+    const bool aligned = AlignedCall(src.data(), 3 * w, dst.arr(), dst.pitch());
+    ASSERT_EQ(moxiRGBToYUV422_8u_C3P3(src.data(), dst.arr(), {w, h}), moxOk);
+    ASSERT_TRUE(PlanesEqual(dst, RefWholeImage(src.pixels(), kAnyAlign, aligned ? kAligned : kAnyAlign)));
+    ASSERT_TRUE(dst.guardsIntact());
+  });
+  moxtest::Sweep("moxiRGBToYUV422_8u_P3", axes, [&](const moxtest::Zone& z) {
+    const int w = z.w, h = z.h, m = z.misalign.src;
+    Source src(Src::Planar, w, h, Pitch::Tight, m, uint32_t(w * 5 + h + m), z.guard);
+    Dst3 dst(w, ChromaWidth(w), h, Pitch::Tight, (m * 3) % 16, uint32_t(w + 2 * h), z.guard);
+    ASSERT_EQ(moxiRGBToYUV422_8u_P3(src.arr(), dst.arr(), {w, h}), moxOk);
+    ASSERT_TRUE(PlanesEqual(dst, RefWholeImage(src.pixels(), kPlanarSrc, kPlanarSrc)));
+    ASSERT_TRUE(dst.guardsIntact());
   });
 }
 
@@ -360,7 +353,7 @@ TEST(RGBToYUV422, AlignmentSelectsKernel) {
 // ---- errors -----------------------------------------------------------------------------------
 
 TEST(RGBToYUV422, ErrorOrder) {
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiRGBToYUV422_8u_C3C2R", "moxiRGBToYUV422_8u_C3P3R", "moxiRGBToYUV422_8u_P3R", "moxiRGBToYUV422_8u_C3P3", "moxiRGBToYUV422_8u_P3"}, [&](int) {
     Source c3(Src::RGB, 4, 2, Pitch::Padded, 0, 1);
     Source p3(Src::Planar, 4, 2, Pitch::Padded, 0, 2);
     // packed
@@ -449,7 +442,7 @@ TEST(RGBToYUV422, RoundingBoundaries) {
   static const std::vector<Rgb> pairs = BoundaryTriples(
       {{-19595, -38470, -7471, 32768, 16}, {-19595, -38470, -7471, 65535, 16}}, 510, 512);
   const int h = BoundaryRows(pairs, singles);
-  ForBothPaths([&](int) {
+  moxtest::ForPathsOf({"moxiRGBToYUV422_8u_C3C2R", "moxiRGBToYUV422_8u_C3P3R", "moxiRGBToYUV422_8u_P3R"}, [&](int) {
     {
       Source src(Src::RGB, 3, h, Pitch::Padded, 1, 1);
       SetBoundaryRows(src, pairs, singles);

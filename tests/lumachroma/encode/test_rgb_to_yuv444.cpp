@@ -47,36 +47,21 @@ Px RefV1(int r, int g, int b) {
             Sat(FloorDiv((2 * r - y2) * 28737, 65536) + 128)};
 }
 
-Export C3R() {
-  return {"moxiRGBToYUV_8u_C3R", Layout::C3, Layout::C3, 16, RefD, RefS2,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYUV_8u_C3R(Ptr(s), PitchOf(s), Ptr(d), PitchOf(d), z);
-          }};
+const std::vector<Export>& All() {
+  static const std::vector<Export> all = {
+      {"moxiRGBToYUV_8u_C3R", Adapt(moxiRGBToYUV_8u_C3R), {Layout::C3, Layout::C3, 16, RefD, RefS2}},
+      {"moxiRGBToYUV_8u_AC4R", Adapt(moxiRGBToYUV_8u_AC4R), {Layout::AC4, Layout::AC4, 0, nullptr, RefS1}},
+      {"moxiRGBToYUV_8u_C3P3R", Adapt(moxiRGBToYUV_8u_C3P3R), {Layout::C3, Layout::P3, 8, RefD, RefS2}},
+      {"moxiRGBToYUV_8u_AC4P4R", Adapt(moxiRGBToYUV_8u_AC4P4R), {Layout::AC4, Layout::P4, 8, RefV1, RefS1}},
+      {"moxiRGBToYUV_8u_P3R", Adapt(moxiRGBToYUV_8u_P3R), {Layout::P3, Layout::P3, 16, RefD, RefS3}},
+  };
+  return all;
 }
-Export AC4R() {
-  return {"moxiRGBToYUV_8u_AC4R", Layout::AC4, Layout::AC4, 0, nullptr, RefS1,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYUV_8u_AC4R(Ptr(s), PitchOf(s), Ptr(d), PitchOf(d), z);
-          }};
-}
-Export C3P3R() {
-  return {"moxiRGBToYUV_8u_C3P3R", Layout::C3, Layout::P3, 8, RefD, RefS2,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYUV_8u_C3P3R(Ptr(s), PitchOf(s), Arr(d), PitchOf(d), z);
-          }};
-}
-Export AC4P4R() {
-  return {"moxiRGBToYUV_8u_AC4P4R", Layout::AC4, Layout::P4, 8, RefV1, RefS1,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYUV_8u_AC4P4R(Ptr(s), PitchOf(s), Arr(d), PitchOf(d), z);
-          }};
-}
-Export P3R() {
-  return {"moxiRGBToYUV_8u_P3R", Layout::P3, Layout::P3, 16, RefD, RefS3,
-          [](Operand* s, Operand* d, MoxImageSize z) {
-            return moxiRGBToYUV_8u_P3R(CArr(s), PitchOf(s), Arr(d), PitchOf(d), z);
-          }};
-}
+const Export& C3R() { return Find(All(), "moxiRGBToYUV_8u_C3R"); }
+const Export& AC4R() { return Find(All(), "moxiRGBToYUV_8u_AC4R"); }
+const Export& C3P3R() { return Find(All(), "moxiRGBToYUV_8u_C3P3R"); }
+const Export& AC4P4R() { return Find(All(), "moxiRGBToYUV_8u_AC4P4R"); }
+const Export& P3R() { return Find(All(), "moxiRGBToYUV_8u_P3R"); }
 
 struct Example {
   int r, g, b;
@@ -121,34 +106,16 @@ TEST(RGBToYUV444, UStaysInRangeInEveryForm) {
 // Each worked example at a block position (pixel 0) and at the last, scalar, position of a row
 // of width 17 (16-pixel blocks) or 9 (8-pixel blocks).
 TEST(RGBToYUV444, WorkedExamplesThroughEveryExport) {
-  const Export all[] = {C3R(), AC4R(), C3P3R(), AC4P4R(), P3R()};
-  moxtest::ForBothPaths([&](int) {
-    for (const Export& e : all) {
-      const int w = e.block == 16 ? 17 : 9;
-      for (const Example& ex : kExamples) {
-        SCOPED_TRACE(e.name + " " + std::to_string(ex.r) + "," + std::to_string(ex.g) + "," + std::to_string(ex.b));
-        Operand s(e.src, w, 1, Pitch::Padded, 2, 11);
-        Operand d(e.dst, w, 1, Pitch::Padded, 7, 12);
-        for (int x = 0; x < w; ++x) {
-          s.at(x, 0, 0) = static_cast<uint8_t>(ex.r);
-          s.at(x, 0, 1) = static_cast<uint8_t>(ex.g);
-          s.at(x, 0, 2) = static_cast<uint8_t>(ex.b);
-        }
-        ASSERT_EQ(e.call(&s, &d, MoxImageSize{w, 1}), moxOk);
-        const Px first{d.at(0, 0, 0), d.at(0, 0, 1), d.at(0, 0, 2)};
-        const Px last{d.at(w - 1, 0, 0), d.at(w - 1, 0, 1), d.at(w - 1, 0, 2)};
-        EXPECT_EQ(first, FormValue(ex, e.block == 0 ? e.tailForm : e.blockForm));
-        EXPECT_EQ(last, FormValue(ex, e.tailForm));
-      }
-    }
-  });
+  std::vector<std::array<int, 3>> colours;
+  for (const Example& ex : kExamples) colours.push_back({ex.r, ex.g, ex.b});
+  WorkedExamples(All(), colours, [](size_t i, FormFn f) { return FormValue(kExamples[i], f); });
 }
 
 // Single-colour rows for the zone edges: black through AC4P4R at widths 7 and 8, white through
 // P3R at widths 16 and 17, C3R at 15, 16, 17.
 TEST(RGBToYUV444, ZoneEdgesOnFlatRows) {
   struct Row {
-    Export e;
+    const Export& e;
     int w, v;
     std::vector<Px> want;  // per pixel
   };
@@ -166,9 +133,9 @@ TEST(RGBToYUV444, ZoneEdgesOnFlatRows) {
       {C3R(), 16, 128, rep({127, 127, 128}, 16)},
       {C3R(), 17, 128, cat(rep({127, 127, 128}, 16), rep({128, 128, 128}, 1))},
   };
-  moxtest::ForBothPaths([&](int) {
-    for (const Row& row : rows) {
-      SCOPED_TRACE(row.e.name + " width " + std::to_string(row.w));
+  for (const Row& row : rows)
+    moxtest::ForBothPaths(row.e.name, [&](int) {
+      SCOPED_TRACE(std::string(row.e.name) + " width " + std::to_string(row.w));
       Operand s(row.e.src, row.w, 2, Pitch::Tight, 1, 3);
       Operand d(row.e.dst, row.w, 2, Pitch::Tight, 0, 4);
       for (int y = 0; y < 2; ++y)
@@ -178,16 +145,14 @@ TEST(RGBToYUV444, ZoneEdgesOnFlatRows) {
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < row.w; ++x)
           EXPECT_EQ((Px{d.at(x, y, 0), d.at(x, y, 1), d.at(x, y, 2)}), row.want[x]) << "x=" << x;
-    }
-  });
+    });
 }
 
 // Pure red clamps V to 255 and pure cyan clamps it to 0, in every export and zone.
 TEST(RGBToYUV444, VClampsForRedAndCyan) {
-  const Export all[] = {C3R(), AC4R(), C3P3R(), AC4P4R(), P3R()};
-  for (const Export& e : all)
+  for (const Export& e : All())
     for (int cyan = 0; cyan < 2; ++cyan) {
-      SCOPED_TRACE(e.name + (cyan ? " cyan" : " red"));
+      SCOPED_TRACE(std::string(e.name) + (cyan ? " cyan" : " red"));
       const int w = 17;
       Operand s(e.src, w, 1, Pitch::Padded, 0, 3);
       Operand d(e.dst, w, 1, Pitch::Padded, 0, 4);

@@ -3,7 +3,7 @@
 // form with s fraction bits and its exact evaluation in vector lanes (FormQ16Exact, for rows
 // that are the Q16 scalar form throughout), the row accessors of the common source and
 // destination layouts with the C3 / C4 interleaving stores and the AC4 stores that leave the
-// fourth byte unwritten, and the row and argument helpers.
+// fourth byte unwritten (all built from the toolbox in common/simd.h), and the zone runners.
 //
 // A vector step converts 8 pixels: a source accessor loads their Y, Cb, Cr (U, V) bytes into
 // three registers of 8 unsigned 16-bit lanes (`Lanes`), a form computes the three channel sums
@@ -11,8 +11,8 @@
 // which is the clamp to 0..255), and a destination accessor interleaves and stores them.
 // Pixels of a vector zone that do not fill a whole block of 8 go through `BlockPartial`, which
 // stages them in a local block so that loads and stores never leave the caller's row.
-#ifndef MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
-#define MOXCC_LUMACHROMA_DECODE8_DEC_SIMD_H
+#ifndef MOXCC_LUMACHROMA_DECODE8_DEC_FORMS_H
+#define MOXCC_LUMACHROMA_DECODE8_DEC_FORMS_H
 
 #include <tmmintrin.h>
 
@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/rows.h"
+#include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
 #include "moxcc.h"
@@ -185,7 +187,7 @@ using FormQ12Y8RoundSub = VecForm<Luma::Weight1, 3, 7, 3, true, false>;
 using FormYuvHalfStep = VecForm<Luma::Weight1, 1, 4, 1, false, true>;
 using FormYuvInteger = VecForm<Luma::Weight1, 0, 3, 0, false, true>;
 
-// ---- the Q16 scalar form, evaluated exactly in vector lanes ---------------------------------------
+// ---- the Q16 scalar form, evaluated exactly in vector lanes -------------------------------------
 //
 // Each channel of the Q16 scalar form (ScalarForm<16, ...> below) is floor(S / 65536) of
 //   S = ka * yl + kv * v + ku * u + r
@@ -212,30 +214,11 @@ constexpr Q16Split SplitQ16(int32_t k) {
   return Q16Split{q, k - 65536 * q};
 }
 
-// q * x in 16-bit lanes for a small constant q.
-template <int32_t kQ>
-inline __m128i MulSmall(__m128i x) {
-  if constexpr (kQ == 0) return _mm_setzero_si128();
-  else if constexpr (kQ == 1) return x;
-  else if constexpr (kQ == -1) return _mm_sub_epi16(_mm_setzero_si128(), x);
-  else if constexpr (kQ == 2) return _mm_add_epi16(x, x);
-  else return _mm_mullo_epi16(x, _mm_set1_epi16(static_cast<int16_t>(kQ)));
-}
-
-// The eight arithmetic high halves of two vectors of four 32-bit lanes (lo: lanes 0-3, hi:
-// lanes 4-7) as 16-bit lanes; every value here lies well inside the 16-bit range.
-inline __m128i High16(__m128i lo, __m128i hi) {
-  return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
-}
-
 // (p, c) lane pairs of 32-bit lanes 0-3 and 4-7, multiplied by the pair (kp, kc) and summed.
 struct MaddPairs {
   __m128i lo, hi;
   MaddPairs(__m128i p, __m128i c) : lo(_mm_unpacklo_epi16(p, c)), hi(_mm_unpackhi_epi16(p, c)) {}
-  static __m128i Pair(int32_t kp, int32_t kc) {
-    const int16_t a = static_cast<int16_t>(kp), b = static_cast<int16_t>(kc);
-    return _mm_setr_epi16(a, b, a, b, a, b, a, b);
-  }
+  static __m128i Pair(int32_t kp, int32_t kc) { return simd::SetPair16(kp, kc); }
   void Madd(__m128i k, __m128i& l, __m128i& h) const {
     l = _mm_madd_epi16(lo, k);
     h = _mm_madd_epi16(hi, k);
@@ -278,23 +261,23 @@ struct FormQ16Exact {
         bl = _mm_add_epi32(bl, r);
         bh = _mm_add_epi32(bh, r);
       }
-      hr = High16(rl, rh);
-      hg = High16(gl, gh);
-      hb = High16(bl, bh);
+      hr = simd::High16(rl, rh);
+      hg = simd::High16(gl, gh);
+      hb = simd::High16(bl, bh);
     } else {
       hr = _mm_mulhi_epi16(v, _mm_set1_epi16(static_cast<int16_t>(kRv.m)));
       hb = _mm_mulhi_epi16(u, _mm_set1_epi16(static_cast<int16_t>(kBu.m)));
       const MaddPairs vu(v, u);
       __m128i gl, gh;
       vu.Madd(MaddPairs::Pair(kGv.m, kGu.m), gl, gh);
-      hg = High16(gl, gh);
+      hg = simd::High16(gl, gh);
     }
-    const __m128i ya = MulSmall<kA.q>(yl);
+    const __m128i ya = simd::MulSmall<kA.q>(yl);
     Rgb16 o;
-    o.r = _mm_add_epi16(_mm_add_epi16(ya, MulSmall<kRv.q>(v)), hr);
-    o.g = _mm_add_epi16(_mm_add_epi16(ya, _mm_add_epi16(MulSmall<kGv.q>(v), MulSmall<kGu.q>(u))),
-                        hg);
-    o.b = _mm_add_epi16(_mm_add_epi16(ya, MulSmall<kBu.q>(u)), hb);
+    o.r = _mm_add_epi16(_mm_add_epi16(ya, simd::MulSmall<kRv.q>(v)), hr);
+    o.g = _mm_add_epi16(
+        _mm_add_epi16(ya, _mm_add_epi16(simd::MulSmall<kGv.q>(v), simd::MulSmall<kGu.q>(u))), hg);
+    o.b = _mm_add_epi16(_mm_add_epi16(ya, simd::MulSmall<kBu.q>(u)), hb);
     return o;
   }
   Rgb16 operator()(const Lanes& l) const { return Run(l); }
@@ -339,34 +322,7 @@ inline void ScalarQ16(int Y, int Cb, int Cr, const DecCoeff& k, uint8_t& R, uint
   ScalarForm<16, kLumaOffset, kRound>::Run(k, Y, Cb, Cr, R, G, B);
 }
 
-// Row y of an image at p with a signed byte pitch (the offset formed in ptrdiff_t).
-inline const uint8_t* RowAt(const uint8_t* p, int y, ptrdiff_t pitch) {
-  return p + static_cast<ptrdiff_t>(y) * pitch;
-}
-inline uint8_t* RowAt(uint8_t* p, int y, ptrdiff_t pitch) {
-  return p + static_cast<ptrdiff_t>(y) * pitch;
-}
-
 // ---- source accessors ---------------------------------------------------------------------------
-
-inline __m128i LoadBytes8(const uint8_t* p) {
-  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                           _mm_setzero_si128());
-}
-
-// 16 bytes, with an aligned load when kAligned.
-template <bool kAligned>
-inline __m128i Load16B(const uint8_t* p) {
-  return kAligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(p))
-                  : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-// n bytes (0 <= n <= 16) from p, the other bytes 0; reads nothing past p + n.
-inline __m128i LoadPartial16(const uint8_t* p, size_t n) {
-  alignas(16) uint8_t t[16] = {0};
-  std::memcpy(t, p, n);
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(t));
-}
 
 // Three planes, one byte per pixel each.
 struct SrcP3 {
@@ -379,14 +335,14 @@ struct SrcP3 {
   }
   // Pixels x..x+7.
   Lanes Load8(ptrdiff_t x) const {
-    return Lanes{LoadBytes8(y + x), LoadBytes8(u + x), LoadBytes8(v + x)};
+    return Lanes{simd::Load8Lanes(y + x), simd::Load8Lanes(u + x), simd::Load8Lanes(v + x)};
   }
   // n pixels (0 < n < 8) from x, the other lanes 0.
   Lanes LoadPartial(ptrdiff_t x, int n) const {
     const __m128i z = _mm_setzero_si128();
-    return Lanes{_mm_unpacklo_epi8(LoadPartial16(y + x, size_t(n)), z),
-                 _mm_unpacklo_epi8(LoadPartial16(u + x, size_t(n)), z),
-                 _mm_unpacklo_epi8(LoadPartial16(v + x, size_t(n)), z)};
+    return Lanes{_mm_unpacklo_epi8(simd::LoadPartial(y + x, size_t(n)), z),
+                 _mm_unpacklo_epi8(simd::LoadPartial(u + x, size_t(n)), z),
+                 _mm_unpacklo_epi8(simd::LoadPartial(v + x, size_t(n)), z)};
   }
   void get(ptrdiff_t x, int& Y, int& U, int& V) const {
     Y = y[x];
@@ -401,17 +357,14 @@ struct SrcC3 {
   // Pixels x..x+7.
   Lanes Load8(ptrdiff_t x) const {
     const uint8_t* q = p + 3 * x;
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 16));
-    const int8_t z = -128;
+    const __m128i a = simd::Load16(q);
+    const __m128i b = simd::Load8(q + 16);
     // byte k of channel c sits at 3k + c; lanes 0-5 come from a, lanes 6-7 from b
+    const __m128i v[2] = {a, b};
     Lanes l;
-    l.y = _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(0, z, 3, z, 6, z, 9, z, 12, z, 15, z, z, z, z, z)),
-                       _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, 2, z, 5, z)));
-    l.u = _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(1, z, 4, z, 7, z, 10, z, 13, z, z, z, z, z, z, z)),
-                       _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 0, z, 3, z, 6, z)));
-    l.v = _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(2, z, 5, z, 8, z, 11, z, 14, z, z, z, z, z, z, z)),
-                       _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 1, z, 4, z, 7, z)));
+    l.y = simd::GatherChannel<3, 0, 0>(v);
+    l.u = simd::GatherChannel<3, 1, 0>(v);
+    l.v = simd::GatherChannel<3, 2, 0>(v);
     return l;
   }
   // n pixels (0 < n < 8) from x, staged in a zeroed local block; the other lanes 0.
@@ -437,9 +390,8 @@ struct SrcAC4 {
     const int8_t z = -128;
     // per 16 bytes: the Y, U, V bytes of its four pixels gathered into 32-bit lanes 0, 1, 2
     const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z);
-    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), gather);
-    const __m128i b =
-        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), gather);
+    const __m128i a = _mm_shuffle_epi8(simd::Load16(q), gather);
+    const __m128i b = _mm_shuffle_epi8(simd::Load16(q + 16), gather);
     const __m128i yu = _mm_unpacklo_epi32(a, b);  // Y0..Y7 U0..U7
     const __m128i vz = _mm_unpackhi_epi32(a, b);  // V0..V7 0..
     const __m128i zero = _mm_setzero_si128();
@@ -459,85 +411,17 @@ struct SrcAC4 {
 // saturation), 16 pixels as channel bytes (`Store16`), one pixel (`put`), and stages a partial
 // block through a local buffer (`stage`, then `unstage` of the covered bytes).
 
-// Byte masks that interleave three 16-byte channel vectors into 48 bytes: m[chunk][ch] gathers
-// the bytes of channel ch into output chunk `chunk` (byte i of the chunk takes lane
-// (16 chunk + i) / 3 of channel ch when (16 chunk + i) % 3 == ch).
-struct Interleave3Masks {
-  alignas(16) uint8_t m[3][3][16];
-  constexpr Interleave3Masks() : m() {
-    for (int chunk = 0; chunk < 3; ++chunk)
-      for (int ch = 0; ch < 3; ++ch)
-        for (int k = 0; k < 16; ++k) {
-          const int idx = 16 * chunk + k;
-          m[chunk][ch][k] = static_cast<uint8_t>(idx % 3 == ch ? idx / 3 : 0x80);
-        }
-  }
-};
-inline constexpr Interleave3Masks kInterleave3{};
-
-// Four channels of 8 pixels to 32 bytes o0, o1 (pixel-major): c02 holds channel 0 in bytes
-// 0-7 and channel 2 in bytes 8-15, c13 channels 1 and 3 likewise.
-inline void Interleave4x8(__m128i c02, __m128i c13, __m128i& o0, __m128i& o1) {
-  const __m128i p01 = _mm_unpacklo_epi8(c02, c13);  // c0 c1 of pixels 0..7
-  const __m128i p23 = _mm_unpackhi_epi8(c02, c13);  // c2 c3 of pixels 0..7
-  o0 = _mm_unpacklo_epi16(p01, p23);
-  o1 = _mm_unpackhi_epi16(p01, p23);
-}
-// Four channels of 16 pixels (bytes) to 64 bytes o[0..3], pixel-major.
-inline void Interleave4x16(__m128i c0, __m128i c1, __m128i c2, __m128i c3, __m128i o[4]) {
-  const __m128i lo01 = _mm_unpacklo_epi8(c0, c1), hi01 = _mm_unpackhi_epi8(c0, c1);
-  const __m128i lo23 = _mm_unpacklo_epi8(c2, c3), hi23 = _mm_unpackhi_epi8(c2, c3);
-  o[0] = _mm_unpacklo_epi16(lo01, lo23);
-  o[1] = _mm_unpackhi_epi16(lo01, lo23);
-  o[2] = _mm_unpacklo_epi16(hi01, hi23);
-  o[3] = _mm_unpackhi_epi16(hi01, hi23);
-}
-
-template <bool kAligned>
-inline void Store16B(uint8_t* p, __m128i v) {
-  if (kAligned)
-    _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
-  else
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-// 16 pixels of three bytes at p from channel bytes r, g, b: R G B (kBgr false) or B G R.
+// The shared interleaves and stores (common/simd.h) in the R G B / B G R order of kBgr.
 template <bool kBgr, bool kAligned>
 inline void StoreC3x16(uint8_t* p, __m128i r, __m128i g, __m128i b) {
-  const __m128i c0 = kBgr ? b : r;
-  const __m128i c2 = kBgr ? r : b;
-  const __m128i* mk = reinterpret_cast<const __m128i*>(&kInterleave3.m[0][0][0]);
-  for (int chunk = 0; chunk < 3; ++chunk) {
-    const __m128i o =
-        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, _mm_load_si128(mk + 3 * chunk + 0)),
-                                  _mm_shuffle_epi8(g, _mm_load_si128(mk + 3 * chunk + 1))),
-                     _mm_shuffle_epi8(c2, _mm_load_si128(mk + 3 * chunk + 2)));
-    Store16B<kAligned>(p + 16 * chunk, o);
-  }
+  simd::Merge3x16<kAligned>(p, kBgr ? b : r, g, kBgr ? r : b);
 }
-
-// 16 pixels of four bytes at p: the three channels in kBgr order as above, then a.
 template <bool kBgr, bool kAligned>
 inline void StoreC4x16(uint8_t* p, __m128i r, __m128i g, __m128i b, __m128i a) {
-  __m128i o[4];
-  Interleave4x16(kBgr ? b : r, g, kBgr ? r : b, a, o);
-  for (int k = 0; k < 4; ++k) Store16B<kAligned>(p + 16 * k, o[k]);
+  simd::Merge4x16<kAligned>(p, kBgr ? b : r, g, kBgr ? r : b, a);
 }
-
-// Bytes 0-2 of each 32-bit lane of v to p, p + 4, p + 8, p + 12 (four pixels of four bytes);
-// the fourth byte of every pixel is not written (a 16-bit and an 8-bit store per pixel).
-inline void Store3Of4(uint8_t* p, __m128i v) {
-  const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
-  const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-  const uint64_t px[2] = {lo, hi};
-  for (int k = 0; k < 2; ++k) {
-    const uint16_t w0 = static_cast<uint16_t>(px[k]), w1 = static_cast<uint16_t>(px[k] >> 32);
-    std::memcpy(p + 8 * k, &w0, 2);
-    p[8 * k + 2] = static_cast<uint8_t>(px[k] >> 16);
-    std::memcpy(p + 8 * k + 4, &w1, 2);
-    p[8 * k + 6] = static_cast<uint8_t>(px[k] >> 48);
-  }
-}
+using simd::Interleave4x8;
+using simd::Store3Of4;
 
 // Three bytes per pixel, R G B (kBgr false) or B G R (kBgr true). kAligned: the 16-pixel
 // stores are aligned (row start 16-byte aligned, blocks at multiples of 16 pixels).
@@ -546,20 +430,7 @@ struct DstC3 {
   uint8_t* p;
   static constexpr int kStageBytes = 24;
   void store(ptrdiff_t x, const Rgb16& c) const {
-    const __m128i first = kBgr ? c.b : c.r;
-    const __m128i last = kBgr ? c.r : c.b;
-    const __m128i fg = _mm_packus_epi16(first, c.g);  // f0..f7 g0..g7
-    const __m128i l = _mm_packus_epi16(last, last);   // l0..l7 l0..l7
-    const int8_t z = -128;
-    const __m128i o0 = _mm_or_si128(
-        _mm_shuffle_epi8(fg, _mm_setr_epi8(0, 8, z, 1, 9, z, 2, 10, z, 3, 11, z, 4, 12, z, 5)),
-        _mm_shuffle_epi8(l, _mm_setr_epi8(z, z, 0, z, z, 1, z, z, 2, z, z, 3, z, z, 4, z)));
-    const __m128i o1 = _mm_or_si128(
-        _mm_shuffle_epi8(fg, _mm_setr_epi8(13, z, 6, 14, z, 7, 15, z, z, z, z, z, z, z, z, z)),
-        _mm_shuffle_epi8(l, _mm_setr_epi8(z, 5, z, z, 6, z, z, 7, z, z, z, z, z, z, z, z)));
-    uint8_t* q = p + 3 * x;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(q), o0);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 16), o1);
+    simd::Merge3Lanes8(p + 3 * x, kBgr ? c.b : c.r, c.g, kBgr ? c.r : c.b);
   }
   void Store16(ptrdiff_t x, __m128i r, __m128i g, __m128i b) const {
     StoreC3x16<kBgr, kAligned>(p + 3 * x, r, g, b);
@@ -587,12 +458,12 @@ struct DstC4 {
   void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i a16 = _mm_set1_epi16(alpha);
     const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
-    const __m128i ga = _mm_packus_epi16(c.g, a16);                          // g, alpha
+    const __m128i ga = _mm_packus_epi16(c.g, a16);                            // g, alpha
     __m128i o0, o1;
     Interleave4x8(fl, ga, o0, o1);
     uint8_t* q = p + 4 * x;
-    Store16B<kAligned>(q, o0);
-    Store16B<kAligned>(q + 16, o1);
+    simd::Store16<kAligned>(q, o0);
+    simd::Store16<kAligned>(q + 16, o1);
   }
   void Store16(ptrdiff_t x, __m128i r, __m128i g, __m128i b) const {
     StoreC4x16<kBgr, kAligned>(p + 4 * x, r, g, b, _mm_set1_epi8(static_cast<char>(alpha)));
@@ -657,14 +528,14 @@ struct DstP3 {
   static constexpr int kStageBytes = 3 * 8;
   void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i rg = _mm_packus_epi16(c.r, c.g);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(r + x), rg);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(g + x), _mm_unpackhi_epi64(rg, rg));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(b + x), _mm_packus_epi16(c.b, c.b));
+    simd::Store8(r + x, rg);
+    simd::Store8(g + x, _mm_unpackhi_epi64(rg, rg));
+    simd::Store8(b + x, _mm_packus_epi16(c.b, c.b));
   }
   void Store16(ptrdiff_t x, __m128i vr, __m128i vg, __m128i vb) const {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(r + x), vr);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), vg);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), vb);
+    simd::Store16(r + x, vr);
+    simd::Store16(g + x, vg);
+    simd::Store16(b + x, vb);
   }
   void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     r[x] = R;
@@ -679,7 +550,7 @@ struct DstP3 {
   }
 };
 
-// ---- zone runners ---------------------------------------------------------------------------------
+// ---- zone runners -------------------------------------------------------------------------------
 
 // A vector form with its coefficient vectors (built once, e.g. per row or image), as the
 // function from 8 pixels' Lanes to their Rgb16 that the block drivers take.
@@ -769,13 +640,6 @@ inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const VecK& 
   VecRange<Form>(s, d, 0, vecEnd, vk);
   ScalarRange<kLumaOffset, kRound>(s, d, vecEnd, w, sk);
 }
-
-// ---- rows and arguments -------------------------------------------------------------------------
-
-inline bool AnyNull3(const uint8_t* const p[3]) { return !p[0] || !p[1] || !p[2]; }
-inline bool AnyNull3(uint8_t* const p[3]) { return !p[0] || !p[1] || !p[2]; }
-// A region size below 1 x 1.
-inline bool BadSize(MoxImageSize s) { return s.width < 1 || s.height < 1; }
 
 }  // namespace dec
 }  // namespace mox

@@ -20,19 +20,24 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/common/gamma709_table.h"
-#include "lumachroma/encode/cbycr411_ssse3.h"
+#include "lumachroma/encode/luma_q15.h"
 
 namespace mox {
 namespace {
 
-using namespace cbycr411;
+using enc::LumaQ15Trunc;
+using simd::ByteMask;
+using simd::LoadMask;
+using simd::Store16;
 
 inline uint8_t Limit1To254(int v) { return static_cast<uint8_t>(v < 1 ? 1 : (v > 254 ? 254 : v)); }
 
-// ---- BGR rows ---------------------------------------------------------------------------------
+// ---- BGR rows -----------------------------------------------------------------------------------
 
 // Vector chroma forms of the BGR rows.
 enum class BgrForm {
@@ -184,13 +189,13 @@ void BgrAC4Row(const uint8_t* src, uint8_t* dst, int w) {
   int x = 0;
   __m128i b, g, r, o0, o1;
   for (; x + 16 <= vecEnd; x += 16) {
-    Split4x16<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x16<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<kAligned>(dst + ptrdiff_t(x) * 2, o0);
     Store16<kAligned>(dst + ptrdiff_t(x) * 2 + 16, o1);
   }
   if (x < vecEnd) {
-    Split4x8<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x8<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<kAligned>(dst + ptrdiff_t(x) * 2, o0);
     x += 8;
@@ -206,13 +211,13 @@ void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
   int x = 0;
   __m128i b, g, r, o0, o1;
   for (; x < runEnd; x += 16) {
-    Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
+    simd::Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<false>(dst + ptrdiff_t(x) * 2, o0);
     Store16<false>(dst + ptrdiff_t(x) * 2 + 16, o1);
   }
   if ((w & 15) >= 8) {
-    Split3x8(src + ptrdiff_t(x) * 3, b, g, r);
+    simd::Split3x8(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
     Store16<false>(dst + ptrdiff_t(x) * 2, o0);
     x += 8;
@@ -223,19 +228,18 @@ void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
 using RowFn = void (*)(const uint8_t*, uint8_t*, int);
 
 template <RowFn kRow>
-void CbYCrImage(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
-                int height) {
-  for (int y = 0; y < height; ++y)
-    kRow(src + ptrdiff_t(y) * srcPitch, dst + ptrdiff_t(y) * dstPitch, width);
+void CbYCrDriver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
+                 int height) {
+  for (int y = 0; y < height; ++y) kRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
-constexpr auto BGRToCbYCr422Image_8u_AC4C2 = CbYCrImage<BgrAC4Row<BgrForm::k601, false>>;
-constexpr auto BGRToCbYCr422ImageAligned_8u_AC4C2 = CbYCrImage<BgrAC4Row<BgrForm::k601, true>>;
-constexpr auto BGRToCbYCr422Image_709HDTV_8u_AC4C2 =
-    CbYCrImage<BgrAC4Row<BgrForm::kHdtvSigned, false>>;
-constexpr auto BGRToCbYCr422ImageAligned_709HDTV_8u_AC4C2 =
-    CbYCrImage<BgrAC4Row<BgrForm::kHdtvSigned, true>>;
-constexpr auto BGRToCbYCr422Image_709HDTV_8u_C3C2 = CbYCrImage<BgrC3Row<BgrForm::kHdtvMagn>>;
+constexpr auto BGRToCbYCr422Driver_8u_AC4C2 = CbYCrDriver<BgrAC4Row<BgrForm::k601, false>>;
+constexpr auto BGRToCbYCr422AlignedDriver_8u_AC4C2 = CbYCrDriver<BgrAC4Row<BgrForm::k601, true>>;
+constexpr auto BGRToCbYCr422Driver_709HDTV_8u_AC4C2 =
+    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, false>>;
+constexpr auto BGRToCbYCr422AlignedDriver_709HDTV_8u_AC4C2 =
+    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, true>>;
+constexpr auto BGRToCbYCr422Driver_709HDTV_8u_C3C2 = CbYCrDriver<BgrC3Row<BgrForm::kHdtvMagn>>;
 
 // ---- RGB rows with filtered chroma --------------------------------------------------------------
 
@@ -247,7 +251,8 @@ struct FilterTerms {
   static int Rc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr14CbYCr, r, g, b); }
   static int Rq(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr13CbYCr, r, g, b); }
   static uint8_t Y15(int r, int g, int b) {
-    return static_cast<uint8_t>((Dot(EncCoeffYCbCr601::kY15, r, g, b) + 540672) >> 15);  // 16.5 in Q15
+    return static_cast<uint8_t>((Dot(EncCoeffYCbCr601::kY15, r, g, b) + 540672) >>
+                                15);  // 16.5 in Q15
   }
 };
 constexpr int kFilterOffset = 4210687;  // 128.5 in Q15, less one
@@ -277,10 +282,7 @@ inline constexpr ByteMask kGatherEO[3][2] = {
     {GatherEvenOdd(2, 0), GatherEvenOdd(2, 1)},
 };
 
-inline __m128i Pair16(int16_t a, int16_t b) {
-  const uint32_t lanes = uint32_t(uint16_t(a)) | (uint32_t(uint16_t(b)) << 16);
-  return _mm_set1_epi32(static_cast<int32_t>(lanes));
-}
+using simd::SetPair16;
 
 // Left quarter terms carried from one pair to the next (0 before pair 0 of a row).
 struct FilterCarry {
@@ -299,31 +301,34 @@ void RgbFilterPairs(const uint8_t* src, uint8_t* dst, int pairs, FilterCarry& ca
     constexpr Rgb3 ky = EncCoeffYCbCr601::kY15;
     constexpr Rgb3 cbc = EncCoeffYCbCr601::kCb14CbYCr, cbq = EncCoeffYCbCr601::kCb13CbYCr;
     constexpr Rgb3 crc = EncCoeffYCbCr601::kCr14CbYCr, crq = EncCoeffYCbCr601::kCr13CbYCr;
-    const __m128i kYRG = Pair16(ky.r, ky.g),
-                  kYB1 = Pair16(ky.b, 16896);  // 32 * 16896 = 16.5 in Q15
+    const __m128i kYRG = SetPair16(ky.r, ky.g),
+                  kYB1 = SetPair16(ky.b, 16896);  // 32 * 16896 = 16.5 in Q15
     const __m128i k32 = _mm_set1_epi16(32);
-    const __m128i kCb1 = Pair16(cbc.r, cbc.g), kCb2 = Pair16(cbc.b, cbq.r),
-                  kCb3 = Pair16(cbq.g, cbq.b);
-    const __m128i kCr1 = Pair16(crc.r, crc.g), kCr2 = Pair16(crc.b, crq.r),
-                  kCr3 = Pair16(crq.g, crq.b);
-    const __m128i kBqO = Pair16(0, cbq.r), kRqO = Pair16(0, crq.r);
+    const __m128i kCb1 = SetPair16(cbc.r, cbc.g), kCb2 = SetPair16(cbc.b, cbq.r),
+                  kCb3 = SetPair16(cbq.g, cbq.b);
+    const __m128i kCr1 = SetPair16(crc.r, crc.g), kCr2 = SetPair16(crc.b, crq.r),
+                  kCr3 = SetPair16(crq.g, crq.b);
+    const __m128i kBqO = SetPair16(0, cbq.r), kRqO = SetPair16(0, crq.r);
     const __m128i off = _mm_set1_epi32(kFilterOffset);
     const __m128i zero = _mm_setzero_si128();
     const __m128i order = _mm_setr_epi8(8, 0, 12, 4, 9, 1, 13, 5, 10, 2, 14, 6, 11, 3, 15, 7);
     for (; x + 8 <= pairEnd; x += 8) {
       const uint8_t* p = src + ptrdiff_t(x) * 3;
-      const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i a1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+      const __m128i a0 = simd::Load16(p);
+      const __m128i a1 = simd::Load8(p + 16);
       // 16-bit lanes: 0..3 even pixels, 4..7 odd pixels of the 4 pairs
-      const __m128i r = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, Mask(kGatherEO[0][0])),
-                                                       _mm_shuffle_epi8(a1, Mask(kGatherEO[0][1]))),
-                                          zero);
-      const __m128i g = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, Mask(kGatherEO[1][0])),
-                                                       _mm_shuffle_epi8(a1, Mask(kGatherEO[1][1]))),
-                                          zero);
-      const __m128i b = _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, Mask(kGatherEO[2][0])),
-                                                       _mm_shuffle_epi8(a1, Mask(kGatherEO[2][1]))),
-                                          zero);
+      const __m128i r =
+          _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[0][0])),
+                                         _mm_shuffle_epi8(a1, LoadMask(kGatherEO[0][1]))),
+                            zero);
+      const __m128i g =
+          _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[1][0])),
+                                         _mm_shuffle_epi8(a1, LoadMask(kGatherEO[1][1]))),
+                            zero);
+      const __m128i b =
+          _mm_unpacklo_epi8(_mm_or_si128(_mm_shuffle_epi8(a0, LoadMask(kGatherEO[2][0])),
+                                         _mm_shuffle_epi8(a1, LoadMask(kGatherEO[2][1]))),
+                            zero);
       const __m128i rgE = _mm_unpacklo_epi16(r, g);                     // Re, Ge
       const __m128i rgO = _mm_unpackhi_epi16(r, g);                     // Ro, Go
       const __m128i bEr = _mm_unpacklo_epi16(b, _mm_srli_si128(r, 8));  // Be, Ro
@@ -351,8 +356,7 @@ void RgbFilterPairs(const uint8_t* src, uint8_t* dst, int pairs, FilterCarry& ca
       __m128i cr = _mm_add_epi32(_mm_madd_epi16(rgE, kCr1), _mm_madd_epi16(bEr, kCr2));
       cr = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(cr, gbR), _mm_add_epi32(rqL, off)), 15);
       const __m128i out = _mm_packus_epi16(_mm_packs_epi32(yE, yO), _mm_packs_epi32(cb, cr));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + ptrdiff_t(x) * 2),
-                       _mm_shuffle_epi8(out, order));
+      simd::Store16(dst + ptrdiff_t(x) * 2, _mm_shuffle_epi8(out, order));
     }
     carry.b = _mm_cvtsi128_si32(carryB);
     carry.r = _mm_cvtsi128_si32(carryR);
@@ -418,27 +422,24 @@ void RgbFilterRow(const uint8_t* src, uint8_t* dst, int w) {
   }
 }
 
-constexpr auto RGBToCbYCr422Image_8u_C3C2 = CbYCrImage<RgbFilterRow<false>>;
-constexpr auto RGBToCbYCr422GammaImage_8u_C3C2 = CbYCrImage<RgbFilterRow<true>>;
+constexpr auto RGBToCbYCr422Driver_8u_C3C2 = CbYCrDriver<RgbFilterRow<false>>;
+constexpr auto RGBToCbYCr422GammaDriver_8u_C3C2 = CbYCrDriver<RgbFilterRow<true>>;
 
 // ---- exports ------------------------------------------------------------------------------------
 
-using ImageFn = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
+using DriverFn = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
 
-inline bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
-
-template <ImageFn kImage, ImageFn kAlignedImage>
+template <DriverFn kDriver, DriverFn kAlignedDriver>
 MoxResult Convert(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (size.width < 1 || size.height < 1) return moxErrBadSize;
-  if constexpr (kAlignedImage != nullptr) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
+  if constexpr (kAlignedDriver != nullptr) {
     // The aligned twin gives the same bytes; it is taken when every row start is 16-aligned.
-    if (Aligned16(src) && Aligned16(dst) && (srcPitch & 15) == 0 && (dstPitch & 15) == 0) {
-      kAlignedImage(src, srcPitch, dst, dstPitch, size.width, size.height);
+    if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
+      kAlignedDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
       return moxOk;
     }
   }
-  kImage(src, srcPitch, dst, dstPitch, size.width, size.height);
+  kDriver(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
 
@@ -447,29 +448,29 @@ MoxResult Convert(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxI
 
 MoxResult mox::impl::moxiBGRToCbYCr422_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                  int dstPitch, MoxImageSize regionSize) {
-  return Convert<BGRToCbYCr422Image_8u_AC4C2, BGRToCbYCr422ImageAligned_8u_AC4C2>(
+  return Convert<BGRToCbYCr422Driver_8u_AC4C2, BGRToCbYCr422AlignedDriver_8u_AC4C2>(
       src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToCbYCr422_709HDTV_8u_AC4C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                          int dstPitch, MoxImageSize regionSize) {
-  return Convert<BGRToCbYCr422Image_709HDTV_8u_AC4C2, BGRToCbYCr422ImageAligned_709HDTV_8u_AC4C2>(
+  return Convert<BGRToCbYCr422Driver_709HDTV_8u_AC4C2, BGRToCbYCr422AlignedDriver_709HDTV_8u_AC4C2>(
       src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiBGRToCbYCr422_709HDTV_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                         int dstPitch, MoxImageSize regionSize) {
-  return Convert<BGRToCbYCr422Image_709HDTV_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
-                                                              regionSize);
+  return Convert<BGRToCbYCr422Driver_709HDTV_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
+                                                               regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToCbYCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  return Convert<RGBToCbYCr422Image_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch, regionSize);
+  return Convert<RGBToCbYCr422Driver_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToCbYCr422Gamma_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert<RGBToCbYCr422GammaImage_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
-                                                           regionSize);
+  return Convert<RGBToCbYCr422GammaDriver_8u_C3C2, nullptr>(src, srcPitch, dst, dstPitch,
+                                                            regionSize);
 }

@@ -1,0 +1,90 @@
+// Argument checks and destination pitch of the decoders to packed 16-bit RGB.
+//
+// Check order of every export: src or dst null -> moxErrNullPointer; width or height below 1
+// -> moxErrBadSize; planar sources: plane 0, 1 or 2 null, then a null pitch array ->
+// moxErrNullPointer. Pitches are not checked; odd sizes are converted in full (moxOk).
+#ifndef MOXCC_LUMACHROMA_DECODE16_PACKED16_ENTRY_H
+#define MOXCC_LUMACHROMA_DECODE16_PACKED16_ENTRY_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/checks.h"
+#include "common/rows.h"
+#include "moxcc.h"
+
+namespace mox {
+namespace packed16 {
+
+inline MoxResult CheckOperands(const void* src, const void* dst, MoxImageSize size) {
+  return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1));
+}
+// Planes with one pitch for all three.
+inline MoxResult CheckPlanes(const Mox8u* const src[3], const void* dst, MoxImageSize size) {
+  return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3));
+}
+// Planes with a pitch array.
+inline MoxResult CheckPlanes(const Mox8u* const src[3], const int srcPitch[3], const void* dst,
+                             MoxImageSize size) {
+  return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3),
+                      NullCheck(srcPitch));
+}
+
+// The destination pitch in 16-bit units, divided toward zero: rows lie 2 (dstPitch / 2) bytes
+// apart, so an odd pitch of either sign keeps every row inside the caller's rows.
+inline ptrdiff_t Pitch16(int dstPitch) { return ElementPitch<uint16_t>(dstPitch); }
+// The checks' result, or the conversion's: moxOk once convert() has run.
+template <class Convert>
+inline MoxResult Converted(MoxResult check, Convert&& convert) {
+  if (check != moxOk) return check;
+  convert();
+  return moxOk;
+}
+
+// The destination as a byte address (it may be odd).
+inline uint8_t* DstBytes(Mox16u* dst) { return reinterpret_cast<uint8_t*>(dst); }
+
+// The three argument shapes of the exports: the checks in order, then the row driver kDriver
+// with the destination pitch in 16-bit units and the field order.
+template <auto kDriver>
+MoxResult FromPlanes(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch,
+                     MoxImageSize size, int bgrPacking) {
+  return Converted(CheckPlanes(src, srcPitch, dst, size), [&] {
+    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
+  });
+}
+template <auto kDriver>
+MoxResult FromPlanesOnePitch(const Mox8u* const src[3], int srcPitch, Mox16u* dst, int dstPitch,
+                             MoxImageSize size, int bgrPacking) {
+  return Converted(CheckPlanes(src, dst, size), [&] {
+    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
+  });
+}
+template <auto kDriver>
+MoxResult FromInterleaved(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                          MoxImageSize size, int bgrPacking) {
+  return Converted(CheckOperands(src, dst, size), [&] {
+    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
+  });
+}
+
+}  // namespace packed16
+}  // namespace mox
+
+// The twelve exports of one source: M(order, bgrPacking, format, dither suffix, dithered) for
+// BGR and RGB field order, 4-4-4, 5-5-5 and 5-6-5, plain and Dither.
+#define MOX_PACKED16_TWELVE(M) \
+  M(BGR, 1, 444, , false)      \
+  M(BGR, 1, 444, Dither, true) \
+  M(BGR, 1, 555, , false)      \
+  M(BGR, 1, 555, Dither, true) \
+  M(BGR, 1, 565, , false)      \
+  M(BGR, 1, 565, Dither, true) \
+  M(RGB, 0, 444, , false)      \
+  M(RGB, 0, 444, Dither, true) \
+  M(RGB, 0, 555, , false)      \
+  M(RGB, 0, 555, Dither, true) \
+  M(RGB, 0, 565, , false)      \
+  M(RGB, 0, 565, Dither, true)
+
+#endif

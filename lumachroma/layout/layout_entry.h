@@ -1,0 +1,112 @@
+// Entry-point code shared by the layout-conversion exports: the size rules with the region each
+// passes to its kernel, the pointer tests (including the split order of rule T), the packed
+// alignment test and the status step.
+//
+// An export reads as its steps:
+//
+//   if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+//                                  RuleCheck(Rule::K, size)))
+//     return r;
+//   const MoxImageSize k = Reduced(Rule::K, size);
+//   SomeKernel(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+//   return moxOk;
+//
+// Pointer tests come first (every pointer operand, plane array, plane pointer and pitch array;
+// their order among themselves is free since they give one result), then the rule's size tests,
+// then the reduction, the kernel call and the status. Pitch values are never tested.
+#ifndef MOXCC_LUMACHROMA_LAYOUT_LAYOUT_ENTRY_H
+#define MOXCC_LUMACHROMA_LAYOUT_LAYOUT_ENTRY_H
+
+#include <cstdint>
+
+#include "common/checks.h"
+#include "moxcc.h"
+
+namespace mox {
+namespace layout {
+
+// Size rules: what fails (moxErrBadSize) and the region the kernel receives.
+//   A  W < 2 or H < 2                        W, H with bit 0 cleared
+//   B  W < 4 or H < 2                        W with bits 0-1 cleared, H with bit 0 cleared
+//   K  W < 2 or H < 1                        W with bit 0 cleared, H
+//   D  W < 4 or H < 1                        W with bits 0-1 cleared, H
+//   E  W < 2 (H untested)                    W with bit 0 cleared, H as passed
+//   F  W < 4 (H untested)                    W with bits 0-1 cleared, H as passed
+//   G  W < 2 or H < 8                        W with bit 0 cleared, H with bits 0-2 cleared
+//   I  W < 2 or H < 4                        unchanged (the driver reduces)
+//   M  W < 4, H < 4, or either not a multiple of 4      unchanged
+//   N  W < 4, H < 2, W not a multiple of 4 or H odd     unchanged
+//   T  as A, tested in two steps around the destination plane test (TwoStepChecks)
+//   Y  W < 1 or H < 1                        unchanged
+// Under E and F a height of 0 or less reaches the kernel, which writes nothing.
+enum class Rule { A, B, K, D, E, F, G, I, M, N, T, Y };
+
+constexpr bool RuleFails(Rule r, MoxImageSize s) {
+  const int32_t w = s.width, h = s.height;
+  switch (r) {
+    case Rule::A:
+    case Rule::T: return w < 2 || h < 2;
+    case Rule::B: return w < 4 || h < 2;
+    case Rule::K: return w < 2 || h < 1;
+    case Rule::D: return w < 4 || h < 1;
+    case Rule::E: return w < 2;
+    case Rule::F: return w < 4;
+    case Rule::G: return w < 2 || h < 8;
+    case Rule::I: return w < 2 || h < 4;
+    case Rule::M: return w < 4 || h < 4 || (w & 3) != 0 || (h & 3) != 0;
+    case Rule::N: return w < 4 || h < 2 || (w & 3) != 0 || (h & 1) != 0;
+    case Rule::Y: return w < 1 || h < 1;
+  }
+  return true;
+}
+
+constexpr MoxImageSize Reduced(Rule r, MoxImageSize s) {
+  const int32_t w = s.width, h = s.height;
+  switch (r) {
+    case Rule::A:
+    case Rule::T: return {w & ~1, h & ~1};
+    case Rule::B: return {w & ~3, h & ~1};
+    case Rule::K:
+    case Rule::E: return {w & ~1, h};
+    case Rule::D:
+    case Rule::F: return {w & ~3, h};
+    case Rule::G: return {w & ~1, h & ~7};
+    case Rule::I:
+    case Rule::M:
+    case Rule::N:
+    case Rule::Y: return s;
+  }
+  return s;
+}
+
+// The size step of a rule, for FirstFailure.
+constexpr auto RuleCheck(Rule r, MoxImageSize s) { return FailIf(RuleFails(r, s), moxErrBadSize); }
+
+// Rule T: (a) the operands named in `first` null: moxErrNullPointer; (b) W < 1 or H < 1:
+// moxErrBadSize; (c) a destination plane null: moxErrNullPointer; (d) W < 2 or H < 2:
+// moxErrBadSize.
+template <class First, class Planes>
+inline MoxResult TwoStepChecks(const First& first, MoxImageSize s, const Planes& planes) {
+  return FirstFailure(first, SizeCheck(s, 1, 1), planes, RuleCheck(Rule::T, s));
+}
+
+// The steps after the pointer tests: `pointers` (the result of the pointer tests), then the
+// rule's size tests, then kernel(W, H) with the reduced region; moxOk after the kernel.
+template <class Kernel>
+inline MoxResult Convert(MoxResult pointers, Rule rule, MoxImageSize size, Kernel&& kernel) {
+  if (pointers != moxOk) return pointers;
+  if (RuleFails(rule, size)) return moxErrBadSize;
+  const MoxImageSize r = Reduced(rule, size);
+  kernel(r.width, r.height);
+  return moxOk;
+}
+
+// Status warnings computed from the caller's region after the kernel ran.
+inline MoxResult OddWidthWarning(MoxImageSize s) {
+  return (s.width & 1) != 0 ? moxWarnSizeNotMultiple : moxOk;
+}
+
+}  // namespace layout
+}  // namespace mox
+
+#endif

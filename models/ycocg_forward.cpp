@@ -1,0 +1,284 @@
+// Interleaved BGR and RGB pixels to YCoCg planes: the thirteen forward exports
+// and their image kernels.
+//
+// Row structure of the kernels: blocks of 8 pixels, then one block of 4 when 4
+// or more remain, then the remaining pixels one at a time. 8-bit sources
+// compute in 16-bit lanes (their values fit), the reversible 16-bit form in
+// 16-bit lanes (its values wrap by definition), the other 16-bit forms in
+// 32-bit lanes. The one place where the block and the tail differ is the plain
+// transform into 16-bit planes: a block saturates Co or Cg = 32768 to 32767
+// (signed pack), a tail pixel keeps its low 16 bits (-32768). The 32-bit plane
+// kernels write rows whose four addresses are 16-byte aligned and whose width
+// is a multiple of 8 with aligned loads and streaming stores, and fence once at
+// the end.
+#include <emmintrin.h>
+#include <tmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/checks.h"
+#include "common/rows.h"
+#include "common/simd.h"
+#include "common/simd16.h"
+#include "frame/impl.h"
+#include "models/ycocg.h"
+
+namespace mox {
+namespace ycocg {
+namespace {
+
+using namespace simd;
+
+// ---- loads: B, G, R of 8 or 4 pixels as 16-bit lanes
+// ------------------------------------------
+
+template <class Src, int C, bool Aligned = false>
+inline void Load8Px(const uint8_t* p, __m128i& b, __m128i& g, __m128i& r) {
+  if constexpr (sizeof(Src) == 1) {
+    if constexpr (C == 3)
+      Split3x8(p, b, g, r);
+    else
+      Split4x8<false>(p, b, g, r);
+    b = WidenLo(b);
+    g = WidenLo(g);
+    r = WidenLo(r);
+  } else if constexpr (C == 3) {
+    Split3Words8<Aligned>(p, b, g, r);
+  } else {
+    Split4Words8<Aligned>(p, b, g, r);
+  }
+}
+
+template <class Src, int C>
+inline void Load4Px(const uint8_t* p, __m128i& b, __m128i& g, __m128i& r) {
+  if constexpr (sizeof(Src) == 1) {
+    if constexpr (C == 3) {
+      const __m128i a = _mm_unpacklo_epi64(Load8(p), Load4(p + 8));  // exactly 12 bytes
+      b = Gather3Channel(a, Zero(), Zero(), 0);
+      g = Gather3Channel(a, Zero(), Zero(), 1);
+      r = Gather3Channel(a, Zero(), Zero(), 2);
+    } else {
+      const __m128i t = Transpose4(Load16(p));
+      b = t;
+      g = _mm_srli_si128(t, 4);
+      r = _mm_srli_si128(t, 8);
+    }
+    b = WidenLo(b);
+    g = WidenLo(g);
+    r = WidenLo(r);
+  } else if constexpr (C == 3) {
+    Split3Words4(p, b, g, r);
+  } else {
+    Split4Words4(p, b, g, r);
+  }
+}
+
+// ---- the transforms on lanes
+// --------------------------------------------------------------------
+
+template <Form F>
+inline void Forward16(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __m128i& cg) {
+  if constexpr (F == Form::kPlain) {
+    const __m128i rb = _mm_add_epi16(r, b), g2 = _mm_add_epi16(g, g);
+    y = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(rb, g2), Set16(2)), 2);
+    co = _mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(r, b), Set16(1)), 1);
+    cg = _mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(g2, rb), Set16(2)), 2);
+  } else {
+    co = _mm_sub_epi16(r, b);
+    const __m128i t = _mm_add_epi16(b, _mm_srai_epi16(co, 1));
+    cg = _mm_sub_epi16(g, t);
+    y = _mm_add_epi16(t, _mm_srai_epi16(cg, 1));
+  }
+}
+
+template <Form F>
+inline void Forward32(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __m128i& cg) {
+  if constexpr (F == Form::kPlain) {
+    const __m128i rb = _mm_add_epi32(r, b), g2 = _mm_add_epi32(g, g);
+    y = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(rb, g2), Set32(2)), 2);
+    co = _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(r, b), Set32(1)), 1);
+    cg = _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(g2, rb), Set32(2)), 2);
+  } else {
+    co = _mm_sub_epi32(r, b);
+    const __m128i t = _mm_add_epi32(b, _mm_srai_epi32(co, 1));
+    cg = _mm_sub_epi32(g, t);
+    y = _mm_add_epi32(t, _mm_srai_epi32(cg, 1));
+  }
+}
+
+// Whether a kernel computes in 32-bit lanes: 16-bit sources, except the
+// wrapping form.
+template <class Src, Form F>
+constexpr bool kLanes32 = sizeof(Src) == 2 && F != Form::kRev16;
+
+// ---- blocks
+// -------------------------------------------------------------------------------------
+
+// Pixels x .. x+7 (N = 8) or x .. x+3 (N = 4) of a row. Stream: aligned loads
+// and streaming stores (32-bit planes, aligned rows).
+template <class Src, class Dst, int C, Form F, int N, bool Stream = false>
+inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
+  __m128i b, g, r;
+  if constexpr (N == 8)
+    Load8Px<Src, C, Stream>(s + static_cast<ptrdiff_t>(x) * C * sizeof(Src), b, g, r);
+  else
+    Load4Px<Src, C>(s + static_cast<ptrdiff_t>(x) * C * sizeof(Src), b, g, r);
+  const ptrdiff_t off = static_cast<ptrdiff_t>(x) * sizeof(Dst);
+  if constexpr (!kLanes32<Src, F>) {
+    __m128i v[3];
+    Forward16<F>(b, g, r, v[0], v[1], v[2]);
+    for (int k = 0; k < 3; ++k) {
+      if constexpr (N == 8)
+        Store16(o[k] + off, v[k]);
+      else
+        Store8(o[k] + off, v[k]);
+    }
+  } else {
+    __m128i lo[3], hi[3];
+    Forward32<F>(SignExtendLo(b), SignExtendLo(g), SignExtendLo(r), lo[0], lo[1], lo[2]);
+    if constexpr (N == 8)
+      Forward32<F>(SignExtendHi(b), SignExtendHi(g), SignExtendHi(r), hi[0], hi[1], hi[2]);
+    for (int k = 0; k < 3; ++k) {
+      if constexpr (sizeof(Dst) == 2) {  // saturating: 32768 becomes 32767
+        if constexpr (N == 8)
+          Store16(o[k] + off, PackS16(lo[k], hi[k]));
+        else
+          Store8(o[k] + off, PackS16(lo[k], lo[k]));
+      } else if constexpr (N == 4) {
+        Store16(o[k] + off, lo[k]);
+      } else if constexpr (Stream) {
+        StoreStream16(o[k] + off, lo[k]);
+        StoreStream16(o[k] + off + 16, hi[k]);
+      } else {
+        Store16(o[k] + off, lo[k]);
+        Store16(o[k] + off + 16, hi[k]);
+      }
+    }
+  }
+}
+
+// Pixel x of a row alone: the exact result, 16-bit planes keeping its low 16
+// bits.
+template <class Src, class Dst, int C, Form F>
+inline void Pixel(const uint8_t* s, uint8_t* const o[3], int x) {
+  const uint8_t* p = s + static_cast<ptrdiff_t>(x) * C * sizeof(Src);
+  int32_t v[3];
+  ToYCoCgForm<F>(LoadElem<Src>(p), LoadElem<Src>(p + sizeof(Src)),
+                 LoadElem<Src>(p + 2 * sizeof(Src)), v[0], v[1], v[2]);
+  const ptrdiff_t off = static_cast<ptrdiff_t>(x) * sizeof(Dst);
+  for (int k = 0; k < 3; ++k) {
+    if constexpr (sizeof(Dst) == 2)
+      StoreElem<Dst>(o[k] + off, static_cast<Dst>(Wrap16(v[k])));
+    else
+      StoreElem<Dst>(o[k] + off, v[k]);
+  }
+}
+
+// One row: 8-pixel blocks (streamed on the aligned path of the 32-bit plane
+// kernels), one 4-pixel block, single pixels.
+template <class Src, class Dst, int C, Form F>
+inline bool ToYCoCgRow(const uint8_t* s, uint8_t* const o[3], int width) {
+  int x = 0;
+  bool streamed = false;
+  if constexpr (sizeof(Dst) == 4) {
+    if (width % 8 == 0 && AllAligned16(s, o[0], o[1], o[2])) {
+      for (; x < width; x += 8) Block<Src, Dst, C, F, 8, true>(s, o, x);
+      streamed = width > 0;
+    }
+  }
+  for (; x <= width - 8; x += 8) Block<Src, Dst, C, F, 8>(s, o, x);
+  if (x <= width - 4) {
+    Block<Src, Dst, C, F, 4>(s, o, x);
+    x += 4;
+  }
+  for (; x < width; ++x) Pixel<Src, Dst, C, F>(s, o, x);
+  return streamed;
+}
+
+}  // namespace
+
+template <class Src, class Dst, int Channels, Form F>
+void ToYCoCgImage(const Src* src, int srcPitch, Dst* const dst[3], int dstPitch, int width,
+                  int height) {
+  if (width < 1) return;
+  bool streamed = false;
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* const o[3] = {RowAt(reinterpret_cast<uint8_t*>(dst[0]), y, dstPitch),
+                           RowAt(reinterpret_cast<uint8_t*>(dst[1]), y, dstPitch),
+                           RowAt(reinterpret_cast<uint8_t*>(dst[2]), y, dstPitch)};
+    streamed |= ToYCoCgRow<Src, Dst, Channels, F>(RowAt(s, y, srcPitch), o, width);
+  }
+  if (streamed) StoreFence();
+}
+
+}  // namespace ycocg
+
+namespace {
+
+using ycocg::Form;
+
+// The checks of the forward exports, in order: the plane array, the source,
+// each plane; then, where the export has it, the size.
+template <class Src, class Dst>
+MoxResult ForwardChecks(const Src* src, Dst* const dst[3], MoxImageSize size, bool sizeTest) {
+  return FirstFailure(NullCheck(dst, src), PlanesCheck(dst, 3),
+                      FailIf(sizeTest && SizeBelow(size, 1, 1), moxErrBadSize));
+}
+
+template <class Src, class Dst, int C, Form F>
+MoxResult ToYCoCg(const Src* src, int srcPitch, Dst* const dst[3], int dstPitch, MoxImageSize size,
+                  bool sizeTest) {
+  if (MoxResult r = ForwardChecks(src, dst, size, sizeTest)) return r;
+  ycocg::ToYCoCgImage<Src, Dst, C, F>(src, srcPitch, dst, dstPitch, size.width, size.height);
+  return moxOk;
+}
+
+}  // namespace
+
+namespace impl {
+
+MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3], int dstPitch,
+                                  MoxImageSize regionSize) {
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1)))
+    return r;
+  for (int y = 0; y < regionSize.height; ++y) {
+    const Mox8u* s = RowAt(src, y, srcPitch);
+    Mox8u* o[3] = {RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
+                   RowAt(dst[2], y, dstPitch)};
+    for (int x = 0; x < regionSize.width; ++x, s += 3) {
+      int32_t yy, co, cg;
+      ycocg::ToYCoCg(s[2], s[1], s[0], yy, co, cg);
+      o[0][x] = static_cast<Mox8u>(yy);
+      o[1][x] = static_cast<Mox8u>(co + 128 > 255 ? 255 : co + 128);  // 256 becomes 255
+      o[2][x] = static_cast<Mox8u>(cg + 128 > 255 ? 255 : cg + 128);
+    }
+  }
+  return moxOk;
+}
+
+#define MOX_YCOCG_FWD(name, S, D, C, F, sizeTest)                                         \
+  MoxResult name(const S* src, int srcPitch, D* const dst[3], int dstPitch,               \
+                 MoxImageSize regionSize) {                                               \
+    return ToYCoCg<S, D, C, Form::F>(src, srcPitch, dst, dstPitch, regionSize, sizeTest); \
+  }
+
+MOX_YCOCG_FWD(moxiBGRToYCoCg_8u16s_C3P3R, Mox8u, Mox16s, 3, kPlain, true)
+MOX_YCOCG_FWD(moxiBGRToYCoCg_8u16s_C4P3R, Mox8u, Mox16s, 4, kPlain, true)
+MOX_YCOCG_FWD(moxiBGRToYCoCg_Rev_8u16s_C3P3R, Mox8u, Mox16s, 3, kRev, true)
+MOX_YCOCG_FWD(moxiBGRToYCoCg_Rev_8u16s_C4P3R, Mox8u, Mox16s, 4, kRev, true)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s32s_C3P3R, Mox16s, Mox32s, 3, kPlain, true)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s32s_C4P3R, Mox16s, Mox32s, 4, kPlain, false)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s_C3P3R, Mox16s, Mox16s, 3, kPlain, true)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s_C4P3R, Mox16s, Mox16s, 4, kPlain, true)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s32s_C3P3R, Mox16s, Mox32s, 3, kRev, true)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s32s_C4P3R, Mox16s, Mox32s, 4, kRev, false)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s_C3P3R, Mox16s, Mox16s, 3, kRev16, false)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s_C4P3R, Mox16s, Mox16s, 4, kRev16, false)
+
+#undef MOX_YCOCG_FWD
+
+}  // namespace impl
+}  // namespace mox

@@ -1,0 +1,288 @@
+// RGB <-> CIE XYZ: worked examples, an independent scalar reference over every body/tail
+// boundary, all types and layouts, pitches (padded, odd, negative, zero) and misaligned rows,
+// AC4 fourth elements, guard pages and the error order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "moxcc.h"
+#include "tests/models/model_test_support.h"
+
+namespace {
+
+using modeltest::CheckFrameErrors;
+using modeltest::CheckOddPitches;
+using modeltest::SweepPixels;
+
+// ---- reference ----------------------------------------------------------------------------------
+
+const float kFwd[3][3] = {{0.412453f, 0.357580f, 0.180423f},
+                          {0.212671f, 0.715160f, 0.072169f},
+                          {0.019334f, 0.119193f, 0.950227f}};
+const float kInv[3][3] = {{3.240479f, -1.537150f, -0.498535f},
+                          {-0.969256f, 1.875991f, 0.041556f},
+                          {0.055648f, -0.204043f, 1.057311f}};
+
+float Dot(const float m[3], float a, float b, float c) {
+  const float p0 = a * m[0], p1 = b * m[1], p2 = c * m[2];
+  const float s = p0 + p1;
+  return s + p2;
+}
+
+// Truncation toward zero saturated to 0..65535 (the inputs keep every value finite).
+int Trunc16(float v) {
+  double d = v;
+  if (d < 0) d = 0;
+  if (d > 65535) d = 65535;
+  return static_cast<int>(d);
+}
+
+template <class T>
+void Ref16(const float m[3][3], const T* in, T* out) {
+  const int off = std::is_signed<T>::value ? 32768 : 0;
+  const float a = float(int(in[0]) + off), b = float(int(in[1]) + off), c = float(int(in[2]) + off);
+  for (int k = 0; k < 3; ++k) out[k] = static_cast<T>(Trunc16(Dot(m[k], a, b, c)) - off);
+}
+
+int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+void Ref8u(bool forward, const uint8_t* in, uint8_t* out, int x, int w, int ch) {
+  static const int kQ15[3][3] = {{13515, 11717, 5912}, {6969, 23434, 2365}, {634, 3906, 31137}};
+  static const int kFQ16[3][3] = {{27030, 23434, 11824}, {13937, 46868, 4729}, {1267, 7811, 62274}};
+  static const int kQ13[3][3] = {{26546, -12591, -4083}, {-7939, 15368, 340}, {456, -1671, 8661}};
+  static const int kIQ16[3][3] = {
+      {212368, -100738, -32671}, {-63521, 122944, 2723}, {3646, -13372, 69291}};
+  const bool body = x < (ch == 3 ? w / 8 * 8 : w / 4 * 4);
+  const int(*m)[3] = forward ? (body ? kQ15 : kFQ16) : (body ? kQ13 : kIQ16);
+  const int shift = body ? (forward ? 15 : 13) : 16;
+  for (int k = 0; k < 3; ++k) {
+    const int s = m[k][0] * in[0] + m[k][1] * in[1] + m[k][2] * in[2];
+    // floor division by 2^shift, written without relying on the shift of a negative value
+    const int q = s >= 0 ? s / (1 << shift) : -((-s + (1 << shift) - 1) / (1 << shift));
+    out[k] = static_cast<uint8_t>(Clamp255(q));
+  }
+}
+
+void RefF32(bool forward, const float* in, float* out) {
+  const float(*m)[3] = forward ? kFwd : kInv;
+  for (int k = 0; k < 3; ++k) {
+    float v = Dot(m[k], in[0], in[1], in[2]);
+    if (forward && k == 2) {
+      v = v > 0.0f ? v : 0.0f;  // NaN compares false: 0
+      v = v < 1.0f ? v : 1.0f;
+    } else if (!forward) {
+      v = 0.0f > v ? 0.0f : (1.0f < v ? 1.0f : v);  // NaN stays NaN
+    }
+    out[k] = v;
+  }
+}
+
+// ---- the exports
+// ---------------------------------------------------------------------------------
+
+template <class T>
+using Fn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
+
+template <class T>
+struct Export {
+  const char* name;
+  Fn<T> fn;
+  int ch;
+  bool forward;
+};
+
+const Export<Mox8u> k8u[] = {
+    {"moxiRGBToXYZ_8u_C3R", moxiRGBToXYZ_8u_C3R, 3, true},
+    {"moxiRGBToXYZ_8u_AC4R", moxiRGBToXYZ_8u_AC4R, 4, true},
+    {"moxiXYZToRGB_8u_C3R", moxiXYZToRGB_8u_C3R, 3, false},
+    {"moxiXYZToRGB_8u_AC4R", moxiXYZToRGB_8u_AC4R, 4, false},
+};
+const Export<Mox16u> k16u[] = {
+    {"moxiRGBToXYZ_16u_C3R", moxiRGBToXYZ_16u_C3R, 3, true},
+    {"moxiRGBToXYZ_16u_AC4R", moxiRGBToXYZ_16u_AC4R, 4, true},
+    {"moxiXYZToRGB_16u_C3R", moxiXYZToRGB_16u_C3R, 3, false},
+    {"moxiXYZToRGB_16u_AC4R", moxiXYZToRGB_16u_AC4R, 4, false},
+};
+const Export<Mox16s> k16s[] = {
+    {"moxiRGBToXYZ_16s_C3R", moxiRGBToXYZ_16s_C3R, 3, true},
+    {"moxiRGBToXYZ_16s_AC4R", moxiRGBToXYZ_16s_AC4R, 4, true},
+    {"moxiXYZToRGB_16s_C3R", moxiXYZToRGB_16s_C3R, 3, false},
+    {"moxiXYZToRGB_16s_AC4R", moxiXYZToRGB_16s_AC4R, 4, false},
+};
+const Export<Mox32f> k32f[] = {
+    {"moxiRGBToXYZ_32f_C3R", moxiRGBToXYZ_32f_C3R, 3, true},
+    {"moxiRGBToXYZ_32f_AC4R", moxiRGBToXYZ_32f_AC4R, 4, true},
+    {"moxiXYZToRGB_32f_C3R", moxiXYZToRGB_32f_C3R, 3, false},
+    {"moxiXYZToRGB_32f_AC4R", moxiXYZToRGB_32f_AC4R, 4, false},
+};
+
+// Runs one pixel row of `w` copies of `px` and returns the converted row.
+template <class T>
+std::vector<T> ConvertRow(Fn<T> fn, int ch, const std::vector<T>& px, int w) {
+  std::vector<T> src, dst(size_t(w) * ch, T(7));
+  for (int x = 0; x < w; ++x)
+    for (int k = 0; k < ch; ++k) src.push_back(k < 3 ? px[k] : T(9));
+  const int pitch = int(sizeof(T)) * ch * w;
+  EXPECT_EQ(fn(src.data(), pitch, dst.data(), pitch, MoxImageSize{w, 1}), moxOk);
+  return dst;
+}
+
+template <class T>
+std::vector<T> Pixel(const std::vector<T>& row, int ch, int x) {
+  return {row[size_t(x) * ch], row[size_t(x) * ch + 1], row[size_t(x) * ch + 2]};
+}
+
+// A few special float values mixed into the random data: NaN, infinities, signed zeros, values
+// just outside the unit range.
+void SpecialFloats(float* px, int i) {
+  static const float kSpecial[] = {std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity(),
+                                   -std::numeric_limits<float>::infinity(),
+                                   -0.0f,
+                                   0.0f,
+                                   1.0f,
+                                   1.0000001f,
+                                   -1e-30f,
+                                   1e30f};
+  moxtest::Rng rng(uint32_t(i) * 31u + 5u);
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t r = rng.next();
+    px[k] = (r & 7) == 0 ? kSpecial[(r >> 3) % 9] : float((r >> 8) % 30001) / 20000.0f - 0.25f;
+  }
+}
+
+// ---- worked examples
+// ---------------------------------------------------------------------------------
+
+TEST(RgbXyz, Worked8u) {
+  // White in a C3 row of width 9: body pixels 0..7 give Y 255, the tail pixel 8 gives 254.
+  const auto white = ConvertRow<Mox8u>(moxiRGBToXYZ_8u_C3R, 3, {255, 255, 255}, 9);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(white, 3, x), (std::vector<Mox8u>{242, 255, 255}));
+  EXPECT_EQ(Pixel(white, 3, 8), (std::vector<Mox8u>{242, 254, 255}));
+  for (const auto& e : k8u) {
+    SCOPED_TRACE(e.name);
+    for (int w : {1, 4, 8, 9}) {
+      const auto black = ConvertRow<Mox8u>(e.fn, e.ch, {0, 0, 0}, w);
+      for (int x = 0; x < w; ++x) EXPECT_EQ(Pixel(black, e.ch, x), (std::vector<Mox8u>{0, 0, 0}));
+      const auto red = ConvertRow<Mox8u>(
+          e.fn, e.ch, {255, e.forward ? Mox8u(0) : Mox8u(255), e.forward ? Mox8u(0) : Mox8u(255)},
+          w);
+      const std::vector<Mox8u> want =
+          e.forward ? std::vector<Mox8u>{105, 54, 4} : std::vector<Mox8u>{255, 241, 231};
+      for (int x = 0; x < w; ++x) EXPECT_EQ(Pixel(red, e.ch, x), want) << "x " << x;
+      for (int x = 0; x < w && e.ch == 4; ++x) EXPECT_EQ(red[size_t(x) * 4 + 3], 7);
+    }
+  }
+}
+
+TEST(RgbXyz, Worked16) {
+  for (int w : {3, 4, 5}) {
+    auto f = ConvertRow<Mox16u>(moxiRGBToXYZ_16u_C3R, 3, {65535, 65535, 65535}, w);
+    auto i = ConvertRow<Mox16u>(moxiXYZToRGB_16u_AC4R, 4, {65535, 65535, 65535}, w);
+    auto lo = ConvertRow<Mox16s>(moxiRGBToXYZ_16s_AC4R, 4, {-32768, -32768, -32768}, w);
+    auto hi = ConvertRow<Mox16s>(moxiRGBToXYZ_16s_C3R, 3, {32767, 32767, 32767}, w);
+    for (int x = 0; x < w; ++x) {
+      EXPECT_EQ(Pixel(f, 3, x), (std::vector<Mox16u>{62288, 65535, 65535}));
+      EXPECT_EQ(Pixel(i, 4, x), (std::vector<Mox16u>{65535, 62146, 59565}));
+      EXPECT_EQ(i[size_t(x) * 4 + 3], 7);
+      EXPECT_EQ(Pixel(lo, 4, x), (std::vector<Mox16s>{-32768, -32768, -32768}));
+      EXPECT_EQ(Pixel(hi, 3, x), (std::vector<Mox16s>{29520, 32767, 32767}));
+    }
+  }
+}
+
+TEST(RgbXyz, Worked32f) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (int w : {1, 4, 5}) {
+    SCOPED_TRACE(w);
+    auto white = ConvertRow<Mox32f>(moxiRGBToXYZ_32f_C3R, 3, {1, 1, 1}, w);
+    auto neg = ConvertRow<Mox32f>(moxiRGBToXYZ_32f_AC4R, 4, {-1, 0, 0}, w);
+    auto bad = ConvertRow<Mox32f>(moxiRGBToXYZ_32f_C3R, 3, {nan, 0.5f, 0.5f}, w);
+    auto back = ConvertRow<Mox32f>(moxiXYZToRGB_32f_C3R, 3, {0.950456023f, 1.0f, 1.08875406f}, w);
+    auto badInv = ConvertRow<Mox32f>(moxiXYZToRGB_32f_AC4R, 4, {0.5f, nan, 0.5f}, w);
+    auto negInv = ConvertRow<Mox32f>(moxiXYZToRGB_32f_C3R, 3, {0, 1, 0}, w);
+    for (int x = 0; x < w; ++x) {
+      EXPECT_EQ(Pixel(white, 3, x), (std::vector<float>{0.950456023f, 1.0f, 1.0f}));
+      EXPECT_EQ(Pixel(neg, 4, x), (std::vector<float>{-0.412453f, -0.212671f, 0.0f}));
+      EXPECT_TRUE(std::isnan(bad[3 * x]) && std::isnan(bad[3 * x + 1]));
+      EXPECT_EQ(bad[3 * x + 2], 0.0f);
+      EXPECT_EQ(Pixel(back, 3, x), (std::vector<float>{1.0f, 1.0f, 0.999999642f}));
+      for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isnan(badInv[4 * x + k]));
+      EXPECT_FALSE(std::signbit(negInv[3 * x]));  // -1.537150 stored as +0.0
+      EXPECT_EQ(negInv[3 * x], 0.0f);
+    }
+  }
+}
+
+// ---- reference sweep
+// -----------------------------------------------------------------------------
+
+// The reference sweep and the odd pitches of one export.
+template <class T>
+void Sweep(const Export<T>& e, const modeltest::PixelRef<T>& ref,
+           const std::function<void(T*, int)>& fill = nullptr) {
+  SweepPixels<T, T>(e.name, e.fn, ref, e.ch, e.ch, fill);
+  SCOPED_TRACE(e.name);
+  CheckOddPitches<T, T>(e.fn, ref, e.ch, e.ch, fill);
+}
+
+TEST(RgbXyz, Sweep8u) {
+  for (const auto& e : k8u)
+    Sweep<Mox8u>(e, [&](const Mox8u* in, Mox8u* out, int x, int w) {
+      Ref8u(e.forward, in, out, x, w, e.ch);
+    });
+}
+
+TEST(RgbXyz, Sweep16u) {
+  for (const auto& e : k16u)
+    Sweep<Mox16u>(e, [&](const Mox16u* in, Mox16u* out, int, int) {
+      Ref16(e.forward ? kFwd : kInv, in, out);
+    });
+}
+
+TEST(RgbXyz, Sweep16s) {
+  for (const auto& e : k16s)
+    Sweep<Mox16s>(e, [&](const Mox16s* in, Mox16s* out, int, int) {
+      Ref16(e.forward ? kFwd : kInv, in, out);
+    });
+}
+
+TEST(RgbXyz, Sweep32f) {
+  for (const auto& e : k32f)
+    Sweep<Mox32f>(
+        e, [&](const Mox32f* in, Mox32f* out, int, int) { RefF32(e.forward, in, out); },
+        SpecialFloats);
+}
+
+// ---- pitches, guard pages, errors ------------------------------------------------------------
+
+// A pitch of 0 converts the first row `height` times; odd 16-bit pitches of either sign step
+// the pitch rounded toward zero (also in every sweep); here -7 on a 16u image.
+TEST(RgbXyz, ZeroAndOddNegativePitch) {
+  std::vector<Mox8u> src = {10, 20, 30, 40, 50, 60}, dst(6, 0), want(6, 0);
+  ASSERT_EQ(moxiRGBToXYZ_8u_C3R(src.data(), 0, dst.data(), 0, MoxImageSize{2, 3}), moxOk);
+  Ref8u(true, &src[0], &want[0], 0, 2, 3);
+  Ref8u(true, &src[3], &want[3], 1, 2, 3);
+  EXPECT_EQ(dst, want);
+
+  // Two rows of one pixel 6 bytes apart; a pitch of -7 bytes steps -6.
+  std::vector<Mox16u> s16 = {1000, 2000, 3000, 4000, 5000, 6000}, d16(6, 1), w16(6, 1);
+  ASSERT_EQ(moxiRGBToXYZ_16u_C3R(s16.data() + 3, -7, d16.data() + 3, -7, MoxImageSize{1, 2}),
+            moxOk);
+  Ref16(kFwd, &s16[3], &w16[3]);
+  Ref16(kFwd, &s16[0], &w16[0]);
+  EXPECT_EQ(d16, w16);
+}
+
+TEST(RgbXyz, ErrorOrder) {
+  for (const auto& e : k8u) CheckFrameErrors<Mox8u, Mox8u>(e.name, e.fn);
+  for (const auto& e : k16u) CheckFrameErrors<Mox16u, Mox16u>(e.name, e.fn);
+  for (const auto& e : k16s) CheckFrameErrors<Mox16s, Mox16s>(e.name, e.fn);
+  for (const auto& e : k32f) CheckFrameErrors<Mox32f, Mox32f>(e.name, e.fn);
+}
+
+}  // namespace

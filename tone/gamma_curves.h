@@ -1,0 +1,99 @@
+// The BT.709 transfer curve and its inverse, per sample, in the forms the 16-bit and float gamma
+// functions use. All arithmetic is double precision, one rounded operation at a time in the
+// order written, with the C library's pow.
+//
+//   forward  F(x) = 4.5 x                     if 0.018 > x
+//                 = 1.099 x^0.45 - 0.099       otherwise
+//   inverse  G(y) = 0.2222222222222222 y      if 0.0812 > y
+//                 = ((y + 0.099) * 0.9099181073703366)^2.2222222222222223  otherwise
+//
+// The inverse's threshold is 0.0812, so its segments do not meet (the inverse steps down there)
+// and 0.9099181073703366 is one unit in the last place below the double nearest 1/1.099.
+#ifndef MOXCC_TONE_GAMMA_CURVES_H
+#define MOXCC_TONE_GAMMA_CURVES_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "common/fp_convert.h"
+
+namespace mox {
+
+// The constants, exactly (hexadecimal doubles).
+namespace gamma709 {
+constexpr double kInv65535 = 0x1.0001000100010p-16;     // 1.5259021896696422e-05
+constexpr double kFwdThreshold = 0x1.26e978d4fdf3bp-6;  // 0.018
+constexpr double kFwdSlope = 4.5;
+constexpr double kFwdExponent = 0x1.ccccccccccccdp-2;   // 0.45
+constexpr double kFwdFactor = 0x1.195810624dd2fp+0;     // 1.099
+constexpr double kOffset = 0x1.95810624dd2f2p-4;        // 0.099
+constexpr double kInvThreshold = 0x1.4c985f06f6944p-4;  // 0.0812
+constexpr double kInvSlope = 0x1.c71c71c71c71cp-3;      // 0.2222222222222222
+constexpr double kInvFactor = 0x1.d1e0c942633b6p-1;     // 0.9099181073703366
+constexpr double kInvExponent = 0x1.1c71c71c71c72p+1;   // 2.2222222222222223
+constexpr double kScale16 = 65535.0;
+}  // namespace gamma709
+
+// The 16-bit result of one input value v:
+//   x = v / 65535 (as v * 1.5259021896696422e-05);
+//   forward y = v * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * 65535;
+//   inverse y = v * 0.2222222222222222 if 0.0812 > x,
+//           else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * 65535;
+//   t = y + 0.5 rounded to float in the current mode, n = trunc(t), minus 1 when n is odd and
+//   t == n exactly. For v in 0..65535, n lies in 0..65535.
+template <bool kForward>
+inline uint16_t Gamma16(uint16_t v) {
+  using namespace gamma709;
+  const double value = v;
+  const double x = kInv65535 * value;
+  double y;
+  if (kForward) {
+    y = kFwdThreshold > x ? value * kFwdSlope
+                          : (std::pow(x, kFwdExponent) * kFwdFactor - kOffset) * kScale16;
+  } else {
+    y = kInvThreshold > x ? value * kInvSlope
+                          : std::pow((x + kOffset) * kInvFactor, kInvExponent) * kScale16;
+  }
+  const float t = RoundToFloat(y + 0.5);
+  int32_t n = TruncToInt32(t);
+  if ((n & 1) != 0 && static_cast<float>(n) == t) n -= 1;
+  return static_cast<uint16_t>(n);
+}
+
+// The float form over a caller's range [rangeMin, rangeMax]: d = rangeMax - rangeMin in float,
+// r = 1.0 / (double)d, once per call; per sample s:
+//   t = (double)(s - rangeMin) (the difference in float), x = r * t;
+//   forward y = t * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * (double)d;
+//   inverse y = t * 0.2222222222222222 if 0.0812 > x,
+//           else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * (double)d;
+//   result = y + (double)rangeMin rounded to float in the current mode. No clamp: samples
+//   outside the range extend the curve, NaN gives NaN.
+template <bool kForward>
+struct GammaFloat {
+  float rangeMin;
+  double range;       // (double)d
+  double reciprocal;  // 1.0 / (double)d
+
+  GammaFloat(float lo, float d)
+      : rangeMin(lo), range(d), reciprocal(1.0 / static_cast<double>(d)) {}
+
+  float operator()(float s) const {
+    using namespace gamma709;
+    const float shifted = s - rangeMin;
+    const double t = shifted;
+    const double x = reciprocal * t;
+    double y;
+    if (kForward) {
+      y = kFwdThreshold > x ? t * kFwdSlope
+                            : (std::pow(x, kFwdExponent) * kFwdFactor - kOffset) * range;
+    } else {
+      y = kInvThreshold > x ? t * kInvSlope
+                            : std::pow((x + kOffset) * kInvFactor, kInvExponent) * range;
+    }
+    return RoundToFloat(y + static_cast<double>(rangeMin));
+  }
+};
+
+}  // namespace mox
+
+#endif
