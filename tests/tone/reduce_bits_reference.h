@@ -237,10 +237,19 @@ void Ordered(Image<S, D>& im, int L, int noise) {
     }
 }
 
-// Error diffusion with the lines rotating over every row of every channel pass. orderB: the
-// Floyd-Steinberg sum order, -1 for the pair's own (B for the pairs that add 0.5).
+// The error sums at one pixel of channel 0: the documented one and another order of the same
+// terms (Floyd-Steinberg: the other of orders A and B; Jarvis-Judice-Ninke/Stucki: the terms
+// added left to right, row by row).
+struct Probe {
+  int x, y;
+  float e = 0, eOther = 0;
+};
+
+// Error diffusion with the lines rotating over every row of every channel pass. otherOrder: sum
+// in the other order of Probe; probe: where to record both sums.
 template <class S, class D>
-void Diffusion(Image<S, D>& im, int L, int noise, Method method, int orderB = -1) {
+void Diffusion(Image<S, D>& im, int L, int noise, Method method, bool otherOrder = false,
+               Probe* probe = nullptr) {
   using T = Types<S, D>;
   float step, scale;
   T::Levels(L, step, scale);
@@ -264,20 +273,30 @@ void Diffusion(Image<S, D>& im, int L, int noise, Method method, int orderB = -1
       const float* p1 = lines[1].data() + margin;
       const float* p2 = fs ? nullptr : lines[2].data() + margin;
       for (int x = 0; x < im.w; ++x) {
-        float e;
+        float e, eOther;
         if (fs) {
-          const float sum =
-              (orderB < 0 ? T::kHalfPair : orderB == 1)
-                  ? ((3.0f * p1[x + 1] + 5.0f * p1[x]) + p1[x - 1]) + 7.0f * c0[x - 1]
-                  : ((3.0f * p1[x + 1] + p1[x - 1]) + 5.0f * p1[x]) + 7.0f * c0[x - 1];
-          e = sum * 0.0625f;
+          const float sa = ((3.0f * p1[x + 1] + p1[x - 1]) + 5.0f * p1[x]) + 7.0f * c0[x - 1];
+          const float sb = ((3.0f * p1[x + 1] + 5.0f * p1[x]) + p1[x - 1]) + 7.0f * c0[x - 1];
+          e = (T::kHalfPair ? sb : sa) * 0.0625f;
+          eOther = (T::kHalfPair ? sa : sb) * 0.0625f;
         } else {
           const float a = w5 * c0[x - 2] + (p2[x - 2] + w3 * p1[x - 2]);
           const float b = w7 * c0[x - 1] + (w3 * p2[x - 1] + w5 * p1[x - 1]);
           const float g = w5 * p2[x] + w7 * p1[x];
           const float hh = w3 * p2[x + 1] + w5 * p1[x + 1];
           e = ((((a + g) + (b + hh)) + p2[x + 2]) + w3 * p1[x + 2]) * f;
+          float n = p2[x - 2];
+          for (float t : {w3 * p2[x - 1], w5 * p2[x], w3 * p2[x + 1], p2[x + 2], w3 * p1[x - 2],
+                          w5 * p1[x - 1], w7 * p1[x], w5 * p1[x + 1], w3 * p1[x + 2],
+                          w5 * c0[x - 2], w7 * c0[x - 1]})
+            n = n + t;
+          eOther = n * f;
         }
+        if (probe != nullptr && c == 0 && x == probe->x && y == probe->y) {
+          probe->e = e;
+          probe->eOther = eOther;
+        }
+        if (otherOrder) e = eOther;
         const float v = T::Working(im.s(x, y, c)) + e;
         if (v >= hi) {
           im.d(x, y, c) = T::Max();

@@ -373,68 +373,55 @@ TEST(ReduceBits, DiffusionExamples) {
               (std::vector<Mox16s>{-32768, 32767, -32768, -32768}));
 }
 
-// The two Floyd-Steinberg sum orders can round the last bit apart. With float sources a sample can
-// be placed where that decides a pixel's level (with integer sources such images are too rare to
-// find): there the float rows follow order B.
-template <class S, class D>
-void CheckSumOrder(ReduceFn<S, D> fn, bool wantB) {
-  static_assert(std::is_same_v<S, float>, "float sources");
-  using T = rbref::Types<S, D>;
-  const int w = 3, h = 2, levels = 8;
+// Sums of the same errors in another order can round the last bit apart. With float sources a
+// sample can be placed where that decides a pixel's level (with integer sources such images are
+// too rare to find): there the rows follow the documented order (Floyd-Steinberg order B for the
+// float pairs; the partial sums of Jarvis-Judice-Ninke and Stucki, not a plain left-to-right sum).
+template <class D>
+void CheckSumOrder(ReduceFn<float, D> fn, Method method) {
+  using T = rbref::Types<float, D>;
+  const int w = 5, h = 3, levels = 8;
   float step, scale;
   T::Levels(levels - 1, step, scale);
   moxtest::Rng rng(77);
   int found = 0;
   for (int attempt = 0; attempt < 2000 && found < 3; ++attempt) {
-    rbref::Image<S, D> a;
+    rbref::Image<float, D> a;
     a.w = w;
     a.h = h;
-    for (int i = 0; i < w * h; ++i) {
-      S v = Sample<S>(rng);
-      v = 0.05f + 0.9f * static_cast<float>(rng.next() >> 8) / 16777216.0f;
-      a.src.push_back(v);
-    }
-    {
-      // Row 0's errors (no errors above it), then a sample for pixel (1, 1) whose value with the
-      // two sums falls on the two sides of a level's midpoint.
-      float c[3], left = 0.0f;
-      for (int x = 0; x < 3; ++x) {
-        const float v = a.src[x] + (7.0f * left) * 0.0625f;
-        const float q = rbref::Quant(v, 0.5f * step, step, scale);
-        c[x] = left = v - q;
-      }
-      // pixel (0, 1): its error enters pixel (1, 1) as the left neighbour
-      const float v0 = a.src[3] + (3.0f * c[1] + 5.0f * c[0]) * 0.0625f;
-      const float c0 = v0 - rbref::Quant(v0, 0.5f * step, step, scale);
-      const float eA = (((3.0f * c[2] + c[0]) + 5.0f * c[1]) + 7.0f * c0) * 0.0625f;
-      const float eB = (((3.0f * c[2] + 5.0f * c[1]) + c[0]) + 7.0f * c0) * 0.0625f;
-      if (eA == eB) continue;
-      const float mid = (std::floor(0.5f * levels) + 0.5f) * step;
-      float s1 = mid - eA;
-      for (int k = 0; k < 64; ++k, s1 = std::nextafter(s1, 0.0f)) {
-        const bool upA =
-            rbref::Quant(s1 + eA, 0.5f * step, step, scale) > std::trunc((s1 + eA) * scale) * step;
-        const bool upB =
-            rbref::Quant(s1 + eB, 0.5f * step, step, scale) > std::trunc((s1 + eB) * scale) * step;
-        if (upA != upB) break;
-      }
-      a.src[4] = static_cast<S>(s1);
-    }
+    for (int i = 0; i < w * h; ++i)
+      a.src.push_back(0.05f + 0.9f * static_cast<float>(rng.next() >> 8) / 16777216.0f);
     a.dst.assign(w * h, 0);
-    rbref::Image<S, D> b = a;
-    rbref::Diffusion(a, levels - 1, 0, Method::FloydSteinberg, 0);
-    rbref::Diffusion(b, levels - 1, 0, Method::FloydSteinberg, 1);
-    if (a.dst == b.dst) continue;
+    rbref::Probe probe{2, 2};
+    {
+      rbref::Image<float, D> scratch = a;
+      rbref::Diffusion(scratch, levels - 1, 0, method, false, &probe);
+    }
+    if (probe.e == probe.eOther) continue;
+    // The probed pixel's own sample does not change its sums: put it where the two sums give
+    // different levels.
+    auto level = [&](float v) { return rbref::Quant(v, 0.5f * step, step, scale); };
+    float s = (std::floor(0.5f * levels) + 0.5f) * step - probe.e;
+    for (int k = 0; k < 64 && level(s + probe.e) == level(s + probe.eOther); ++k)
+      s = std::nextafter(s, 0.0f);
+    a.src[2 * w + 2] = s;
+    rbref::Image<float, D> other = a;
+    rbref::Diffusion(a, levels - 1, 0, method);
+    rbref::Diffusion(other, levels - 1, 0, method, true);
+    if (a.dst == other.dst) continue;
     ++found;
-    EXPECT_EQ(Reduce(fn, a.src, w, h, 1, Method::FloydSteinberg, 0, levels), wantB ? b.dst : a.dst);
+    EXPECT_EQ(Reduce(fn, a.src, w, h, 1, method, 0, levels), a.dst);
   }
   EXPECT_GT(found, 0) << "no image tells the orders apart";
 }
 
-TEST(ReduceBits, FloydSteinbergSumOrders) {
-  CheckSumOrder(moxiReduceBits_32f16u_C1R, true);
-  CheckSumOrder(moxiReduceBits_32f16s_C1R, true);
-  CheckSumOrder(moxiReduceBits_32f8u_C1R, true);
+TEST(ReduceBits, ErrorSumOrders) {
+  for (Method m : {Method::FloydSteinberg, Method::JJN, Method::Stucki}) {
+    SCOPED_TRACE("method " + std::to_string(static_cast<int>(m)));
+    CheckSumOrder(moxiReduceBits_32f8u_C1R, m);
+    CheckSumOrder(moxiReduceBits_32f16u_C1R, m);
+    CheckSumOrder(moxiReduceBits_32f16s_C1R, m);
+  }
 }
 
 // A diffused three-channel image differs from its channels diffused on their own: each channel pass
