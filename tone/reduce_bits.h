@@ -170,6 +170,21 @@ inline float Quantise(float u, float t, Levels lv) {
   return q;
 }
 
+// Two rows of an error diffusion converted together, the second Lag pixels behind the first, so
+// the two chains of dependent operations overlap: pixelA(x) and pixelB(x) convert pixel x of
+// each. Lag must be large enough that every error the second row reads has been written and
+// every entry it overwrites has been read by the first for the last time.
+template <int Lag, class A, class B>
+inline void SkewedPairRow(int width, A&& pixelA, B&& pixelB) {
+  int x = 0;
+  for (; x < Lag && x < width; ++x) pixelA(x);
+  for (; x < width; ++x) {
+    pixelA(x);
+    pixelB(x - Lag);
+  }
+  for (int xb = width > Lag ? width - Lag : 0; xb < width; ++xb) pixelB(xb);
+}
+
 // Channels per pass and pixel stride of a layout code.
 inline int ChannelsOf(int32_t layout) {
   return layout == kLayoutC1 ? 1 : (layout == kLayoutC4 ? 4 : 3);

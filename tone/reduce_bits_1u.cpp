@@ -90,7 +90,7 @@ void ThresholdRow(const uint8_t* src, uint8_t* dst, int o, int width, uint8_t th
 }
 
 // One row of the Stucki diffusion: its source, bit writer and error lines (e0 written).
-struct StuckiRow {
+struct StuckiRowState {
   const uint8_t* src;
   BitWriter out;
   const int32_t* e2;
@@ -113,30 +113,25 @@ struct StuckiRow {
 // The rows of the Stucki diffusion, two at a time: a pixel needs its left neighbour's error, so the
 // second row runs three pixels behind the first, where every error it reads has been written and
 // the entries it overwrites in the recycled line have been read for the last time.
-void StuckiRows(const uint8_t* src, int srcPitch, uint8_t* first, int dstPitch, int o, int w, int h,
-                uint8_t threshold, int32_t* const lines[3]) {
+void StuckiRowsDriver(const uint8_t* src, int srcPitch, uint8_t* first, int dstPitch, int o, int w,
+                      int h, uint8_t threshold, int32_t* const lines[3]) {
   const int32_t limit = static_cast<int32_t>(threshold) * 8192;
   // Row y writes lines[(y + 2) % 3] and reads the lines of rows y - 1 and y - 2.
   auto rowOf = [&](int y) {
-    return StuckiRow{RowAt(src, y, srcPitch), BitWriter(RowAt(first, y, dstPitch), o), lines[y % 3],
-                     lines[(y + 1) % 3], lines[(y + 2) % 3]};
+    return StuckiRowState{RowAt(src, y, srcPitch), BitWriter(RowAt(first, y, dstPitch), o),
+                          lines[y % 3], lines[(y + 1) % 3], lines[(y + 2) % 3]};
   };
   constexpr int kLag = 3;
   int y = 0;
   for (; y + 1 < h; y += 2) {
-    StuckiRow a = rowOf(y), b = rowOf(y + 1);
-    int x = 0;
-    for (; x < kLag && x < w; ++x) a.Pixel(x, limit);
-    for (; x < w; ++x) {
-      a.Pixel(x, limit);
-      b.Pixel(x - kLag, limit);
-    }
-    for (int xb = w > kLag ? w - kLag : 0; xb < w; ++xb) b.Pixel(xb, limit);
+    StuckiRowState a = rowOf(y), b = rowOf(y + 1);
+    SkewedPairRow<kLag>(
+        w, [&](int x) { a.Pixel(x, limit); }, [&](int x) { b.Pixel(x, limit); });
     a.out.Flush();
     b.out.Flush();
   }
   if (y < h) {
-    StuckiRow a = rowOf(y);
+    StuckiRowState a = rowOf(y);
     for (int x = 0; x < w; ++x) a.Pixel(x, limit);
     a.out.Flush();
   }
@@ -169,7 +164,7 @@ MoxResult impl::moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u* d
   std::memset(lines.get(), 0, static_cast<size_t>(3 * lineLen) * sizeof(int32_t));
   int32_t* const e[3] = {lines.as<int32_t>() + 2, lines.as<int32_t>() + 2 + lineLen,
                          lines.as<int32_t>() + 2 + 2 * lineLen};
-  rb::StuckiRows(src, srcPitch, first, dstPitch, o, w, h, bitThreshold, e);
+  rb::StuckiRowsDriver(src, srcPitch, first, dstPitch, o, w, h, bitThreshold, e);
   return moxOk;
 }
 

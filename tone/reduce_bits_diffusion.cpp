@@ -42,7 +42,7 @@ struct DiffusionCall {
 // One channel of one row: its source and destination elements, its error lines (cur written, prev
 // and prev2 read), the noise row term.
 template <class P>
-struct DiffusionRow {
+struct ChannelRow {
   const typename P::Src* src;
   typename P::Dst* dst;
   const float* prev2;
@@ -62,7 +62,7 @@ inline float SourceValue(const typename P::Src* src, ptrdiff_t i) {
 
 // Quantises pixel x of row r, its error sum `sum` (scaled) already formed, and stores its error.
 template <class P, bool Half>
-inline void DiffusePixel(const DiffusionRow<P>& r, int x, float e, float lo,
+inline void DiffusePixel(const ChannelRow<P>& r, int x, float e, float lo,
                          const DiffusionCall& call) {
   constexpr Finish F = P::kFinish;
   const ptrdiff_t i = x * call.stride;
@@ -89,7 +89,7 @@ inline void DiffusePixel(const DiffusionRow<P>& r, int x, float e, float lo,
 // Floyd-Steinberg: 7/16 of the left neighbour's error and 3/16, 5/16, 1/16 of the errors above
 // right, above and above left; the 16s8u and float pairs add in order B, the others in order A.
 template <class P>
-inline void FloydSteinbergPixel(const DiffusionRow<P>& r, int x, const DiffusionCall& call) {
+inline void FloydSteinbergPixel(const ChannelRow<P>& r, int x, const DiffusionCall& call) {
   const float* p = r.prev;
   const float* c = r.cur;
   float sum;
@@ -113,7 +113,7 @@ struct JJNWeights {
 };
 
 template <class P>
-inline void JJNStuckiPixel(const DiffusionRow<P>& r, int x, const DiffusionCall& call,
+inline void JJNStuckiPixel(const ChannelRow<P>& r, int x, const DiffusionCall& call,
                            const JJNWeights& k) {
   const float* p2 = r.prev2;
   const float* p1 = r.prev;
@@ -131,33 +131,28 @@ inline void JJNStuckiPixel(const DiffusionRow<P>& r, int x, const DiffusionCall&
 // row k of the sequence writes lines[(k + nLines - 1) % nLines] and reads the lines the rows k - 1
 // and k - 2 wrote.
 template <class P, int Lag, class Pixel>
-void DiffusionSequence(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
-                       ptrdiff_t dstStep, int width, int height, int32_t layout,
-                       float* const* lines, int nLines, Pixel pixel) {
+void DiffusionRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                         ptrdiff_t dstStep, int width, int height, int32_t layout,
+                         float* const* lines, int nLines, Pixel pixel) {
   const int64_t count = static_cast<int64_t>(ChannelsOf(layout)) * height;
   auto rowOf = [&](int64_t k) {
     const int ch = static_cast<int>(k / height), y = static_cast<int>(k % height);
     const int w = static_cast<int>((k + nLines - 1) % nLines);
-    return DiffusionRow<P>{ByteRowAt(src, y, srcStep) + ch,
-                           ByteRowAt(dst, y, dstStep) + ch,
-                           lines[(w + nLines - 2) % nLines],
-                           lines[(w + nLines - 1) % nLines],
-                           lines[w],
-                           static_cast<int32_t>(2u * static_cast<uint32_t>(y) & 1023u)};
+    return ChannelRow<P>{ByteRowAt(src, y, srcStep) + ch,
+                         ByteRowAt(dst, y, dstStep) + ch,
+                         lines[(w + nLines - 2) % nLines],
+                         lines[(w + nLines - 1) % nLines],
+                         lines[w],
+                         static_cast<int32_t>(2u * static_cast<uint32_t>(y) & 1023u)};
   };
   int64_t k = 0;
   for (; k + 1 < count; k += 2) {
-    const DiffusionRow<P> a = rowOf(k), b = rowOf(k + 1);
-    int x = 0;
-    for (; x < Lag && x < width; ++x) pixel(a, x);
-    for (; x < width; ++x) {
-      pixel(a, x);
-      pixel(b, x - Lag);
-    }
-    for (int xb = width > Lag ? width - Lag : 0; xb < width; ++xb) pixel(b, xb);
+    const ChannelRow<P> a = rowOf(k), b = rowOf(k + 1);
+    SkewedPairRow<Lag>(
+        width, [&](int x) { pixel(a, x); }, [&](int x) { pixel(b, x); });
   }
   if (k < count) {
-    const DiffusionRow<P> a = rowOf(k);
+    const ChannelRow<P> a = rowOf(k);
     for (int x = 0; x < width; ++x) pixel(a, x);
   }
 }
@@ -190,8 +185,8 @@ MoxResult DiffusionDriver(const typename P::Src* src, ptrdiff_t srcStep, typenam
   float* lines[NLines];
   for (int i = 0; i < NLines; ++i) lines[i] = block.as<float>() + kMargin + i * lineLen;
   const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
-  DiffusionSequence<P, Lag>(src, srcStep, dst, dstStep, width, height, layout, lines, NLines,
-                            [&](const DiffusionRow<P>& r, int x) { pixel(r, x, call); });
+  DiffusionRowsDriver<P, Lag>(src, srcStep, dst, dstStep, width, height, layout, lines, NLines,
+                              [&](const ChannelRow<P>& r, int x) { pixel(r, x, call); });
   return moxOk;
 }
 
@@ -204,7 +199,7 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          int32_t layout) {
   return DiffusionDriver<P, 2, 2>(src, srcStep, dst, dstStep, width, height, L, noisePercent,
                                   layout,
-                                  [](const DiffusionRow<P>& r, int x, const DiffusionCall& call) {
+                                  [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
                                     FloydSteinbergPixel<P>(r, x, call);
                                   });
 }
@@ -217,7 +212,7 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
   const JJNWeights weights(method);
   return DiffusionDriver<P, 3, 3>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout,
-      [&weights](const DiffusionRow<P>& r, int x, const DiffusionCall& call) {
+      [&weights](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         JJNStuckiPixel<P>(r, x, call, weights);
       });
 }

@@ -91,28 +91,32 @@ void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const
 }
 
 template <class P, int Lay, bool Half, class MakeTh>
-void BayerRows(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
-               ptrdiff_t dstStep, int width, int height, Levels lv, MakeTh makeTh) {
+void BayerRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                     ptrdiff_t dstStep, int width, int height, Levels lv, MakeTh makeTh) {
   for (int y = 0; y < height; ++y)
     BayerRow<P, Lay, Half>(ByteRowAt(src, y, srcStep), ByteRowAt(dst, y, dstStep), width, makeTh(y),
                            lv);
 }
 
 template <class P, bool Noise, class MakeTh>
-void BayerLayouts(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
-                  ptrdiff_t dstStep, int width, int height, Levels lv, int32_t layout,
-                  MakeTh makeTh) {
+void BayerLayoutDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                       ptrdiff_t dstStep, int width, int height, Levels lv, int32_t layout,
+                       MakeTh makeTh) {
   // The noisy rows of the half-adding pairs add 0.5 except in C4.
   constexpr bool kHalf = Noise && P::kHalf;
   switch (layout) {
     case kLayoutC1:
-      return BayerRows<P, kLayoutC1, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutC1, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
+                                                  makeTh);
     case kLayoutC3:
-      return BayerRows<P, kLayoutC3, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutC3, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
+                                                  makeTh);
     case kLayoutAC4:
-      return BayerRows<P, kLayoutAC4, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutAC4, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
+                                                   makeTh);
     default:
-      return BayerRows<P, kLayoutC4, false>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutC4, false>(src, srcStep, dst, dstStep, width, height, lv,
+                                                  makeTh);
   }
 }
 
@@ -128,8 +132,8 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
   if (noisePercent == 0) {
     alignas(16) float thr[16];
     for (int i = 0; i < 16; ++i) thr[i] = b[i] * lv.step;
-    BayerLayouts<P, false>(src, srcStep, dst, dstStep, width, height, lv, layout,
-                           [&](int y) { return PlainThresholds{thr + 4 * (y & 3)}; });
+    BayerLayoutDriver<P, false>(src, srcStep, dst, dstStep, width, height, lv, layout,
+                                [&](int y) { return PlainThresholds{thr + 4 * (y & 3)}; });
     return moxOk;
   }
   // Noise in fractions of one step, added to the matrix entry.
@@ -137,7 +141,7 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
   const float high = static_cast<float>(noisePercent) / 100.0f;
   NoiseTables nt;
   if (nt.Make(low, high) != moxOk) return moxErrNoMemory;
-  BayerLayouts<P, true>(src, srcStep, dst, dstStep, width, height, lv, layout, [&](int y) {
+  BayerLayoutDriver<P, true>(src, srcStep, dst, dstStep, width, height, lv, layout, [&](int y) {
     return NoiseThresholds{&nt, b + 4 * (y & 3), lv.step, static_cast<int32_t>(2u * y & 1023u)};
   });
   return moxOk;
