@@ -586,6 +586,28 @@ TEST(ReduceBits, EachFailedAllocationReleasesEverything) {
   }
 }
 
+// The scratch comes in the documented order: R (1024 floats), I (1024 indices), the two
+// generator states (56-byte records), then the error lines (2 (w + 2) or 3 (w + 4) floats).
+TEST(ReduceBits, AllocationOrderAndSizes) {
+  const int w = 7, h = 2;
+  std::vector<Mox8u> src(w * h, 100), dst(w * h, 0);
+  const std::vector<std::pair<Method, std::vector<int>>> cases = {
+      {Method::FloydSteinberg, {4096, 2048, 56, 56, 2 * (w + 2) * 4}},
+      {Method::Stucki, {4096, 2048, 56, 56, 3 * (w + 4) * 4}},
+      {Method::Ordered, {4096, 2048, 56, 56}},
+  };
+  for (const auto& [method, lengths] : cases)
+    for (size_t k = 0; k < lengths.size(); ++k) {
+      moxtest::FailNthMalloc(static_cast<int>(k) + 1);
+      EXPECT_EQ(moxiReduceBits_8u_C1R(src.data(), w, dst.data(), w, {w, h}, 30,
+                                      static_cast<MoxiDitherMethod>(method), 4),
+                moxErrNoMemory);
+      EXPECT_EQ(moxtest::LastMallocLength(), lengths[k])
+          << "method " << static_cast<int>(method) << ", allocation " << k + 1;
+      moxtest::FailNthMalloc(0);
+    }
+}
+
 // An error-line block whose byte count exceeds the int32 range is a failed allocation; the rows are
 // never reached.
 TEST(ReduceBits, ErrorLinesTooLargeFail) {

@@ -194,6 +194,11 @@ TEST(ReduceBits1u, FailedAllocation) {
         [&] { EXPECT_EQ(dst, fill); });
     EXPECT_EQ(n, method == 3 ? 1 : 0);
   }
+  // three lines of width + 4 int32 errors
+  moxtest::FailNthMalloc(1);
+  EXPECT_EQ(Call(src.data(), 9, dst.data(), 2, 0, 9, 3, 3, 50), moxErrNoMemory);
+  EXPECT_EQ(moxtest::LastMallocLength(), 3 * (9 + 4) * 4);
+  moxtest::FailNthMalloc(0);
   uint8_t one[4] = {};
   EXPECT_EQ(Call(one, 4, one, 4, 0, INT32_MAX, 1, 3, 50), moxErrNoMemory);
 }
