@@ -102,8 +102,8 @@ const uint8_t kLibyuvDither4x4[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 
 
 // Peer of YCbCr420ToBGR565.
 MOXBENCH_CALL(BM_libyuv_I420ToRGB565, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                              s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I420ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                              d.data(), d.pitch(), kWidth, kHeight);
 });
 // Peer of YCbCr420ToBGR565Dither.
 MOXBENCH_CALL(BM_libyuv_I420ToRGB565Dither, Planes420(1), kDst, [](Image& s, Image& d) {
@@ -113,18 +113,18 @@ MOXBENCH_CALL(BM_libyuv_I420ToRGB565Dither, Planes420(1), kDst, [](Image& s, Ima
 });
 // Peer of YCbCr420ToBGR555.
 MOXBENCH_CALL(BM_libyuv_I420ToARGB1555, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToARGB1555(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                                s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I420ToARGB1555(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                                d.data(), d.pitch(), kWidth, kHeight);
 });
 // Peer of YCbCr420ToBGR444.
 MOXBENCH_CALL(BM_libyuv_I420ToARGB4444, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToARGB4444(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                                s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I420ToARGB4444(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                                d.data(), d.pitch(), kWidth, kHeight);
 });
 // Peer of YCbCr422ToBGR565 P3C3R.
 MOXBENCH_CALL(BM_libyuv_I422ToRGB565, Planes422(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I422ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                              s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+  return libyuv::I422ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
+                              d.data(), d.pitch(), kWidth, kHeight);
 });
 #endif
 

@@ -80,6 +80,7 @@ Layout Planes422(uint32_t seed) { return Planar(3, kWidth / 2, kHeight, seed); }
 Layout Planes420(uint32_t seed) { return Planar(3, kWidth / 2, kHeight / 2, seed); }
 Layout Planes411(uint32_t seed) { return Planar(3, kWidth / 4, kHeight, seed); }
 Layout TwoPlane420(uint32_t seed) { return Make({{kWidth, kHeight}, {kWidth, kHeight / 2}}, seed); }
+Layout TwoPlane411(uint32_t seed) { return Make({{kWidth, kHeight}, {kWidth / 2, kHeight}}, seed); }
 Layout WholePacked(int bytesPerPixel, uint32_t seed) { return Rows(bytesPerPixel * kPixels, 1, seed); }
 Layout Whole444(uint32_t seed) { return Whole(kPixels, seed); }
 Layout Whole422(uint32_t seed) { return Whole(kPixels / 2, seed); }

@@ -89,6 +89,7 @@ Layout Planes422(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x
 Layout Planes420(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x kHeight/2
 Layout Planes411(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/4 x kHeight
 Layout TwoPlane420(uint32_t seed = 1);  // Y, then interleaved chroma pairs, kWidth x kHeight/2
+Layout TwoPlane411(uint32_t seed = 1);  // Y, then interleaved chroma pairs, kWidth/2 x kHeight
 // Whole-image (pitchless) forms: each plane one contiguous run of bytes.
 Layout WholePacked(int bytesPerPixel, uint32_t seed = 1);  // bytesPerPixel * kWidth * kHeight
 Layout Whole444(uint32_t seed = 1);  // three planes of kWidth * kHeight
@@ -175,6 +176,15 @@ inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, DstPlanes, int, MoxI
                         Image& s, Image& d) {
   return fn(s.planes(), s.pitches(), d.planes(), d.pitch(), kSize);
 }
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, DstPlanes, Pitches, MoxImageSize),
+                        Image& s, Image& d) {
+  return fn(s.planes(), s.pitches(), d.planes(), d.pitches(), kSize);
+}
+// planes -> Y plus interleaved chroma
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, Dst8, int, Dst8, int, MoxImageSize),
+                        Image& s, Image& d) {
+  return fn(s.planes(), s.pitches(), d.data(0), d.pitch(0), d.data(1), d.pitch(1), kSize);
+}
 // planes (one pitch for all) -> interleaved or planes
 inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, Dst8, int, MoxImageSize), Image& s,
                         Image& d) {
@@ -204,6 +214,11 @@ inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Src8, int, Dst8, int, MoxImag
 inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Src8, int, Dst8, int, MoxImageSize, Mox8u),
                         Image& s, Image& d) {
   return fn(s.data(0), s.pitch(0), s.data(1), s.pitch(1), d.data(), d.pitch(), kSize, kAlpha);
+}
+// Y plus interleaved chroma -> planes
+inline MoxResult Invoke(MoxResult (*fn)(Src8, int, Src8, int, DstPlanes, Pitches, MoxImageSize),
+                        Image& s, Image& d) {
+  return fn(s.data(0), s.pitch(0), s.data(1), s.pitch(1), d.planes(), d.pitches(), kSize);
 }
 // whole images (no pitches)
 inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Dst8, MoxImageSize), Image& s, Image& d) {

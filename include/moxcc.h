@@ -1271,6 +1271,7 @@ MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          int dstPitch, MoxImageSize regionSize);
 
 /* ===== Colour models: YCoCg and the colour twist ===== */
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
 
 /* The YCoCg and colour-twist functions check and address their operands as each section below
    says (they do not follow the common rules of the colour-model section that comes after). */
@@ -1405,7 +1406,196 @@ MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], i
 MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
                                                    Mox16s* dst, int dstPitch,
                                                    MoxImageSize regionSize, Mox16s alpha);
+/* ----- Chroma layout conversions: 4:1:1 re-layout ----- */
 
+/* 4:1:1 images (P2: luma plane plus one plane of Cb, Cr pairs, h rows of w/2 bytes; P3: Y, Cb, Cr
+   planes of w/4 chroma samples per row) moved to another layout without computing any value.
+   Luma passes unchanged.
+   - 4:1:1 to 4:2:0 (YCbCr411ToYCbCr420_*, YCbCr411ToYCrCb420_8u_P2P3R): 4:2:0 chroma row k,
+     sample 2j = 4:1:1 sample j of row 2k, sample 2j+1 = 4:1:1 sample j of row 2k+1, for Cb and Cr.
+     YCbCr411ToYCrCb420_8u_P2P3R writes Cr to dst[1] and Cb to dst[2].
+   - 4:2:0 to 4:1:1 (YCbCr420ToYCbCr411_*, YCrCb420ToYCbCr411_8u_P3P2R from Y, Cr, Cb planes): the
+     exact inverse, 4:1:1 sample j of row 2k = 4:2:0 sample 2j of row k, of row 2k+1 = sample 2j+1.
+     Size of both directions: width < 4 or height < 2 -> moxErrBadSize; width rounded down to a
+     multiple of 4 and height to even.
+   - 4:1:1 to 4:2:2 (YCbCr411ToYCbCr422_*, YCbCr411ToYCrCb422_*): 4:2:2 samples 2j and 2j+1 of a
+     row both equal 4:1:1 sample j; packed output per 4 pixels Y0 C1 Y1 C2 Y2 C1 Y3 C2 with
+     C1, C2 = Cb, Cr (YCbCr422) or Cr, Cb (YCrCb422); YCbCr411ToYCrCb422_8u_P3R gives Y, Cr, Cb
+     planes.
+   - YCbCr411_8u_P2P3R, YCbCr411_8u_P3P2R: between the two 4:1:1 layouts.
+     Size of the 4:2:2 and 4:1:1 forms: width < 4 -> moxErrBadSize, the height passed untested
+     (0 or less writes nothing, moxOk); width rounded down to a multiple of 4. */
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+
+/* ----- Colour twist ----- */
+
+/* A caller's matrix applied to every pixel: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 +
+   t[i][3] for output channels i = 0, 1, 2, where c0, c1, c2 are the pixel's first three
+   channels (or planes) as stored and matrix[i] = {t[i][0], t[i][1], t[i][2], t[i][3]}. The
+   four-channel float form moxiColorTwist_32f_C4R takes a 4x4 matrix and computes all four
+   channels with no constant term: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 + t[i][3] c3.
+   Arithmetic: single precision, every product and sum rounded on its own, in this order (which
+   decides the last bit):
+     8u, 16u, 16s and the 3x4 float forms: (t[i][3] + t[i][0] c0) + (t[i][2] c2 + t[i][1] c1)
+     8s:                                   ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3]
+     moxiColorTwist_32f_C4R:               ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3] c3
+   (so a first row {1, 0, 1, 16777216} and the pixel (1, 0, 1) give 16777216 in the 3x4 float
+   forms, and 16777218 in C4R with c3 = 1). Inputs convert exactly (16s as signed values, no
+   offset); the matrix is read once, and NaN or infinite values are used as they are.
+   Integer results (ColorTwist32f): x rounded to nearest with ties to even, clamped to the type:
+     8u  min(x, 255) then max(., 0)          NaN -> 255,   +inf -> 255,   -inf -> 0
+     16u min(x, 65535) then max(., 0)        NaN -> 65535, +inf -> 65535, -inf -> 0
+     16s min(x, 32767) then max(., -32768)   NaN -> 32767, +inf -> 32767, -inf -> -32768
+     8s  min(x, 127), rounded to int32 (below -2^31: -2^31), saturated to -128..127
+                                             NaN -> 127,   +inf -> 127,   -inf -> -128
+   (2.5 gives 2, 3.5 gives 4, -0.5 gives 0, 127.5 gives 128 in 8u, -128.5 gives -128 in 8s).
+   Float results (ColorTwist_32f) are stored as computed, without clamping.
+   Rounding mode: the 24 integer functions switch the SSE rounding field (MXCSR bits 13-14) to
+   round-to-nearest after their checks. A caller in another mode gets its whole MXCSR word back
+   on return (its rounding field and its exception flags as they were at entry; flags raised by
+   the call are dropped); a caller already in round-to-nearest has its word left untouched (flags
+   raised by the call stay set). The float functions neither read nor write MXCSR.
+   Layouts: C3 three elements per pixel; AC4 four, of which only the first three are read and
+   written (the fourth element is never read and never written, also in place); C4 (float only)
+   four, all transformed; P3 three planes (src[0..2], dst[0..2]; the planes of an operand share
+   its pitch and may lie anywhere in memory, in any order); I forms convert in place (every pixel's
+   inputs are read before its outputs are written). Pitches are byte counts; rows need no
+   alignment. Results of out-of-place forms whose source and destination overlap other than by
+   being identical are not defined.
+   Stores: moxiColorTwist_32f_C3R writes with non-temporal stores when the region holds more than
+   34992 floats (11664 pixels) and moxiColorTwist_32f_C4R whenever its source and destination
+   rows are 16-byte aligned; both then end with a store fence (same bytes).
+   Results, checks in order: src or dst (srcDst) null, then matrix null -> moxErrNullPointer; P3
+   forms: the plane arrays with them, then src[0], src[1], src[2], then dst[0], dst[1], dst[2]
+   null -> moxErrNullPointer; then a width or height below 1 -> moxErrBadSize; then a pitch below
+   1 -> moxErrBadPitch (bottom-up images with negative pitches are refused). Otherwise moxOk. */
+MOX_API MoxResult moxiColorTwist32f_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4IR(Mox8u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                           Mox8u* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3R(const Mox8s* src, int srcPitch, Mox8s* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3IR(Mox8s* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4R(const Mox8s* src, int srcPitch, Mox8s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4IR(Mox8s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_P3R(const Mox8s* const src[3], int srcPitch,
+                                           Mox8s* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_IP3R(Mox8s* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3IR(Mox16u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4IR(Mox16u* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                            Mox16u* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3IR(Mox16s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4IR(Mox16s* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_P3R(const Mox16s* const src[3], int srcPitch,
+                                            Mox16s* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_IP3R(Mox16s* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                           const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                         Mox32f* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                          MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[4][4]);
 /* ===== Colour models ===== */
 
 /* Common rules of the colour-model functions (XYZ, PhotoYCC, grey and the other models):
@@ -1759,15 +1949,31 @@ MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch
    (3, -1 -> 255, 171); a NaN product or one whose truncation leaves the int32 range writes 0
    (so +inf in the region makes s = 0 and every byte 0).
 
-   Mean: M = 2 * mean in double, the mean being the sum / (width * height), the sum formed per
-   row in sixteen float lanes whose two partial results are added to a long double (x87) running
-   total in the caller's x87 precision and rounding; so the mean depends on where rows start
-   modulo 16 bytes (exact layout in the library's implementation notes). Factor s = 255.0 / M
-   divided in double, then rounded to float in the current SSE rounding mode. Each element
-   writes the product x * s (float) truncated toward zero and clamped to 0..255: products below 1
-   (negative ones included) and NaN write 0, products of 255 and more (+inf included) write 255.
-   (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 -> 0, 0, 0, 255.) Any NaN element, or
-   +inf with -inf, makes the mean NaN; +inf alone makes s = 0.
+   Mean: M = 2 * mean in double, mean = sum / (double)(width * height). The sum: per row,
+   sixteen float lanes (groups G1..G4 of four) start at 0 and each adds the elements it takes,
+   rounded to float after every addition. With p the row's address: when p is a multiple of 4
+   but not of 16 and the row has at least h = (16 - p % 16) / 4 elements, elements 0 and 1 go to
+   G1 lanes 0 and 1 (h >= 2) and element h - 1 to G2 lane 0 (h odd) first; then blocks of 16
+   elements to G1, G2, G3, G4 (four each, lanes 0..3); of the rest, eight to G1 and G2 if at
+   least eight remain, four to G3 if at least four, two to G4 lanes 0 and 1 if at least two, the
+   last to G3 lane 0. A row address that is not a multiple of 4 sends every complete group of
+   four to G1, then two to G4 lanes 0 and 1, the last to G3 lane 0. Per row G1 = G1 + G2,
+   G3 = G3 + G4, G1 = G1 + G3, and lane 0 + lane 2, then lane 1 + lane 3 are added to a long
+   double (x87) running total, in the caller's x87 precision and rounding (never changed here),
+   rounded to double at the end. So the mean depends on where rows start modulo 16 bytes.
+   Factor s = 255.0 / M divided in double, then rounded to float in the current SSE rounding
+   mode. Each element writes the product x * s (float) truncated toward zero and clamped to
+   0..255: products below 1 (negative ones included) and NaN write 0, products of 255 and more
+   (+inf included) write 255. (1, 3 -> mean 2, M 4, s 63.75 -> 63, 191; 0, 0, 0, 8 ->
+   0, 0, 0, 255.) Any NaN element, or +inf with -inf, makes the mean NaN; +inf alone makes
+   s = 0.
+
+   The maximum scan (linear form): lanes G1, G2 start at -3.40282347e+38 and take an element x
+   unless lane > x; per row the head (only when the row has more than h elements) sends elements
+   0, 1 to G1 lanes 0, 1 and element h - 1 to G1 lane 0, then blocks of 8 go to G1 and G2, then
+   four, two and one to G1 (lanes a partial load leaves empty take -3.40282347e+38); at the end
+   G1 takes G2 lane by lane, m0 = lane 0 taking lane 2, m1 = lane 1 taking lane 3, M = m1 taking
+   m0. This decides which NaN or which signed zero M is.
 
    Both, in this order:
      1. moxErrNullPointer for a null src, then a null dst; moxErrBadSize for a width, then a
@@ -1778,11 +1984,12 @@ MOX_API MoxResult moxiGammaInv_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch
      4. Otherwise every element converted, moxOk. When M is so small (below about 7.5e-37) that
         the float factor would be infinite, the factor and the products are formed in double
         instead (255.0 / M, x * factor) and converted the same way (linear: low 8 bits of the
-        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 and
-        the mean form still scales; every other M gives exactly the float bytes above.
+        truncation, mean: truncation clamped to 0..255), so the maximum still writes 255 (or 254)
+        and the mean form still scales; every other M gives exactly the float bytes above.
    Rows of more than 6 elements whose source and destination do not overlap are converted 16
    elements at a time from the destination's 16-byte boundary; the bytes are the same on every
-   path and for every alignment. */
+   path and for every alignment. Rows whose source and destination bytes overlap are converted
+   two elements at a time in increasing order, both read before either byte is written. */
 MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
                                               int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
@@ -1830,6 +2037,284 @@ MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3]
                                                        const int srcPitch[3], Mox16u* dst,
                                                        int dstPitch, MoxImageSize regionSize);
 
+/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
+
+/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
+   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
+   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
+     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
+     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
+   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
+     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
+     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
+     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
+   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
+     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
+   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+
+/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
+
+/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
+   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
+   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
+   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
+   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
+   (moxOk).
+   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
+     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
+     2, odd bytes from plane 1).
+   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
+     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
+     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
+     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
+   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+
+/* ----- RGB and PhotoYCC ----- */
+
+/* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
+   Y = 0.7132668 Y', C1 = 0.4368627 (B - Y') + 156/255, C2 = 0.53192 (R - Y') + 137/255 of full
+   scale; back: L = 1.3584 Y, c1 = 2.2179 (C1 - 156/255), c2 = 1.8215 (C2 - 137/255), R = L + c2,
+   G = (L - 0.194 c1) - 0.509 c2, B = L + c1 (not an exact inverse: white returns as 0.9689).
+   Constants are the floats nearest the decimals; products and sums in single precision in the
+   order written.
+   - 32f RGBToYCC (every pixel): Y = 0.7132668 Y'; C1 = (B - Y') 0.4368627 + 0.6117647;
+     C2 = (R - Y') 0.53192 + 0.5372549; nothing clamped.
+   - 32f YCCToRGB: c1 = (C1 - 0.6117647) 2.2179, c2 = (C2 - 0.5372549) 1.8215, L = Y 1.3584, then
+     R, G, B as above; each v stored as +0.0 if 0 > v, else min(1, v) (NaN stays NaN).
+   - 16u RGBToYCC: pixels 0 .. 4 floor(w/4) - 1: Y = round(Y' 0.7132668),
+     C1 = round((B - Y') 0.4368627 + 40092), C2 = round((R - Y') 0.531921625 + 35209), saturated
+     to 0..65535; the last w mod 4 pixels:
+       Y  = trunc(((0.213267 R + 0.49999) + 0.418688 G) + 0.0813124 B),
+       C1 = trunc(((-0.130621 R + 40092.5) - 0.256437 G) + 0.387058 B),
+       C2 = trunc(((0.372876 R + 35209.5) - 0.312237 G) - 0.0606389 B).
+   - 16s RGBToYCC (on u = x + 32768, results minus 32768): blocks of 4 as 16u; the last w mod 4
+     pixels Y = trunc(0.7132668 Y' + 0.49999), C1 = trunc((B - Y') 0.4368627 + 40092.5),
+     C2 = trunc((R - Y') 0.531921625 + 35209.5).
+   - 16u YCCToRGB: pixels 0 .. 4 floor(w/4) - 1: L = Y 1.3584, c1 = (C1 - 40092) 2.2179,
+     c2 = (C2 - 35209) 1.8215, R = round(L + c2), G = round((L - c1 0.194) - c2 0.509),
+     B = round(L + c1); the last w mod 4 pixels: L5 = Y 1.3584 + 0.49999, c1 = C1 - 40092,
+     c2 = C2 - 35209, R = trunc(1.8215 c2 + L5), G = trunc((L5 - 0.430272609 c1) -
+     0.927143455 c2), B = trunc(L5 + 2.2179 c1); each saturated to 0..65535.
+   - 16s YCCToRGB (on u = x + 32768, every pixel): the 16u block formulas with trunc in place of
+     round, results minus 32768, saturated.
+   - 8u RGBToYCC, body: Y6 = floor(4898 R/256) + floor(9617 G/256) + floor(1867 B/256);
+     Y = floor(floor(2921 Y6 / 65536) / 4), C1 = floor((floor(1789 (64 B - Y6) / 65536) + 624) / 4),
+     C2 = floor((floor(2178 (64 R - Y6) / 65536) + 548) / 4); tail: Y14 = 4898 R + 9617 G +
+     1867 B; Y = floor(2921 floor(Y14 / 1024) / 65536),
+     C1 = floor(1789 floor((16384 B - Y14) / 1024) / 65536) + 156,
+     C2 = floor(2178 floor((16384 R - Y14) / 1024) / 65536) + 137. White gives (181, 156, 137).
+   - 8u YCCToRGB, body: L16 = floor(5563 Y / 256), c1 = floor(18168 * 128 (C1 - 156) / 65536),
+     c2 = floor(14921 * 128 (C2 - 137) / 65536); R = floor((L16 + c2) / 16),
+     B = floor((L16 + c1) / 16), G = floor((floor(L16/2) + floor(-6357 c1 / 65536) +
+     floor(-16679 c2 / 65536)) / 8); tail: a = 7460 (C2 - 137), b = 9084 (C1 - 156), L = 5564 Y,
+     R = floor((L + a) / 4096), B = floor((L + b) / 4096),
+     G = floor((16 L - 794 floor(b/256) - 2084 floor(a/256)) / 65536); each saturated to 0..255.
+   Checks and results: see the common rules of the colour models. */
+MOX_API MoxResult moxiRGBToYCC_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- Colour to grey and grey to colour ----- */
+
+/* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
+   weights[0..2] applied to channels 0, 1, 2 in their stored order (read once per call, not
+   checked); a null weights selects the defaults 0.299, 0.587, 0.114 (the floats 0x3E991687,
+   0x3F1645A2, 0x3DE978D5; for 64f these floats widened to double). RGBToGray is ColorToGray
+   with the defaults (channels stored R, G, B). AC4 sources: the fourth channel is not read.
+   - 8u: k = trunc(w * 32768 + 0.5) formed in double (9798, 19235, 3736 for the defaults).
+     Pixels 0 .. B-1 (B = w - w mod 4 for C3C1R, w - w mod 8 for AC4C1R):
+       dst = (floor(x0 k0 / 256) + floor(x1 k1 / 256) + floor(x2 k2 / 256) + 64) >> 7;
+     the last pixels: dst = (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. With the defaults R 5, G 5,
+     B 255 gives 33 in the first zone and 34 in the second. Weights that are negative or sum
+     above 1 are computed with their real Q15 values (no 16-bit wrap; a NaN weight counts as 0,
+     beyond +-2^25 a weight acts as +-2^25) and every result is saturated to 0..255.
+   - 16u, 16s, 32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (16s on x + 32768). 32f
+     stores s as it is (no clamp; NaN and infinities pass). 16u/16s clamp s to 0..65535 in float
+     (NaN to 0), round it under the caller's rounding mode and store it (16s: minus 32768), so
+     out-of-range weights saturate.
+   - 64f: y = (w0 x0 + w1 x1) + w2 x2 in double, stored as it is. C3C1R: with p = 1 when the
+     destination row's address is 8 or more modulo 16 (else 0) and m = (w - p) rounded down to a
+     multiple of 4, the pixels p+1, p+3, ..., p+m-1 are summed as (w2 x2 + w1 x1) + w0 x0
+     (which can differ in the last bit). 64f pitches are bytes and need not be multiples of 8.
+   GrayToRGB: every grey element copied bit for bit into channels 0, 1, 2 (NaN payloads, -0.0
+   and denormals kept), and for C1C4R alpha into channel 3; pitches in bytes, used as given.
+   Checks (every grey function): src null, dst null -> moxErrNullPointer; width < 1, height < 1
+   -> moxErrBadSize; nothing written on an error; else moxOk. Weights, alpha and pitches are not
+   checked. 16u, 16s and 32f ColorToGray/RGBToGray pitches follow the common rules (divided
+   toward zero by the element size). */
+MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize,
+                                           const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox64f* weights);
+MOX_API MoxResult moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox64f* weights);
+MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox16u alpha);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox32f alpha);
 /* ----- Bit-depth reduction ----- */
 
 /* Dither method of the bit-depth reduction functions. */
@@ -2038,124 +2523,6 @@ MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u*
                                           int bitOffset, MoxImageSize regionSize, int noisePercent,
                                           uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
                                           Mox8u bitThreshold);
-
-/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
-
-/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
-   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
-   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
-     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
-     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
-   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
-     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
-     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
-     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
-   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
-     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
-   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
-MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                                  int dstLumaPitch, Mox8u* dstChroma,
-                                                  int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                                  int dstLumaPitch, Mox8u* dstChroma,
-                                                  int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dstLuma, int dstLumaPitch,
-                                                  Mox8u* dstChroma, int dstChromaPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                                  int dstLumaPitch, Mox8u* dstChroma,
-                                                  int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dstLuma, int dstLumaPitch,
-                                                  Mox8u* dstChroma, int dstChromaPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-
-/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
-
-/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
-   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
-   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
-   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
-   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
-   (moxOk).
-   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
-     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
-     2, odd bytes from plane 1).
-   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
-     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
-     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
-     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
-   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
-MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                        const Mox8u* srcChroma, int srcChromaPitch,
-                                        Mox8u* const dst[3], const int dstPitch[3],
-                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
-                                        int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dstLuma, int dstLumaPitch,
-                                                  Mox8u* dstChroma, int dstChromaPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
 
 /* ===== end of exports ===== */
 

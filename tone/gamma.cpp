@@ -68,13 +68,28 @@ struct Curve16 {
 // fourth element is neither read nor written.
 template <int kStride, class T, class Form>
 void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form& form) {
+  // Blocks of eight samples are all read before any is written, which lets the lookups of a
+  // block overlap; a sample is still read before its own result is written.
+  constexpr int kBlock = 8;
   if (kStride == 4) {
-    for (ptrdiff_t x = 0; x < pixels; ++x) {
+    ptrdiff_t x = 0;
+    for (; x + 2 <= pixels; x += 2) {
+      T v[6];
+      for (int j = 0; j < 6; ++j) v[j] = static_cast<T>(form(src[4 * x + (j / 3) * 4 + j % 3]));
+      for (int j = 0; j < 6; ++j) dst[4 * x + (j / 3) * 4 + j % 3] = v[j];
+    }
+    for (; x < pixels; ++x) {
       for (int c = 0; c < 3; ++c) dst[4 * x + c] = static_cast<T>(form(src[4 * x + c]));
     }
   } else {
     const ptrdiff_t n = pixels * kStride;
-    for (ptrdiff_t i = 0; i < n; ++i) dst[i] = static_cast<T>(form(src[i]));
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+      T v[kBlock];
+      for (int j = 0; j < kBlock; ++j) v[j] = static_cast<T>(form(src[i + j]));
+      for (int j = 0; j < kBlock; ++j) dst[i + j] = v[j];
+    }
+    for (; i < n; ++i) dst[i] = static_cast<T>(form(src[i]));
   }
 }
 

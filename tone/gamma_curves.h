@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/fp_convert.h"
+#include "common/float_simd.h"
 
 namespace mox {
 
@@ -34,40 +34,40 @@ constexpr double kInvExponent = 0x1.1c71c71c71c72p+1;   // 2.2222222222222223
 constexpr double kScale16 = 65535.0;
 }  // namespace gamma709
 
-// The 16-bit result of one input value v:
-//   x = v / 65535 (as v * 1.5259021896696422e-05);
-//   forward y = v * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * 65535;
-//   inverse y = v * 0.2222222222222222 if 0.0812 > x,
-//           else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * 65535;
-//   t = y + 0.5 rounded to float in the current mode, n = trunc(t), minus 1 when n is odd and
-//   t == n exactly. For v in 0..65535, n lies in 0..65535.
+// The curve's y for a normalised x, in units of `scale`: the linear segments multiply the
+// unnormalised input `linear` (the 16-bit value or the float offset t), the power segments x.
+//   forward y = linear * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * scale;
+//   inverse y = linear * 0.2222222222222222 if 0.0812 > x,
+//           else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * scale.
+// A NaN x fails the comparison and takes the power segment.
+template <bool kForward>
+inline double GammaCurve(double x, double linear, double scale) {
+  using namespace gamma709;
+  if (kForward) {
+    return kFwdThreshold > x ? linear * kFwdSlope
+                             : (std::pow(x, kFwdExponent) * kFwdFactor - kOffset) * scale;
+  }
+  return kInvThreshold > x ? linear * kInvSlope
+                           : std::pow((x + kOffset) * kInvFactor, kInvExponent) * scale;
+}
+
+// The 16-bit result of one input value v: x = v * 1.5259021896696422e-05 (v / 65535),
+// y = GammaCurve(x, v, 65535), t = y + 0.5 rounded to float in the current mode, n = trunc(t),
+// minus 1 when n is odd and t == n exactly. For v in 0..65535, n lies in 0..65535.
 template <bool kForward>
 inline uint16_t Gamma16(uint16_t v) {
-  using namespace gamma709;
   const double value = v;
-  const double x = kInv65535 * value;
-  double y;
-  if (kForward) {
-    y = kFwdThreshold > x ? value * kFwdSlope
-                          : (std::pow(x, kFwdExponent) * kFwdFactor - kOffset) * kScale16;
-  } else {
-    y = kInvThreshold > x ? value * kInvSlope
-                          : std::pow((x + kOffset) * kInvFactor, kInvExponent) * kScale16;
-  }
-  const float t = RoundToFloat(y + 0.5);
-  int32_t n = TruncToInt32(t);
+  const double y = GammaCurve<kForward>(gamma709::kInv65535 * value, value, gamma709::kScale16);
+  const float t = simd::CurrentToF32(y + 0.5);
+  int32_t n = simd::TruncToI32(t);
   if ((n & 1) != 0 && static_cast<float>(n) == t) n -= 1;
   return static_cast<uint16_t>(n);
 }
 
 // The float form over a caller's range [rangeMin, rangeMax]: d = rangeMax - rangeMin in float,
-// r = 1.0 / (double)d, once per call; per sample s:
-//   t = (double)(s - rangeMin) (the difference in float), x = r * t;
-//   forward y = t * 4.5 if 0.018 > x, else (pow(x, 0.45) * 1.099 - 0.099) * (double)d;
-//   inverse y = t * 0.2222222222222222 if 0.0812 > x,
-//           else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * (double)d;
-//   result = y + (double)rangeMin rounded to float in the current mode. No clamp: samples
-//   outside the range extend the curve, NaN gives NaN.
+// r = 1.0 / (double)d, once per call; per sample s: t = (double)(s - rangeMin) (the difference
+// in float), x = r * t, y = GammaCurve(x, t, d), result = y + (double)rangeMin rounded to float
+// in the current mode. No clamp: samples outside the range extend the curve, NaN gives NaN.
 template <bool kForward>
 struct GammaFloat {
   float rangeMin;
@@ -78,19 +78,10 @@ struct GammaFloat {
       : rangeMin(lo), range(d), reciprocal(1.0 / static_cast<double>(d)) {}
 
   float operator()(float s) const {
-    using namespace gamma709;
     const float shifted = s - rangeMin;
     const double t = shifted;
-    const double x = reciprocal * t;
-    double y;
-    if (kForward) {
-      y = kFwdThreshold > x ? t * kFwdSlope
-                            : (std::pow(x, kFwdExponent) * kFwdFactor - kOffset) * range;
-    } else {
-      y = kInvThreshold > x ? t * kInvSlope
-                            : std::pow((x + kOffset) * kInvFactor, kInvExponent) * range;
-    }
-    return RoundToFloat(y + static_cast<double>(rangeMin));
+    const double y = GammaCurve<kForward>(reciprocal * t, t, range);
+    return simd::CurrentToF32(y + static_cast<double>(rangeMin));
   }
 };
 

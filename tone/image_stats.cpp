@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/checks.h"
+#include "common/float_simd.h"
 #include "common/rows.h"
 #include "common/simd.h"
 #include "core/moxcore.h"
@@ -17,18 +18,13 @@ namespace {
 
 using namespace simd;
 
-// Loads of 1, 2 and 4 floats from any address (rows need not be 4-byte aligned); the lanes not
+// Loads of 1 and 2 floats from any address (rows need not be 4-byte aligned); the lanes not
 // loaded hold `fill`.
-inline __m128 LoadFloats1(const float* p, __m128 fill) {
-  float v;
-  std::memcpy(&v, p, sizeof v);
-  return _mm_move_ss(fill, _mm_set_ss(v));
-}
+inline __m128 LoadFloats1(const float* p, __m128 fill) { return _mm_move_ss(fill, LoadF1(p)); }
 inline __m128 LoadFloats2(const float* p, __m128 fill) {
   const __m128 two = _mm_castsi128_ps(Load8(p));
   return _mm_shuffle_ps(two, fill, _MM_SHUFFLE(3, 2, 1, 0));
 }
-inline __m128 LoadFloats4(const float* p) { return _mm_loadu_ps(p); }
 
 // The element count before the 16-byte boundary of a row at p (1..3), or 0 when p is 16-byte
 // aligned or not even 4-byte aligned.
@@ -57,11 +53,11 @@ void MaxRows32f(const float* src, int32_t srcPitch, int32_t width, int32_t heigh
       n -= h;
     }
     for (; n >= 8; n -= 8, p += 8) {
-      g1 = Take(g1, LoadFloats4(p));
-      g2 = Take(g2, LoadFloats4(p + 4));
+      g1 = Take(g1, LoadF4(p));
+      g2 = Take(g2, LoadF4(p + 4));
     }
     if (n >= 4) {
-      g1 = Take(g1, LoadFloats4(p));
+      g1 = Take(g1, LoadF4(p));
       p += 4;
       n -= 4;
     }
@@ -86,7 +82,7 @@ void SumRows32f(const float* src, int32_t srcPitch, int32_t width, int32_t heigh
     ptrdiff_t n = width;
     __m128 g1 = zero, g2 = zero, g3 = zero, g4 = zero;
     if ((reinterpret_cast<uintptr_t>(p) & 3) != 0) {
-      for (; n >= 4; n -= 4, p += 4) g1 = _mm_add_ps(g1, LoadFloats4(p));
+      for (; n >= 4; n -= 4, p += 4) g1 = _mm_add_ps(g1, LoadF4(p));
     } else {
       const int h = HeadCount(p);
       if (h != 0 && n >= h) {
@@ -96,19 +92,19 @@ void SumRows32f(const float* src, int32_t srcPitch, int32_t width, int32_t heigh
         n -= h;
       }
       for (; n >= 16; n -= 16, p += 16) {
-        g1 = _mm_add_ps(g1, LoadFloats4(p));
-        g2 = _mm_add_ps(g2, LoadFloats4(p + 4));
-        g3 = _mm_add_ps(g3, LoadFloats4(p + 8));
-        g4 = _mm_add_ps(g4, LoadFloats4(p + 12));
+        g1 = _mm_add_ps(g1, LoadF4(p));
+        g2 = _mm_add_ps(g2, LoadF4(p + 4));
+        g3 = _mm_add_ps(g3, LoadF4(p + 8));
+        g4 = _mm_add_ps(g4, LoadF4(p + 12));
       }
       if (n >= 8) {
-        g1 = _mm_add_ps(g1, LoadFloats4(p));
-        g2 = _mm_add_ps(g2, LoadFloats4(p + 4));
+        g1 = _mm_add_ps(g1, LoadF4(p));
+        g2 = _mm_add_ps(g2, LoadF4(p + 4));
         p += 8;
         n -= 8;
       }
       if (n >= 4) {
-        g3 = _mm_add_ps(g3, LoadFloats4(p));
+        g3 = _mm_add_ps(g3, LoadF4(p));
         p += 4;
         n -= 4;
       }
@@ -137,11 +133,7 @@ void SumRows64f(const float* src, int32_t srcPitch, int32_t width, int32_t heigh
   const int32_t groups = width / 4;
   for (int32_t y = 0; y < height; ++y) {
     const float* row = ByteRowAt(src, y, srcPitch);
-    auto at = [row](ptrdiff_t i) {
-      float v;
-      std::memcpy(&v, row + i, sizeof v);
-      return static_cast<double>(v);
-    };
+    auto at = [row](ptrdiff_t i) { return static_cast<double>(LoadElem<float>(row + i)); };
     double s2 = 0.0, s3 = 0.0;
     for (int32_t g = 0; g < groups; ++g) {
       s0 += at(4 * ptrdiff_t{g});
@@ -201,9 +193,9 @@ void FillRow8u(const uint8_t pattern[16], uint8_t* dst, ptrdiff_t count, bool st
     if (count >= 64) {
       if (stream) {
         for (; count >= 64; count -= 64, dst += 64) {
-          for (int k = 0; k < 4; ++k) _mm_stream_si128(reinterpret_cast<__m128i*>(dst) + k, v);
+          for (int k = 0; k < 4; ++k) StoreStream16(dst + 16 * k, v);
         }
-        _mm_sfence();
+        StoreFence();
       } else {
         for (; count >= 64; count -= 64, dst += 64) {
           for (int k = 0; k < 4; ++k) Store16<true>(dst + 16 * k, v);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/fp_convert.h"
+#include "common/float_simd.h"
 #include "tone/scratch.h"
 
 namespace mox {
@@ -57,8 +57,19 @@ uint32_t LoadId(const RandUniformState* state) {
   return id;
 }
 
-MoxResult Create(RandUniformState** stateOut, void* block, RandUniformState s, uint32_t seed) {
+// Obtains the record from `allocate` and fills it: `bounds` and the interval's difference and
+// sum (already in the form's precision) from the caller, the words from the seed.
+MoxResult Create(RandUniformState** stateOut, void* (*allocate)(int32_t), int32_t elements,
+                 uint32_t id, RandUniformState bounds, double difference, double sum,
+                 uint32_t seed) {
+  if (stateOut == nullptr) return moxErrNullPointer;
+  void* block = allocate(elements);
+  if (block == nullptr) return moxErrNoMemory;
+  RandUniformState s = bounds;
+  s.id = id;
   s.seed = seed;
+  s.scale = difference * ScaleFactor();
+  s.mean = sum * 0.5;
   s.lcg = kLcgStart;
   s.lag1 = seed;
   s.lag2 = seed * kLcgMul + kLcgAdd;
@@ -105,43 +116,36 @@ constexpr int32_t kRecordWords32 = sizeof(RandUniformState) / 4;
 
 MoxResult RandUniformInit16s(RandUniformState** stateOut, int16_t low, int16_t high,
                              uint32_t seed) {
-  if (stateOut == nullptr) return moxErrNullPointer;
-  void* block = Malloc16(kRecordWords16);
-  if (block == nullptr) return moxErrNoMemory;
-  RandUniformState s{};
-  s.id = kRandUniformId16s;
-  s.bounds.i16[0] = low;
-  s.bounds.i16[1] = high;
-  s.scale = static_cast<double>(int32_t{high} - int32_t{low}) * ScaleFactor();
-  s.mean = static_cast<double>(int32_t{low} + int32_t{high}) * 0.5;
-  return Create(stateOut, block, s, seed);
+  RandUniformState bounds{};
+  bounds.bounds.i16[0] = low;
+  bounds.bounds.i16[1] = high;
+  // Sum and difference exact in int32.
+  return Create(stateOut, Malloc16, kRecordWords16, kRandUniformId16s, bounds,
+                static_cast<double>(int32_t{high} - int32_t{low}),
+                static_cast<double>(int32_t{low} + int32_t{high}), seed);
 }
 
 MoxResult RandUniform16s(int16_t* dst, int32_t count, RandUniformState* state) {
   return Draw(dst, count, state, kRandUniformId16s,
-              [dst](int32_t i, double v) { dst[i] = static_cast<int16_t>(TruncToInt32(v)); });
+              [dst](int32_t i, double v) { dst[i] = static_cast<int16_t>(simd::TruncToI32(v)); });
 }
 
 MoxResult RandUniformFree16s(RandUniformState* state) { return Release(state, kRandUniformId16s); }
 
 MoxResult RandUniformInit32f(RandUniformState** stateOut, float low, float high, uint32_t seed) {
-  if (stateOut == nullptr) return moxErrNullPointer;
-  void* block = Malloc32(kRecordWords32);
-  if (block == nullptr) return moxErrNoMemory;
-  RandUniformState s{};
-  s.id = kRandUniformId32f;
-  s.bounds.f32[0] = low;
-  s.bounds.f32[1] = high;
+  RandUniformState bounds{};
+  bounds.bounds.f32[0] = low;
+  bounds.bounds.f32[1] = high;
+  // Sum and difference rounded to float first.
   const float difference = high - low;
   const float sum = low + high;
-  s.scale = static_cast<double>(difference) * ScaleFactor();
-  s.mean = static_cast<double>(sum) * 0.5;
-  return Create(stateOut, block, s, seed);
+  return Create(stateOut, Malloc32, kRecordWords32, kRandUniformId32f, bounds, difference, sum,
+                seed);
 }
 
 MoxResult RandUniform32f(float* dst, int32_t count, RandUniformState* state) {
   return Draw(dst, count, state, kRandUniformId32f,
-              [dst](int32_t i, double v) { dst[i] = RoundToFloat(v); });
+              [dst](int32_t i, double v) { dst[i] = simd::CurrentToF32(v); });
 }
 
 MoxResult RandUniformFree32f(RandUniformState* state) { return Release(state, kRandUniformId32f); }

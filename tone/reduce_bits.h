@@ -22,7 +22,6 @@
 #include <cstring>
 
 #include "common/float_simd.h"
-#include "common/fp_convert.h"
 #include "common/rows.h"
 #include "moxcc.h"
 
@@ -159,12 +158,12 @@ inline int32_t LevelOf(float q) {
   float v = q;
   if constexpr (P::kFloatSrc) v = v * P::kOutScale;
   if constexpr (Half) v = v + 0.5f;
-  return TruncToInt32(v);
+  return simd::TruncToI32(v);
 }
 
 // Threshold-driven quantisation of a working value: the final q.
 inline float Quantise(float u, float t, Levels lv) {
-  float q = static_cast<float>(TruncToInt32(u * lv.scale)) * lv.step;
+  float q = static_cast<float>(simd::TruncToI32(u * lv.scale)) * lv.step;
   const float d = u - q;
   if (t < d) q = q + lv.step;
   return q;

@@ -78,7 +78,7 @@ inline void DiffusePixel(const ChannelRow<P>& r, int x, float e, float lo,
     return;
   }
   const float t = call.noise != nullptr ? call.noise->At(x, r.rowKey) : call.half;
-  float q = static_cast<float>(TruncToInt32(v * call.lv.scale)) * call.lv.step;
+  float q = static_cast<float>(simd::TruncToI32(v * call.lv.scale)) * call.lv.step;
   const float d = v - q;
   const float up = t < d ? call.lv.step : 0.0f;  // a select, not a branch
   q = q + up;

@@ -51,9 +51,9 @@ struct NoDither {
     }
   }
   int32_t Level(float x) const {
-    float q = static_cast<float>(TruncToInt32(lf * x)) * inv;
+    float q = static_cast<float>(simd::TruncToI32(lf * x)) * inv;
     if (x - q > h) q = q + inv;
-    return TruncToInt32(q * kM);
+    return simd::TruncToI32(q * kM);
   }
 
   struct Vecs {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/checks.h"
-#include "common/fp_convert.h"
+#include "common/float_simd.h"
 #include "common/rows.h"
 #include "common/simd.h"
 #include "frame/impl.h"
@@ -23,19 +23,13 @@ using namespace simd;
 constexpr float kThreshold32f = 0x1p-126f;  // 1.17549435e-38
 constexpr double kThreshold64f = 0x1p-126;
 
-inline float LoadFloat(const float* p) {
-  float v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // The per-element forms. Linear: the low 8 bits of the product truncated to int32 (NaN and
 // products outside the int32 range write 0). Mean: the product truncated and clamped to 0..255
 // (NaN writes 0, products of 255 and more write 255).
 struct LinearForm {
   __m128 factor;
   float s;
-  uint8_t operator()(float x) const { return static_cast<uint8_t>(TruncToInt32(x * s)); }
+  uint8_t operator()(float x) const { return static_cast<uint8_t>(TruncToI32(x * s)); }
   // Sixteen products to sixteen bytes: truncate, keep the low byte of each lane.
   __m128i Block(const float* p) const {
     static constexpr ByteMask kLow[4] = {
@@ -45,7 +39,7 @@ struct LinearForm {
         {-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 0, 4, 8, 12}};
     __m128i out = Zero();
     for (int k = 0; k < 4; ++k) {
-      const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(p + 4 * k), factor));
+      const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(LoadF4(p + 4 * k), factor));
       out = _mm_or_si128(out, Shuffle(t, kLow[k]));
     }
     return out;
@@ -58,7 +52,7 @@ struct MeanForm {
   static uint8_t Clamp(float p) {
     if (!(p >= 1.0f)) return 0;  // below 1, and NaN
     if (p >= 255.0f) return 255;
-    return static_cast<uint8_t>(TruncToInt32(p));
+    return static_cast<uint8_t>(TruncToI32(p));
   }
   uint8_t operator()(float x) const { return Clamp(x * s); }
   // Sixteen products to sixteen bytes: min(255, p) keeps NaN (it then truncates to the integer
@@ -68,7 +62,7 @@ struct MeanForm {
     const __m128 top = _mm_set1_ps(255.0f);
     __m128i t[4];
     for (int k = 0; k < 4; ++k) {
-      t[k] = _mm_cvttps_epi32(_mm_min_ps(top, _mm_mul_ps(_mm_loadu_ps(p + 4 * k), factor)));
+      t[k] = _mm_cvttps_epi32(_mm_min_ps(top, _mm_mul_ps(LoadF4(p + 4 * k), factor)));
     }
     return _mm_packus_epi16(_mm_packs_epi32(t[0], t[1]), _mm_packs_epi32(t[2], t[3]));
   }
@@ -78,7 +72,7 @@ struct MeanForm {
 struct LinearForm64 {
   double s;
   uint8_t operator()(float x) const {
-    return static_cast<uint8_t>(TruncToInt32(static_cast<double>(x) * s));
+    return static_cast<uint8_t>(TruncToI32(static_cast<double>(x) * s));
   }
 };
 struct MeanForm64 {
@@ -87,7 +81,7 @@ struct MeanForm64 {
     const double p = static_cast<double>(x) * s;
     if (!(p >= 1.0)) return 0;
     if (p >= 255.0) return 255;
-    return static_cast<uint8_t>(TruncToInt32(p));
+    return static_cast<uint8_t>(TruncToI32(p));
   }
 };
 
@@ -102,11 +96,11 @@ template <class Form>
 void ToneMapPairsRow(const float* src, uint8_t* dst, ptrdiff_t n, const Form& form) {
   ptrdiff_t i = 0;
   for (; i + 2 <= n; i += 2) {
-    const float a = LoadFloat(src + i), b = LoadFloat(src + i + 1);
+    const float a = LoadElem<float>(src + i), b = LoadElem<float>(src + i + 1);
     dst[i] = form(a);
     dst[i + 1] = form(b);
   }
-  if (i < n) dst[i] = form(LoadFloat(src + i));
+  if (i < n) dst[i] = form(LoadElem<float>(src + i));
 }
 
 // Separate rows of more than 6 elements: single elements up to the destination's 16-byte
@@ -120,10 +114,10 @@ void ToneMapRow(const float* src, uint8_t* dst, ptrdiff_t n, const Form& form) {
   ptrdiff_t i = 0;
   const ptrdiff_t head = (16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15;
   if (n - head >= 16) {
-    for (; i < head; ++i) dst[i] = form(LoadFloat(src + i));
+    for (; i < head; ++i) dst[i] = form(LoadElem<float>(src + i));
     for (; i + 16 <= n; i += 16) Store16<true>(dst + i, form.Block(src + i));
   }
-  for (; i < n; ++i) dst[i] = form(LoadFloat(src + i));
+  for (; i < n; ++i) dst[i] = form(LoadElem<float>(src + i));
 }
 
 template <class Form>
@@ -181,7 +175,7 @@ MoxResult mox::impl::moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, 
     return moxOk;
   }
   const double factor = 255.0 / m;
-  const float s = RoundToFloat(factor);
+  const float s = CurrentToF32(factor);
   if (std::isinf(s)) {
     ToneMapDriver64(src, srcPitch, dst, dstPitch, regionSize, MeanForm64{factor});
   } else {

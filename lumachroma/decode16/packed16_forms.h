@@ -119,11 +119,13 @@ struct FormatBits {
 // The 4x4 Bayer index matrix and the dither thresholds derived from it.
 constexpr int kBayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-// DitherThreshold4 (289 B), DitherThreshold5 (floor(4335 B / 31)) and the 6-bit threshold (the
-// 5-bit one shifted right by one), for field width n.
+// DitherThreshold4 (289 B), DitherThreshold5 (floor(4335 B / 31)), and the threshold of field
+// width n: the 6-bit one (565 green) is the 5-bit one shifted right by one.
+constexpr int DitherThreshold4(int row, int col) { return 289 * kBayer4[row][col]; }
+constexpr int DitherThreshold5(int row, int col) { return 4335 * kBayer4[row][col] / 31; }
 constexpr int DitherThreshold(int n, int row, int col) {
-  return n == 4 ? 289 * kBayer4[row][col]
-                : (n == 5 ? 4335 * kBayer4[row][col] / 31 : (4335 * kBayer4[row][col] / 31) >> 1);
+  return n == 4 ? DitherThreshold4(row, col)
+                : (n == 5 ? DitherThreshold5(row, col) : DitherThreshold5(row, col) >> 1);
 }
 // DitherStep: floor(65280 / (2^n - 1)).
 constexpr int DitherStep(int n) { return 65280 / ((1 << n) - 1); }

@@ -148,6 +148,26 @@ inline Run<2 * N> InterleaveWords(const Run<N>& a, const Run<N>& b) {
   return r;
 }
 
+// The even bytes of a in the even positions and those of b in the odd ones (MergeEvenBytes), or
+// the odd bytes of a in the even positions and those of b in the odd ones (MergeOddBytes): the
+// 16-bit lanes masked with 0x00FF or 0xFF00, shifted by 8 and OR-ed.
+template <int N>
+inline Run<N> MergeEvenBytes(const Run<N>& a, const Run<N>& b) {
+  Run<N> r;
+  const __m128i m = simd::Set16(0x00ff);
+  for (int k = 0; k < Run<N>::kRegs; ++k)
+    r.v[k] = _mm_or_si128(_mm_and_si128(a.v[k], m), _mm_slli_epi16(b.v[k], 8));
+  return r;
+}
+template <int N>
+inline Run<N> MergeOddBytes(const Run<N>& a, const Run<N>& b) {
+  Run<N> r;
+  const __m128i m = simd::Set16(static_cast<int>(0xff00));
+  for (int k = 0; k < Run<N>::kRegs; ++k)
+    r.v[k] = _mm_or_si128(_mm_srli_epi16(a.v[k], 8), _mm_and_si128(b.v[k], m));
+  return r;
+}
+
 // Applies a byte shuffle to every register of a run.
 template <int N>
 inline Run<N> ShuffleRun(const Run<N>& x, __m128i mask) {

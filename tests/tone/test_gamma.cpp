@@ -2,6 +2,7 @@
 // scalar reference, both 16-bit ways, errors in order, and the 16-bit table's allocation.
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -135,16 +136,16 @@ std::vector<T> Values(const std::vector<uint8_t>& b) {
 // checked, the source of out-of-place forms left alone.
 template <class T>
 void CheckLayout(const GammaSet<T>& set, Layout layout, int w, int h, Pitch kind, int misalign,
-                 float lo = 0.0f, float hi = 1.0f) {
+                 float lo = 0.0f, float hi = 1.0f, moxtest::Guard guard = moxtest::Guard::Bytes) {
   SCOPED_TRACE(std::string(set.name) + "_" + Name(layout) + " " + std::to_string(w) + "x" +
                std::to_string(h) + " " + moxtest::PitchName(kind) + " misalign " +
-               std::to_string(misalign));
+               std::to_string(misalign) + " " + moxtest::GuardName(guard));
   const int stride = Stride(layout);
   const int planes = Planar(layout) ? 3 : 1;
   const int rowBytes = w * stride * static_cast<int>(sizeof(T));
   const MoxImageSize size{w, h};
   std::vector<int> rb(planes, rowBytes), rows(planes, h);
-  Planes src(rb, rows, kind, misalign, 11), dst(rb, rows, kind, misalign, 23);
+  Planes src(rb, rows, kind, misalign, 11, 0, guard), dst(rb, rows, kind, misalign, 23, 0, guard);
   std::vector<std::vector<T>> in(planes), before(planes);
   for (int k = 0; k < planes; ++k) {
     in[k] = RandomSamples<T>(static_cast<size_t>(w) * stride * h, 100 + k, lo, hi);
@@ -277,6 +278,65 @@ TEST(Gamma, SixteenBitEveryValueBothWays) {
   }
 }
 
+// Under each SSE rounding mode the 16-bit float step and the float results follow the caller's
+// mode; the export leaves the control word as it found it.
+__attribute__((noinline)) std::vector<uint16_t> Reference16(bool fwd) {
+  std::vector<uint16_t> v(65536);
+  for (int i = 0; i < 65536; ++i) v[i] = gammaref::Value16(fwd, i);
+  return v;
+}
+__attribute__((noinline)) std::vector<float> ReferenceFloat(bool fwd,
+                                                            const std::vector<float>& in) {
+  std::vector<float> v;
+  for (float x : in) v.push_back(gammaref::ValueFloat(fwd, x, -0.5f, 3.0f));
+  return v;
+}
+
+TEST(Gamma, FollowsTheCallersRoundingMode) {
+  const unsigned saved = _mm_getcsr();
+  for (unsigned mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+    for (bool fwd : {true, false}) {
+      std::vector<uint16_t> all(65536);
+      for (int i = 0; i < 65536; ++i) all[i] = static_cast<uint16_t>(i);
+      std::vector<uint16_t> viaTable = all, direct = all;
+      std::vector<float> floats(3000);
+      for (size_t i = 0; i < floats.size(); ++i) floats[i] = -0.7f + 0.0013f * i;
+      std::vector<float> outF = floats;
+      Mox16u* planes[3] = {viaTable.data(), viaTable.data(), viaTable.data()};
+      _mm_setcsr((saved & ~_MM_ROUND_MASK) | mode);
+      const MoxResult r1 = fwd ? moxiGammaFwd_16u_IP3R(planes, 2 * 65536, {65536, 1})
+                               : moxiGammaInv_16u_IP3R(planes, 2 * 65536, {65536, 1});
+      MoxResult r2 = moxOk;
+      direct.resize(2 * 65535);  // two runs of 21845 pixels (65535 samples each): direct
+      for (int part = 0; part < 2 && r2 == moxOk; ++part) {
+        Mox16u* p = direct.data() + part * 65535;
+        r2 = fwd ? moxiGammaFwd_16u_C3IR(p, 6 * 21845, {21845, 1})
+                 : moxiGammaInv_16u_C3IR(p, 6 * 21845, {21845, 1});
+      }
+      direct.resize(65536);
+      const MoxResult r3 = fwd ? moxiGammaFwd_32f_C3IR(outF.data(), 12000, {1000, 1}, -0.5f, 3.0f)
+                               : moxiGammaInv_32f_C3IR(outF.data(), 12000, {1000, 1}, -0.5f, 3.0f);
+      const unsigned during = _mm_getcsr();
+      const std::vector<uint16_t> want = Reference16(fwd);
+      const std::vector<float> wantF = ReferenceFloat(fwd, floats);
+      _mm_setcsr(saved);
+      SCOPED_TRACE("mode " + std::to_string(mode) + (fwd ? " forward" : " inverse"));
+      ASSERT_EQ(r1, moxOk);
+      ASSERT_EQ(r2, moxOk);
+      ASSERT_EQ(r3, moxOk);
+      EXPECT_EQ(during & _MM_ROUND_MASK, mode);
+      // IP3R with one plane three times applies the curve three times: compare the direct run.
+      EXPECT_EQ(direct, want);
+      EXPECT_EQ(outF, wantF);
+      EXPECT_NE(want, Reference16(fwd)) << "the mode changes some 16-bit results";
+      EXPECT_NE(wantF, ReferenceFloat(fwd, floats)) << "and some float results";
+      std::vector<uint16_t> thrice(65536);
+      for (int i = 0; i < 65536; ++i) thrice[i] = want[want[want[i]]];
+      EXPECT_EQ(viaTable, thrice);
+    }
+  }
+}
+
 TEST(Gamma, EveryLayoutAgainstTheReference) {
   struct Geometry {
     int w, h;
@@ -302,6 +362,20 @@ TEST(Gamma, EveryLayoutAgainstTheReference) {
     for (Layout l : kLayouts) {
       for (const auto& g : small) CheckLayout(set, l, g.w, g.h, g.kind, g.misalign);
       CheckLayout(set, l, 9, 2, Pitch::Padded, 4, -2.5f, 7.25f);
+    }
+  }
+}
+
+// Regions against inaccessible pages: nothing is read or written past either end.
+TEST(Gamma, NothingTouchedPastTheRegion) {
+  for (moxtest::Guard guard : {moxtest::Guard::PageAfter, moxtest::Guard::PageBefore}) {
+    for (Layout l : kLayouts) {
+      for (const auto& set : Sets8()) CheckLayout(set, l, 13, 3, Pitch::Tight, 0, 0, 1, guard);
+      for (const auto& set : Sets16()) {
+        CheckLayout(set, l, 13, 3, Pitch::Padded, 0, 0, 1, guard);
+        CheckLayout(set, l, 149, 149, Pitch::Tight, 0, 0, 1, guard);  // table
+      }
+      for (const auto& set : Sets32()) CheckLayout(set, l, 13, 3, Pitch::Tight, 0, 0, 1, guard);
     }
   }
 }

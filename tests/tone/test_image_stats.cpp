@@ -86,6 +86,26 @@ TEST(ImageStats, LaneMapsAtEveryRowAddress) {
 
 alignas(16) float gRow[8];
 
+// The x87 running total follows the caller's precision control: rows whose partial sums are
+// 2^53 + 1 and then 1 give 2^53 + 2 in extended precision but 2^53 in double precision, and the
+// control word is left as the caller set it.
+TEST(ImageStats, SumFollowsTheCallersX87Precision) {
+  alignas(16) float rows[8] = {0x1p53f, 1.0f, 0, 0, 1.0f, 0.0f, 0, 0};
+  uint16_t saved = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  double extended = 0, dbl = 0;
+  ASSERT_EQ(mox::ImageSum32f(rows, 16, 2, 2, &extended, 1), moxOk);
+  const uint16_t doublePrecision = static_cast<uint16_t>((saved & ~0x300u) | 0x200u);
+  __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
+  ASSERT_EQ(mox::ImageSum32f(rows, 16, 2, 2, &dbl, 1), moxOk);
+  uint16_t during = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(during));
+  __asm__ volatile("fldcw %0" : : "m"(saved));
+  EXPECT_EQ(during, doublePrecision);
+  EXPECT_EQ(extended, 0x1p53 + 2.0);
+  EXPECT_EQ(dbl, 0x1p53);
+}
+
 TEST(ImageStats, SingleAndDoublePrecisionSums) {
   const float five[5] = {16777216.0f, 0, 0, 0, 1};
   std::memcpy(gRow, five, sizeof five);

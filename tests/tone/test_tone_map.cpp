@@ -44,6 +44,8 @@ struct Source {
   std::vector<uint8_t> storage;
   uint8_t* base;
   int pitch, w, h;
+  // Rows inside another buffer (a guarded plane).
+  Source(uint8_t* rows, int pitch, int w, int h) : base(rows), pitch(pitch), w(w), h(h) {}
   Source(int w, int h, int pitch, int offset = 0) : pitch(pitch), w(w), h(h) {
     storage.assign(static_cast<size_t>(std::abs(pitch)) * h + 4 * w + 256, 0xEE);
     uint8_t* a = storage.data() + ((64 - (reinterpret_cast<uintptr_t>(storage.data()) & 63)) & 63);
@@ -158,6 +160,32 @@ TEST(ToneMap, EveryWidthAndAlignmentAgainstTheReference) {
           ASSERT_EQ(r, moxOk);
           EXPECT_TRUE(moxtest::BytesEqual(dst.region(), form ? s.Mean() : s.Linear(), w));
           EXPECT_TRUE(dst.guardsIntact());
+        }
+      }
+    }
+  }
+}
+
+// Source and destination against inaccessible pages: nothing is read or written past either end
+// of the regions, by the statistics or the conversion.
+TEST(ToneMap, NothingTouchedPastTheRegion) {
+  for (moxtest::Guard guard : {moxtest::Guard::PageAfter, moxtest::Guard::PageBefore}) {
+    for (Pitch kind : moxtest::AllPitches()) {
+      for (int w : {1, 3, 7, 18, 37}) {
+        const int h = 3;
+        Plane src(4 * w, h, kind, 0, 5, 0, guard), dst(w, h, kind, 0, 6, 0, guard);
+        Source s(src.data(), src.pitch(), w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) s.set(x, y, 0.25f * (x + 3 * y) - 0.3f);
+        for (int form = 0; form < 2; ++form) {
+          SCOPED_TRACE(std::string(moxtest::GuardName(guard)) + " " + moxtest::PitchName(kind) +
+                       " w " + std::to_string(w) + (form ? " mean" : " linear"));
+          ASSERT_EQ((form ? moxiToneMapMean_32f8u_C1R : moxiToneMapLinear_32f8u_C1R)(
+                        s.src(), src.pitch(), dst.data(), dst.pitch(), {w, h}),
+                    moxOk);
+          EXPECT_TRUE(moxtest::BytesEqual(dst.region(), form ? s.Mean() : s.Linear(), w));
+          EXPECT_TRUE(dst.guardsIntact());
+          EXPECT_TRUE(src.guardsIntact());
         }
       }
     }

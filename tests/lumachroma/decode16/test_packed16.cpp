@@ -220,31 +220,33 @@ TEST_P(Packed16Export, MatchesTheReferenceInEveryZone) {
 // Odd destination pitches: rows lie 2 (pitch / 2) bytes apart, the division toward zero, so a
 // pitch of 2w + 1 writes rows 2w bytes apart and a pitch of -(2w + 1) rows 2w bytes apart
 // upward, every row inside the caller's rows.
-TEST_P(Packed16Export, OddDestinationPitchesStayInsideTheRows) {
-  const Export& e = GetParam();
-  for (int sign : {1, -1}) {
-    const int w = 13, h = 5, pitch = sign * (2 * w + 1);
-    SCOPED_TRACE(::testing::Message() << "destination pitch " << pitch);
-    Source src(e.layout, w, h, Pitch::Padded, 1, 77);
-    // The caller's rows span (h - 1) |pitch| + 2w bytes; guards of 32 bytes on either side.
-    const int span = (h - 1) * (2 * w + 1) + 2 * w, guard = 32;
-    std::vector<uint8_t> buf(span + 2 * guard + 1), before;
-    for (size_t k = 0; k < buf.size(); ++k) buf[k] = uint8_t(0xA5 ^ (k * 37));
-    before = buf;
-    uint8_t* region = buf.data() + guard + 1;  // odd offset from the vector's start
-    uint8_t* row0 = sign > 0 ? region : region + (h - 1) * (2 * w + 1);
-    ASSERT_EQ(src.Run(e, reinterpret_cast<Mox16u*>(row0), pitch), moxOk);
-    std::vector<bool> written(buf.size(), false);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const ptrdiff_t at = (row0 - buf.data()) + sign * 2 * w * y + 2 * x;
-        uint16_t got;
-        std::memcpy(&got, buf.data() + at, 2);
-        ASSERT_EQ(got, src.Expected(e, x, y)) << "pixel (" << x << ", " << y << ")";
-        written[at] = written[at + 1] = true;
-      }
-    for (size_t k = 0; k < buf.size(); ++k)
-      if (!written[k]) ASSERT_EQ(buf[k], before[k]) << "byte " << k << " written";
+TEST(Packed16Exports, OddDestinationPitchesStayInsideTheRows) {
+  for (const Export& e : AllExports()) {
+    SCOPED_TRACE(e.name);
+    for (int sign : {1, -1}) {
+      const int w = 13, h = 5, pitch = sign * (2 * w + 1);
+      SCOPED_TRACE(::testing::Message() << "destination pitch " << pitch);
+      Source src(e.layout, w, h, Pitch::Padded, 1, 77);
+      // The caller's rows span (h - 1) |pitch| + 2w bytes; guards of 32 bytes on either side.
+      const int span = (h - 1) * (2 * w + 1) + 2 * w, guard = 32;
+      std::vector<uint8_t> buf(span + 2 * guard + 1), before;
+      for (size_t k = 0; k < buf.size(); ++k) buf[k] = uint8_t(0xA5 ^ (k * 37));
+      before = buf;
+      uint8_t* region = buf.data() + guard + 1;  // odd offset from the vector's start
+      uint8_t* row0 = sign > 0 ? region : region + (h - 1) * (2 * w + 1);
+      ASSERT_EQ(src.Run(e, reinterpret_cast<Mox16u*>(row0), pitch), moxOk);
+      std::vector<bool> written(buf.size(), false);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const ptrdiff_t at = (row0 - buf.data()) + sign * 2 * w * y + 2 * x;
+          uint16_t got;
+          std::memcpy(&got, buf.data() + at, 2);
+          ASSERT_EQ(got, src.Expected(e, x, y)) << "pixel (" << x << ", " << y << ")";
+          written[at] = written[at + 1] = true;
+        }
+      for (size_t k = 0; k < buf.size(); ++k)
+        if (!written[k]) ASSERT_EQ(buf[k], before[k]) << "byte " << k << " written";
+    }
   }
 }
 
@@ -269,71 +271,72 @@ struct ErrorArgs : moxtest::Watched {
 
 // Checks in order: src and dst null before the size, the size before the planes, then the
 // planes in order and the pitch array; nothing is written on an error.
-TEST_P(Packed16Export, ReportsTheFirstFailingCheck) {
-  const Export& e = GetParam();
-  using Step = moxtest::ErrorStep<ErrorArgs>;
-  std::vector<Step> steps = {
-      {"src null", [](ErrorArgs& a) { a.nullSrc = true; }, moxErrNullPointer},
-      {"src null, size 0 x 0",
-       [](ErrorArgs& a) {
-         a.nullSrc = true, a.size = {0, 0};
-       },
-       moxErrNullPointer},
-      {"dst null, height 0",
-       [](ErrorArgs& a) {
-         a.d = nullptr, a.size = {4, 0};
-       },
-       moxErrNullPointer},
-      {"width 0",
-       [](ErrorArgs& a) {
-         a.size = {0, 5};
-       },
-       moxErrBadSize},
-      {"height 0",
-       [](ErrorArgs& a) {
-         a.size = {5, 0};
-       },
-       moxErrBadSize},
-      {"width -3",
-       [](ErrorArgs& a) {
-         a.size = {-3, 4};
-       },
-       moxErrBadSize},
-  };
-  if (Planar(e.layout)) {
-    for (int k = 0; k < 3; ++k) {
-      const std::string plane = "plane " + std::to_string(k) + " null";
-      steps.push_back({plane + ", height 0",
-                       [k](ErrorArgs& a) {
-                         a.planes[k] = nullptr, a.size = {4, 0};
-                       },
-                       moxErrBadSize});
-      steps.push_back({plane, [k](ErrorArgs& a) { a.planes[k] = nullptr; }, moxErrNullPointer});
+TEST(Packed16Exports, ReportsTheFirstFailingCheck) {
+  for (const Export& e : AllExports()) {
+    using Step = moxtest::ErrorStep<ErrorArgs>;
+    std::vector<Step> steps = {
+        {"src null", [](ErrorArgs& a) { a.nullSrc = true; }, moxErrNullPointer},
+        {"src null, size 0 x 0",
+         [](ErrorArgs& a) {
+           a.nullSrc = true, a.size = {0, 0};
+         },
+         moxErrNullPointer},
+        {"dst null, height 0",
+         [](ErrorArgs& a) {
+           a.d = nullptr, a.size = {4, 0};
+         },
+         moxErrNullPointer},
+        {"width 0",
+         [](ErrorArgs& a) {
+           a.size = {0, 5};
+         },
+         moxErrBadSize},
+        {"height 0",
+         [](ErrorArgs& a) {
+           a.size = {5, 0};
+         },
+         moxErrBadSize},
+        {"width -3",
+         [](ErrorArgs& a) {
+           a.size = {-3, 4};
+         },
+         moxErrBadSize},
+    };
+    if (Planar(e.layout)) {
+      for (int k = 0; k < 3; ++k) {
+        const std::string plane = "plane " + std::to_string(k) + " null";
+        steps.push_back({plane + ", height 0",
+                         [k](ErrorArgs& a) {
+                           a.planes[k] = nullptr, a.size = {4, 0};
+                         },
+                         moxErrBadSize});
+        steps.push_back({plane, [k](ErrorArgs& a) { a.planes[k] = nullptr; }, moxErrNullPointer});
+      }
+      if (e.layout != Layout::YCbCr444P3) {
+        steps.push_back({"pitch array null, width 0",
+                         [](ErrorArgs& a) {
+                           a.pitches = nullptr, a.size = {0, 4};
+                         },
+                         moxErrBadSize});
+        steps.push_back(
+            {"pitch array null", [](ErrorArgs& a) { a.pitches = nullptr; }, moxErrNullPointer});
+      }
     }
-    if (e.layout != Layout::YCbCr444P3) {
-      steps.push_back({"pitch array null, width 0",
-                       [](ErrorArgs& a) {
-                         a.pitches = nullptr, a.size = {0, 4};
-                       },
-                       moxErrBadSize});
-      steps.push_back(
-          {"pitch array null", [](ErrorArgs& a) { a.pitches = nullptr; }, moxErrNullPointer});
-    }
+    steps.push_back({"1 x 1 passes every check", [](ErrorArgs& a) { a.size = {1, 1}; }, moxOk});
+    // The last step writes one pixel: check it outside the no-write rule.
+    const Step ok = steps.back();
+    steps.pop_back();
+    auto call = [&](ErrorArgs& a) {
+      static const Mox8u* const kNoPlanes[3] = {nullptr, nullptr, nullptr};
+      const Mox8u* const* s = a.nullSrc ? (Planar(e.layout) ? nullptr : kNoPlanes) : a.planes;
+      return e.call(s, a.pitches, a.d, a.dst.pitch(), a.size);
+    };
+    moxtest::CheckErrorOrder(
+        e.name, steps, [&] { return ErrorArgs(e.layout); }, call);
+    ErrorArgs a(e.layout);
+    ok.mutate(a);
+    EXPECT_EQ(call(a), moxOk);
   }
-  steps.push_back({"1 x 1 passes every check", [](ErrorArgs& a) { a.size = {1, 1}; }, moxOk});
-  // The last step writes one pixel: check it outside the no-write rule.
-  const Step ok = steps.back();
-  steps.pop_back();
-  auto call = [&](ErrorArgs& a) {
-    static const Mox8u* const kNoPlanes[3] = {nullptr, nullptr, nullptr};
-    const Mox8u* const* s = a.nullSrc ? (Planar(e.layout) ? nullptr : kNoPlanes) : a.planes;
-    return e.call(s, a.pitches, a.d, a.dst.pitch(), a.size);
-  };
-  moxtest::CheckErrorOrder(
-      e.name, steps, [&] { return ErrorArgs(e.layout); }, call);
-  ErrorArgs a(e.layout);
-  ok.mutate(a);
-  EXPECT_EQ(call(a), moxOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllExports, Packed16Export, ::testing::ValuesIn(AllExports()), TestName);
