@@ -2716,7 +2716,15 @@ typedef enum MoxiDitherMethod {
    Noise tables (built in every call, so results depend only on the arguments): I holds 1024
    values of the library's uniform generator over [0, 1024) with seed 0 (16-bit integer form),
    R 1024 values of its float form with seed 0 over [-p/100, p/100) for the ordered dither and
-   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent).
+   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent), the
+   bounds computed in float. The generator, all words modulo 2^32: lcg = 0x436CBAE9, lag1 =
+   seed, lag2 = seed * 69069 + 0x3C6EF373, lag3 = lag2 * 69069 + 0x3C6EF373, borrow = -1; per
+   value: t = lag2 - lag3 + borrow; if t's top bit is set, borrow = -1 and z = t - 18, else
+   borrow = 0 and z = t; lag3 = lag2; lag2 = lag1; lag1 = z; lcg = lcg * 69069 + 0x3C6EF373;
+   u = (int32)(z + lcg); v = u * scale + mean in double, scale = (high - low) *
+   2.3283064365387e-10 (the double with bits 0x3DF0000000000007), mean = (low + high) * 0.5
+   (for R the sum and difference of the float bounds rounded to float first). I[i] = trunc(v),
+   R[i] = v rounded to float.
 
    Results, checked in this order, nothing written on an error: moxErrNullPointer (src or dst
    null), moxErrBadSize (width or height below 1), moxErrNoiseOutOfRange (noisePercent above
