@@ -1480,6 +1480,122 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
                                                   Mox8u* dstChroma, int dstChromaPitch,
                                                   MoxImageSize regionSize);
 
+/* ----- Colour twist ----- */
+
+/* A caller's matrix applied to every pixel: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 +
+   t[i][3] for output channels i = 0, 1, 2, where c0, c1, c2 are the pixel's first three
+   channels (or planes) as stored and matrix[i] = {t[i][0], t[i][1], t[i][2], t[i][3]}. The
+   four-channel float form moxiColorTwist_32f_C4R takes a 4x4 matrix and computes all four
+   channels with no constant term: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 + t[i][3] c3.
+   Arithmetic: single precision, every product and sum rounded on its own, in this order (which
+   decides the last bit):
+     8u, 16u, 16s and the 3x4 float forms: (t[i][3] + t[i][0] c0) + (t[i][2] c2 + t[i][1] c1)
+     8s:                                   ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3]
+     moxiColorTwist_32f_C4R:               ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3] c3
+   (so a first row {1, 0, 1, 16777216} and the pixel (1, 0, 1) give 16777216 in the 3x4 float
+   forms, and 16777218 in C4R with c3 = 1). Inputs convert exactly (16s as signed values, no
+   offset); the matrix is read once, and NaN or infinite values are used as they are.
+   Integer results (ColorTwist32f): x rounded to nearest with ties to even, clamped to the type:
+     8u  min(x, 255) then max(., 0)          NaN -> 255,   +inf -> 255,   -inf -> 0
+     16u min(x, 65535) then max(., 0)        NaN -> 65535, +inf -> 65535, -inf -> 0
+     16s min(x, 32767) then max(., -32768)   NaN -> 32767, +inf -> 32767, -inf -> -32768
+     8s  min(x, 127), rounded to int32 (below -2^31: -2^31), saturated to -128..127
+                                             NaN -> 127,   +inf -> 127,   -inf -> -128
+   (2.5 gives 2, 3.5 gives 4, -0.5 gives 0, 127.5 gives 128 in 8u, -128.5 gives -128 in 8s).
+   Float results (ColorTwist_32f) are stored as computed, without clamping.
+   Rounding mode: the 24 integer functions switch the SSE rounding field (MXCSR bits 13-14) to
+   round-to-nearest after their checks. A caller in another mode gets its whole MXCSR word back
+   on return (its rounding field and its exception flags as they were at entry; flags raised by
+   the call are dropped); a caller already in round-to-nearest has its word left untouched (flags
+   raised by the call stay set). The float functions neither read nor write MXCSR.
+   Layouts: C3 three elements per pixel; AC4 four, of which only the first three are read and
+   written (the fourth element is never read and never written, also in place); C4 (float only)
+   four, all transformed; P3 three planes (src[0..2], dst[0..2]; the planes of an operand share
+   its pitch and may lie anywhere in memory, in any order); I forms convert in place (every pixel's
+   inputs are read before its outputs are written). Pitches are byte counts; rows need no
+   alignment. Results of out-of-place forms whose source and destination overlap other than by
+   being identical are not defined.
+   Stores: moxiColorTwist_32f_C3R writes with non-temporal stores when the region holds more than
+   34992 floats (11664 pixels) and moxiColorTwist_32f_C4R whenever its source and destination
+   rows are 16-byte aligned; both then end with a store fence (same bytes).
+   Results, checks in order: src or dst (srcDst) null, then matrix null -> moxErrNullPointer; P3
+   forms: the plane arrays with them, then src[0], src[1], src[2], then dst[0], dst[1], dst[2]
+   null -> moxErrNullPointer; then a width or height below 1 -> moxErrBadSize; then a pitch below
+   1 -> moxErrBadPitch (bottom-up images with negative pitches are refused). Otherwise moxOk. */
+MOX_API MoxResult moxiColorTwist32f_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4IR(Mox8u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                           Mox8u* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3R(const Mox8s* src, int srcPitch, Mox8s* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3IR(Mox8s* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4R(const Mox8s* src, int srcPitch, Mox8s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4IR(Mox8s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_P3R(const Mox8s* const src[3], int srcPitch,
+                                           Mox8s* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_IP3R(Mox8s* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3IR(Mox16u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4IR(Mox16u* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                            Mox16u* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3IR(Mox16s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4IR(Mox16s* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_P3R(const Mox16s* const src[3], int srcPitch,
+                                            Mox16s* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_IP3R(Mox16s* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                           const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                         Mox32f* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                          MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[4][4]);
 /* ===== Colour models ===== */
 
 /* Common rules of the colour-model functions (XYZ, PhotoYCC, grey and the other models):
@@ -1498,9 +1614,10 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
      (brackets); "trunc" converts toward zero, "round" converts under the caller's current SSE
      rounding mode (round to nearest even unless the caller changed MXCSR; no colour-model
      function reads or changes MXCSR). 8-bit forms are integer; floor(a / 2^n) is an arithmetic
-     shift. In an 8-bit row, pixels 0 .. B-1 form the body (B = width rounded down to a multiple
-     of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail; where a family gives the body
-     and the tail different formulas, equal colours can differ by one unit between them. */
+     shift. In an 8-bit XYZ or PhotoYCC row, pixels 0 .. B-1 form the body (B = width rounded
+     down to a multiple of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail (grey states
+     its own zones); where a family gives the body and the tail different formulas, equal
+     colours can differ by one unit between them. */
 
 /* ----- RGB and CIE XYZ (D65) ----- */
 

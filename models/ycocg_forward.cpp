@@ -77,33 +77,20 @@ inline void Load4Px(const uint8_t* p, __m128i& b, __m128i& g, __m128i& r) {
 // ---- the transforms on lanes
 // --------------------------------------------------------------------
 
-template <Form F>
-inline void Forward16(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __m128i& cg) {
+// The forward transforms on 16-bit or 32-bit lanes (Bits), wrapping like the lanes.
+template <Form F, int Bits>
+inline void Forward(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __m128i& cg) {
+  using L = Lanes<Bits>;
   if constexpr (F == Form::kPlain) {
-    const __m128i rb = _mm_add_epi16(r, b), g2 = _mm_add_epi16(g, g);
-    y = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(rb, g2), Set16(2)), 2);
-    co = _mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(r, b), Set16(1)), 1);
-    cg = _mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(g2, rb), Set16(2)), 2);
+    const __m128i rb = L::Add(r, b), g2 = L::Add(g, g);
+    y = L::template Sra<2>(L::Add(L::Add(rb, g2), L::Set(2)));
+    co = L::template Sra<1>(L::Add(L::Sub(r, b), L::Set(1)));
+    cg = L::template Sra<2>(L::Add(L::Sub(g2, rb), L::Set(2)));
   } else {
-    co = _mm_sub_epi16(r, b);
-    const __m128i t = _mm_add_epi16(b, _mm_srai_epi16(co, 1));
-    cg = _mm_sub_epi16(g, t);
-    y = _mm_add_epi16(t, _mm_srai_epi16(cg, 1));
-  }
-}
-
-template <Form F>
-inline void Forward32(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __m128i& cg) {
-  if constexpr (F == Form::kPlain) {
-    const __m128i rb = _mm_add_epi32(r, b), g2 = _mm_add_epi32(g, g);
-    y = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(rb, g2), Set32(2)), 2);
-    co = _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(r, b), Set32(1)), 1);
-    cg = _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(g2, rb), Set32(2)), 2);
-  } else {
-    co = _mm_sub_epi32(r, b);
-    const __m128i t = _mm_add_epi32(b, _mm_srai_epi32(co, 1));
-    cg = _mm_sub_epi32(g, t);
-    y = _mm_add_epi32(t, _mm_srai_epi32(cg, 1));
+    co = L::Sub(r, b);
+    const __m128i t = L::Add(b, L::template Sra<1>(co));
+    cg = L::Sub(g, t);
+    y = L::Add(t, L::template Sra<1>(cg));
   }
 }
 
@@ -127,7 +114,7 @@ inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
   const ptrdiff_t off = static_cast<ptrdiff_t>(x) * sizeof(Dst);
   if constexpr (!kLanes32<Src, F>) {
     __m128i v[3];
-    Forward16<F>(b, g, r, v[0], v[1], v[2]);
+    Forward<F, 16>(b, g, r, v[0], v[1], v[2]);
     for (int k = 0; k < 3; ++k) {
       if constexpr (N == 8)
         Store16(o[k] + off, v[k]);
@@ -136,9 +123,9 @@ inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
     }
   } else {
     __m128i lo[3], hi[3];
-    Forward32<F>(SignExtendLo(b), SignExtendLo(g), SignExtendLo(r), lo[0], lo[1], lo[2]);
+    Forward<F, 32>(SignExtendLo(b), SignExtendLo(g), SignExtendLo(r), lo[0], lo[1], lo[2]);
     if constexpr (N == 8)
-      Forward32<F>(SignExtendHi(b), SignExtendHi(g), SignExtendHi(r), hi[0], hi[1], hi[2]);
+      Forward<F, 32>(SignExtendHi(b), SignExtendHi(g), SignExtendHi(r), hi[0], hi[1], hi[2]);
     for (int k = 0; k < 3; ++k) {
       if constexpr (sizeof(Dst) == 2) {  // saturating: 32768 becomes 32767
         if constexpr (N == 8)
