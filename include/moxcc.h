@@ -1614,9 +1614,10 @@ MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f
      (brackets); "trunc" converts toward zero, "round" converts under the caller's current SSE
      rounding mode (round to nearest even unless the caller changed MXCSR; no colour-model
      function reads or changes MXCSR). 8-bit forms are integer; floor(a / 2^n) is an arithmetic
-     shift. In an 8-bit row, pixels 0 .. B-1 form the body (B = width rounded down to a multiple
-     of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail; where a family gives the body
-     and the tail different formulas, equal colours can differ by one unit between them. */
+     shift. In an 8-bit XYZ or PhotoYCC row, pixels 0 .. B-1 form the body (B = width rounded
+     down to a multiple of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail (grey states
+     its own zones); where a family gives the body and the tail different formulas, equal
+     colours can differ by one unit between them. */
 
 /* ----- RGB and CIE XYZ (D65) ----- */
 
