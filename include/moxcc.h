@@ -2322,6 +2322,16 @@ MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
 MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
                                                             const int srcPitch[3], Mox8u* dst,
                                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* dst,
+                                                         int dstPitch, MoxImageSize regionSize,
+                                                         int sliceLayout);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize, int sliceLayout);
 MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], const int dstPitch[3],
                                             MoxImageSize regionSize);
