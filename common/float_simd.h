@@ -7,10 +7,10 @@
 // Rules these helpers encode, so kernels can state their arithmetic by calling them:
 // - One rounded SSE operation per call, in the order written; nothing is fused or reassociated
 //   (the library is built with -ffp-contract=off).
-// - Truncation is cvttss2si / cvttps2dq / cvttsd2si, current-mode conversion is cvtss2si /
-//   cvtps2dq under the caller's MXCSR rounding field; out-of-range and NaN inputs give
-//   0x80000000 (the "integer indefinite" value), never undefined behaviour. Nothing here reads
-//   or writes MXCSR.
+// - Truncation is cvttps2dq (scalar: TruncToI32), current-mode conversion cvtps2dq (scalar:
+//   CurrentToI32) under the caller's MXCSR rounding field;
+//   out-of-range and NaN inputs give 0x80000000 (the "integer indefinite" value), never undefined
+//   behaviour. Nothing here reads or writes MXCSR.
 // - minps(a, b) is (a < b ? a : b) and maxps(a, b) is (a > b ? a : b): when either operand is
 //   NaN the result is the second operand. Min/Max below keep exactly that operand order.
 #ifndef MOXCC_COMMON_FLOAT_SIMD_H

@@ -102,6 +102,32 @@ inline __m128i PackLow16(__m128i lo, __m128i hi) {
   return _mm_unpacklo_epi64(_mm_shuffle_epi8(lo, m), _mm_shuffle_epi8(hi, m));
 }
 
+// Integer arithmetic on 16-bit or 32-bit lanes under one name, so that a transform written
+// once serves both lane widths: Lanes<16>::Add is paddw, Lanes<32>::Add is paddd, and so on
+// (wrapping adds and subtracts, arithmetic right shifts, a constant in every lane).
+template <int Bits>
+struct Lanes;
+template <>
+struct Lanes<16> {
+  static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+  static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+  template <int N>
+  static __m128i Sra(__m128i a) {
+    return _mm_srai_epi16(a, N);
+  }
+  static __m128i Set(int v) { return Set16(v); }
+};
+template <>
+struct Lanes<32> {
+  static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+  static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+  template <int N>
+  static __m128i Sra(__m128i a) {
+    return _mm_srai_epi32(a, N);
+  }
+  static __m128i Set(int v) { return Set32(v); }
+};
+
 // ---- re-interleaving 16-bit lanes ---------------------------------------------------------------
 
 // Three channels of eight pixels (16-bit lanes) as 48 bytes o[0..2],

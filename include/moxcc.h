@@ -113,14 +113,6 @@ typedef struct MoxImageRect {
   int32_t height;
 } MoxImageRect;
 
-/* Bayer pattern of the image's top-left 2x2 block. */
-typedef enum MoxiCfaPattern {
-  moxiCfaBGGR = 0,
-  moxiCfaRGGB = 1,
-  moxiCfaGBRG = 2,
-  moxiCfaGRBG = 3
-} MoxiCfaPattern;
-
 /* Constant version record; never modify or free it or its texts. */
 typedef struct MoxVersionRecord {
   int32_t versionMajor;
@@ -1480,6 +1472,122 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
                                                   Mox8u* dstChroma, int dstChromaPitch,
                                                   MoxImageSize regionSize);
 
+/* ----- Colour twist ----- */
+
+/* A caller's matrix applied to every pixel: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 +
+   t[i][3] for output channels i = 0, 1, 2, where c0, c1, c2 are the pixel's first three
+   channels (or planes) as stored and matrix[i] = {t[i][0], t[i][1], t[i][2], t[i][3]}. The
+   four-channel float form moxiColorTwist_32f_C4R takes a 4x4 matrix and computes all four
+   channels with no constant term: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 + t[i][3] c3.
+   Arithmetic: single precision, every product and sum rounded on its own, in this order (which
+   decides the last bit):
+     8u, 16u, 16s and the 3x4 float forms: (t[i][3] + t[i][0] c0) + (t[i][2] c2 + t[i][1] c1)
+     8s:                                   ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3]
+     moxiColorTwist_32f_C4R:               ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3] c3
+   (so a first row {1, 0, 1, 16777216} and the pixel (1, 0, 1) give 16777216 in the 3x4 float
+   forms, and 16777218 in C4R with c3 = 1). Inputs convert exactly (16s as signed values, no
+   offset); the matrix is read once, and NaN or infinite values are used as they are.
+   Integer results (ColorTwist32f): x rounded to nearest with ties to even, clamped to the type:
+     8u  min(x, 255) then max(., 0)          NaN -> 255,   +inf -> 255,   -inf -> 0
+     16u min(x, 65535) then max(., 0)        NaN -> 65535, +inf -> 65535, -inf -> 0
+     16s min(x, 32767) then max(., -32768)   NaN -> 32767, +inf -> 32767, -inf -> -32768
+     8s  min(x, 127), rounded to int32 (below -2^31: -2^31), saturated to -128..127
+                                             NaN -> 127,   +inf -> 127,   -inf -> -128
+   (2.5 gives 2, 3.5 gives 4, -0.5 gives 0, 127.5 gives 128 in 8u, -128.5 gives -128 in 8s).
+   Float results (ColorTwist_32f) are stored as computed, without clamping.
+   Rounding mode: the 24 integer functions switch the SSE rounding field (MXCSR bits 13-14) to
+   round-to-nearest after their checks. A caller in another mode gets its whole MXCSR word back
+   on return (its rounding field and its exception flags as they were at entry; flags raised by
+   the call are dropped); a caller already in round-to-nearest has its word left untouched (flags
+   raised by the call stay set). The float functions neither read nor write MXCSR.
+   Layouts: C3 three elements per pixel; AC4 four, of which only the first three are read and
+   written (the fourth element is never read and never written, also in place); C4 (float only)
+   four, all transformed; P3 three planes (src[0..2], dst[0..2]; the planes of an operand share
+   its pitch and may lie anywhere in memory, in any order); I forms convert in place (every pixel's
+   inputs are read before its outputs are written). Pitches are byte counts; rows need no
+   alignment. Results of out-of-place forms whose source and destination overlap other than by
+   being identical are not defined.
+   Stores: moxiColorTwist_32f_C3R writes with non-temporal stores when the region holds more than
+   34992 floats (11664 pixels) and moxiColorTwist_32f_C4R whenever its source and destination
+   rows are 16-byte aligned; both then end with a store fence (same bytes).
+   Results, checks in order: src or dst (srcDst) null, then matrix null -> moxErrNullPointer; P3
+   forms: the plane arrays with them, then src[0], src[1], src[2], then dst[0], dst[1], dst[2]
+   null -> moxErrNullPointer; then a width or height below 1 -> moxErrBadSize; then a pitch below
+   1 -> moxErrBadPitch (bottom-up images with negative pitches are refused). Otherwise moxOk. */
+MOX_API MoxResult moxiColorTwist32f_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4IR(Mox8u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                           Mox8u* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3R(const Mox8s* src, int srcPitch, Mox8s* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3IR(Mox8s* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4R(const Mox8s* src, int srcPitch, Mox8s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4IR(Mox8s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_P3R(const Mox8s* const src[3], int srcPitch,
+                                           Mox8s* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_IP3R(Mox8s* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3IR(Mox16u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4IR(Mox16u* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                            Mox16u* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3IR(Mox16s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4IR(Mox16s* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_P3R(const Mox16s* const src[3], int srcPitch,
+                                            Mox16s* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_IP3R(Mox16s* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                           const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                         Mox32f* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                          MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[4][4]);
 /* ===== Colour models ===== */
 
 /* Common rules of the colour-model functions (XYZ, PhotoYCC, grey and the other models):
@@ -1498,9 +1606,10 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
      (brackets); "trunc" converts toward zero, "round" converts under the caller's current SSE
      rounding mode (round to nearest even unless the caller changed MXCSR; no colour-model
      function reads or changes MXCSR). 8-bit forms are integer; floor(a / 2^n) is an arithmetic
-     shift. In an 8-bit row, pixels 0 .. B-1 form the body (B = width rounded down to a multiple
-     of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail; where a family gives the body
-     and the tail different formulas, equal colours can differ by one unit between them. */
+     shift. In an 8-bit XYZ or PhotoYCC row, pixels 0 .. B-1 form the body (B = width rounded
+     down to a multiple of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail (grey states
+     its own zones); where a family gives the body and the tail different formulas, equal
+     colours can differ by one unit between them. */
 
 /* ----- RGB and CIE XYZ (D65) ----- */
 
@@ -1560,6 +1669,62 @@ MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE LUV (D65) ----- */
+
+/* Constants (single precision): u'n = 0.197839, v'n = 0.468342, eps = 0.008856, kappa = 903.3;
+   the matrix of the XYZ section. Pixels: X, Y, Z = (m0 R + m1 G) + m2 B per matrix row, in
+   the order written, on the channel values as floats (16s: x + 32768).
+   - 8u (RGBToLUV_8u_C3R / _AC4R, BGRToLUV_8u_C3R; every pixel alike): X, Y, Z divided by 255.
+     L = Y * 903.3 when Y <= eps, else L = (c * 116) - 16 with c = (float)pow((double)Y,
+     (double)(1.0f / 3)) (rounded to float in the current mode). d = ((Z * 3) + X) + (Y * 15);
+     u' = (X * 4) / d, v' = (Y * 9) / d (both 0 when Y is 0). U = ((u' - u'n) * (L * 13)) + 134,
+     V = ((L * 13) * (v' - v'n)) + 140; codes: trunc((255 * L) / 100), trunc(((U * 255) / 354)
+     + 0.5), trunc(((V * 255) / 262) + 0.5).
+   - 16u / 16s (pixels 0 .. 4 floor(w/4) - 1 the body, the rest the tail): X, Y, Z stay on the
+     0..65535 scale; Yn = Y * 1.52590219e-05. Dark when Y <= 580.377991: L = Yn * 903.3; else
+     L = (c * 116) - 16 with c the cube root of Yn by pair i = conv(Y) >> 9 of the seed table
+     (below). d = ((Z * 3) + (Y * 15)) + X, with d = 3 when d is 0; q = the reciprocal estimate
+     of d (rcpps) refined once, q = (q0 + q0) - ((d * q0) * q0); u' = (X * 4) * q, v' = (Y * 9)
+     * q; u = (u' - u'n) * (L * 13), v = (v' - v'n) * (L * 13). Codes, saturated to 0..65535
+     (16s: minus 32768): conv(L * 655.349976), conv((u - (-134)) * 185.127121),
+     conv(((v - (-140)) * 250.133591) + 0.5). conv is trunc for i and L and round for u and v
+     in the body; round for all four in the tails of 16u C3 and of 16s; trunc for all four in
+     the tail of 16u AC4. White is L 65534 in the body and in the 16u AC4 tail, 65535 elsewhere.
+   - 32f (RGBToLUV_32f_C3R / _AC4R, BGRToLUV_32f_C3R): X, Y, Z as they are; dark when
+     Y <= eps (L = Y * 903.3); else the cube root by pair i = trunc(min(max(Y * s, 0), 128))
+     (s = 127.998046875 for C3, 128 for AC4; so NaN and negative values use pair 0, 128 and
+     above pair 128) and the series to t^8. u and v as for 16-bit with the refined reciprocal;
+     in the body (blocks of 4) a zero d is replaced by 3, in the tail u' = v' = 0 when Z is 0.
+     L, u, v are stored unclamped.
+   - Cube root of y by pair i = {y0, r}: t = (y - ((y0 * y0) * y0)) * r; S = ((((1 + t c1) -
+     t^2 c2) + t^3 c3) - ...) to t^6 (16-bit) or t^8 (32f), each power the previous one times t;
+     c = y0 * S; c1..c8 = the floats nearest 1/3, 1/9, 5/81, 10/243, 22/729, 154/6561,
+     374/19683, 935/59049. Pair i (0..127): y0 = a six-decimal value with y0^3 * 128 between
+     i + 1.0126 and i + 1.0148 (0.199269, 0.250533, ... 0.997423, 1.000033), r = 1 / y0^3 to
+     seven digits; pair 128 = {1, 1}.
+   - 8u and 32f images step rows by the byte pitch itself (32f rows may be misaligned); 16-bit
+     images by the pitch / 2 rounded toward zero. AC4: the fourth element is left unchanged. */
+MOX_API MoxResult moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
@@ -2039,6 +2204,150 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const
                                                 Mox8u* const dst[3], const int dstPitch[3],
                                                 MoxImageSize regionSize);
 
+/* ----- Chroma layout conversions: mean-based, field-wise, four-tap and sliced resampling ----- */
+
+/* Mean-based plane resampling (P3 to P3, Y, Cb, Cr planes). Luma plane copied (w x h); each
+   chroma plane resampled alone. Size: width or height < 4, or either not a multiple of 4 ->
+   moxErrBadSize (YCbCr420To411: width < 4, not a multiple of 4, height < 2 or odd), nothing
+   written. m(a, b) = (a + b + 1) >> 1, f(a, b) = (a + b) >> 1.
+   - YCbCr1620To420_8u_P3R: chroma w/4 x h/4 (sample j of row k covers pixels 4j..4j+3 of rows
+     4k..4k+3) to w/2 x h/2. n = w/4 source samples, V = 16 floor((n - 1) / 16); M is m for
+     columns x < V and f for the others. Source row r gives destination row 2r: d[2x] = s[x],
+     d[2x+1] = M(s[x], s[x+1]) for x < n - 1, d[2n-2] = d[2n-1] = s[n-1]; and destination row
+     2r + 1 with t = source row r + 1: d[2x] = M(s[x], t[x]), d[2x+1] = M(M(s[x], s[x+1]),
+     M(t[x], t[x+1])), last pair f(s[n-1], t[n-1]) twice; after the last source row, row 2r + 1
+     holds every s[x] twice.
+   - YCbCr411To420_8u_P3R: chroma w/4 x h to w/2 x h/2; destination row i is source row 2i doubled
+     along the row as row 2r above (odd source rows unread).
+   - YCbCr420To1620_8u_P3R: w/2 x h/2 to w/4 x h/4; d(y, x) = s(2y, 2x).
+   - YCbCr420To411_8u_P3R: w/2 x h/2 to w/4 x h, n = w/4: rows 2r: d[x] = s[2x]; rows 2r + 1 with
+     t = source row r + 1: m(s[2x], t[2x]) for x < 32 floor(n / 32), f for the others; the last two
+     destination rows both s[2x] of the last source row.
+
+   Field-wise (interlaced) conversions. Even rows are the top field, odd rows the bottom field;
+   each output chroma row is computed from chroma rows of its own field. Size: width < 2 or
+   height < 4 -> moxErrBadSize; the width is rounded down to even and the height to a multiple of
+   4 (the dropped columns and rows neither read nor written) and the result is then
+   moxWarnSizeNotMultiple if width was odd or height not a multiple of 4, else moxOk. Luma is
+   copied. C[r] is source chroma row r of a plane, O[r] output chroma row r.
+   - CbYCr422ToYCbCr420_Interlace_8u_C2P3R (packed Cb Y0 Cr Y1 to Y, Cb, Cr planes),
+     YCbCr422To420_Interlace_8u_P3R (4:2:2 planes to 4:2:0 planes): for each group g of four rows,
+     O[2g] = (3 C[4g] + C[4g+2] + 2) >> 2, O[2g+1] = (C[4g+1] + 3 C[4g+3] + 2) >> 2.
+   - YCbCr420To422_Interlace_8u_P3R (4:2:0 planes to 4:2:2 planes),
+     YCbCr420ToCbYCr422_Interlace_8u_P3C2R (to packed Cb Y0 Cr Y1): O[0] = C[0], O[1] = C[1],
+     O[h-2] = C[h/2-2], O[h-1] = C[h/2-1], and for k = 0 .. h/4 - 2:
+     O[4k+2] = (5 C[2k] + 3 C[2k+2] + 4) >> 3, O[4k+3] = (7 C[2k+1] + C[2k+3] + 4) >> 3,
+     O[4k+4] = (C[2k] + 7 C[2k+2] + 4) >> 3, O[4k+5] = (3 C[2k+1] + 5 C[2k+3] + 4) >> 3.
+     At height 4 the output chroma rows are C[0], C[1], C[0], C[1].
+
+   Four-tap up-sampling to Y, Cb, Cr 4:2:2 planes: YCbCr420ToYCbCr422_Filter_8u_P2P3R (luma plane
+   and one plane of Cb, Cr pairs), YCbCr420ToYCbCr422_Filter_8u_P3R (Y, Cb, Cr planes),
+   YCrCb420ToYCbCr422_Filter_8u_P3R (Y, Cr, Cb planes). Size: width < 2 or height < 8 ->
+   moxErrBadSize; width rounded down to even, height to a multiple of 8 (the rest untouched).
+   Luma copied; destination chroma row 2k = source chroma row k; with s(i) = source row i, i
+   limited to 0 .. h/2 - 1, row 2k + 1 = clamp((9 (s(k) + s(k+1)) - s(k-1) - s(k+2) + 8) >> 4)
+   (arithmetic shift; clamp to 0..255), e.g. row 1 = (8 s(0) + 9 s(1) - s(2) + 8) >> 4 and row
+   h - 1 = (17 s(n-1) - s(n-2) + 8) >> 4. The odd rows are computed from the destination's even
+   rows after those are written.
+
+   Sliced vertical smoothing of two-plane 4:2:0 images: YCbCr420ToYCbCr422_Filter_8u_P2C2R writes
+   packed Y0 Cb Y1 Cr rows (every row carries chroma); YCbCr420ToYCrCb420_Filter_8u_P2P3R writes
+   three 4:2:0 planes with Cb in dst[1] and Cr in dst[2] despite its name. Size: width and height
+   rounded down to even. Checks: P2C2R: a null pointer -> moxErrNullPointer, width or height < 2
+   -> moxErrBadSize; P2P3R: srcLuma, srcChroma, dst or dstPitch null -> moxErrNullPointer; width
+   or height < 1 -> moxErrBadSize; dst[0..2] null -> moxErrNullPointer; width or height < 2 ->
+   moxErrBadSize. Then sliceLayout: moxiSliceTop (1) with height < 4 -> moxErrBadSize; a value that
+   is not 1, 4 or 16 and lacks one of the bits 1, 4, 16 -> moxErrBadArgument; nothing written on
+   any error. Any value with the bits 1, 4 and 16 all set (moxiSliceWhole, 21, 23, 31, -1, ...)
+   converts the whole image.
+   Filter, with Y(r) source luma rows, C(k) source chroma rows, column by column:
+     luma row 0 (3 Y(0) + Y(1))/4, row r (Y(r-1) + 2 Y(r) + Y(r+1))/4, row h-1 (Y(h-2) +
+     3 Y(h-1))/4; chroma row k (planes) or packed rows 2k, 2k+1: mean of C(k), C(k+1), for k up to
+     h/2 - 2; the last chroma row (last two packed rows) takes the same pair C(h/2-2), C(h/2-1).
+     A whole image of height 2: luma (3 Y(0) + Y(1) + 4) >> 2 and (Y(0) + 3 Y(1) + 4) >> 2, at
+     most 255; chroma C(0) unchanged.
+   Rounding forms, with a, b, c the rows above, at and below, avg(p, q) = (p + q + 1) >> 1:
+     floor: (3b + c) >> 2, (a + 2b + c) >> 2, (a + 3b) >> 2 (first, inner, last row);
+     plus-one: the floor sums + 4, then >> 2, at most 255;
+     average A: avg(b, avg(b, c)), avg(avg(a, b), avg(b, c)), avg(b, avg(a, b));
+     average B (inner only): avg(b, avg(a, c)); chroma: floor (p + q) >> 1 or avg(p, q).
+   The form depends on the call, row and column (Wv = w with bits 0-4 cleared, W8 = bits 0-2,
+   W16 = bits 0-3, J16 = w/2 with bits 0-3 cleared; "vector" columns are those below the bound):
+     packed, whole image, h >= 4: rows 0, 1, h-2, h-1 plus-one forms, chroma floor (row h-1 takes
+       row h-2's chroma); other rows: x < Wv average A inner / average chroma, else plus-one inner /
+       floor chroma; h = 2 as above;
+     packed top slice: row 0 x < W8 average A first / average, else floor / floor; row 1 likewise
+       with inner forms; then rows 2 .. h-3 as a middle slice;
+     packed middle rows: x < Wv average A inner / average, else floor inner / floor;
+     packed bottom slice: its rows h-2, h-1: x < W8 average A inner, average A last / average, else
+       floor inner, floor last / floor (row h-1 copies row h-2's chroma);
+     planes, whole image: luma rows 0 and h-1 floor, rows 1 .. h-2 x < W16 average A else floor;
+       chroma rows j < J16 average, else floor, the last chroma row all floor; h = 2: luma plus-one,
+       chroma C(0);
+     planes, slices: the aligned kernels run when w is a multiple of 64, h of 16, srcLumaPitch of
+       16, srcChromaPitch and dstPitch[0..2] of 32, srcLuma, srcChroma and dst[0..2] of 16; else
+       the unaligned ones. Top: luma row 0 average A first, rows 1 .. h-3 average B inner
+       (unaligned: x < W16, else floor) or average A inner (aligned: every column); chroma average
+       (unaligned: j < J16, else floor). Middle: average A inner and average chroma (unaligned:
+       below W16 / J16, else floor). Bottom: unaligned all floor; aligned all average A and
+       average chroma.
+   Slicing contract. An image may be converted as a sequence of calls on consecutive bands of
+   rows of the same source and destination buffers: moxiSliceTop (first band, height >= 4),
+   moxiSliceMiddle (inner bands) and moxiSliceBottom (last band), each given pointers to the first
+   row of its own band and the band's height (even, >= 2). A top slice writes output rows 0 ..
+   h-3 (plane chroma rows 0 .. h/2-2); a middle slice writes rows -2 .. h-3 (chroma -1 .. h/2-2)
+   relative to its band, reading luma rows -3 .. h-2 and chroma rows -1 .. h/2-1; a bottom slice
+   writes rows -2 .. h-1 (chroma -1 .. h/2-1), reading luma rows -3 .. h-1. So the calls write
+   every output row once, in any order, with the neighbours of a whole-image call; values may
+   differ from the whole-image call by one where the rounding forms differ. The caller must pass
+   bands of one image (the rows above a middle or bottom band must be readable and writable). */
+typedef enum MoxiSliceLayout {
+  moxiSliceTop = 1,
+  moxiSliceMiddle = 4,
+  moxiSliceBottom = 16,
+  moxiSliceWhole = 21
+} MoxiSliceLayout;
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                            Mox8u* const dst[3],
+                                                            const int dstPitch[3],
+                                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422To420_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
+                                                            const int srcPitch[3], Mox8u* dst,
+                                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To1620_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+
 /* ----- RGB and PhotoYCC ----- */
 
 /* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
@@ -2449,7 +2758,15 @@ typedef enum MoxiDitherMethod {
    Noise tables (built in every call, so results depend only on the arguments): I holds 1024
    values of the library's uniform generator over [0, 1024) with seed 0 (16-bit integer form),
    R 1024 values of its float form with seed 0 over [-p/100, p/100) for the ordered dither and
-   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent).
+   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent), the
+   bounds computed in float. The generator, all words modulo 2^32: lcg = 0x436CBAE9, lag1 =
+   seed, lag2 = seed * 69069 + 0x3C6EF373, lag3 = lag2 * 69069 + 0x3C6EF373, borrow = -1; per
+   value: t = lag2 - lag3 + borrow; if t's top bit is set, borrow = -1 and z = t - 18, else
+   borrow = 0 and z = t; lag3 = lag2; lag2 = lag1; lag1 = z; lcg = lcg * 69069 + 0x3C6EF373;
+   u = (int32)(z + lcg); v = u * scale + mean in double, scale = (high - low) *
+   2.3283064365387e-10 (the double with bits 0x3DF0000000000007), mean = (low + high) * 0.5
+   (for R the sum and difference of the float bounds rounded to float first). I[i] = trunc(v),
+   R[i] = v rounded to float.
 
    Results, checked in this order, nothing written on an error: moxErrNullPointer (src or dst
    null), moxErrBadSize (width or height below 1), moxErrNoiseOutOfRange (noisePercent above
@@ -2576,6 +2893,77 @@ MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u*
                                           int bitOffset, MoxImageSize regionSize, int noisePercent,
                                           uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
                                           Mox8u bitThreshold);
+
+/* ===== Bayer demosaicing ===== */
+
+/* ----- Bayer mosaics (shared by the demosaicing functions) -----
+
+   A Bayer mosaic is a single-channel image in which every pixel holds one colour sample. The
+   pattern names the colours of the image's top-left 2x2 block, row 0 then row 1; the pixel in
+   row r and column c of the whole image has the colour at block position (r mod 2, c mod 2),
+   whatever region a call processes. Other values are rejected with moxErrBadArgument. */
+typedef enum MoxiCfaPattern {
+  moxiCfaBGGR = 0, /* B G / G R */
+  moxiCfaRGGB = 1, /* R G / G B */
+  moxiCfaGBRG = 2, /* G B / R G */
+  moxiCfaGRBG = 3  /* G R / B G */
+} MoxiCfaPattern;
+
+/* ----- Edge-directed demosaicing (CFA to RGB) -----
+
+   moxiCFAToRGB_<type>_C1C3R(src, regionRect, imageSize, srcPitch, dst, dstPitch, cfaPattern,
+   interpolationMode) demosaics the region regionRect (x, y, width, height, in image
+   coordinates) of a W x H mosaic (imageSize) into interleaved R, G, B pixels of the same type:
+   8u (bytes) or 16u (16-bit samples, three per pixel). src addresses sample (0, 0) of the whole
+   image, not of the region; dst addresses the output pixel of image pixel (x, y), and the output
+   of pixel (r, c) lies at dst + (r - y) * dstStep + 3 * (c - x) samples. Missing colours are
+   interpolated from the neighbours in the whole image, inside the region or not.
+   interpolationMode is not read: every value gives the same result. Nothing is allocated.
+
+   Row steps: 8u rows lie srcPitch and dstPitch bytes apart. 16u rows lie pitch / 2 samples apart
+   (the byte pitch divided by 2 toward zero: 15 steps 14 bytes, -7 steps -6). Pitches may be
+   negative (bottom-up images) and are not checked.
+
+   Clipping: the region is cut to the image. An origin left of the image (x < 0) moves to column 0
+   and the width shrinks by -x; above it (y < 0), to row 0 and the height shrinks by -y; dst still
+   addresses pixel (x, y), so the first output written is that of the first pixel inside the
+   image (-x pixels further on, -y rows further down). The width is then cut to W - x and the
+   height to H - y. A region that is empty after clipping writes nothing and returns moxOk. Only
+   outputs of region pixels inside the image are written (3 * width samples a row, nothing
+   between), and only samples of the image are read.
+
+   Zones: the band is the pixels of rows 0, 1, H - 2, H - 1 and columns 0, 1, W - 2, W - 1; the
+   interior is the pixels with 2 <= r <= H - 3 and 2 <= c <= W - 3 (none when W or H is below 5).
+   Below, s(i, j) is the sample i rows below and j columns right of the pixel computed (negative:
+   above, left), and every sum is exact (no clamp is needed; no result exceeds the largest
+   sample). A pixel keeps its own sample as its own colour.
+
+   Band pixels: bilinear, on samples reflected at the edges without repeating the edge sample
+   (row or column -1 reads 1, W or H reads W - 2 or H - 2):
+     R or B site: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2,
+                  the other of R and B = (s(-1,-1) + s(-1,1) + s(1,-1) + s(1,1) + 2) >> 2;
+     G site:      the colour of its left and right neighbours = (s(0,-1) + s(0,1) + 1) >> 1,
+                  the colour of those above and below = (s(-1,0) + s(1,0) + 1) >> 1.
+   Interior pixels: G sites as in the band (no reflection is ever needed); at an R or B site
+   the other of R and B is the diagonal average above, and G follows the edge:
+     dV = |s(-2,0) - s(2,0)|, dH = |s(0,-2) - s(0,2)| (same-colour samples two away);
+     dV > dH: G = (s(0,-1) + s(0,1) + 1) >> 1;  dV < dH: G = (s(-1,0) + s(1,0) + 1) >> 1;
+     dV = dH: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2.
+   Example: a 2x2 moxiCfaBGGR image b g1 / g2 r gives R = r and B = b at all four pixels, G = g1
+   and g2 at the green sites and (g1 + g2 + 1) >> 1 at the other two.
+
+   Result codes, checked in this order before anything is written: src null, then dst null:
+   moxErrNullPointer; W < 2, then H < 2: moxErrBadSize; cfaPattern outside 0..3:
+   moxErrBadArgument. The region, the pitches and interpolationMode are not checked. Otherwise
+   moxOk. */
+MOX_API MoxResult moxiCFAToRGB_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect,
+                                        MoxImageSize imageSize, int32_t srcPitch, Mox8u* dst,
+                                        int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                        int32_t interpolationMode);
+MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                         MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
+                                         int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                         int32_t interpolationMode);
 
 /* ===== end of exports ===== */
 
