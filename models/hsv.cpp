@@ -143,13 +143,21 @@ inline void RgbFromHsvLanes(__m128 c[3]) {
   const __m128 fvs = _mm_mul_ps(f, vs);
   const __m128 q = _mm_sub_ps(v, fvs);
   const __m128 t = _mm_add_ps(p, fvs);
-  // Sextants 0..5: (V, t, p) (q, V, p) (p, V, t) (p, q, V) (t, p, V) (V, p, q).
-  const __m128 tab[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
-  __m128 out[3] = {tab[5][0], tab[5][1], tab[5][2]};
-  for (int k = 4; k >= 0; --k) {
-    const __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(i, _mm_set1_epi32(k)));
-    for (int ch = 0; ch < 3; ++ch) out[ch] = Select(m, tab[k][ch], out[ch]);
-  }
+  // Sextants 0..5: (V, t, p) (q, V, p) (p, V, t) (p, q, V) (t, p, V) (V, p, q); sextant 5 is
+  // every lane that is not 0 .. 4.
+  __m128 m[6];
+  for (int k = 0; k < 5; ++k) m[k] = _mm_castsi128_ps(_mm_cmpeq_epi32(i, _mm_set1_epi32(k)));
+  const __m128 any = _mm_or_ps(_mm_or_ps(m[0], m[1]), _mm_or_ps(_mm_or_ps(m[2], m[3]), m[4]));
+  m[5] = _mm_xor_ps(any, _mm_castsi128_ps(_mm_set1_epi32(-1)));
+  const auto pick = [](__m128 a, __m128 ma, __m128 b, __m128 mb, __m128 c, __m128 mc, __m128 d,
+                       __m128 md) {
+    return _mm_or_ps(_mm_or_ps(_mm_and_ps(a, ma), _mm_and_ps(b, mb)),
+                     _mm_or_ps(_mm_and_ps(c, mc), _mm_and_ps(d, md)));
+  };
+  const __m128 out[3] = {
+      pick(v, _mm_or_ps(m[0], m[5]), q, m[1], p, _mm_or_ps(m[2], m[3]), t, m[4]),
+      pick(t, m[0], v, _mm_or_ps(m[1], m[2]), q, m[3], p, _mm_or_ps(m[4], m[5])),
+      pick(p, _mm_or_ps(m[0], m[1]), t, m[2], v, _mm_or_ps(m[3], m[4]), q, m[5])};
   const __m128 grey = _mm_cmpeq_ps(sv, _mm_setzero_ps());
   for (int ch = 0; ch < 3; ++ch) c[ch] = Select(grey, v, out[ch]);
 }
