@@ -2567,6 +2567,48 @@ MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch,
 MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                       Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
 
+/* ----- RGB and HSV ----- */
+
+/* Hue, saturation and value of the single hexcone, 8u and 16u: RGB pixels R, G, B; HSV pixels
+   H, S, V; with AC4 the fourth element is not written. H is hue * 255/360 (8u, one sextant =
+   42.5 units) or hue * 65535/360 (16u, 10922.5 units).
+   RGBToHSV 8u, per pixel in single precision: V = max(R, G, B), d = V - min; V = 0 or d = 0
+   gives H = S = 0; else S = round((r0(V) * d) * 255), rd = r0(d), Rc = (V - R) * rd (Gc, Bc
+   alike), red term Bc - Gc, green (Rc - Bc) + 2, blue (Gc - Rc) + 4; Hf = term * 42.5, plus 255
+   when negative; H = round(Hf). r0 is the processor's rcpps estimate (relative error at most
+   1.5 * 2^-12, its bits depend on the processor); "round" is the conversion under the caller's
+   SSE rounding mode; H and S are saturated to 0..255. Term choice: pixels 0 .. 4*floor(w/4)-1
+   take green where G = V and R != V, else blue where B = V, else red; the others blue where
+   B = V, else green where G = V, else red (so yellow and cyan can differ by one unit in H between
+   the two). (255, 0, 1) gives H 255; red gives (0, 255, 255).
+   RGBToHSV 16u, one pixel at a time with exact divisions: S = trunc(((d / V) * 65535) + 0.5);
+   rd = 1 / d; h = Bc - Gc where R = V, then (Rc + 2) - Bc where G = V, then (4 - Rc) + Gc where
+   B = V (a later test overrides an earlier); h + 6 when h + 1.1920929e-7 < 0;
+   H = trunc(((h * 65535) / 6) + 0.5). Unaffected by the rounding mode.
+   HSVToRGB: S = 0 gives (V, V, V); else h = (H * 0.0166666675) * k (k = 1.41176474 = 0x3FB4B4B5
+   for 8u, 0.00549324788 = 0x3BB400B4 for 16u; 0.0166666675 = 0x3C888889), h = 0 when H is 255
+   (8u) or 65535 (16u); s = S * 0.00392156886 (0x3B808081) or S * 1.52590219e-05 (0x37800080);
+   i = trunc(h), f = h - i; p = V - V s, q = V - f (V s), t = p + f (V s); (R, G, B) by sextant i:
+   0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V), 4 (t, p, V), 5 (V, p, q); each rounded in
+   the caller's mode and saturated to the type's range. (42, 255, 255) gives (255, 252, 0).
+   Checks and results: the common colour-model rules. */
+MOX_API MoxResult moxiRGBToHSV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
 /* ----- Colour to grey and grey to colour ----- */
 
 /* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with

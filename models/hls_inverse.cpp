@@ -43,18 +43,14 @@ inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
   const __m128 x[3] = {xr, h, xb};
   const __m128 grey = _mm_cmpeq_ps(s, _mm_setzero_ps());
   for (int k = 0; k < 3; ++k) {
-    const __m128 down = _mm_sub_ps(c240, x[k]);
-    __m128 rise, fall;
-    if constexpr (kDividing) {
-      rise = _mm_add_ps(_mm_div_ps(_mm_mul_ps(d, x[k]), _mm_set1_ps(60.0f)), m1);
-      fall = _mm_add_ps(_mm_div_ps(_mm_mul_ps(d, down), _mm_set1_ps(60.0f)), m1);
-    } else {
-      rise = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(x[k], FBits(kSixtieth)), d), m1);
-      fall = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(down, FBits(kSixtieth)), d), m1);
-    }
-    __m128 v = Select(_mm_cmplt_ps(x[k], c240), fall, m1);
-    v = Select(_mm_cmplt_ps(x[k], _mm_set1_ps(180.0f)), m2, v);
-    v = Select(_mm_cmplt_ps(x[k], _mm_set1_ps(60.0f)), rise, v);
+    // Both ramps are ((y * 1/60) * d) + m1 (or ((d * y) / 60) + m1) with y = x rising below 60
+    // and y = 240 - x falling: one ramp on the selected y.
+    const __m128 lt60 = _mm_cmplt_ps(x[k], _mm_set1_ps(60.0f));
+    const __m128 y = Select(lt60, x[k], _mm_sub_ps(c240, x[k]));
+    const __m128 ramp = kDividing ? _mm_add_ps(_mm_div_ps(_mm_mul_ps(d, y), _mm_set1_ps(60.0f)), m1)
+                                  : _mm_add_ps(_mm_mul_ps(_mm_mul_ps(y, FBits(kSixtieth)), d), m1);
+    __m128 v = Select(_mm_cmplt_ps(x[k], c240), ramp, m1);
+    v = Select(_mm_andnot_ps(lt60, _mm_cmplt_ps(x[k], _mm_set1_ps(180.0f))), m2, v);
     c[k] = Select(grey, l, v);
   }
 }

@@ -53,9 +53,10 @@ inline __m128i ShiftBytes(__m128i v, int n) {
 // Plane k (bytes 4k .. 4k+3) of a four-plane register as four float lanes.
 template <int k>
 inline __m128 PlaneToF(__m128i v) {
-  const __m128i b = _mm_srli_si128(v, 4 * k);
-  return _mm_cvtepi32_ps(
-      _mm_unpacklo_epi16(_mm_unpacklo_epi8(b, _mm_setzero_si128()), _mm_setzero_si128()));
+  static constexpr simd::ByteMask kWiden = {{int8_t(4 * k), -128, -128, -128, int8_t(4 * k + 1),
+                                             -128, -128, -128, int8_t(4 * k + 2), -128, -128, -128,
+                                             int8_t(4 * k + 3), -128, -128, -128}};
+  return _mm_cvtepi32_ps(simd::Shuffle(v, kWiden));
 }
 // Three int32 lane vectors (values 0..255 after saturation) and plane 3 of `fourth` to one
 // four-plane register.
