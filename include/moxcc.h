@@ -1732,6 +1732,67 @@ MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f*
                                         int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- CIE LUV (D65) to RGB and BGR ----- */
+
+/* The LUV codes of the section above, back to RGB; results clamped to the destination range.
+   - 32f (LUVToRGB_32f_C3R / _AC4R, LUVToBGR_32f_C3R; every pixel alike): black (0, 0, 0) when
+     L is not at least 9e-5 (NaN included). Y = (a * a) * a with a = (L + 16) / 116 when
+     L >= 7.9996247, else Y = L / 903.3; with L13 = L * 13: v' = (v / L13) + v'n,
+     u' = (u / L13) + u'n; v' += 9e-5 (added as 9e-5 + v') when |v'| < 1.1920929e-07;
+     t = Y / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (5 * Y)) - (X / 3);
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((Y * 1.875991) + (X * -0.969256)) +
+     (Z * 0.041556), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311); each stored as
+     +0.0 when 0 > value, else min(1, value) (NaN stays NaN). Rows step by the pitch / 4 rounded
+     toward zero.
+   - 8u and 16-bit scalar code (S = 255 or 65535; the 8u tail and every pixel of
+     LUVToBGR_8u_C3R, the 16-bit tail): L = (c * 100) / S, u = ((c * 354) / S) - 134,
+     v = ((c * 262) / S) - 140 (c: the code; 16s: x + 32768). L < 9e-5: black (16s: -32768).
+     Y as for 32f, Ys = Y * S; v' = (v / (L * 13)) + 0.4683422, u' = (u / (L * 13)) +
+     0.19783941; v' = 9e-5 + v' when |v'| < 1.1920929e-07 (8u) or 1.1920929e-05 (16-bit);
+     t = Ys / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (X / 3)) - (5 * Ys) (8u) or
+     ((t * 3) - (5 * Ys)) - (X / 3) (16-bit). 8u: R = (((3.240479 X) + 0.5) - (1.53715 Ys)) -
+     (0.498535 Z), G = (((-0.969256 X) + 0.5) + (1.875991 Ys)) + (0.041556 Z); 16-bit:
+     R = ((0.5 - (1.53715 Ys)) + (3.240479 X)) - (0.498535 Z), G = (((1.875991 Ys) + 0.5) +
+     (-0.969256 X)) + (0.041556 Z); both: B = ((double)((X * 0.055648) - (Ys * 0.204043)) +
+     0.5) + (double)Z * 1.057311 in double precision. Each trunc, clamped to 0..S.
+   - Vector body (8u C3: pixels below 8 floor(w/8); 8u AC4 and 16-bit: below 4 floor(w/4)):
+     L = c * 0.392156869 (8u) or c * 0.00152590219 (16-bit), u = (c * 1.38823533) + (-134) or
+     (c * 0.00540169375) + (-134), v = (c * 1.02745104) + (-140) or (c * 0.00399786374) +
+     (-140). 16-bit: L code 0 is black (16s: -32768) whatever u and v hold. L <= 9e-5 becomes
+     L + 9e-5 (16-bit AC4: the code 0 becomes 9e-5 before decoding). q = the reciprocal
+     estimate (rcpps) of 13 * L, refined once for 16-bit as q = (q0 + q0) - ((13 L * q0) * q0);
+     u' = (u * q) + u'n, v' = (q * v) + v'n (u'n = 0.197839, v'n = 0.468342); Y = 0.00110705197
+     * L when L <= 7.9996247, else a * (a * a) with a = (L + 16) * 0.00862068962; Ys = Y * S;
+     v' = v' + 9e-5 when |v'| <= 1.1920929e-05; t = e * Ys with e the estimate of 1 / v'
+     (refined once for 16-bit); X = (2.25 * t) * u'; Z = ((t * 3) - (5 * Ys)) -
+     (0.333333343 * X); R = ((3.240479 X) + (-1.53715 Ys)) + (-0.498535 Z), G = ((-0.969256 X)
+     + (1.875991 Ys)) + (0.041556 Z), B = ((0.055648 X) + (-0.204043 Ys)) + (1.057311 Z); each
+     trunc, saturated to 0..S (16s: minus 32768). The body truncates where the scalar code
+     rounds half up, so body pixels are often one unit below tail pixels; the 8u results
+     depend on the processor's reciprocal estimate (relative error below 1.5 * 2^-12).
+   - Rows: 8u by the byte pitch, 16-bit by the pitch / 2 rounded toward zero. AC4: the fourth
+     element is left unchanged. */
+MOX_API MoxResult moxiLUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
