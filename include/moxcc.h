@@ -1793,6 +1793,54 @@ MOX_API MoxResult moxiLUVToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f*
                                         int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE Lab (D65) and back ----- */
+
+/* Three interleaved channels (C3) only; every pixel alike, in scalar single precision (double
+   where stated). RGB forms hold R, G, B at 0, 1, 2, BGR forms at 2, 1, 0; Lab is L, a, b.
+   Rows of every form step by the byte pitch itself (32f and 16-bit rows may be misaligned).
+   eps = 0.008856, kappa = 903.3; pow(t) = (float)pow((double)t, (double)(1.0f / 3)) rounded
+   to float in the current mode.
+   - Forward: Y = ((0.072169 B) + (0.715160 G)) + (0.212671 R), X = ((0.180423 B) +
+     (0.357580 G)) + (0.412453 R), Z = ((B * 0.950227) + (G * 0.119193)) + (R * 0.019334).
+     32f: X = (float)((double)X / 0.950456023), Z = (float)((double)Z / 1.08875394) (double
+     divisors 0x3FEE6A22BFE24777, 0x3FF16B89405B0EEF), Y as it is; 8u and 8u16u: Y = Y / 255,
+     X = X / 242.366, Z = Z / 277.632. f(t) = pow(t) when t > eps, else (t * 7.787) +
+     0.137931034 (also for NaN). L = (116 * f(Y)) - 16 when Y > eps, else 903.3 * Y;
+     a = (f(X) - f(Y)) * 500; b = (f(Y) - f(Z)) * 200. Stored: 32f L, a, b unclamped; 8u
+     trunc(((L * 255) / 100) + 0.5), trunc(a + 128.5), trunc(b + 128.5); 8u16u
+     trunc((L * 65535) / 100), trunc((a + 128) * 255), trunc((b + 128) * 255) (the low 8 or 16
+     bits of the 32-bit truncation; 8-bit inputs always fit).
+   - Inverse: 32f L, a, b as stored; 8u L = (c * 100) / 255, a = c - 128, b = c - 128; 16u8u
+     L = (c * 100) / 65535, a = (c / 255) - 128, b = (c / 255) - 128. fY = (L + 16) / 116,
+     fX = (a / 500) + fY, fZ = fY - (b / 200). With (Xs, Ys, Zs) = (0.950456023, 1, 1.08875394)
+     for 32f and (242.366, 255, 277.632) for 8u and 16u8u: Y = ((Ys * fY) * fY) * fY when
+     L >= 7.9996247, else Ys * (L / 903.3); X = ((Xs * fX) * fX) * fX when (fX * fX) * fX > eps,
+     else Xs * ((fX - 0.137931034) / 7.787); Z likewise with fZ and Zs.
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((-0.969256 X) + (1.875991 Y)) +
+     (0.041556 Z), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311). Stored: 32f
+     unclamped; 8u trunc((double)v + 0.5) clamped to 0..255; 16u8u trunc(v) clamped to
+     0..255. */
+MOX_API MoxResult moxiRGBToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
