@@ -1725,6 +1725,115 @@ MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f*
                                         int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- CIE LUV (D65) to RGB and BGR ----- */
+
+/* The LUV codes of the section above, back to RGB; results clamped to the destination range.
+   - 32f (LUVToRGB_32f_C3R / _AC4R, LUVToBGR_32f_C3R; every pixel alike): black (0, 0, 0) when
+     L is not at least 9e-5 (NaN included). Y = (a * a) * a with a = (L + 16) / 116 when
+     L >= 7.9996247, else Y = L / 903.3; with L13 = L * 13: v' = (v / L13) + v'n,
+     u' = (u / L13) + u'n; v' += 9e-5 (added as 9e-5 + v') when |v'| < 1.1920929e-07;
+     t = Y / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (5 * Y)) - (X / 3);
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((Y * 1.875991) + (X * -0.969256)) +
+     (Z * 0.041556), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311); each stored as
+     +0.0 when 0 > value, else min(1, value) (NaN stays NaN). Rows step by the pitch / 4 rounded
+     toward zero.
+   - 8u and 16-bit scalar code (S = 255 or 65535; the 8u tail and every pixel of
+     LUVToBGR_8u_C3R, the 16-bit tail): L = (c * 100) / S, u = ((c * 354) / S) - 134,
+     v = ((c * 262) / S) - 140 (c: the code; 16s: x + 32768). L < 9e-5: black (16s: -32768).
+     Y as for 32f, Ys = Y * S; v' = (v / (L * 13)) + 0.4683422, u' = (u / (L * 13)) +
+     0.19783941; v' = 9e-5 + v' when |v'| < 1.1920929e-07 (8u) or 1.1920929e-05 (16-bit);
+     t = Ys / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (X / 3)) - (5 * Ys) (8u) or
+     ((t * 3) - (5 * Ys)) - (X / 3) (16-bit). 8u: R = (((3.240479 X) + 0.5) - (1.53715 Ys)) -
+     (0.498535 Z), G = (((-0.969256 X) + 0.5) + (1.875991 Ys)) + (0.041556 Z); 16-bit:
+     R = ((0.5 - (1.53715 Ys)) + (3.240479 X)) - (0.498535 Z), G = (((1.875991 Ys) + 0.5) +
+     (-0.969256 X)) + (0.041556 Z); both: B = ((double)((X * 0.055648) - (Ys * 0.204043)) +
+     0.5) + (double)Z * 1.057311 in double precision. Each trunc, clamped to 0..S.
+   - Vector body (8u C3: pixels below 8 floor(w/8); 8u AC4 and 16-bit: below 4 floor(w/4)):
+     L = c * 0.392156869 (8u) or c * 0.00152590219 (16-bit), u = (c * 1.38823533) + (-134) or
+     (c * 0.00540169375) + (-134), v = (c * 1.02745104) + (-140) or (c * 0.00399786374) +
+     (-140). 16-bit: L code 0 is black (16s: -32768) whatever u and v hold. L <= 9e-5 becomes
+     L + 9e-5 (16-bit AC4: the code 0 becomes 9e-5 before decoding). q = the reciprocal
+     estimate (rcpps) of 13 * L, refined once for 16-bit as q = (q0 + q0) - ((13 L * q0) * q0);
+     u' = (u * q) + u'n, v' = (q * v) + v'n (u'n = 0.197839, v'n = 0.468342); Y = 0.00110705197
+     * L when L <= 7.9996247, else a * (a * a) with a = (L + 16) * 0.00862068962; Ys = Y * S;
+     v' = v' + 9e-5 when |v'| <= 1.1920929e-05; t = e * Ys with e the estimate of 1 / v'
+     (refined once for 16-bit); X = (2.25 * t) * u'; Z = ((t * 3) - (5 * Ys)) -
+     (0.333333343 * X); R = ((3.240479 X) + (-1.53715 Ys)) + (-0.498535 Z), G = ((-0.969256 X)
+     + (1.875991 Ys)) + (0.041556 Z), B = ((0.055648 X) + (-0.204043 Ys)) + (1.057311 Z); each
+     trunc, saturated to 0..S (16s: minus 32768). The body truncates where the scalar code
+     rounds half up, so body pixels are often one unit below tail pixels; the 8u results
+     depend on the processor's reciprocal estimate (relative error below 1.5 * 2^-12).
+   - Rows: 8u by the byte pitch, 16-bit by the pitch / 2 rounded toward zero. AC4: the fourth
+     element is left unchanged. */
+MOX_API MoxResult moxiLUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE Lab (D65) and back ----- */
+
+/* Three interleaved channels (C3) only; every pixel alike, in scalar single precision (double
+   where stated). RGB forms hold R, G, B at 0, 1, 2, BGR forms at 2, 1, 0; Lab is L, a, b.
+   Rows of every form step by the byte pitch itself (32f and 16-bit rows may be misaligned).
+   eps = 0.008856, kappa = 903.3; pow(t) = (float)pow((double)t, (double)(1.0f / 3)) rounded
+   to float in the current mode.
+   - Forward: Y = ((0.072169 B) + (0.715160 G)) + (0.212671 R), X = ((0.180423 B) +
+     (0.357580 G)) + (0.412453 R), Z = ((B * 0.950227) + (G * 0.119193)) + (R * 0.019334).
+     32f: X = (float)((double)X / 0.950456023), Z = (float)((double)Z / 1.08875394) (double
+     divisors 0x3FEE6A22BFE24777, 0x3FF16B89405B0EEF), Y as it is; 8u and 8u16u: Y = Y / 255,
+     X = X / 242.366, Z = Z / 277.632. f(t) = pow(t) when t > eps, else (t * 7.787) +
+     0.137931034 (also for NaN). L = (116 * f(Y)) - 16 when Y > eps, else 903.3 * Y;
+     a = (f(X) - f(Y)) * 500; b = (f(Y) - f(Z)) * 200. Stored: 32f L, a, b unclamped; 8u
+     trunc(((L * 255) / 100) + 0.5), trunc(a + 128.5), trunc(b + 128.5); 8u16u
+     trunc((L * 65535) / 100), trunc((a + 128) * 255), trunc((b + 128) * 255) (the low 8 or 16
+     bits of the 32-bit truncation; 8-bit inputs always fit).
+   - Inverse: 32f L, a, b as stored; 8u L = (c * 100) / 255, a = c - 128, b = c - 128; 16u8u
+     L = (c * 100) / 65535, a = (c / 255) - 128, b = (c / 255) - 128. fY = (L + 16) / 116,
+     fX = (a / 500) + fY, fZ = fY - (b / 200). With (Xs, Ys, Zs) = (0.950456023, 1, 1.08875394)
+     for 32f and (242.366, 255, 277.632) for 8u and 16u8u: Y = ((Ys * fY) * fY) * fY when
+     L >= 7.9996247, else Ys * (L / 903.3); X = ((Xs * fX) * fX) * fX when (fX * fX) * fX > eps,
+     else Xs * ((fX - 0.137931034) / 7.787); Z likewise with fZ and Zs.
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((-0.969256 X) + (1.875991 Y)) +
+     (0.041556 Z), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311). Stored: 32f
+     unclamped; 8u trunc((double)v + 0.5) clamped to 0..255; 16u8u trunc(v) clamped to
+     0..255. */
+MOX_API MoxResult moxiRGBToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
