@@ -152,10 +152,9 @@ MoxResult DemosaicAhdTiler8u(const Mox8u* src, MoxImageRect rect, MoxImageSize s
 // 16-bit tiler: the strips are clipped to the region; near an edge band they may overlap, and
 // the later call decides the pixels. The scratch rows are an even number of bytes apart (an odd
 // pitch rounds toward zero).
-[[maybe_unused]] MoxResult DemosaicAhdTiler16u(const Mox16u* src, MoxImageRect rect,
-                                               MoxImageSize size, int srcPitch, Mox16u* dst,
-                                               int dstPitch, int cfaPattern, Mox16u* work,
-                                               int workPitch) {
+MoxResult DemosaicAhdTiler16u(const Mox16u* src, MoxImageRect rect, MoxImageSize size, int srcPitch,
+                              Mox16u* dst, int dstPitch, int cfaPattern, Mox16u* work,
+                              int workPitch) {
   const intptr_t workStep = static_cast<intptr_t>(workPitch / 2) * 2;
   AhdCut k;
   bool empty = false;
@@ -196,6 +195,13 @@ MoxResult moxiDemosaicAHD_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect,
                                    MoxiCfaPattern cfaPattern, Mox8u* work, int workPitch) {
   return bayer::DemosaicAhdTiler8u(src, regionRect, imageSize, srcPitch, dst, dstPitch,
                                    static_cast<int>(cfaPattern), work, workPitch);
+}
+
+MoxResult moxiDemosaicAHD_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                    MoxImageSize imageSize, int srcPitch, Mox16u* dst, int dstPitch,
+                                    MoxiCfaPattern cfaPattern, Mox16u* work, int workPitch) {
+  return bayer::DemosaicAhdTiler16u(src, regionRect, imageSize, srcPitch, dst, dstPitch,
+                                    static_cast<int>(cfaPattern), work, workPitch);
 }
 
 }  // namespace mox::impl

@@ -2571,6 +2571,10 @@ MOX_API MoxResult moxiDemosaicAHD_8u_C1C3R(const Mox8u* src, MoxImageRect region
                                            MoxImageSize imageSize, int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxiCfaPattern cfaPattern, Mox8u* work,
                                            int workPitch);
+MOX_API MoxResult moxiDemosaicAHD_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                            MoxImageSize imageSize, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxiCfaPattern cfaPattern, Mox16u* work,
+                                            int workPitch);
 
 /* ===== end of exports ===== */
 

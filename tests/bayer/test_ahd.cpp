@@ -29,7 +29,6 @@ struct Api<uint8_t> {
     return moxiDemosaicAHD_8u_C1C3R(s, r, z, sp, d, dp, static_cast<MoxiCfaPattern>(pat), w, wp);
   }
 };
-#ifdef MOXCC_HAVE_AHD16
 template <>
 struct Api<uint16_t> {
   static constexpr const char* kName = "moxiDemosaicAHD_16u_C1C3R";
@@ -40,14 +39,28 @@ struct Api<uint16_t> {
         static_cast<MoxiCfaPattern>(pat), reinterpret_cast<uint16_t*>(w), wp);
   }
 };
-#endif
 
 // A test image: flat patches, sharp edges, a ramp and some noise, so that ties (window sums
 // of 0) and decided pixels both occur; 16-bit images use the whole range.
-std::vector<int> MakeImage(int W, int H, int maxV, uint32_t seed) {
+std::vector<int> MakeImage(int W, int H, int maxV, uint32_t seed, int pattern = -1) {
   std::mt19937 rng(seed);
   std::vector<int> s(W * H);
   const int kind = seed % 3;
+  if (pattern >= 0) {
+    // Blocks of saturated red, blue, yellow and cyan, mosaicked through the pattern: pure red
+    // beside pure blue, where the 16-bit chroma distance passes 2^31.
+    static const int kColours[4][3] = {{1, 0, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}};
+    const int p0 = ahdref::PhaseOfPattern(pattern);
+    const int bw = 2 + static_cast<int>(seed % 3);
+    std::vector<int> block((W / bw + 1) * (H / bw + 1));
+    for (int& b : block) b = static_cast<int>(rng() % 4);
+    for (int r = 0; r < H; ++r)
+      for (int c = 0; c < W; ++c) {
+        const int band = block[(r / bw) * (W / bw + 1) + c / bw];
+        s[r * W + c] = kColours[band][ahdref::SiteColour(p0, r, c)] * maxV;
+      }
+    return s;
+  }
   for (int r = 0; r < H; ++r)
     for (int c = 0; c < W; ++c) {
       int v;
@@ -80,6 +93,7 @@ struct Case {
   int srcExtra, dstExtra, workExtra;  // bytes added to the tight pitch (odd values included)
   bool srcNeg, dstNeg, workNeg;
   uint32_t seed;
+  bool saturated = false;  // the saturated-colour image instead of MakeImage's mixed ones
 };
 
 template <typename T>
@@ -92,7 +106,7 @@ void RunCase(const Case& k) {
                                   << k.srcExtra << (k.srcNeg ? "-" : "") << " +" << k.dstExtra
                                   << (k.dstNeg ? "-" : "") << " +" << k.workExtra
                                   << (k.workNeg ? "-" : ""));
-  const std::vector<int> img = MakeImage(k.W, k.H, maxV, k.seed);
+  const std::vector<int> img = MakeImage(k.W, k.H, maxV, k.seed, k.saturated ? k.pattern : -1);
   Rect clip;
   const bool any = ahdref::Clip(k.region, k.W, k.H, &clip);
   const int w0 = any ? clip.w : 1, h0 = any ? clip.h : 1;
@@ -210,6 +224,19 @@ void WorkPitches() {
       for (int w : {1, 2, 5, 9})
         RunCase<T>({17, 15, {3, 2, w, 11}, (extra + w) % 4, 1, 3, extra, neg, !neg, neg, 11u});
 }
+// Saturated colours side by side: the clamps of the colour candidates and large chroma steps.
+template <typename T>
+void SaturatedColours() {
+  for (int p = 0; p < 4; ++p)
+    for (uint32_t seed : {0u, 1u, 2u, 3u, 4u}) {
+      Case k{29, 26, {0, 0, 29, 26}, p, 0, 0, 0, false, false, false, seed};
+      k.saturated = true;
+      RunCase<T>(k);
+    }
+}
+TEST(DemosaicAhd8u, SaturatedColoursSideBySide) { SaturatedColours<uint8_t>(); }
+TEST(DemosaicAhd16u, SaturatedColoursSideBySide) { SaturatedColours<uint16_t>(); }
+
 TEST(DemosaicAhd8u, WorkPitchesAndOddWidths) { WorkPitches<uint8_t>(); }
 
 template <typename T>
@@ -452,12 +479,10 @@ void Quality() {
 }
 TEST(DemosaicAhd8u, BetterThanBilinear) { Quality<uint8_t>(); }
 
-#ifdef MOXCC_HAVE_AHD16
 TEST(DemosaicAhd16u, MatchesWholeImageReference) { ReferenceSweep<uint16_t>(); }
 TEST(DemosaicAhd16u, WorkPitchesAndOddWidths) { WorkPitches<uint16_t>(); }
 TEST(DemosaicAhd16u, ResultCodesInOrderNothingWritten) { ErrorOrder<uint16_t>(); }
 TEST(DemosaicAhd16u, ConstantImage) { Constant<uint16_t>(60001); }
 TEST(DemosaicAhd16u, BetterThanBilinear) { Quality<uint16_t>(); }
-#endif
 
 }  // namespace
