@@ -104,8 +104,9 @@ inline int32_t AhdMapEntry(const AhdYCbCrMetric* h, const AhdYCbCrMetric* v) {
   const Dist epsC = cH < cV ? cH : cV;
   int32_t hmH = 0, hmV = 0;
   for (int n = 0; n < 4; ++n) {
-    hmH += (dyH[n] <= epsY && dcH[n] <= epsC) ? 1 : 0;
-    hmV += (dyV[n] <= epsY && dcV[n] <= epsC) ? 1 : 0;
+    // Bitwise and: both tests are always evaluated, which keeps the count free of branches.
+    hmH += static_cast<int32_t>(dyH[n] <= epsY) & static_cast<int32_t>(dcH[n] <= epsC);
+    hmV += static_cast<int32_t>(dyV[n] <= epsY) & static_cast<int32_t>(dcV[n] <= epsC);
   }
   return hmH - hmV;
 }
@@ -267,19 +268,27 @@ class AhdPipeline {
     }
   }
 
-  AhdYCbCrMetric MetricAt(int32_t r, int dirH, int32_t j) const {
-    const T* g = dirH ? GreenH(r) : GreenV(r);
-    return AhdMetric(Plane(r, 0, dirH)[j], g[j], Plane(r, 1, dirH)[j]);
-  }
-
   // Map step of row r: entries 0 to w + 1 (columns x - 1 to x + w). The metrics of three
   // consecutive columns of rows r - 1, r, r + 1 slide along; each entry adds one new column.
   void MapRow(int32_t r) {
     Map* m = reinterpret_cast<Map*>(MapOf(r));
+    const T* pr[2][3];  // [direction][row r-1, r, r+1]: red, green, blue planes
+    const T* pg[2][3];
+    const T* pb[2][3];
+    for (int dirH = 0; dirH < 2; ++dirH)
+      for (int k = 0; k < 3; ++k) {
+        const int32_t q = r - 1 + k;
+        pr[dirH][k] = Plane(q, 0, dirH);
+        pg[dirH][k] = dirH ? GreenH(q) : GreenV(q);
+        pb[dirH][k] = Plane(q, 1, dirH);
+      }
+    auto metric = [&](int dirH, int k, int32_t j) {
+      return AhdMetric(pr[dirH][k][j], pg[dirH][k][j], pb[dirH][k][j]);
+    };
     AhdYCbCrMetric win[2][3][3];  // [direction][row r-1, r, r+1][column e-1, e, e+1]
     for (int dirH = 0; dirH < 2; ++dirH)
       for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 2; ++c) win[dirH][k][c + 1] = MetricAt(r - 1 + k, dirH, 1 + c);
+        for (int c = 0; c < 2; ++c) win[dirH][k][c + 1] = metric(dirH, k, 1 + c);
     for (int32_t i = 0; i < w_ + 2; ++i) {
       const int32_t e = i + 2;
       AhdYCbCrMetric nb[2][5];
@@ -287,7 +296,7 @@ class AhdPipeline {
         for (int k = 0; k < 3; ++k) {
           win[dirH][k][0] = win[dirH][k][1];
           win[dirH][k][1] = win[dirH][k][2];
-          win[dirH][k][2] = MetricAt(r - 1 + k, dirH, e + 1);
+          win[dirH][k][2] = metric(dirH, k, e + 1);
         }
         nb[dirH][0] = win[dirH][1][1];
         nb[dirH][1] = win[dirH][1][0];
