@@ -3083,6 +3083,64 @@ MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionR
                                          MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
                                          int32_t dstPitch, MoxiCfaPattern cfaPattern,
                                          int32_t interpolationMode);
+/* ----- Bayer demosaicing: adaptive homogeneity-directed (AHD) ----- */
+/* Demosaics the region regionRect of a W x H Bayer image (imageSize; cfaPattern the colours of
+   its top-left 2x2 block) into interleaved R, G, B samples. src addresses sample (0, 0) of the
+   whole image: neighbours are read anywhere in the image, also outside the region. dst receives
+   the clipped region's top-left pixel; image pixel (r, c) goes to dst + (r - y0) * dstPitch +
+   3 * (c - x0) samples. All pitches are in bytes, any sign, odd values used as given.
+   Region: x0 = max(x, 0), y0 = max(y, 0), w0 = min(width, W - x0), h0 = min(height, H - y0); a
+   negative x or y is taken as 0 without moving dst or shortening the region. An empty region
+   (w0 or h0 below 1) writes nothing and returns moxOk.
+
+   Per pixel, in signed 32-bit integers, a >> n flooring, M = 255 (8u) or 65535 (16u):
+   1. Green candidates g_H, g_V: the sample at a G site; at an R or B site along the row (H) or
+      the column (V), with a, b the two green neighbours, p the sample, l, q the samples two away:
+      clamp(((a + b) >> 1) + ((2p - l - q) >> 2), min(a, b), max(a, b)).
+   2. Colour candidates per direction d, using only g_d: at a G site the colour of the sites
+      left/right (or above/below) p, q is clamp(s + (((s(p) - g_d(p)) + (s(q) - g_d(q))) >> 1),
+      0, M); at an R site B_d = clamp(g_d + (D >> 2), 0, M) with D the sum of s - g_d over the
+      four diagonal B sites (R_d at a B site likewise); a site's own colour is its sample.
+   3. Metric of a candidate: Y = (66R + 129G + 25B + 128) >> 8, Cb = (-38R - 74G + 112B + 128)
+      >> 8, Cr = (112R - 94G - 18B + 128) >> 8.
+   4. Map of a pixel: for each direction d and neighbour n (left, right, up, down), dY_d(n) =
+      |Y_d(p) - Y_d(n)| and dC_d(n) = dCb^2 + dCr^2, exact (never wrapped); epsY = min(max of
+      dY_H over left/right, max of dY_V over up/down), epsC the same with dC; hm_d counts the four
+      neighbours with dY_d <= epsY and dC_d <= epsC; map = hm_H - hm_V.
+   5. Selection: S = sum of the map over the 3x3 window; S > 0 takes the horizontal candidate,
+      S < 0 the vertical one, S = 0 the choice of the pixel to the left in the same row of the
+      same tile, horizontal at a tile row's first pixel.
+   Near the image edges source coordinates are reflected: -k for k < 0, 2(N - 1) - k for k > N - 1
+   (again, for images of 5, until inside); a position beyond the edge is computed at its own
+   place from reflected samples, with the colour its parity gives it.
+   Tiles: the region is cut into an interior rectangle (ix, iy, iw, ih) and up to four strips,
+   which matters only for the row-start rule of step 5. With P(r, c) the block layout at (r, c)
+   (0 RGGB, 1 GBRG, 2 BGGR, 3 GRBG; P(0, 0) from cfaPattern; XOR 3 for an odd c, XOR 1 for an odd
+   r): ix = max(x0, 5), iy = max(y0, 5), iw = min(W - 5, x0 + w0) - ix, ih = min(H - 5, y0 + h0)
+   - iy; if P(iy, ix) is 2 or 3 then ix += 1, iw -= 1; iw &= ~1; if P(iy, ix) is 1 then iy += 1,
+   ih -= 1; ih &= ~1. The interior is computed when iw > 0 and ih > 0, then the strips in the
+   order top, bottom, left, right, each that is not empty:
+   8u: first ix = min(ix, x0 + w0), iy = min(iy, y0 + h0), negative iw, ih become 0; top (x0, y0,
+     w0, iy - y0), bottom (x0, iy + ih, w0, y0 + h0 - iy - ih), left (x0, iy, ix - x0, ih), right
+     (ix + iw, iy, x0 + w0 - ix - iw, ih).
+   16u: top (x0, y0, w0, min(iy, y0 + h0) - y0); bottom from b = max(iy + ih, y0): (x0, b, w0,
+     y0 + h0 - b); when ih > 0 left (x0, iy, min(ix, x0 + w0) - x0, ih) and right from r = max(ix +
+     iw, x0): (r, iy, x0 + w0 - r, ih). Strips may overlap; the later one decides.
+   Scratch: work holds 30 rows, row i at work + i * P bytes, each of at least w0 + 6 samples; P is
+   workPitch (8u) or workPitch rounded toward zero to an even byte count (16u). Only samples 0 to
+   w0 + 5 of the 30 rows are touched; its contents on entry do not matter.
+   Results in this order, nothing written on an error: moxErrNullPointer (src or dst null),
+   moxErrBadSize (W or H below 5), moxErrBadArgument (cfaPattern not 0 to 3); an empty region
+   then returns moxOk; else moxErrNullPointer (work null), moxErrBadPitch (|P| below w0 + 6
+   samples); else moxOk. */
+MOX_API MoxResult moxiDemosaicAHD_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect,
+                                           MoxImageSize imageSize, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxiCfaPattern cfaPattern, Mox8u* work,
+                                           int workPitch);
+MOX_API MoxResult moxiDemosaicAHD_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                            MoxImageSize imageSize, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxiCfaPattern cfaPattern, Mox16u* work,
+                                            int workPitch);
 
 /* ===== end of exports ===== */
 
