@@ -17,8 +17,9 @@ using namespace moxbench;
 const Layout kPacked = Packed(2, 1);
 const Layout kGray = Packed(1, 3);
 
-// ---- plane copies --------------------------------------------------------------------------------
-// One plane of 1920x1080 bytes: contiguous rows (pitch = width: one run) and padded rows.
+// ---- plane copies
+// -------------------------------------------------------------------------------- One plane of
+// 1920x1080 bytes: contiguous rows (pitch = width: one run) and padded rows.
 const Layout kPlane = Rows(kWidth, kHeight, 1);
 const Layout kPlaneRows = Rows(kWidth, kHeight, 1).Pad(64);
 
@@ -57,7 +58,8 @@ MOXBENCH_EXPORT(moxiYCbCr422_8u_P3C2R, Planes422(1), Packed(2, 2));
 MOXBENCH_EXPORT(moxiYCbCr422ToYCrCb422_8u_P3C2R, Planes422(1), Packed(2, 2));
 MOXBENCH_EXPORT(moxiYCbCr422ToGray_8u_C2C1R, kPacked, kGray);
 
-// ---- decimation from 4:2:2 ------------------------------------------------------------------------
+// ---- decimation from 4:2:2
+// ------------------------------------------------------------------------
 MOXBENCH_EXPORT(moxiCbYCr422ToYCbCr411_8u_C2P3R, kPacked, Planes411(2));
 MOXBENCH_EXPORT(moxiCbYCr422ToYCbCr420_8u_C2P2R, kPacked, TwoPlane420(2));
 MOXBENCH_EXPORT(moxiCbYCr422ToYCbCr420_8u_C2P3R, kPacked, Planes420(2));
@@ -74,7 +76,8 @@ MOXBENCH_EXPORT(moxiYCbCr422ToYCrCb420_8u_C2P3R, kPacked, Planes420(2));
 MOXBENCH_EXPORT(moxiYCrCb422ToYCbCr411_8u_C2P3R, kPacked, Planes411(2));
 MOXBENCH_EXPORT(moxiYCrCb422ToYCbCr420_8u_C2P3R, kPacked, Planes420(2));
 
-// ---- 4:2:0 re-layout and replication --------------------------------------------------------------
+// ---- 4:2:0 re-layout and replication
+// --------------------------------------------------------------
 MOXBENCH_EXPORT(moxiYCbCr420ToCbYCr422_8u_P2C2R, TwoPlane420(1), Packed(2, 2));
 MOXBENCH_EXPORT(moxiYCbCr420ToYCbCr422_8u_P2C2R, TwoPlane420(1), Packed(2, 2));
 MOXBENCH_EXPORT(moxiYCbCr420ToYCbCr422_8u_P2P3R, TwoPlane420(1), Planes422(2));
@@ -87,7 +90,8 @@ MOXBENCH_EXPORT(moxiYCrCb420ToYCbCr420_8u_P3P2R, Planes420(1), TwoPlane420(2));
 MOXBENCH_EXPORT(moxiYCrCb420ToYCbCr422_8u_P3C2R, Planes420(1), Packed(2, 2));
 MOXBENCH_EXPORT(moxiYCrCb420ToYCbCr422_8u_P3R, Planes420(1), Planes422(2));
 
-// ---- 4:1:1 re-layout ------------------------------------------------------------------------------
+// ---- 4:1:1 re-layout
+// ------------------------------------------------------------------------------
 MOXBENCH_EXPORT(moxiYCbCr411ToYCbCr420_8u_P2P3R, TwoPlane411(1), Planes420(2));
 MOXBENCH_EXPORT(moxiYCbCr411ToYCrCb420_8u_P2P3R, TwoPlane411(1), Planes420(2));
 MOXBENCH_EXPORT(moxiYCbCr411ToYCbCr420_8u_P3P2R, Planes411(1), TwoPlane420(2));
@@ -104,7 +108,8 @@ MOXBENCH_EXPORT(moxiYCbCr420ToYCbCr411_8u_P2P3R, TwoPlane420(1), Planes411(2));
 MOXBENCH_EXPORT(moxiYCbCr420ToYCbCr411_8u_P3P2R, Planes420(1), TwoPlane411(2));
 MOXBENCH_EXPORT(moxiYCrCb420ToYCbCr411_8u_P3P2R, Planes420(1), TwoPlane411(2));
 
-// ---- peers ----------------------------------------------------------------------------------------
+// ---- peers
+// ----------------------------------------------------------------------------------------
 
 #ifdef MOXCC_HAVE_LIBYUV
 MOXBENCH_CALL(BM_libyuv_CopyPlane, kPlane, kPlane, [](Image& s, Image& d) {

@@ -7,10 +7,10 @@
 // Rules these helpers encode, so kernels can state their arithmetic by calling them:
 // - One rounded SSE operation per call, in the order written; nothing is fused or reassociated
 //   (the library is built with -ffp-contract=off).
-// - Truncation is cvttss2si / cvttps2dq / cvttsd2si, current-mode conversion is cvtss2si /
-//   cvtps2dq under the caller's MXCSR rounding field; out-of-range and NaN inputs give
-//   0x80000000 (the "integer indefinite" value), never undefined behaviour. Nothing here reads
-//   or writes MXCSR.
+// - Truncation is cvttps2dq (scalar: TruncToI32), current-mode conversion cvtps2dq (scalar:
+//   CurrentToI32) under the caller's MXCSR rounding field;
+//   out-of-range and NaN inputs give 0x80000000 (the "integer indefinite" value), never undefined
+//   behaviour. Nothing here reads or writes MXCSR.
 // - minps(a, b) is (a < b ? a : b) and maxps(a, b) is (a > b ? a : b): when either operand is
 //   NaN the result is the second operand. Min/Max below keep exactly that operand order.
 #ifndef MOXCC_COMMON_FLOAT_SIMD_H
@@ -27,20 +27,9 @@
 namespace mox {
 namespace simd {
 
-// ---- elements at any address ---------------------------------------------------------------
+// ---- elements at any address --------------------------------------------------------------------
 
-// One element of type T read or written through memcpy: no alignment is assumed, so rows whose
-// byte pitch is not a multiple of the element size are fine.
-template <class T>
-inline T LoadElem(const void* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class T>
-inline void StoreElem(void* p, T v) {
-  std::memcpy(p, &v, sizeof v);
-}
+// One element at any address: LoadElem<T> / StoreElem<T> of common/simd.h.
 
 // Four floats (16 bytes) at any address.
 inline __m128 LoadF4(const float* p) { return _mm_loadu_ps(p); }
@@ -55,14 +44,18 @@ inline void StoreD2(double* p, __m128d v) { _mm_storeu_pd(p, v); }
 inline __m128d LoadD1(const double* p) { return _mm_set_sd(LoadElem<double>(p)); }
 inline void StoreD1(double* p, __m128d v) { StoreElem<double>(p, _mm_cvtsd_f64(v)); }
 
-// ---- conversions to integers -----------------------------------------------------------------
+// ---- conversions to integers --------------------------------------------------------------------
 
-// Truncation toward zero (cvttss2si, cvttsd2si, cvttps2dq).
+// Conversions by the instruction each form names, never a C++ cast of a value that may leave
+// the destination range (undefined, and free for the compiler to implement otherwise).
+// Truncation toward zero (cvttss2si, cvttsd2si, cvttps2dq) and current-mode conversion
+// (cvtss2si, cvtsd2si, cvtps2dq: the caller's rounding field decides); NaN and values outside
+// the int32 range give INT32_MIN (0x80000000, the "integer indefinite").
 inline int32_t TruncToI32(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
 inline int32_t TruncToI32(double v) { return _mm_cvttsd_si32(_mm_set_sd(v)); }
 inline __m128i TruncToI32x4(__m128 v) { return _mm_cvttps_epi32(v); }
-// Current-mode conversion (cvtss2si, cvtps2dq): the caller's rounding field decides.
 inline int32_t CurrentToI32(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
+inline int32_t CurrentToI32(double v) { return _mm_cvtsd_si32(_mm_set_sd(v)); }
 inline __m128i CurrentToI32x4(__m128 v) { return _mm_cvtps_epi32(v); }
 // A double rounded to float in the current mode (cvtsd2ss): never a C++ cast, whose result for
 // a value outside the float range is undefined.
@@ -70,7 +63,7 @@ inline float CurrentToF32(double v) {
   return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));
 }
 
-// ---- reciprocal ------------------------------------------------------------------------------
+// ---- reciprocal ---------------------------------------------------------------------------------
 
 // r1 = (r0 + r0) - ((x * r0) * r0) with r0 the rcpps estimate, every step rounded to single
 // precision: the estimate improved by one Newton-Raphson step. Lane-wise.
@@ -80,7 +73,7 @@ inline __m128 RcpRefined(__m128 x) {
 }
 inline float RcpRefined(float x) { return _mm_cvtss_f32(RcpRefined(_mm_set_ss(x))); }
 
-// ---- min, max and clamps ---------------------------------------------------------------------
+// ---- min, max and clamps ------------------------------------------------------------------------
 
 // a < b ? a : b and a > b ? a : b: on NaN (either side) the result is b.
 inline __m128 Min(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
@@ -92,7 +85,7 @@ inline __m128 ClampNanToLow(__m128 v, __m128 lo, __m128 hi) { return Min(Max(v, 
 // stays -0.0 when lo is +0.0, since 0 > -0 is false).
 inline __m128 ClampKeepNan(__m128 v, __m128 lo, __m128 hi) { return Min(hi, Max(lo, v)); }
 
-// ---- interleaved float pixels ----------------------------------------------------------------
+// ---- interleaved float pixels -------------------------------------------------------------------
 
 // Four three-element pixels in v0 v1 v2 (a0 b0 c0 a1 | b1 c1 a2 b2 | c2 a3 b3 c3) to the
 // channel vectors a, b, c, and back. Pure moves: bit patterns (NaN payloads) are kept.
@@ -146,7 +139,7 @@ inline void Transpose4I(__m128i& v0, __m128i& v1, __m128i& v2, __m128i& v3) {
   v3 = _mm_castps_si128(d);
 }
 
-// ---- 16-bit lanes and floats -------------------------------------------------------------------
+// ---- 16-bit lanes and floats --------------------------------------------------------------------
 
 // Words 0..3 / 4..7 of w, read as unsigned, converted exactly to float.
 inline __m128 U16LoToF(__m128i w) {

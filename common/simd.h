@@ -137,15 +137,20 @@ inline void StoreStream8(void* p, int64_t v) {
 }
 inline void StoreFence() { _mm_sfence(); }
 
-// ---- scalar words at any alignment --------------------------------------------------------------
+// ---- scalar elements at any address -------------------------------------------------------------
 
-// A 16-bit word at p (rows of 16-bit pixels addressed by an odd byte pitch are not aligned).
-inline uint16_t LoadWord(const void* p) {
-  uint16_t v;
+// One element of type T (a 16-bit pixel, a float, ...) read or written through memcpy: no
+// alignment is assumed, so rows whose byte pitch is not a multiple of the element size are fine.
+template <class T>
+inline T LoadElem(const void* p) {
+  T v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void StoreWord(void* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
+template <class T>
+inline void StoreElem(void* p, T v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // ---- byte-shuffle masks -------------------------------------------------------------------------
 //
@@ -162,21 +167,33 @@ inline __m128i LoadMask(const ByteMask& m) {
 }
 inline __m128i Shuffle(__m128i v, const ByteMask& m) { return _mm_shuffle_epi8(v, LoadMask(m)); }
 
-// Channel c of 16 three-byte pixels from 16-byte load j of their 48 bytes: byte k of the result
-// is source byte 3k + c when that byte lies in load j, else zero.
-constexpr ByteMask Gather3Mask(int c, int j) {
+// A 3 x 3 table of masks (t[i][j]), for the three channels and three registers of 48 bytes of
+// three-element pixels.
+struct MaskTable3 {
+  ByteMask m[3][3];
+  constexpr const ByteMask* operator[](int i) const { return m[i]; }
+};
+// t[i][j] = mask(i, j).
+template <class F>
+constexpr MaskTable3 MakeTable3(F mask) {
+  MaskTable3 t{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t.m[i][j] = mask(i, j);
+  return t;
+}
+
+// Channel c of three-element pixels with elements of `elem` bytes (1 or 2) from 16-byte load j
+// of their 48 bytes: element k of the result is source element 3k + c when it lies in load j,
+// else zero.
+constexpr ByteMask Gather3Mask(int c, int j, int elem = 1) {
   ByteMask m{};
   for (int k = 0; k < 16; ++k) {
-    const int s = 3 * k + c;
+    const int s = elem * (3 * (k / elem) + c) + k % elem;
     m.b[k] = static_cast<int8_t>(s / 16 == j ? s % 16 : -128);
   }
   return m;
 }
-inline constexpr ByteMask kGather3[3][3] = {
-    {Gather3Mask(0, 0), Gather3Mask(0, 1), Gather3Mask(0, 2)},
-    {Gather3Mask(1, 0), Gather3Mask(1, 1), Gather3Mask(1, 2)},
-    {Gather3Mask(2, 0), Gather3Mask(2, 1), Gather3Mask(2, 2)},
-};
+inline constexpr MaskTable3 kGather3 = MakeTable3([](int c, int j) { return Gather3Mask(c, j); });
 
 // From source register `reg` of a run of pixels of `stride` bytes (register k holds bytes
 // 16k..16k+15), channel `chanLo` of pixels 0..7 into bytes 0..7 and channel `chanHi` of pixels
@@ -230,22 +247,19 @@ constexpr ByteMask PairMask(int chanLo, int chanHi, int shiftBytes) {
 template <int ChanLo, int ChanHi, int ShiftBytes = 0>
 inline constexpr ByteMask kPair = PairMask(ChanLo, ChanHi, ShiftBytes);
 
-// Re-interleaving three 16-byte channel vectors into 48 bytes: the mask for output register
-// `reg` and channel `ch` (byte i takes lane (16 reg + i) / 3 of channel ch when
-// (16 reg + i) % 3 == ch).
-constexpr ByteMask Interleave3Mask(int reg, int ch) {
+// Re-interleaving three channel vectors of `elem`-byte elements (1 or 2) into 48 bytes: the mask
+// for output register `reg` and channel `ch` (output element q = (16 reg + i) / elem takes
+// element q / 3 of channel ch when q % 3 == ch).
+constexpr ByteMask Interleave3Mask(int reg, int ch, int elem = 1) {
   ByteMask m{};
-  for (int k = 0; k < 16; ++k) {
-    const int idx = 16 * reg + k;
-    m.b[k] = idx % 3 == ch ? static_cast<int8_t>(idx / 3) : int8_t{-128};
+  for (int i = 0; i < 16; ++i) {
+    const int q = (16 * reg + i) / elem;
+    m.b[i] = q % 3 == ch ? static_cast<int8_t>(elem * (q / 3) + i % elem) : int8_t{-128};
   }
   return m;
 }
-inline constexpr ByteMask kInterleave3[3][3] = {
-    {Interleave3Mask(0, 0), Interleave3Mask(0, 1), Interleave3Mask(0, 2)},
-    {Interleave3Mask(1, 0), Interleave3Mask(1, 1), Interleave3Mask(1, 2)},
-    {Interleave3Mask(2, 0), Interleave3Mask(2, 1), Interleave3Mask(2, 2)},
-};
+inline constexpr MaskTable3 kInterleave3 =
+    MakeTable3([](int reg, int ch) { return Interleave3Mask(reg, ch); });
 
 // Re-interleaving three channels of 16 pixels held as two pair registers ([c0 of 0..7, c1 of
 // 0..7] and [c0 of 8..15, c1 of 8..15]) and one register of c2: output register `reg` takes

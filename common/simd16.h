@@ -17,45 +17,17 @@
 namespace mox {
 namespace simd {
 
-// ---- byte-shuffle masks for 16-bit elements
-// ---------------------------------------------------
+// ---- byte-shuffle masks for 16-bit elements -----------------------------------------------------
 
-// Channel c of eight three-word pixels from 16-byte register `reg` of their 48
-// bytes: word k of the result is source word 3k + c when that word lies in
-// register reg, else zero.
-constexpr ByteMask Gather3WordMask(int c, int reg) {
-  ByteMask m{};
-  for (int k = 0; k < 16; ++k) {
-    const int s = 2 * (3 * (k / 2) + c) + (k & 1);
-    m.b[k] = static_cast<int8_t>(s / 16 == reg ? s % 16 : -128);
-  }
-  return m;
-}
-inline constexpr ByteMask kGather3Word[3][3] = {
-    {Gather3WordMask(0, 0), Gather3WordMask(0, 1), Gather3WordMask(0, 2)},
-    {Gather3WordMask(1, 0), Gather3WordMask(1, 1), Gather3WordMask(1, 2)},
-    {Gather3WordMask(2, 0), Gather3WordMask(2, 1), Gather3WordMask(2, 2)},
-};
+// The masks of common/simd.h for 16-bit elements: kGather3Word[c][reg] gathers channel c of
+// eight three-word pixels from register reg of their 48 bytes; kInterleave3Word[reg][ch] puts
+// channel vector ch (eight 16-bit lanes) into output register reg.
+inline constexpr MaskTable3 kGather3Word =
+    MakeTable3([](int c, int reg) { return Gather3Mask(c, reg, 2); });
+inline constexpr MaskTable3 kInterleave3Word =
+    MakeTable3([](int reg, int ch) { return Interleave3Mask(reg, ch, 2); });
 
-// Output register `reg` of 48 bytes of eight three-word pixels, the bytes taken
-// from channel vector `ch` (eight 16-bit lanes): byte i is byte (q / 3) * 2 +
-// (i & 1) of channel q % 3, with q = (16 reg + i) / 2 the output word.
-constexpr ByteMask Interleave3WordMask(int reg, int ch) {
-  ByteMask m{};
-  for (int i = 0; i < 16; ++i) {
-    const int q = (16 * reg + i) / 2;
-    m.b[i] = q % 3 == ch ? static_cast<int8_t>(2 * (q / 3) + (i & 1)) : int8_t{-128};
-  }
-  return m;
-}
-inline constexpr ByteMask kInterleave3Word[3][3] = {
-    {Interleave3WordMask(0, 0), Interleave3WordMask(0, 1), Interleave3WordMask(0, 2)},
-    {Interleave3WordMask(1, 0), Interleave3WordMask(1, 1), Interleave3WordMask(1, 2)},
-    {Interleave3WordMask(2, 0), Interleave3WordMask(2, 1), Interleave3WordMask(2, 2)},
-};
-
-// ---- separating 16-bit pixels into lanes
-// ------------------------------------------------------
+// ---- separating 16-bit pixels into lanes --------------------------------------------------------
 
 // Channel c of eight three-word pixels held in a0, a1, a2 (48 bytes) as eight
 // 16-bit lanes. For four pixels pass their 24 bytes in a0 and the low half of
@@ -117,8 +89,7 @@ inline void Split4Words8(const void* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   c2 = _mm_unpacklo_epi64(hi0, hi1);
 }
 
-// ---- 16-bit and 32-bit lanes
-// ------------------------------------------------------------------
+// ---- 16-bit and 32-bit lanes --------------------------------------------------------------------
 
 // Signed 16-bit lanes 0..3 (Lo) or 4..7 (Hi) of v as signed 32-bit lanes.
 inline __m128i SignExtendLo(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
@@ -131,8 +102,33 @@ inline __m128i PackLow16(__m128i lo, __m128i hi) {
   return _mm_unpacklo_epi64(_mm_shuffle_epi8(lo, m), _mm_shuffle_epi8(hi, m));
 }
 
-// ---- re-interleaving 16-bit lanes
-// -------------------------------------------------------------
+// Integer arithmetic on 16-bit or 32-bit lanes under one name, so that a transform written
+// once serves both lane widths: Lanes<16>::Add is paddw, Lanes<32>::Add is paddd, and so on
+// (wrapping adds and subtracts, arithmetic right shifts, a constant in every lane).
+template <int Bits>
+struct Lanes;
+template <>
+struct Lanes<16> {
+  static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+  static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+  template <int N>
+  static __m128i Sra(__m128i a) {
+    return _mm_srai_epi16(a, N);
+  }
+  static __m128i Set(int v) { return Set16(v); }
+};
+template <>
+struct Lanes<32> {
+  static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+  static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+  template <int N>
+  static __m128i Sra(__m128i a) {
+    return _mm_srai_epi32(a, N);
+  }
+  static __m128i Set(int v) { return Set32(v); }
+};
+
+// ---- re-interleaving 16-bit lanes ---------------------------------------------------------------
 
 // Three channels of eight pixels (16-bit lanes) as 48 bytes o[0..2],
 // pixel-major.

@@ -113,14 +113,6 @@ typedef struct MoxImageRect {
   int32_t height;
 } MoxImageRect;
 
-/* Bayer pattern of the image's top-left 2x2 block. */
-typedef enum MoxiCfaPattern {
-  moxiCfaBGGR = 0,
-  moxiCfaRGGB = 1,
-  moxiCfaGBRG = 2,
-  moxiCfaGRBG = 3
-} MoxiCfaPattern;
-
 /* Constant version record; never modify or free it or its texts. */
 typedef struct MoxVersionRecord {
   int32_t versionMajor;
@@ -1480,6 +1472,122 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
                                                   Mox8u* dstChroma, int dstChromaPitch,
                                                   MoxImageSize regionSize);
 
+/* ----- Colour twist ----- */
+
+/* A caller's matrix applied to every pixel: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 +
+   t[i][3] for output channels i = 0, 1, 2, where c0, c1, c2 are the pixel's first three
+   channels (or planes) as stored and matrix[i] = {t[i][0], t[i][1], t[i][2], t[i][3]}. The
+   four-channel float form moxiColorTwist_32f_C4R takes a 4x4 matrix and computes all four
+   channels with no constant term: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 + t[i][3] c3.
+   Arithmetic: single precision, every product and sum rounded on its own, in this order (which
+   decides the last bit):
+     8u, 16u, 16s and the 3x4 float forms: (t[i][3] + t[i][0] c0) + (t[i][2] c2 + t[i][1] c1)
+     8s:                                   ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3]
+     moxiColorTwist_32f_C4R:               ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3] c3
+   (so a first row {1, 0, 1, 16777216} and the pixel (1, 0, 1) give 16777216 in the 3x4 float
+   forms, and 16777218 in C4R with c3 = 1). Inputs convert exactly (16s as signed values, no
+   offset); the matrix is read once, and NaN or infinite values are used as they are.
+   Integer results (ColorTwist32f): x rounded to nearest with ties to even, clamped to the type:
+     8u  min(x, 255) then max(., 0)          NaN -> 255,   +inf -> 255,   -inf -> 0
+     16u min(x, 65535) then max(., 0)        NaN -> 65535, +inf -> 65535, -inf -> 0
+     16s min(x, 32767) then max(., -32768)   NaN -> 32767, +inf -> 32767, -inf -> -32768
+     8s  min(x, 127), rounded to int32 (below -2^31: -2^31), saturated to -128..127
+                                             NaN -> 127,   +inf -> 127,   -inf -> -128
+   (2.5 gives 2, 3.5 gives 4, -0.5 gives 0, 127.5 gives 128 in 8u, -128.5 gives -128 in 8s).
+   Float results (ColorTwist_32f) are stored as computed, without clamping.
+   Rounding mode: the 24 integer functions switch the SSE rounding field (MXCSR bits 13-14) to
+   round-to-nearest after their checks. A caller in another mode gets its whole MXCSR word back
+   on return (its rounding field and its exception flags as they were at entry; flags raised by
+   the call are dropped); a caller already in round-to-nearest has its word left untouched (flags
+   raised by the call stay set). The float functions neither read nor write MXCSR.
+   Layouts: C3 three elements per pixel; AC4 four, of which only the first three are read and
+   written (the fourth element is never read and never written, also in place); C4 (float only)
+   four, all transformed; P3 three planes (src[0..2], dst[0..2]; the planes of an operand share
+   its pitch and may lie anywhere in memory, in any order); I forms convert in place (every pixel's
+   inputs are read before its outputs are written). Pitches are byte counts; rows need no
+   alignment. Results of out-of-place forms whose source and destination overlap other than by
+   being identical are not defined.
+   Stores: moxiColorTwist_32f_C3R writes with non-temporal stores when the region holds more than
+   34992 floats (11664 pixels) and moxiColorTwist_32f_C4R whenever its source and destination
+   rows are 16-byte aligned; both then end with a store fence (same bytes).
+   Results, checks in order: src or dst (srcDst) null, then matrix null -> moxErrNullPointer; P3
+   forms: the plane arrays with them, then src[0], src[1], src[2], then dst[0], dst[1], dst[2]
+   null -> moxErrNullPointer; then a width or height below 1 -> moxErrBadSize; then a pitch below
+   1 -> moxErrBadPitch (bottom-up images with negative pitches are refused). Otherwise moxOk. */
+MOX_API MoxResult moxiColorTwist32f_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4IR(Mox8u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                           Mox8u* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3R(const Mox8s* src, int srcPitch, Mox8s* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3IR(Mox8s* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4R(const Mox8s* src, int srcPitch, Mox8s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4IR(Mox8s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_P3R(const Mox8s* const src[3], int srcPitch,
+                                           Mox8s* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_IP3R(Mox8s* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3IR(Mox16u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4IR(Mox16u* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                            Mox16u* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3IR(Mox16s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4IR(Mox16s* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_P3R(const Mox16s* const src[3], int srcPitch,
+                                            Mox16s* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_IP3R(Mox16s* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                           const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                         Mox32f* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                          MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[4][4]);
 /* ===== Colour models ===== */
 
 /* Common rules of the colour-model functions (XYZ, PhotoYCC, grey and the other models):
@@ -1498,9 +1606,10 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
      (brackets); "trunc" converts toward zero, "round" converts under the caller's current SSE
      rounding mode (round to nearest even unless the caller changed MXCSR; no colour-model
      function reads or changes MXCSR). 8-bit forms are integer; floor(a / 2^n) is an arithmetic
-     shift. In an 8-bit row, pixels 0 .. B-1 form the body (B = width rounded down to a multiple
-     of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail; where a family gives the body
-     and the tail different formulas, equal colours can differ by one unit between them. */
+     shift. In an 8-bit XYZ or PhotoYCC row, pixels 0 .. B-1 form the body (B = width rounded
+     down to a multiple of 8 for C3, of 4 for AC4) and pixels B .. width-1 the tail (grey states
+     its own zones); where a family gives the body and the tail different formulas, equal
+     colours can differ by one unit between them. */
 
 /* ----- RGB and CIE XYZ (D65) ----- */
 
@@ -1560,6 +1669,62 @@ MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE LUV (D65) ----- */
+
+/* Constants (single precision): u'n = 0.197839, v'n = 0.468342, eps = 0.008856, kappa = 903.3;
+   the matrix of the XYZ section. Pixels: X, Y, Z = (m0 R + m1 G) + m2 B per matrix row, in
+   the order written, on the channel values as floats (16s: x + 32768).
+   - 8u (RGBToLUV_8u_C3R / _AC4R, BGRToLUV_8u_C3R; every pixel alike): X, Y, Z divided by 255.
+     L = Y * 903.3 when Y <= eps, else L = (c * 116) - 16 with c = (float)pow((double)Y,
+     (double)(1.0f / 3)) (rounded to float in the current mode). d = ((Z * 3) + X) + (Y * 15);
+     u' = (X * 4) / d, v' = (Y * 9) / d (both 0 when Y is 0). U = ((u' - u'n) * (L * 13)) + 134,
+     V = ((L * 13) * (v' - v'n)) + 140; codes: trunc((255 * L) / 100), trunc(((U * 255) / 354)
+     + 0.5), trunc(((V * 255) / 262) + 0.5).
+   - 16u / 16s (pixels 0 .. 4 floor(w/4) - 1 the body, the rest the tail): X, Y, Z stay on the
+     0..65535 scale; Yn = Y * 1.52590219e-05. Dark when Y <= 580.377991: L = Yn * 903.3; else
+     L = (c * 116) - 16 with c the cube root of Yn by pair i = conv(Y) >> 9 of the seed table
+     (below). d = ((Z * 3) + (Y * 15)) + X, with d = 3 when d is 0; q = the reciprocal estimate
+     of d (rcpps) refined once, q = (q0 + q0) - ((d * q0) * q0); u' = (X * 4) * q, v' = (Y * 9)
+     * q; u = (u' - u'n) * (L * 13), v = (v' - v'n) * (L * 13). Codes, saturated to 0..65535
+     (16s: minus 32768): conv(L * 655.349976), conv((u - (-134)) * 185.127121),
+     conv(((v - (-140)) * 250.133591) + 0.5). conv is trunc for i and L and round for u and v
+     in the body; round for all four in the tails of 16u C3 and of 16s; trunc for all four in
+     the tail of 16u AC4. White is L 65534 in the body and in the 16u AC4 tail, 65535 elsewhere.
+   - 32f (RGBToLUV_32f_C3R / _AC4R, BGRToLUV_32f_C3R): X, Y, Z as they are; dark when
+     Y <= eps (L = Y * 903.3); else the cube root by pair i = trunc(min(max(Y * s, 0), 128))
+     (s = 127.998046875 for C3, 128 for AC4; so NaN and negative values use pair 0, 128 and
+     above pair 128) and the series to t^8. u and v as for 16-bit with the refined reciprocal;
+     in the body (blocks of 4) a zero d is replaced by 3, in the tail u' = v' = 0 when Z is 0.
+     L, u, v are stored unclamped.
+   - Cube root of y by pair i = {y0, r}: t = (y - ((y0 * y0) * y0)) * r; S = ((((1 + t c1) -
+     t^2 c2) + t^3 c3) - ...) to t^6 (16-bit) or t^8 (32f), each power the previous one times t;
+     c = y0 * S; c1..c8 = the floats nearest 1/3, 1/9, 5/81, 10/243, 22/729, 154/6561,
+     374/19683, 935/59049. Pair i (0..127): y0 = a six-decimal value with y0^3 * 128 between
+     i + 1.0126 and i + 1.0148 (0.199269, 0.250533, ... 0.997423, 1.000033), r = 1 / y0^3 to
+     seven digits; pair 128 = {1, 1}.
+   - 8u and 32f images step rows by the byte pitch itself (32f rows may be misaligned); 16-bit
+     images by the pitch / 2 rounded toward zero. AC4: the fourth element is left unchanged. */
+MOX_API MoxResult moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
@@ -2267,6 +2432,141 @@ MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
 
+/* ----- RGB and BGR to HLS ----- */
+
+/* Hue, lightness and saturation of the double hexcone; destinations hold H, L, S in channels
+   (or planes) 0, 1, 2. RGB sources are R, G, B; BGR sources B, G, R (then A).
+   Per pixel, in single precision (one rounding per operation, in bracket order):
+     max, min of R, G, B; d = max - min; sum = min + max; L = 0.5 * sum;
+     grey (d = 0; 32f: d <= 2^-23 = 1.1920929e-7): H = 0, S = 0;
+     den = sum when L <= half (127.5, 32767.5, 0.5), else twice - sum (510, 131070, 2);
+     S = (d * r(den)) * scale (255, 65535);
+     (X, Y, off) = (G, B, 0) when R = max, else (B, R, 120) when G = max, else (R, G, 240)
+       (red wins every tie, green wins a tie with blue);
+     hue = off + (((X - Y) * 60) * r(d)); hue = hue + 360 when hue < 0;
+     H = hue * k, k = 0.708333313 (0x3F355555, 8u) or 182.041672 (0x43360AAB, 16-bit).
+   H, L and S are truncated toward zero. r(x) is a reciprocal: r0(x) the processor's rcpps
+   estimate (relative error at most 1.5 * 2^-12, its bits depend on the processor), or
+   r1(x) = (r0 + r0) - ((x * r0) * r0):
+     - moxiRGBToHLS_8u_C3R: pixels 0 .. 8*floor(w/8)-1 use r0, the others r1;
+     - moxiRGBToHLS_8u_AC4R and every BGR form: pixels 0 .. 4*floor(w/4)-1 use r0, the others r1;
+     - 16u, 16s: r1 everywhere. 16s works on x + 32768 and stores each result minus 32768, so a
+       grey 16s pixel gives H = S = -32768.
+   So an 8-bit H or S can differ by one unit between the first pixels and the last ones where
+   the exact value lies within the estimate's error of an integer (red (255, 0, 0) gives
+   (0, 127, 254 or 255)). Examples (8u): (200, 200, 100) gives (42, 150, 121); (255, 0, 1) gives
+   H 254, L 127; white gives (0, 255, 0).
+   32f: the same model with exact divisions: max = (m > B ? m : B), m = (R > G ? R : G);
+   min = (B < n ? B : n), n = (G < R ? G : R); S = d / sum or d / (2 - sum);
+   hue = ((X - Y) * 60) / d, plus 120 or 240; H = hue / 360; nothing is clamped (a NaN
+   comparison is false; (1, -1, 0) gives (0.916666687, 0, +inf)).
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u): planar operands are arrays of plane pointers sharing one pitch; rows step by
+   the byte pitches. AC4R: B,G,R,A pixels to H,L,S pixels, byte 3 of the destination unchanged;
+   AC4P4R: pixels to planes H, L, S, A (plane 3 gets source byte 3); AP4C4R: planes B, G, R, A to
+   pixels H,L,S,A (byte 3 from plane 3); AP4R: 4 planes to 4 planes (plane 3 copied); C3P3R,
+   P3C3R, P3R: the same with three channels or planes.
+   Checks: AC4R: src null, dst null (moxErrNullPointer); width or height below 1
+   (moxErrBadSize); srcPitch or dstPitch below 1 (moxErrBadPitch). The planar forms: src, dst or
+   any of their plane pointers null (moxErrNullPointer); a pitch below 1 (moxErrBadPitch); width
+   or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiRGBToHLS_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
+/* ----- HLS to RGB and BGR ----- */
+
+/* Sources hold H, L, S in channels (or planes) 0, 1, 2; RGB destinations receive R, G, B, BGR
+   destinations B, G, R. Per pixel, in single precision (one rounding per operation, in bracket
+   order), from the hue h in degrees and L, S as fractions:
+     grey (S = 0, -0 included; a NaN S is not grey): R = G = B = L;
+     m2 = L + (L * S) when L <= 0.5, else (L + S) - (L * S); m1 = (2 * L) - m2; d = m2 - m1;
+     xR = h + 120 (minus 360 when above 360), xG = h, xB = h - 120 (plus 360 when below 0);
+     seg(x) = ((x * 0.016666668) * d) + m1 when x < 60; else m2 when x < 180;
+              else (((240 - x) * 0.016666668) * d) + m1 when x < 240; else m1 (NaN: m1);
+     R = seg(xR), G = seg(xG), B = seg(xB).
+   The dividing form (the last w mod 4 pixels of 16s and 32f rows) instead uses
+   m2 = (S + 1) * L when L <= 0.5 and the ramps ((d * x) / 60) + m1, ((d * (240 - x)) / 60) + m1.
+   Constants: 0.016666668 = 0x3C888889; 1.4117647 = 0x3FB4B4B5 (360/255); 0.003921569 =
+   0x3B808081 (1/255); 0.005493248 = 0x3BB400B4 (360/65535); 1.5259022e-05 = 0x37800080.
+   - 8u: h = H * 1.4117647, L and S = sample * 0.003921569; each channel trunc(v * 255),
+     saturated to 0..255 (a grey pixel gives its L byte). The multiplying form throughout.
+     (0, 127, 255) gives (254, 0, 0); (21, 200, 100) gives (221, 199, 178).
+   - 16u: h = H * 0.005493248, L and S = sample * 1.5259022e-05; each channel 2 * t with
+     t = trunc(v * 32767.5) saturated to -32768..32767, so results are even and white is 65534.
+     Grey: pixels 0 .. 4*floor(w/4)-1 convert L like any channel (65535 gives 65534, 1 gives 0),
+     the others copy the L sample (65535 stays 65535).
+   - 16s (samples x + 32768): pixels 0 .. 4*floor(w/4)-1: the 16u scales, multiplying form,
+     round(v * 65535) - 32768 (current rounding mode), saturated; the others:
+     h = ((H + 32768) * 360) / 65535, L and S = (sample + 32768) / 65535, dividing form,
+     trunc((v * 65535) + 0.49999) - 32768 (0.49999 = 0x3EFFFEB0). So one pixel can differ by one
+     unit between the two: (-8192, -16384, 0) gives (-24576, -8192, -20480) and
+     (-24576, -8192, -20479).
+   - 32f: h = H * 360, L and S as stored; results stored unclamped; pixels 0 .. 4*floor(w/4)-1
+     multiplying, the others dividing. Wraps happen once: H = 1.5 gives m1 in every channel.
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u, the 8u arithmetic): planar operands are arrays of plane pointers sharing one
+   pitch; rows step by the byte pitches. AC4P4R: pixels H,L,S,A to planes B, G, R, A (plane 3
+   gets byte 3); AP4C4R: planes H, L, S, A to pixels B,G,R,A (byte 3 from plane 3); AP4R: plane
+   3 copied; C3P3R, P3C3R, P3R: three channels or planes. Checks, in this order: src, dst or any
+   of their plane pointers null (moxErrNullPointer); srcPitch or dstPitch below 1
+   (moxErrBadPitch); width or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiHLSToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
 /* ----- Colour to grey and grey to colour ----- */
 
 /* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
@@ -2426,7 +2726,15 @@ typedef enum MoxiDitherMethod {
    Noise tables (built in every call, so results depend only on the arguments): I holds 1024
    values of the library's uniform generator over [0, 1024) with seed 0 (16-bit integer form),
    R 1024 values of its float form with seed 0 over [-p/100, p/100) for the ordered dither and
-   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent).
+   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent), the
+   bounds computed in float. The generator, all words modulo 2^32: lcg = 0x436CBAE9, lag1 =
+   seed, lag2 = seed * 69069 + 0x3C6EF373, lag3 = lag2 * 69069 + 0x3C6EF373, borrow = -1; per
+   value: t = lag2 - lag3 + borrow; if t's top bit is set, borrow = -1 and z = t - 18, else
+   borrow = 0 and z = t; lag3 = lag2; lag2 = lag1; lag1 = z; lcg = lcg * 69069 + 0x3C6EF373;
+   u = (int32)(z + lcg); v = u * scale + mean in double, scale = (high - low) *
+   2.3283064365387e-10 (the double with bits 0x3DF0000000000007), mean = (low + high) * 0.5
+   (for R the sum and difference of the float bounds rounded to float first). I[i] = trunc(v),
+   R[i] = v rounded to float.
 
    Results, checked in this order, nothing written on an error: moxErrNullPointer (src or dst
    null), moxErrBadSize (width or height below 1), moxErrNoiseOutOfRange (noisePercent above
@@ -2553,6 +2861,77 @@ MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u*
                                           int bitOffset, MoxImageSize regionSize, int noisePercent,
                                           uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
                                           Mox8u bitThreshold);
+
+/* ===== Bayer demosaicing ===== */
+
+/* ----- Bayer mosaics (shared by the demosaicing functions) -----
+
+   A Bayer mosaic is a single-channel image in which every pixel holds one colour sample. The
+   pattern names the colours of the image's top-left 2x2 block, row 0 then row 1; the pixel in
+   row r and column c of the whole image has the colour at block position (r mod 2, c mod 2),
+   whatever region a call processes. Other values are rejected with moxErrBadArgument. */
+typedef enum MoxiCfaPattern {
+  moxiCfaBGGR = 0, /* B G / G R */
+  moxiCfaRGGB = 1, /* R G / G B */
+  moxiCfaGBRG = 2, /* G B / R G */
+  moxiCfaGRBG = 3  /* G R / B G */
+} MoxiCfaPattern;
+
+/* ----- Edge-directed demosaicing (CFA to RGB) -----
+
+   moxiCFAToRGB_<type>_C1C3R(src, regionRect, imageSize, srcPitch, dst, dstPitch, cfaPattern,
+   interpolationMode) demosaics the region regionRect (x, y, width, height, in image
+   coordinates) of a W x H mosaic (imageSize) into interleaved R, G, B pixels of the same type:
+   8u (bytes) or 16u (16-bit samples, three per pixel). src addresses sample (0, 0) of the whole
+   image, not of the region; dst addresses the output pixel of image pixel (x, y), and the output
+   of pixel (r, c) lies at dst + (r - y) * dstStep + 3 * (c - x) samples. Missing colours are
+   interpolated from the neighbours in the whole image, inside the region or not.
+   interpolationMode is not read: every value gives the same result. Nothing is allocated.
+
+   Row steps: 8u rows lie srcPitch and dstPitch bytes apart. 16u rows lie pitch / 2 samples apart
+   (the byte pitch divided by 2 toward zero: 15 steps 14 bytes, -7 steps -6). Pitches may be
+   negative (bottom-up images) and are not checked.
+
+   Clipping: the region is cut to the image. An origin left of the image (x < 0) moves to column 0
+   and the width shrinks by -x; above it (y < 0), to row 0 and the height shrinks by -y; dst still
+   addresses pixel (x, y), so the first output written is that of the first pixel inside the
+   image (-x pixels further on, -y rows further down). The width is then cut to W - x and the
+   height to H - y. A region that is empty after clipping writes nothing and returns moxOk. Only
+   outputs of region pixels inside the image are written (3 * width samples a row, nothing
+   between), and only samples of the image are read.
+
+   Zones: the band is the pixels of rows 0, 1, H - 2, H - 1 and columns 0, 1, W - 2, W - 1; the
+   interior is the pixels with 2 <= r <= H - 3 and 2 <= c <= W - 3 (none when W or H is below 5).
+   Below, s(i, j) is the sample i rows below and j columns right of the pixel computed (negative:
+   above, left), and every sum is exact (no clamp is needed; no result exceeds the largest
+   sample). A pixel keeps its own sample as its own colour.
+
+   Band pixels: bilinear, on samples reflected at the edges without repeating the edge sample
+   (row or column -1 reads 1, W or H reads W - 2 or H - 2):
+     R or B site: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2,
+                  the other of R and B = (s(-1,-1) + s(-1,1) + s(1,-1) + s(1,1) + 2) >> 2;
+     G site:      the colour of its left and right neighbours = (s(0,-1) + s(0,1) + 1) >> 1,
+                  the colour of those above and below = (s(-1,0) + s(1,0) + 1) >> 1.
+   Interior pixels: G sites as in the band (no reflection is ever needed); at an R or B site
+   the other of R and B is the diagonal average above, and G follows the edge:
+     dV = |s(-2,0) - s(2,0)|, dH = |s(0,-2) - s(0,2)| (same-colour samples two away);
+     dV > dH: G = (s(0,-1) + s(0,1) + 1) >> 1;  dV < dH: G = (s(-1,0) + s(1,0) + 1) >> 1;
+     dV = dH: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2.
+   Example: a 2x2 moxiCfaBGGR image b g1 / g2 r gives R = r and B = b at all four pixels, G = g1
+   and g2 at the green sites and (g1 + g2 + 1) >> 1 at the other two.
+
+   Result codes, checked in this order before anything is written: src null, then dst null:
+   moxErrNullPointer; W < 2, then H < 2: moxErrBadSize; cfaPattern outside 0..3:
+   moxErrBadArgument. The region, the pitches and interpolationMode are not checked. Otherwise
+   moxOk. */
+MOX_API MoxResult moxiCFAToRGB_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect,
+                                        MoxImageSize imageSize, int32_t srcPitch, Mox8u* dst,
+                                        int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                        int32_t interpolationMode);
+MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                         MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
+                                         int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                         int32_t interpolationMode);
 
 /* ===== end of exports ===== */
 

@@ -72,13 +72,16 @@ inline uint8_t GrayPixel(const uint8_t* s, const GrayQ15& q) {
 }
 
 // Eight block pixels from their channels as 256 x in 16-bit lanes: pmulhuw by k gives
-// floor(x k / 256); the three products and 64 are added with unsigned saturation, shifted by 7
-// and packed (saturating) to bytes 0..7.
-inline __m128i GrayBlock8(const __m128i c[3], const __m128i k[3]) {
+// floor(x k / 256); the three products and 64 are added with unsigned saturation and shifted by
+// 7 (16-bit lanes 0..511; the pack to bytes saturates them to 0..255).
+inline __m128i GrayBlockLanes(const __m128i c[3], const __m128i k[3]) {
   __m128i s = _mm_adds_epu16(simd::MulHiU(c[0], k[0]), simd::MulHiU(c[1], k[1]));
   s = _mm_adds_epu16(s, simd::MulHiU(c[2], k[2]));
-  s = _mm_adds_epu16(s, simd::Set16(64));
-  return simd::PackU8(_mm_srli_epi16(s, 7), _mm_srli_epi16(s, 7));
+  return _mm_srli_epi16(_mm_adds_epu16(s, simd::Set16(64)), 7);
+}
+inline __m128i GrayBlock8(const __m128i c[3], const __m128i k[3]) {
+  const __m128i l = GrayBlockLanes(c, k);
+  return simd::PackU8(l, l);
 }
 
 template <int kCh>
@@ -98,7 +101,7 @@ void ColorToGrayRow_8u(const Mox8u* src, Mox8u* dst, int width, const GrayQ15& q
       const __m128i hi[3] = {simd::GatherChannel<kCh, 0, 8, true>(v),
                              simd::GatherChannel<kCh, 1, 8, true>(v),
                              simd::GatherChannel<kCh, 2, 8, true>(v)};
-      simd::Store16(dst + x, _mm_unpacklo_epi64(GrayBlock8(lo, k), GrayBlock8(hi, k)));
+      simd::Store16(dst + x, simd::PackU8(GrayBlockLanes(lo, k), GrayBlockLanes(hi, k)));
     }
     for (; x + 8 <= blockEnd; x += 8) {
       const uint8_t* s = src + kCh * x;
@@ -282,12 +285,7 @@ void GrayToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width4, Mox8u alpha) {
   int x = 0;
   auto expand = [&](__m128i g, __m128i o[4]) {  // 16 grey bytes to 48 or 64 bytes
     if constexpr (kAlpha) {
-      const __m128i gg0 = _mm_unpacklo_epi8(g, g), gg1 = _mm_unpackhi_epi8(g, g);
-      const __m128i ga0 = _mm_unpacklo_epi8(g, a), ga1 = _mm_unpackhi_epi8(g, a);
-      o[0] = _mm_unpacklo_epi16(gg0, ga0);
-      o[1] = _mm_unpackhi_epi16(gg0, ga0);
-      o[2] = _mm_unpacklo_epi16(gg1, ga1);
-      o[3] = _mm_unpackhi_epi16(gg1, ga1);
+      simd::Interleave4x16(g, g, g, a, o);
     } else {
       o[0] = _mm_shuffle_epi8(g, _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5));
       o[1] = _mm_shuffle_epi8(g, _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10));

@@ -15,6 +15,8 @@
 // ConvertModelRegion does steps 1 and 2 for the exports that have no extra argument:
 //   return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
 //                             MyRow<3>);   // any callable (const S*, D*, int width)
+// and MOX_MODEL_EXPORT(moxiFoo_16u_C3R, Mox16u, mox::models::FooRow_16u<3>) defines such an
+// export in one line (in the file that includes frame/impl.h).
 // A family with a flag or parameters (channel order, weights, alpha) checks with
 // CheckModelArgs, prepares its constants once and hands ModelDriver a lambda that captures
 // them; the layout (kCh) and channel order are best template parameters of the kernel.
@@ -95,5 +97,13 @@ inline MoxResult ConvertModelRegion(const S* src, int srcPitch, D* dst, int dstP
 
 }  // namespace models
 }  // namespace mox
+
+// Defines the export mox::impl::name (src, srcPitch, dst, dstPitch, regionSize) on elements of
+// type T as the frame around the row kernel `row` (a function or a parenthesised template-id).
+#define MOX_MODEL_EXPORT(name, T, row)                                                       \
+  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch,                \
+                            MoxImageSize regionSize) {                                       \
+    return ::mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
+  }
 
 #endif

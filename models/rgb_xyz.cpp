@@ -136,27 +136,19 @@ void XYZToRGBRow_32f(const Mox32f* s, Mox32f* d, int w) {
 }  // namespace models
 }  // namespace mox
 
-using mox::models::ConvertModelRegion;
-
-#define MOX_XYZ_EXPORT(name, T, row)                                          \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
-
-MOX_XYZ_EXPORT(moxiRGBToXYZ_8u_C3R, Mox8u, mox::models::RGBToXYZRow_8u<3>)
-MOX_XYZ_EXPORT(moxiRGBToXYZ_8u_AC4R, Mox8u, mox::models::RGBToXYZRow_8u<4>)
-MOX_XYZ_EXPORT(moxiXYZToRGB_8u_C3R, Mox8u, mox::models::XYZToRGBRow_8u<3>)
-MOX_XYZ_EXPORT(moxiXYZToRGB_8u_AC4R, Mox8u, mox::models::XYZToRGBRow_8u<4>)
-MOX_XYZ_EXPORT(moxiRGBToXYZ_16u_C3R, Mox16u, (mox::models::RGBToXYZRow_16<Mox16u, 3>))
-MOX_XYZ_EXPORT(moxiRGBToXYZ_16u_AC4R, Mox16u, (mox::models::RGBToXYZRow_16<Mox16u, 4>))
-MOX_XYZ_EXPORT(moxiXYZToRGB_16u_C3R, Mox16u, (mox::models::XYZToRGBRow_16<Mox16u, 3>))
-MOX_XYZ_EXPORT(moxiXYZToRGB_16u_AC4R, Mox16u, (mox::models::XYZToRGBRow_16<Mox16u, 4>))
-MOX_XYZ_EXPORT(moxiRGBToXYZ_16s_C3R, Mox16s, (mox::models::RGBToXYZRow_16<Mox16s, 3>))
-MOX_XYZ_EXPORT(moxiRGBToXYZ_16s_AC4R, Mox16s, (mox::models::RGBToXYZRow_16<Mox16s, 4>))
-MOX_XYZ_EXPORT(moxiXYZToRGB_16s_C3R, Mox16s, (mox::models::XYZToRGBRow_16<Mox16s, 3>))
-MOX_XYZ_EXPORT(moxiXYZToRGB_16s_AC4R, Mox16s, (mox::models::XYZToRGBRow_16<Mox16s, 4>))
-MOX_XYZ_EXPORT(moxiRGBToXYZ_32f_C3R, Mox32f, mox::models::RGBToXYZRow_32f<3>)
-MOX_XYZ_EXPORT(moxiRGBToXYZ_32f_AC4R, Mox32f, mox::models::RGBToXYZRow_32f<4>)
-MOX_XYZ_EXPORT(moxiXYZToRGB_32f_C3R, Mox32f, mox::models::XYZToRGBRow_32f<3>)
-MOX_XYZ_EXPORT(moxiXYZToRGB_32f_AC4R, Mox32f, mox::models::XYZToRGBRow_32f<4>)
+MOX_MODEL_EXPORT(moxiRGBToXYZ_8u_C3R, Mox8u, mox::models::RGBToXYZRow_8u<3>)
+MOX_MODEL_EXPORT(moxiRGBToXYZ_8u_AC4R, Mox8u, mox::models::RGBToXYZRow_8u<4>)
+MOX_MODEL_EXPORT(moxiXYZToRGB_8u_C3R, Mox8u, mox::models::XYZToRGBRow_8u<3>)
+MOX_MODEL_EXPORT(moxiXYZToRGB_8u_AC4R, Mox8u, mox::models::XYZToRGBRow_8u<4>)
+MOX_MODEL_EXPORT(moxiRGBToXYZ_16u_C3R, Mox16u, (mox::models::RGBToXYZRow_16<Mox16u, 3>))
+MOX_MODEL_EXPORT(moxiRGBToXYZ_16u_AC4R, Mox16u, (mox::models::RGBToXYZRow_16<Mox16u, 4>))
+MOX_MODEL_EXPORT(moxiXYZToRGB_16u_C3R, Mox16u, (mox::models::XYZToRGBRow_16<Mox16u, 3>))
+MOX_MODEL_EXPORT(moxiXYZToRGB_16u_AC4R, Mox16u, (mox::models::XYZToRGBRow_16<Mox16u, 4>))
+MOX_MODEL_EXPORT(moxiRGBToXYZ_16s_C3R, Mox16s, (mox::models::RGBToXYZRow_16<Mox16s, 3>))
+MOX_MODEL_EXPORT(moxiRGBToXYZ_16s_AC4R, Mox16s, (mox::models::RGBToXYZRow_16<Mox16s, 4>))
+MOX_MODEL_EXPORT(moxiXYZToRGB_16s_C3R, Mox16s, (mox::models::XYZToRGBRow_16<Mox16s, 3>))
+MOX_MODEL_EXPORT(moxiXYZToRGB_16s_AC4R, Mox16s, (mox::models::XYZToRGBRow_16<Mox16s, 4>))
+MOX_MODEL_EXPORT(moxiRGBToXYZ_32f_C3R, Mox32f, mox::models::RGBToXYZRow_32f<3>)
+MOX_MODEL_EXPORT(moxiRGBToXYZ_32f_AC4R, Mox32f, mox::models::RGBToXYZRow_32f<4>)
+MOX_MODEL_EXPORT(moxiXYZToRGB_32f_C3R, Mox32f, mox::models::XYZToRGBRow_32f<3>)
+MOX_MODEL_EXPORT(moxiXYZToRGB_32f_AC4R, Mox32f, mox::models::XYZToRGBRow_32f<4>)

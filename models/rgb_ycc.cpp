@@ -210,28 +210,20 @@ void YCCToRGBRow_32f(const Mox32f* s, Mox32f* d, int w) {
 }  // namespace models
 }  // namespace mox
 
-using mox::models::ConvertModelRegion;
-
-#define MOX_YCC_EXPORT(name, T, row)                                          \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
-
 // The AC4 8u and 32f forward exports fill both code-path slots with this one implementation.
-MOX_YCC_EXPORT(moxiRGBToYCC_8u_C3R, Mox8u, mox::models::RGBToYCCRow_8u<3>)
-MOX_YCC_EXPORT(moxiRGBToYCC_8u_AC4R, Mox8u, mox::models::RGBToYCCRow_8u<4>)
-MOX_YCC_EXPORT(moxiYCCToRGB_8u_C3R, Mox8u, mox::models::YCCToRGBRow_8u<3>)
-MOX_YCC_EXPORT(moxiYCCToRGB_8u_AC4R, Mox8u, mox::models::YCCToRGBRow_8u<4>)
-MOX_YCC_EXPORT(moxiRGBToYCC_16u_C3R, Mox16u, mox::models::RGBToYCCRow_16u<3>)
-MOX_YCC_EXPORT(moxiRGBToYCC_16u_AC4R, Mox16u, mox::models::RGBToYCCRow_16u<4>)
-MOX_YCC_EXPORT(moxiYCCToRGB_16u_C3R, Mox16u, mox::models::YCCToRGBRow_16u<3>)
-MOX_YCC_EXPORT(moxiYCCToRGB_16u_AC4R, Mox16u, mox::models::YCCToRGBRow_16u<4>)
-MOX_YCC_EXPORT(moxiRGBToYCC_16s_C3R, Mox16s, mox::models::RGBToYCCRow_16s<3>)
-MOX_YCC_EXPORT(moxiRGBToYCC_16s_AC4R, Mox16s, mox::models::RGBToYCCRow_16s<4>)
-MOX_YCC_EXPORT(moxiYCCToRGB_16s_C3R, Mox16s, mox::models::YCCToRGBRow_16s<3>)
-MOX_YCC_EXPORT(moxiYCCToRGB_16s_AC4R, Mox16s, mox::models::YCCToRGBRow_16s<4>)
-MOX_YCC_EXPORT(moxiRGBToYCC_32f_C3R, Mox32f, mox::models::RGBToYCCRow_32f<3>)
-MOX_YCC_EXPORT(moxiRGBToYCC_32f_AC4R, Mox32f, mox::models::RGBToYCCRow_32f<4>)
-MOX_YCC_EXPORT(moxiYCCToRGB_32f_C3R, Mox32f, mox::models::YCCToRGBRow_32f<3>)
-MOX_YCC_EXPORT(moxiYCCToRGB_32f_AC4R, Mox32f, mox::models::YCCToRGBRow_32f<4>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_8u_C3R, Mox8u, mox::models::RGBToYCCRow_8u<3>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_8u_AC4R, Mox8u, mox::models::RGBToYCCRow_8u<4>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_8u_C3R, Mox8u, mox::models::YCCToRGBRow_8u<3>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_8u_AC4R, Mox8u, mox::models::YCCToRGBRow_8u<4>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_16u_C3R, Mox16u, mox::models::RGBToYCCRow_16u<3>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_16u_AC4R, Mox16u, mox::models::RGBToYCCRow_16u<4>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_16u_C3R, Mox16u, mox::models::YCCToRGBRow_16u<3>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_16u_AC4R, Mox16u, mox::models::YCCToRGBRow_16u<4>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_16s_C3R, Mox16s, mox::models::RGBToYCCRow_16s<3>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_16s_AC4R, Mox16s, mox::models::RGBToYCCRow_16s<4>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_16s_C3R, Mox16s, mox::models::YCCToRGBRow_16s<3>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_16s_AC4R, Mox16s, mox::models::YCCToRGBRow_16s<4>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_32f_C3R, Mox32f, mox::models::RGBToYCCRow_32f<3>)
+MOX_MODEL_EXPORT(moxiRGBToYCC_32f_AC4R, Mox32f, mox::models::RGBToYCCRow_32f<4>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_32f_C3R, Mox32f, mox::models::YCCToRGBRow_32f<3>)
+MOX_MODEL_EXPORT(moxiYCCToRGB_32f_AC4R, Mox32f, mox::models::YCCToRGBRow_32f<4>)

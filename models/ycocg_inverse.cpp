@@ -33,31 +33,19 @@ using namespace simd;
 // ---- the inverse transforms on lanes
 // ------------------------------------------------------------
 
-template <Form F>
-inline void Inverse16(__m128i y, __m128i co, __m128i cg, __m128i& b, __m128i& g, __m128i& r) {
+// The inverse transforms on 16-bit or 32-bit lanes (Bits), wrapping like the lanes.
+template <Form F, int Bits>
+inline void Inverse(__m128i y, __m128i co, __m128i cg, __m128i& b, __m128i& g, __m128i& r) {
+  using L = Lanes<Bits>;
   if constexpr (F == Form::kPlain) {
-    g = _mm_add_epi16(y, cg);
-    r = _mm_sub_epi16(_mm_add_epi16(y, co), cg);
-    b = _mm_sub_epi16(_mm_sub_epi16(y, co), cg);
+    g = L::Add(y, cg);
+    r = L::Sub(L::Add(y, co), cg);
+    b = L::Sub(L::Sub(y, co), cg);
   } else {
-    const __m128i t = _mm_sub_epi16(y, _mm_srai_epi16(cg, 1));
-    g = _mm_add_epi16(cg, t);
-    b = _mm_sub_epi16(t, _mm_srai_epi16(co, 1));
-    r = _mm_add_epi16(b, co);
-  }
-}
-
-template <Form F>
-inline void Inverse32(__m128i y, __m128i co, __m128i cg, __m128i& b, __m128i& g, __m128i& r) {
-  if constexpr (F == Form::kPlain) {
-    g = _mm_add_epi32(y, cg);
-    r = _mm_sub_epi32(_mm_add_epi32(y, co), cg);
-    b = _mm_sub_epi32(_mm_sub_epi32(y, co), cg);
-  } else {
-    const __m128i t = _mm_sub_epi32(y, _mm_srai_epi32(cg, 1));
-    g = _mm_add_epi32(cg, t);
-    b = _mm_sub_epi32(t, _mm_srai_epi32(co, 1));
-    r = _mm_add_epi32(b, co);
+    const __m128i t = L::Sub(y, L::template Sra<1>(cg));
+    g = L::Add(cg, t);
+    b = L::Sub(t, L::template Sra<1>(co));
+    r = L::Add(b, co);
   }
 }
 
@@ -69,15 +57,15 @@ inline void LoadBGR(const uint8_t* const s[3], int x, __m128i& b, __m128i& g, __
   if constexpr (sizeof(Src) == 2) {
     __m128i v[3];
     for (int k = 0; k < 3; ++k) v[k] = N == 8 ? Load16<Aligned>(s[k] + off) : Load8(s[k] + off);
-    Inverse16<F>(v[0], v[1], v[2], b, g, r);
+    Inverse<F, 16>(v[0], v[1], v[2], b, g, r);
   } else {
     __m128i lo[3], hi[3], blo, glo, rlo, bhi = Zero(), ghi = Zero(), rhi = Zero();
     for (int k = 0; k < 3; ++k) {
       lo[k] = Load16<Aligned>(s[k] + off);
       if constexpr (N == 8) hi[k] = Load16<Aligned>(s[k] + off + 16);
     }
-    Inverse32<F>(lo[0], lo[1], lo[2], blo, glo, rlo);
-    if constexpr (N == 8) Inverse32<F>(hi[0], hi[1], hi[2], bhi, ghi, rhi);
+    Inverse<F, 32>(lo[0], lo[1], lo[2], blo, glo, rlo);
+    if constexpr (N == 8) Inverse<F, 32>(hi[0], hi[1], hi[2], bhi, ghi, rhi);
     b = PackLow16(blo, bhi);
     g = PackLow16(glo, ghi);
     r = PackLow16(rlo, rhi);

@@ -193,9 +193,9 @@ void FillRow8u(const uint8_t pattern[16], uint8_t* dst, ptrdiff_t count, bool st
     if (count >= 64) {
       if (stream) {
         for (; count >= 64; count -= 64, dst += 64) {
-          for (int k = 0; k < 4; ++k) _mm_stream_si128(reinterpret_cast<__m128i*>(dst) + k, v);
+          for (int k = 0; k < 4; ++k) StoreStream16(dst + 16 * k, v);
         }
-        _mm_sfence();
+        StoreFence();
       } else {
         for (; count >= 64; count -= 64, dst += 64) {
           for (int k = 0; k < 4; ++k) Store16<true>(dst + 16 * k, v);

@@ -23,8 +23,7 @@ namespace p16 {
 enum class Pix16 { BGR555, BGR565, RGB565 };
 
 // Rows of packed pixels are addressed in bytes: pitches may be odd, so words are read through
-// memcpy (simd::LoadWord) or unaligned vector loads.
-using simd::LoadWord;
+// memcpy (simd::LoadElem) or unaligned vector loads.
 
 // A 4:2:0 row-pair step of N = 8 or 4 pixels: ys holds the Y bytes of the first row in bytes
 // 0..N-1 and of the second in 8..8+N-1, c the N/2 samples of the first chroma plane in bytes
@@ -92,7 +91,7 @@ inline Top8 Fields(__m128i p) {
 
 template <Pix16 F>
 inline Rgb8 PixelAt(const uint8_t* row, int x) {
-  return Format<F>::Widen(LoadWord(row + 2 * static_cast<ptrdiff_t>(x)));
+  return Format<F>::Widen(simd::LoadElem<uint16_t>(row + 2 * static_cast<ptrdiff_t>(x)));
 }
 
 // Byte offset from the first to the second row of a 4:2:0 row pair in a packed 16-bit source:
@@ -100,7 +99,7 @@ inline Rgb8 PixelAt(const uint8_t* row, int x) {
 // whatever the sign of an odd pitch.
 inline ptrdiff_t PairRowOffset(int pitch) { return 2 * ElementPitch<Mox16u>(pitch); }
 
-// The source as bytes: rows are addressed by byte pitch and pixels read through LoadWord.
+// The source as bytes: rows are addressed by byte pitch and pixels read through simd::LoadElem.
 inline const uint8_t* Bytes(const Mox16u* p) { return reinterpret_cast<const uint8_t*>(p); }
 
 }  // namespace p16

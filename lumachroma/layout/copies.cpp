@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "common/simd.h"
-#include "common/simd16.h"
 
 namespace mox {
 namespace layout {
@@ -19,6 +18,13 @@ inline uintptr_t Addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 template <int N>
 inline void Move(const uint8_t* s, uint8_t* d) {
   std::memcpy(d, s, N);
+}
+// N bytes, then both pointers past them.
+template <int N>
+inline void Step(const uint8_t*& s, uint8_t*& d) {
+  Move<N>(s, d);
+  s += N;
+  d += N;
 }
 
 inline __m128i LoadU(const uint8_t* p) { return simd::Load16<false>(p); }
@@ -99,16 +105,8 @@ void CopyRowBody(const uint8_t* s, uint8_t* d, int32_t length, int32_t stream) {
     if (n == 0) return;
   }
   for (; n >= 8; n -= 8, s += 8, d += 8) Move<8>(s, d);
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4;
-    d += 4;
-  }
-  if (n & 2) {
-    Move<2>(s, d);
-    s += 2;
-    d += 2;
-  }
+  if (n & 4) Step<4>(s, d);
+  if (n & 2) Step<2>(s, d);
   if (n & 1) *d = *s;
 }
 
@@ -123,31 +121,15 @@ inline void OrdinaryTail(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
       s += bit;
       d += bit;
     }
-  if (n & 8) {
-    Move<8>(s, d);
-    s += 8;
-    d += 8;
-  }
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4;
-    d += 4;
-  }
+  if (n & 8) Step<8>(s, d);
+  if (n & 4) Step<4>(s, d);
   LastBytesBackwards(s, d, n);
 }
 
 void OrdinaryRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   if (n < 16) {
-    if (n & 8) {
-      Move<8>(s, d);
-      s += 8;
-      d += 8;
-    }
-    if (n & 4) {
-      Move<4>(s, d);
-      s += 4;
-      d += 4;
-    }
+    if (n & 8) Step<8>(s, d);
+    if (n & 4) Step<4>(s, d);
     LastBytesBackwards(s, d, n);
     return;
   }
@@ -156,16 +138,16 @@ void OrdinaryRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     n -= 1;
   }
   if (Addr(d) & 2) {
-    Move<2>(s, d);
-    s += 2, d += 2, n -= 2;
+    Step<2>(s, d);
+    n -= 2;
   }
   if (Addr(d) & 4) {
-    Move<4>(s, d);
-    s += 4, d += 4, n -= 4;
+    Step<4>(s, d);
+    n -= 4;
   }
   if (Addr(d) & 8) {
-    Move<8>(s, d);
-    s += 8, d += 8, n -= 8;
+    Step<8>(s, d);
+    n -= 8;
   }
   if ((Addr(s) & 15) == 0)
     OrdinaryTail<Src::Aligned>(s, d, n);
@@ -191,31 +173,16 @@ void NarrowRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     StoreU(d, LoadU(s));
     s += 16, d += 16;
   }
-  if (n & 8) {
-    Move<8>(s, d);
-    s += 8, d += 8;
-  }
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4, d += 4;
-  }
+  if (n & 8) Step<8>(s, d);
+  if (n & 4) Step<4>(s, d);
   LastBytesBackwards(s, d, n);
 }
 
 // 8, 4, 2 and 1 bytes as the count's bits 3..0 require, forwards.
 inline void SmallForward(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
-  if (n & 8) {
-    Move<8>(s, d);
-    s += 8, d += 8;
-  }
-  if (n & 4) {
-    Move<4>(s, d);
-    s += 4, d += 4;
-  }
-  if (n & 2) {
-    Move<2>(s, d);
-    s += 2, d += 2;
-  }
+  if (n & 8) Step<8>(s, d);
+  if (n & 4) Step<4>(s, d);
+  if (n & 2) Step<2>(s, d);
   if (n & 1) *d = *s;
 }
 
@@ -302,7 +269,8 @@ void OrdinaryRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     s += step, d += step, n -= step;
   }
   if ((Addr(s) & 15) == 0) {
-    const ptrdiff_t diff = static_cast<ptrdiff_t>(Addr(s) & 4095) - static_cast<ptrdiff_t>(Addr(d) & 4095);
+    const ptrdiff_t diff =
+        static_cast<ptrdiff_t>(Addr(s) & 4095) - static_cast<ptrdiff_t>(Addr(d) & 4095);
     if ((diff >= -160 && diff <= -1) || diff >= 3936) {
       BackwardRowQ7(s, d, n);
       return;
@@ -333,9 +301,7 @@ void OrdinaryRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   UnalignedRestQ7(s, d, n);
 }
 
-inline void TouchLine(const uint8_t* p) {
-  (void)*reinterpret_cast<const volatile uint8_t*>(p);
-}
+inline void TouchLine(const uint8_t* p) { (void)*reinterpret_cast<const volatile uint8_t*>(p); }
 
 void StreamingRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   constexpr ptrdiff_t kChunk = 262144;
@@ -356,16 +322,20 @@ inline void ForEachRow(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int
     row(s + static_cast<ptrdiff_t>(y) * sp, d + static_cast<ptrdiff_t>(y) * dp, w);
 }
 
-uint32_t DetectCacheSize(const uint8_t* table) { return CacheSizeFromLeaves(ReadCpuidLeaves(), table); }
+uint32_t DetectCacheSize(const uint8_t* table) {
+  return CacheSizeFromLeaves(ReadCpuidLeaves(), table);
+}
 
 // The descriptor pairs, largest cache first: 24, 18, 16, 12, 8, 6, 4, 3, 2, 1 MiB, 512 KiB.
-#define MOX_CACHE_DESCRIPTORS                                                                  \
-  {0xEC, 0xC3, 0xEB, 0x93, 0x4D, 0x16, 0xEA, 0x34, 0x4C, 0x34, 0xE4, 0x15, 0xDE, 0x15, 0x4B,  \
-   0x15, 0x47, 0x15, 0x4E, 0x33, 0x4A, 0x33, 0xE3, 0x14, 0xDD, 0x14, 0xD8, 0x14, 0x49, 0x14,  \
-   0x29, 0x14, 0x46, 0x14, 0x48, 0x32, 0xE2, 0x13, 0xDC, 0x13, 0xD7, 0x13, 0xD2, 0x13, 0x25,  \
-   0x13, 0x7D, 0x13, 0x85, 0x13, 0x45, 0x13, 0xD6, 0x12, 0xD1, 0x12, 0x23, 0x12, 0x87, 0x12,  \
-   0x7C, 0x12, 0x78, 0x12, 0x84, 0x12, 0x44, 0x12, 0xD0, 0x11, 0x22, 0x11, 0x7B, 0x11, 0x80,  \
-   0x11, 0x86, 0x11, 0x3E, 0x11, 0x7F, 0x11, 0x83, 0x11, 0x43, 0x11, 0x00}
+#define MOX_CACHE_DESCRIPTORS                                                                     \
+  {                                                                                               \
+    0xEC, 0xC3, 0xEB, 0x93, 0x4D, 0x16, 0xEA, 0x34, 0x4C, 0x34, 0xE4, 0x15, 0xDE, 0x15, 0x4B,     \
+        0x15, 0x47, 0x15, 0x4E, 0x33, 0x4A, 0x33, 0xE3, 0x14, 0xDD, 0x14, 0xD8, 0x14, 0x49, 0x14, \
+        0x29, 0x14, 0x46, 0x14, 0x48, 0x32, 0xE2, 0x13, 0xDC, 0x13, 0xD7, 0x13, 0xD2, 0x13, 0x25, \
+        0x13, 0x7D, 0x13, 0x85, 0x13, 0x45, 0x13, 0xD6, 0x12, 0xD1, 0x12, 0x23, 0x12, 0x87, 0x12, \
+        0x7C, 0x12, 0x78, 0x12, 0x84, 0x12, 0x44, 0x12, 0xD0, 0x11, 0x22, 0x11, 0x7B, 0x11, 0x80, \
+        0x11, 0x86, 0x11, 0x3E, 0x11, 0x7F, 0x11, 0x83, 0x11, 0x43, 0x11, 0x00                    \
+  }
 
 }  // namespace
 

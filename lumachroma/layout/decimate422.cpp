@@ -72,13 +72,14 @@ void YCbCr422ToYCbCr411Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8
 void YCbCr422ToYCbCr411Image_8u_C2P2(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
                                      int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
                                      int32_t w, int32_t h) {
-  const bool stream = Area(3 * w + w / 2, h) >= 0x180001 &&
+  const bool stream = SaturatedProduct(3 * static_cast<int64_t>(w) + w / 2, h) >= 0x180001 &&
                       AllMultiple16(luma, lumaPitch, chroma, chromaPitch);
   auto rows = [&](auto store) {
     constexpr St S = decltype(store)::value;
     ForRows(h, [&](ptrdiff_t y) {
-      PackedToPlanesRow<false, Steps32_16, S, S>(RowAt(src, y, srcPitch), RowAt(luma, y, lumaPitch),
-                                                 ChromaToInterleaved411{RowAt(chroma, y, chromaPitch)}, w);
+      PackedToPlanesRow<false, Steps32_16, S, S>(
+          RowAt(src, y, srcPitch), RowAt(luma, y, lumaPitch),
+          ChromaToInterleaved411{RowAt(chroma, y, chromaPitch)}, w);
     });
   };
   if (stream) {
@@ -181,7 +182,8 @@ void YCbCr422ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
   const SrcPlanes s(src, srcPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
   ForRows(h / 2, [&](ptrdiff_t k) {
-    InterleaveRow<Steps32_16>(s.Row(1, 2 * k), s.Row(2, 2 * k), RowAt(chroma, k, chromaPitch), w / 2);
+    InterleaveRow<Steps32_16>(s.Row(1, 2 * k), s.Row(2, 2 * k), RowAt(chroma, k, chromaPitch),
+                              w / 2);
   });
 }
 
@@ -192,32 +194,32 @@ void YCbCr422ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
 using namespace mox;
 using namespace mox::layout;
 
-// ---- packed sources -------------------------------------------------------------------------------
+// ---- packed sources
+// -------------------------------------------------------------------------------
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    CbYCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
-MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch,
-                                                     Mox8u* dstLuma, int dstLumaPitch,
-                                                     Mox8u* dstChroma, int dstChromaPitch,
-                                                     MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstLuma, dstChroma)), Rule::A, regionSize,
+MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                     int dstLumaPitch, Mox8u* dstChroma,
+                                                     int dstChromaPitch, MoxImageSize regionSize) {
+  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                   dstChroma, dstChromaPitch, w, h);
+                   CbYCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                   dstChromaPitch, w, h);
                  });
 }
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    CbYCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
@@ -226,20 +228,19 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    CbYCr422ToYCrCb420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
-MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch,
-                                                     Mox8u* dstLuma, int dstLumaPitch,
-                                                     Mox8u* dstChroma, int dstChromaPitch,
-                                                     MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstLuma, dstChroma)), Rule::F, regionSize,
+MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                     int dstLumaPitch, Mox8u* dstChroma,
+                                                     int dstChromaPitch, MoxImageSize regionSize) {
+  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                   dstChroma, dstChromaPitch, w, h);
+                   YCbCr422ToYCbCr411Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                   dstChromaPitch, w, h);
                  });
 }
 
@@ -247,7 +248,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::D, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::D, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
@@ -256,27 +257,26 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
 }
 
-MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch,
-                                                     Mox8u* dstLuma, int dstLumaPitch,
-                                                     Mox8u* dstChroma, int dstChromaPitch,
-                                                     MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstLuma, dstChroma)), Rule::A, regionSize,
+MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                     int dstLumaPitch, Mox8u* dstChroma,
+                                                     int dstChromaPitch, MoxImageSize regionSize) {
+  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                   dstChroma, dstChromaPitch, w, h);
+                   YCbCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                   dstChromaPitch, w, h);
                  });
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
@@ -285,7 +285,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
@@ -294,30 +294,31 @@ MoxResult mox::impl::moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr422ToYCrCb420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
-// ---- planar sources -------------------------------------------------------------------------------
+// ---- planar sources
+// -------------------------------------------------------------------------------
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::F, regionSize, [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                   dstChroma, dstChromaPitch, w, h);
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::F, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr422ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                   dstChromaPitch, w, h);
                  });
 }
 
-MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3],
-                                                   const int srcPitch[3], Mox8u* const dst[3],
-                                                   const int dstPitch[3], MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-                 Rule::F, regionSize, [&](int32_t w, int32_t h) {
+MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize) {
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::F, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr411Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
@@ -326,18 +327,18 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                   dstChroma, dstChromaPitch, w, h);
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr422ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                   dstChromaPitch, w, h);
                  });
 }
 
-MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3],
-                                                   const int srcPitch[3], Mox8u* const dst[3],
-                                                   const int dstPitch[3], MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize) {
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr422ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
                  });
 }

@@ -45,17 +45,28 @@ constexpr bool RuleFails(Rule r, MoxImageSize s) {
   const int32_t w = s.width, h = s.height;
   switch (r) {
     case Rule::A:
-    case Rule::T: return w < 2 || h < 2;
-    case Rule::B: return w < 4 || h < 2;
-    case Rule::K: return w < 2 || h < 1;
-    case Rule::D: return w < 4 || h < 1;
-    case Rule::E: return w < 2;
-    case Rule::F: return w < 4;
-    case Rule::G: return w < 2 || h < 8;
-    case Rule::I: return w < 2 || h < 4;
-    case Rule::M: return w < 4 || h < 4 || (w & 3) != 0 || (h & 3) != 0;
-    case Rule::N: return w < 4 || h < 2 || (w & 3) != 0 || (h & 1) != 0;
-    case Rule::Y: return w < 1 || h < 1;
+    case Rule::T:
+      return w < 2 || h < 2;
+    case Rule::B:
+      return w < 4 || h < 2;
+    case Rule::K:
+      return w < 2 || h < 1;
+    case Rule::D:
+      return w < 4 || h < 1;
+    case Rule::E:
+      return w < 2;
+    case Rule::F:
+      return w < 4;
+    case Rule::G:
+      return w < 2 || h < 8;
+    case Rule::I:
+      return w < 2 || h < 4;
+    case Rule::M:
+      return w < 4 || h < 4 || (w & 3) != 0 || (h & 3) != 0;
+    case Rule::N:
+      return w < 4 || h < 2 || (w & 3) != 0 || (h & 1) != 0;
+    case Rule::Y:
+      return w < 1 || h < 1;
   }
   return true;
 }
@@ -64,17 +75,23 @@ constexpr MoxImageSize Reduced(Rule r, MoxImageSize s) {
   const int32_t w = s.width, h = s.height;
   switch (r) {
     case Rule::A:
-    case Rule::T: return {w & ~1, h & ~1};
-    case Rule::B: return {w & ~3, h & ~1};
+    case Rule::T:
+      return {w & ~1, h & ~1};
+    case Rule::B:
+      return {w & ~3, h & ~1};
     case Rule::K:
-    case Rule::E: return {w & ~1, h};
+    case Rule::E:
+      return {w & ~1, h};
     case Rule::D:
-    case Rule::F: return {w & ~3, h};
-    case Rule::G: return {w & ~1, h & ~7};
+    case Rule::F:
+      return {w & ~3, h};
+    case Rule::G:
+      return {w & ~1, h & ~7};
     case Rule::I:
     case Rule::M:
     case Rule::N:
-    case Rule::Y: return s;
+    case Rule::Y:
+      return s;
   }
   return s;
 }
@@ -88,6 +105,27 @@ constexpr auto RuleCheck(Rule r, MoxImageSize s) { return FailIf(RuleFails(r, s)
 template <class First, class Planes>
 inline MoxResult TwoStepChecks(const First& first, MoxImageSize s, const Planes& planes) {
   return FirstFailure(first, SizeCheck(s, 1, 1), planes, RuleCheck(Rule::T, s));
+}
+
+// A three-plane operand for PointerTests: the plane array and each of its three planes.
+template <class T>
+struct ThreePlanes {
+  T* const* planes;
+};
+template <class T>
+inline ThreePlanes<T> Planes(T* const* planes) {
+  return {planes};
+}
+inline bool Missing(const void* p) { return p == nullptr; }
+template <class T>
+inline bool Missing(ThreePlanes<T> a) {
+  return PlanesNull(a.planes, 3);
+}
+// The pointer tests of an export: moxErrNullPointer when any operand is null (single pointers,
+// pitch arrays, and plane arrays given as Planes(array) together with their planes), else moxOk.
+template <class... Operand>
+inline MoxResult PointerTests(const Operand&... operands) {
+  return (Missing(operands) || ...) ? moxErrNullPointer : moxOk;
 }
 
 // The steps after the pointer tests: `pointers` (the result of the pointer tests), then the

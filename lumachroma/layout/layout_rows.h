@@ -180,7 +180,8 @@ struct ChromaFromPlanes411 {
   const uint8_t* p2;
   template <int N>
   Run<N> Vector(ptrdiff_t x) const {
-    const Run<N / 2> q = InterleaveBytes<N / 4>(LoadRun<N / 4>(p1 + x / 4), LoadRun<N / 4>(p2 + x / 4));
+    const Run<N / 2> q =
+        InterleaveBytes<N / 4>(LoadRun<N / 4>(p1 + x / 4), LoadRun<N / 4>(p2 + x / 4));
     return InterleaveWords<N / 2>(q, q);
   }
   uint8_t First(ptrdiff_t i) const { return p1[i / 2]; }
@@ -240,7 +241,9 @@ inline void SplitRow(const uint8_t* s, uint8_t* a, uint8_t* b, ptrdiff_t n) {
 template <class CopyFn>
 inline void CopyRows(CopyFn copyRow, const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                      int32_t dstPitch, int32_t w, int32_t h, int32_t stream) {
-  ForRows(h, [&](ptrdiff_t y) { copyRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, stream); });
+  ForRows(h, [&](ptrdiff_t y) {
+    copyRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, stream);
+  });
 }
 
 // Exchanges planes 1 and 2 of a three-plane operand, pointer and pitch together, when `swap`.
@@ -260,10 +263,17 @@ struct Planes3 {
 using SrcPlanes = Planes3<const uint8_t*>;
 using DstPlanes = Planes3<uint8_t*>;
 
-// Streaming thresholds compare signed sums of pitches times the height, formed in 64 bits.
+// Streaming thresholds compare signed products (sums of pitches times the height, areas) formed
+// in 64 bits, saturated so that no operand values overflow: a x b with |a| < 2^62.
+inline int64_t SaturatedProduct(int64_t a, int64_t b) {
+  if (a == 0 || b == 0) return 0;
+  const int64_t limit = INT64_MAX / (b < 0 ? -b : b);
+  if ((a < 0 ? -a : a) > limit) return (a < 0) == (b < 0) ? INT64_MAX : INT64_MIN;
+  return a * b;
+}
 template <class... I>
 inline int64_t PitchSumTimes(int32_t h, I... pitch) {
-  return (static_cast<int64_t>(pitch) + ...) * h;
+  return SaturatedProduct((static_cast<int64_t>(pitch) + ...), h);
 }
 inline int64_t Area(int32_t w, int32_t h) { return static_cast<int64_t>(w) * h; }
 

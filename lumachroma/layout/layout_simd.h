@@ -18,7 +18,6 @@
 #include <type_traits>
 
 #include "common/simd.h"
-#include "common/simd16.h"
 
 namespace mox {
 namespace layout {

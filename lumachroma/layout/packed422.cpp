@@ -179,96 +179,81 @@ using namespace mox::layout;
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::K, regionSize))) return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  CbYCr422ToYCbCr422Image_8u_C2(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return moxOk;
+  return Convert(PointerTests(src, dst), Rule::K, regionSize, [&](int32_t w, int32_t h) {
+    CbYCr422ToYCbCr422Image_8u_C2(src, srcPitch, dst, dstPitch, w, h);
+  });
 }
 
 MoxResult mox::impl::moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::K, regionSize))) return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  YCbCr422ToCbYCr422Image_8u_C2(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return moxOk;
+  return Convert(PointerTests(src, dst), Rule::K, regionSize, [&](int32_t w, int32_t h) {
+    YCbCr422ToCbYCr422Image_8u_C2(src, srcPitch, dst, dstPitch, w, h);
+  });
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::E, regionSize))) return r;
-  const MoxImageSize k = Reduced(Rule::E, regionSize);
-  YCbCr422ToYCrCb422Image_8u_C2(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return moxOk;
+  return Convert(PointerTests(src, dst), Rule::E, regionSize, [&](int32_t w, int32_t h) {
+    YCbCr422ToYCrCb422Image_8u_C2(src, srcPitch, dst, dstPitch, w, h);
+  });
 }
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::K, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  CbYCr422ToYCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return moxOk;
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   CbYCr422ToYCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
+                 });
 }
 
 MoxResult mox::impl::moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            const int dstPitch[3], MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::K, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
-    YCbCr422ImageAligned_8u_C2P3(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  else
-    YCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  return moxOk;
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   if (PackedAligned(src, srcPitch, dst, dstPitch, w))
+                     YCbCr422ImageAligned_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
+                   else
+                     YCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
+                 });
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::K, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
-    YCbCr422ImageAligned_8u_C2P3(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  else
-    YCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  return moxOk;
+  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   if (PackedAligned(src, srcPitch, dst, dstPitch, w))
+                     YCbCr422ImageAligned_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
+                   else
+                     YCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
+                 });
 }
 
 MoxResult mox::impl::moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
-                                 RuleCheck(Rule::K, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  YCbCr422ToCbYCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return OddWidthWarning(regionSize);
+  const MoxResult r = Convert(PointerTests(dst, srcPitch, Planes(src)), Rule::K, regionSize,
+                              [&](int32_t w, int32_t h) {
+                                YCbCr422ToCbYCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
+                              });
+  return r == moxOk ? OddWidthWarning(regionSize) : r;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
-                                 RuleCheck(Rule::E, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::E, regionSize);
-  YCbCr422ToYCrCb422Image_8u_P3C2(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return moxOk;
+  return Convert(PointerTests(dst, srcPitch, Planes(src)), Rule::E, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr422ToYCrCb422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
+                 });
 }
 
 MoxResult mox::impl::moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
-                                 RuleCheck(Rule::K, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  YCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return moxOk;
+  return Convert(
+      PointerTests(dst, srcPitch, Planes(src)), Rule::K, regionSize,
+      [&](int32_t w, int32_t h) { YCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h); });
 }
 
 // Both code paths' grey row kernels are one algorithm with the same bytes; one implementation

@@ -60,8 +60,10 @@ void YCbCr411ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
     const ptrdiff_t pairs = w / 2;
     const ptrdiff_t done = Steps32_16::Walk(pairs, [&](auto units, ptrdiff_t x) {
       constexpr int N = decltype(units)::value;
-      const Run<N> qa = InterleaveBytes<N / 2>(LoadRun<N / 2>(cbA + x / 2), LoadRun<N / 2>(crA + x / 2));
-      const Run<N> qb = InterleaveBytes<N / 2>(LoadRun<N / 2>(cbB + x / 2), LoadRun<N / 2>(crB + x / 2));
+      const Run<N> qa =
+          InterleaveBytes<N / 2>(LoadRun<N / 2>(cbA + x / 2), LoadRun<N / 2>(crA + x / 2));
+      const Run<N> qb =
+          InterleaveBytes<N / 2>(LoadRun<N / 2>(cbB + x / 2), LoadRun<N / 2>(crB + x / 2));
       StoreRun<2 * N>(out + 2 * x, InterleaveWords<N>(qa, qb));
     });
     for (ptrdiff_t j = done / 2; j < pairs / 2; ++j) {
@@ -171,10 +173,9 @@ void Replicate411ToPacked(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, 
 void YCbCr411ToYCbCr422Image_8u_P2C2(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
                                      int32_t chromaPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
                                      int32_t h) {
-  Replicate411ToPacked(luma, lumaPitch, dst, dstPitch, w, h,
-                       PitchSumTimes(h, lumaPitch, chromaPitch, dstPitch), [&](ptrdiff_t y) {
-                         return ChromaFromInterleaved411{RowAt(chroma, y, chromaPitch)};
-                       });
+  Replicate411ToPacked(
+      luma, lumaPitch, dst, dstPitch, w, h, PitchSumTimes(h, lumaPitch, chromaPitch, dstPitch),
+      [&](ptrdiff_t y) { return ChromaFromInterleaved411{RowAt(chroma, y, chromaPitch)}; });
 }
 
 // A non-zero flag exchanges the source planes 1 and 2 (YCrCb422 output).
@@ -184,7 +185,9 @@ void YCbCr411ToYCbCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* s
   const SrcPlanes s(src, srcPitch, swap);
   Replicate411ToPacked(s.p[0], s.pitch[0], dst, dstPitch, w, h,
                        PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch),
-                       [&](ptrdiff_t y) { return ChromaFromPlanes411{s.Row(1, y), s.Row(2, y)}; });
+                       [&](ptrdiff_t y) {
+                         return ChromaFromPlanes411{s.Row(1, y), s.Row(2, y)};
+                       });
 }
 
 // d[2j] = d[2j + 1] = s[j] for j < n.
@@ -256,25 +259,23 @@ void YCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch, u
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, LargeArea(w, h));
 }
 
-// ---- entry-point shapes ---------------------------------------------------------------------------
+// ---- entry-point shapes
+// ---------------------------------------------------------------------------
 
 template <class K>
 MoxResult FromTwoPlanes(const Mox8u* srcLuma, const Mox8u* srcChroma, Mox8u* const dst[3],
                         const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)), rule,
-                 size, kernel);
+  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), rule, size, kernel);
 }
 template <class K>
 MoxResult PlanesToTwoPlanes(const Mox8u* const src[3], const int srcPitch[3], const Mox8u* dstLuma,
                             const Mox8u* dstChroma, Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)), rule,
-                 size, kernel);
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), rule, size, kernel);
 }
 template <class K>
 MoxResult PlanesToPlanes(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
                          const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-                 rule, size, kernel);
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), rule, size, kernel);
 }
 
 }  // namespace
@@ -288,128 +289,142 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
-                                    w, h, 0);
-  });
+  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
+                       [&](int32_t w, int32_t h) {
+                         YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
+                                                         srcChromaPitch, dst, dstPitch, w, h, 0);
+                       });
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
-                                    w, h, 1);
-  });
+  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
+                       [&](int32_t w, int32_t h) {
+                         YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
+                                                         srcChromaPitch, dst, dstPitch, w, h, 1);
+                       });
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411ToYCbCr422Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
-                                    w, h);
-  });
+  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize,
+                       [&](int32_t w, int32_t h) {
+                         YCbCr411ToYCbCr422Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
+                                                         srcChromaPitch, dst, dstPitch, w, h);
+                       });
 }
 
 MoxResult mox::impl::moxiYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                            const Mox8u* srcChroma, int srcChromaPitch,
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, w, h);
-  });
+  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize,
+                       [&](int32_t w, int32_t h) {
+                         YCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                               dst, dstPitch, w, h);
+                       });
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr420ToYCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
-                                    w, h);
-  });
+  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
+                       [&](int32_t w, int32_t h) {
+                         YCbCr420ToYCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
+                                                         srcChromaPitch, dst, dstPitch, w, h);
+                       });
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
-                                    w, h);
-  });
+  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
+                           [&](int32_t w, int32_t h) {
+                             YCbCr411ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
+                                                             dstChroma, dstChromaPitch, w, h);
+                           });
 }
 
 MoxResult mox::impl::moxiYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
                                            int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::F, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch, w, h);
-  });
+  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::F, regionSize,
+                           [&](int32_t w, int32_t h) {
+                             YCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                   dstChromaPitch, w, h);
+                           });
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
-                                    w, h, 1);
-  });
+  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
+                           [&](int32_t w, int32_t h) {
+                             YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
+                                                             dstChroma, dstChromaPitch, w, h, 1);
+                           });
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
-                                    w, h, 0);
-  });
+  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
+                           [&](int32_t w, int32_t h) {
+                             YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
+                                                             dstChroma, dstChromaPitch, w, h, 0);
+                           });
 }
 
-MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3],
-                                                   const int srcPitch[3], Mox8u* const dst[3],
-                                                   const int dstPitch[3], MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::B, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
-  });
+MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize) {
+  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::B, regionSize,
+                        [&](int32_t w, int32_t h) {
+                          YCbCr411ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
+                        });
 }
 
-MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3],
-                                                   const int srcPitch[3], Mox8u* const dst[3],
-                                                   const int dstPitch[3], MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 0);
-  });
+MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize) {
+  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
+                        [&](int32_t w, int32_t h) {
+                          YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 0);
+                        });
 }
 
-MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3],
-                                                   const int srcPitch[3], Mox8u* const dst[3],
-                                                   const int dstPitch[3], MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 1);
-  });
+MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize) {
+  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
+                        [&](int32_t w, int32_t h) {
+                          YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 1);
+                        });
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dst)), Rule::F, regionSize,
+  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma,
-                                                   srcChromaPitch, dst, dstPitch, w, h);
+                   YCbCr411ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                   dst, dstPitch, w, h);
                  });
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
@@ -418,7 +433,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::F, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 1);
                  });

@@ -26,7 +26,8 @@ void ReplicateToPacked(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, int
   ForRows(h / 2, [&](ptrdiff_t k) {
     const auto c = chromaOf(k);
     for (ptrdiff_t y = 2 * k; y < 2 * k + 2; ++y)
-      PlanesToPackedRow<LumaOdd, Steps32, S>(RowAt(luma, y, lumaPitch), c, RowAt(dst, y, dstPitch), w);
+      PlanesToPackedRow<LumaOdd, Steps32, S>(RowAt(luma, y, lumaPitch), c, RowAt(dst, y, dstPitch),
+                                             w);
   });
 }
 
@@ -127,7 +128,8 @@ void YCbCr420ToYCbCr422Image_8u_P3(const uint8_t* const* src, const int32_t* src
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
   ForRows(h / 2, [&](ptrdiff_t k) {
-    for (int p = 1; p <= 2; ++p) DoubleRow(s.Row(p, k), d.Row(p, 2 * k), d.Row(p, 2 * k + 1), w / 2);
+    for (int p = 1; p <= 2; ++p)
+      DoubleRow(s.Row(p, k), d.Row(p, 2 * k), d.Row(p, 2 * k + 1), w / 2);
   });
 }
 
@@ -135,9 +137,8 @@ void YCbCr420ToYCbCr422Image_8u_P3(const uint8_t* const* src, const int32_t* src
 
 // A luma row copied by the kernel itself: 64-byte steps, then the remaining bytes.
 void LumaRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
-  const ptrdiff_t done = StepList<64>::Walk(n, [&](auto, ptrdiff_t x) {
-    StoreRun<64>(d + x, LoadRun<64>(s + x));
-  });
+  const ptrdiff_t done =
+      StepList<64>::Walk(n, [&](auto, ptrdiff_t x) { StoreRun<64>(d + x, LoadRun<64>(s + x)); });
   for (ptrdiff_t i = done; i < n; ++i) d[i] = s[i];
 }
 void LumaRows(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t w, int32_t h) {
@@ -198,10 +199,10 @@ MoxResult mox::impl::moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dst)), Rule::A, regionSize,
+  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr420ToCbYCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma,
-                                                   srcChromaPitch, dst, dstPitch, w, h);
+                   YCbCr420ToCbYCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                   dst, dstPitch, w, h);
                  });
 }
 
@@ -209,10 +210,10 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dst)), Rule::A, regionSize,
+  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma,
-                                                   srcChromaPitch, dst, dstPitch, w, h);
+                   YCbCr420ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                   dst, dstPitch, w, h);
                  });
 }
 
@@ -220,27 +221,27 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                   srcChromaPitch, dst, dstPitch, w, h);
+  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCbCr420ToYCbCr422Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                   dst, dstPitch, w, h);
                  });
 }
 
-MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3],
-                                                   const int srcPitch[3], Mox8u* const dst[3],
-                                                   const int dstPitch[3], MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize) {
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr420ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
 }
 
-MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3],
-                                                   const int srcPitch[3], Mox8u* const dst[3],
-                                                   const int dstPitch[3], MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox8u* const dst[3], const int dstPitch[3],
+                                                   MoxImageSize regionSize) {
+  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr420ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
 }
@@ -251,20 +252,20 @@ MoxResult mox::impl::moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(TwoStepChecks(NullCheck(srcLuma, srcChroma, dst, dstPitch), regionSize,
-                               PlanesCheck(dst, 3)),
-                 Rule::T, regionSize, [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCrCb420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                   srcChromaPitch, dst, dstPitch, w, h);
-                 });
+  return Convert(
+      TwoStepChecks(NullCheck(srcLuma, srcChroma, dst, dstPitch), regionSize, PlanesCheck(dst, 3)),
+      Rule::T, regionSize, [&](int32_t w, int32_t h) {
+        YCbCr420ToYCrCb420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                        dstPitch, w, h);
+      });
 }
 
 MoxResult mox::impl::moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                            const Mox8u* srcChroma, int srcChromaPitch,
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
                                          dstPitch, w, h);
                  });
@@ -273,8 +274,8 @@ MoxResult mox::impl::moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitc
 MoxResult mox::impl::moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
                                            int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
                    YCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
                                          dstChromaPitch, w, h);
                  });
@@ -284,10 +285,10 @@ MoxResult mox::impl::moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3)),
-                 Rule::A, regionSize, [&](int32_t w, int32_t h) {
-                   YCrCb420ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                   dstChroma, dstChromaPitch, w, h);
+  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
+                 [&](int32_t w, int32_t h) {
+                   YCrCb420ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                   dstChromaPitch, w, h);
                  });
 }
 
@@ -295,7 +296,7 @@ MoxResult mox::impl::moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCrCb420ToCbYCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
                  });
@@ -304,7 +305,7 @@ MoxResult mox::impl::moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), Rule::A, regionSize,
+  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
                    YCrCb420ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
                  });

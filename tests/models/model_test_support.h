@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,17 +102,6 @@ inline ::testing::AssertionResult SameBuffer(const std::vector<uint8_t>& got,
   return ::testing::AssertionFailure() << count << " bytes differ; first at buffer offset " << first
                                        << " (" << (ptrdiff_t(first) - row0) << " from row 0): got "
                                        << int(got[first]) << ", want " << int(want[first]);
-}
-
-template <class T>
-inline T Elem(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class T>
-inline void SetElem(uint8_t* p, T v) {
-  std::memcpy(p, &v, sizeof v);
 }
 
 // A reference for one pixel: in[] (the elements of the source pixel), the pixel index x and the
@@ -265,6 +255,96 @@ void CheckFrameErrors(const char* name, Call call) {
   moxtest::CheckErrorOrder<Args>(
       name, steps, [] { return Args(); },
       [&](Args& a) { return call(a.s, a.src.pitch(), a.d, a.dst.pitch(), a.size); });
+}
+
+// ---- the per-pixel exports of a family ---------------------------------------------------------
+
+template <class T>
+using ModelFn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
+
+// One export of a family (C3 or AC4, forward or inverse) as the family tests see it.
+template <class T>
+struct ModelExport {
+  const char* name;
+  ModelFn<T> fn;
+  int ch;
+  bool forward;
+};
+
+// The four exports moxi<Fwd>_<t>_C3R / _AC4R and moxi<Inv>_<t>_C3R / _AC4R.
+#define MODELTEST_FAMILY(T, Fwd, Inv, t)                                \
+  {                                                                     \
+    {"moxi" #Fwd "_" #t "_C3R", moxi##Fwd##_##t##_C3R, 3, true},        \
+        {"moxi" #Fwd "_" #t "_AC4R", moxi##Fwd##_##t##_AC4R, 4, true},  \
+        {"moxi" #Inv "_" #t "_C3R", moxi##Inv##_##t##_C3R, 3, false}, { \
+      "moxi" #Inv "_" #t "_AC4R", moxi##Inv##_##t##_AC4R, 4, false      \
+    }                                                                   \
+  }
+
+// Converts one row of `w` copies of the pixel `px` (fourth source elements 9) into a row whose
+// elements start as 7, and returns it.
+template <class T>
+std::vector<T> ConvertRow(ModelFn<T> fn, int ch, const std::vector<T>& px, int w) {
+  std::vector<T> src, dst(size_t(w) * ch, T(7));
+  for (int x = 0; x < w; ++x)
+    for (int k = 0; k < ch; ++k) src.push_back(k < 3 ? px[k] : T(9));
+  const int pitch = int(sizeof(T)) * ch * w;
+  EXPECT_EQ(fn(src.data(), pitch, dst.data(), pitch, MoxImageSize{w, 1}), moxOk);
+  return dst;
+}
+
+// The first three elements of pixel x of a row.
+template <class T>
+std::vector<T> PixelAt(const std::vector<T>& row, int ch, int x) {
+  return {row[size_t(x) * ch], row[size_t(x) * ch + 1], row[size_t(x) * ch + 2]};
+}
+
+// Expects `want` for the pixel `in` at every position of rows of widths in both zones (body and
+// tail), and AC4 fourth elements unchanged.
+template <class T>
+void ExpectEveryPixel(ModelFn<T> fn, int ch, const std::vector<T>& in, const std::vector<T>& want) {
+  for (int w : {1, 4, 5, 8, 9}) {
+    const std::vector<T> row = ConvertRow(fn, ch, in, w);
+    for (int x = 0; x < w; ++x) {
+      EXPECT_EQ(PixelAt(row, ch, x), want) << "w " << w << " x " << x;
+      if (ch == 4) EXPECT_EQ(row[size_t(x) * 4 + 3], T(7));
+    }
+  }
+}
+
+// Float test data: values in -0.25..1.25 and, one element in eight, a special value (NaN,
+// infinities, signed zeros, 1, just above 1, tiny and huge).
+inline void SpecialFloats(float* px, int i) {
+  static const float kSpecial[] = {std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity(),
+                                   -std::numeric_limits<float>::infinity(),
+                                   -0.0f,
+                                   0.0f,
+                                   1.0f,
+                                   1.0000001f,
+                                   -1e-30f,
+                                   1e30f};
+  moxtest::Rng rng(uint32_t(i) * 31u + 5u);
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t r = rng.next();
+    px[k] = (r & 7) == 0 ? kSpecial[(r >> 3) % 9] : float((r >> 8) % 30001) / 20000.0f - 0.25f;
+  }
+}
+
+// The reference sweep and the odd pitches of one export.
+template <class T>
+void SweepExport(const ModelExport<T>& e, const PixelRef<T>& ref,
+                 const std::function<void(T*, int)>& fill = nullptr) {
+  SweepPixels<T, T>(e.name, e.fn, ref, e.ch, e.ch, fill);
+  SCOPED_TRACE(e.name);
+  CheckOddPitches<T, T>(e.fn, ref, e.ch, e.ch, fill);
+}
+
+// The frame's error order for every export of the tables.
+template <class T, size_t N, class... More>
+void CheckFamilyErrors(const ModelExport<T> (&table)[N], const More&... more) {
+  for (const auto& e : table) CheckFrameErrors<T, T>(e.name, e.fn);
+  if constexpr (sizeof...(More) > 0) CheckFamilyErrors(more...);
 }
 
 }  // namespace modeltest

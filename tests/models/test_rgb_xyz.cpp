@@ -14,9 +14,9 @@
 
 namespace {
 
-using modeltest::CheckFrameErrors;
-using modeltest::CheckOddPitches;
-using modeltest::SweepPixels;
+using modeltest::ConvertRow;
+using modeltest::PixelAt;
+using modeltest::SweepExport;
 
 // ---- reference ----------------------------------------------------------------------------------
 
@@ -85,75 +85,11 @@ void RefF32(bool forward, const float* in, float* out) {
 // ---------------------------------------------------------------------------------
 
 template <class T>
-using Fn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
-
-template <class T>
-struct Export {
-  const char* name;
-  Fn<T> fn;
-  int ch;
-  bool forward;
-};
-
-const Export<Mox8u> k8u[] = {
-    {"moxiRGBToXYZ_8u_C3R", moxiRGBToXYZ_8u_C3R, 3, true},
-    {"moxiRGBToXYZ_8u_AC4R", moxiRGBToXYZ_8u_AC4R, 4, true},
-    {"moxiXYZToRGB_8u_C3R", moxiXYZToRGB_8u_C3R, 3, false},
-    {"moxiXYZToRGB_8u_AC4R", moxiXYZToRGB_8u_AC4R, 4, false},
-};
-const Export<Mox16u> k16u[] = {
-    {"moxiRGBToXYZ_16u_C3R", moxiRGBToXYZ_16u_C3R, 3, true},
-    {"moxiRGBToXYZ_16u_AC4R", moxiRGBToXYZ_16u_AC4R, 4, true},
-    {"moxiXYZToRGB_16u_C3R", moxiXYZToRGB_16u_C3R, 3, false},
-    {"moxiXYZToRGB_16u_AC4R", moxiXYZToRGB_16u_AC4R, 4, false},
-};
-const Export<Mox16s> k16s[] = {
-    {"moxiRGBToXYZ_16s_C3R", moxiRGBToXYZ_16s_C3R, 3, true},
-    {"moxiRGBToXYZ_16s_AC4R", moxiRGBToXYZ_16s_AC4R, 4, true},
-    {"moxiXYZToRGB_16s_C3R", moxiXYZToRGB_16s_C3R, 3, false},
-    {"moxiXYZToRGB_16s_AC4R", moxiXYZToRGB_16s_AC4R, 4, false},
-};
-const Export<Mox32f> k32f[] = {
-    {"moxiRGBToXYZ_32f_C3R", moxiRGBToXYZ_32f_C3R, 3, true},
-    {"moxiRGBToXYZ_32f_AC4R", moxiRGBToXYZ_32f_AC4R, 4, true},
-    {"moxiXYZToRGB_32f_C3R", moxiXYZToRGB_32f_C3R, 3, false},
-    {"moxiXYZToRGB_32f_AC4R", moxiXYZToRGB_32f_AC4R, 4, false},
-};
-
-// Runs one pixel row of `w` copies of `px` and returns the converted row.
-template <class T>
-std::vector<T> ConvertRow(Fn<T> fn, int ch, const std::vector<T>& px, int w) {
-  std::vector<T> src, dst(size_t(w) * ch, T(7));
-  for (int x = 0; x < w; ++x)
-    for (int k = 0; k < ch; ++k) src.push_back(k < 3 ? px[k] : T(9));
-  const int pitch = int(sizeof(T)) * ch * w;
-  EXPECT_EQ(fn(src.data(), pitch, dst.data(), pitch, MoxImageSize{w, 1}), moxOk);
-  return dst;
-}
-
-template <class T>
-std::vector<T> Pixel(const std::vector<T>& row, int ch, int x) {
-  return {row[size_t(x) * ch], row[size_t(x) * ch + 1], row[size_t(x) * ch + 2]};
-}
-
-// A few special float values mixed into the random data: NaN, infinities, signed zeros, values
-// just outside the unit range.
-void SpecialFloats(float* px, int i) {
-  static const float kSpecial[] = {std::numeric_limits<float>::quiet_NaN(),
-                                   std::numeric_limits<float>::infinity(),
-                                   -std::numeric_limits<float>::infinity(),
-                                   -0.0f,
-                                   0.0f,
-                                   1.0f,
-                                   1.0000001f,
-                                   -1e-30f,
-                                   1e30f};
-  moxtest::Rng rng(uint32_t(i) * 31u + 5u);
-  for (int k = 0; k < 3; ++k) {
-    const uint32_t r = rng.next();
-    px[k] = (r & 7) == 0 ? kSpecial[(r >> 3) % 9] : float((r >> 8) % 30001) / 20000.0f - 0.25f;
-  }
-}
+using Export = modeltest::ModelExport<T>;
+const Export<Mox8u> k8u[] = MODELTEST_FAMILY(Mox8u, RGBToXYZ, XYZToRGB, 8u);
+const Export<Mox16u> k16u[] = MODELTEST_FAMILY(Mox16u, RGBToXYZ, XYZToRGB, 16u);
+const Export<Mox16s> k16s[] = MODELTEST_FAMILY(Mox16s, RGBToXYZ, XYZToRGB, 16s);
+const Export<Mox32f> k32f[] = MODELTEST_FAMILY(Mox32f, RGBToXYZ, XYZToRGB, 32f);
 
 // ---- worked examples
 // ---------------------------------------------------------------------------------
@@ -161,19 +97,19 @@ void SpecialFloats(float* px, int i) {
 TEST(RgbXyz, Worked8u) {
   // White in a C3 row of width 9: body pixels 0..7 give Y 255, the tail pixel 8 gives 254.
   const auto white = ConvertRow<Mox8u>(moxiRGBToXYZ_8u_C3R, 3, {255, 255, 255}, 9);
-  for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(white, 3, x), (std::vector<Mox8u>{242, 255, 255}));
-  EXPECT_EQ(Pixel(white, 3, 8), (std::vector<Mox8u>{242, 254, 255}));
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(PixelAt(white, 3, x), (std::vector<Mox8u>{242, 255, 255}));
+  EXPECT_EQ(PixelAt(white, 3, 8), (std::vector<Mox8u>{242, 254, 255}));
   for (const auto& e : k8u) {
     SCOPED_TRACE(e.name);
     for (int w : {1, 4, 8, 9}) {
       const auto black = ConvertRow<Mox8u>(e.fn, e.ch, {0, 0, 0}, w);
-      for (int x = 0; x < w; ++x) EXPECT_EQ(Pixel(black, e.ch, x), (std::vector<Mox8u>{0, 0, 0}));
+      for (int x = 0; x < w; ++x) EXPECT_EQ(PixelAt(black, e.ch, x), (std::vector<Mox8u>{0, 0, 0}));
       const auto red = ConvertRow<Mox8u>(
           e.fn, e.ch, {255, e.forward ? Mox8u(0) : Mox8u(255), e.forward ? Mox8u(0) : Mox8u(255)},
           w);
       const std::vector<Mox8u> want =
           e.forward ? std::vector<Mox8u>{105, 54, 4} : std::vector<Mox8u>{255, 241, 231};
-      for (int x = 0; x < w; ++x) EXPECT_EQ(Pixel(red, e.ch, x), want) << "x " << x;
+      for (int x = 0; x < w; ++x) EXPECT_EQ(PixelAt(red, e.ch, x), want) << "x " << x;
       for (int x = 0; x < w && e.ch == 4; ++x) EXPECT_EQ(red[size_t(x) * 4 + 3], 7);
     }
   }
@@ -186,11 +122,11 @@ TEST(RgbXyz, Worked16) {
     auto lo = ConvertRow<Mox16s>(moxiRGBToXYZ_16s_AC4R, 4, {-32768, -32768, -32768}, w);
     auto hi = ConvertRow<Mox16s>(moxiRGBToXYZ_16s_C3R, 3, {32767, 32767, 32767}, w);
     for (int x = 0; x < w; ++x) {
-      EXPECT_EQ(Pixel(f, 3, x), (std::vector<Mox16u>{62288, 65535, 65535}));
-      EXPECT_EQ(Pixel(i, 4, x), (std::vector<Mox16u>{65535, 62146, 59565}));
+      EXPECT_EQ(PixelAt(f, 3, x), (std::vector<Mox16u>{62288, 65535, 65535}));
+      EXPECT_EQ(PixelAt(i, 4, x), (std::vector<Mox16u>{65535, 62146, 59565}));
       EXPECT_EQ(i[size_t(x) * 4 + 3], 7);
-      EXPECT_EQ(Pixel(lo, 4, x), (std::vector<Mox16s>{-32768, -32768, -32768}));
-      EXPECT_EQ(Pixel(hi, 3, x), (std::vector<Mox16s>{29520, 32767, 32767}));
+      EXPECT_EQ(PixelAt(lo, 4, x), (std::vector<Mox16s>{-32768, -32768, -32768}));
+      EXPECT_EQ(PixelAt(hi, 3, x), (std::vector<Mox16s>{29520, 32767, 32767}));
     }
   }
 }
@@ -206,11 +142,11 @@ TEST(RgbXyz, Worked32f) {
     auto badInv = ConvertRow<Mox32f>(moxiXYZToRGB_32f_AC4R, 4, {0.5f, nan, 0.5f}, w);
     auto negInv = ConvertRow<Mox32f>(moxiXYZToRGB_32f_C3R, 3, {0, 1, 0}, w);
     for (int x = 0; x < w; ++x) {
-      EXPECT_EQ(Pixel(white, 3, x), (std::vector<float>{0.950456023f, 1.0f, 1.0f}));
-      EXPECT_EQ(Pixel(neg, 4, x), (std::vector<float>{-0.412453f, -0.212671f, 0.0f}));
+      EXPECT_EQ(PixelAt(white, 3, x), (std::vector<float>{0.950456023f, 1.0f, 1.0f}));
+      EXPECT_EQ(PixelAt(neg, 4, x), (std::vector<float>{-0.412453f, -0.212671f, 0.0f}));
       EXPECT_TRUE(std::isnan(bad[3 * x]) && std::isnan(bad[3 * x + 1]));
       EXPECT_EQ(bad[3 * x + 2], 0.0f);
-      EXPECT_EQ(Pixel(back, 3, x), (std::vector<float>{1.0f, 1.0f, 0.999999642f}));
+      EXPECT_EQ(PixelAt(back, 3, x), (std::vector<float>{1.0f, 1.0f, 0.999999642f}));
       for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isnan(badInv[4 * x + k]));
       EXPECT_FALSE(std::signbit(negInv[3 * x]));  // -1.537150 stored as +0.0
       EXPECT_EQ(negInv[3 * x], 0.0f);
@@ -221,41 +157,32 @@ TEST(RgbXyz, Worked32f) {
 // ---- reference sweep
 // -----------------------------------------------------------------------------
 
-// The reference sweep and the odd pitches of one export.
-template <class T>
-void Sweep(const Export<T>& e, const modeltest::PixelRef<T>& ref,
-           const std::function<void(T*, int)>& fill = nullptr) {
-  SweepPixels<T, T>(e.name, e.fn, ref, e.ch, e.ch, fill);
-  SCOPED_TRACE(e.name);
-  CheckOddPitches<T, T>(e.fn, ref, e.ch, e.ch, fill);
-}
-
 TEST(RgbXyz, Sweep8u) {
   for (const auto& e : k8u)
-    Sweep<Mox8u>(e, [&](const Mox8u* in, Mox8u* out, int x, int w) {
+    SweepExport<Mox8u>(e, [&](const Mox8u* in, Mox8u* out, int x, int w) {
       Ref8u(e.forward, in, out, x, w, e.ch);
     });
 }
 
 TEST(RgbXyz, Sweep16u) {
   for (const auto& e : k16u)
-    Sweep<Mox16u>(e, [&](const Mox16u* in, Mox16u* out, int, int) {
+    SweepExport<Mox16u>(e, [&](const Mox16u* in, Mox16u* out, int, int) {
       Ref16(e.forward ? kFwd : kInv, in, out);
     });
 }
 
 TEST(RgbXyz, Sweep16s) {
   for (const auto& e : k16s)
-    Sweep<Mox16s>(e, [&](const Mox16s* in, Mox16s* out, int, int) {
+    SweepExport<Mox16s>(e, [&](const Mox16s* in, Mox16s* out, int, int) {
       Ref16(e.forward ? kFwd : kInv, in, out);
     });
 }
 
 TEST(RgbXyz, Sweep32f) {
   for (const auto& e : k32f)
-    Sweep<Mox32f>(
+    SweepExport<Mox32f>(
         e, [&](const Mox32f* in, Mox32f* out, int, int) { RefF32(e.forward, in, out); },
-        SpecialFloats);
+        modeltest::SpecialFloats);
 }
 
 // ---- pitches, guard pages, errors ------------------------------------------------------------
@@ -278,11 +205,6 @@ TEST(RgbXyz, ZeroAndOddNegativePitch) {
   EXPECT_EQ(d16, w16);
 }
 
-TEST(RgbXyz, ErrorOrder) {
-  for (const auto& e : k8u) CheckFrameErrors<Mox8u, Mox8u>(e.name, e.fn);
-  for (const auto& e : k16u) CheckFrameErrors<Mox16u, Mox16u>(e.name, e.fn);
-  for (const auto& e : k16s) CheckFrameErrors<Mox16s, Mox16s>(e.name, e.fn);
-  for (const auto& e : k32f) CheckFrameErrors<Mox32f, Mox32f>(e.name, e.fn);
-}
+TEST(RgbXyz, ErrorOrder) { modeltest::CheckFamilyErrors(k8u, k16u, k16s, k32f); }
 
 }  // namespace

@@ -14,9 +14,9 @@
 
 namespace {
 
-using modeltest::CheckFrameErrors;
-using modeltest::CheckOddPitches;
-using modeltest::SweepPixels;
+using modeltest::ConvertRow;
+using modeltest::ExpectEveryPixel;
+using modeltest::SweepExport;
 
 // ---- reference ----------------------------------------------------------------------------------
 
@@ -160,64 +160,13 @@ void Inv8u(const uint8_t* in, uint8_t* out, bool body) {
 // ---------------------------------------------------------------------------------
 
 template <class T>
-using Fn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
-
+using Export = modeltest::ModelExport<T>;
 template <class T>
-struct Export {
-  const char* name;
-  Fn<T> fn;
-  int ch;
-  bool forward;
-};
-
-const Export<Mox8u> k8u[] = {
-    {"moxiRGBToYCC_8u_C3R", moxiRGBToYCC_8u_C3R, 3, true},
-    {"moxiRGBToYCC_8u_AC4R", moxiRGBToYCC_8u_AC4R, 4, true},
-    {"moxiYCCToRGB_8u_C3R", moxiYCCToRGB_8u_C3R, 3, false},
-    {"moxiYCCToRGB_8u_AC4R", moxiYCCToRGB_8u_AC4R, 4, false},
-};
-const Export<Mox16u> k16u[] = {
-    {"moxiRGBToYCC_16u_C3R", moxiRGBToYCC_16u_C3R, 3, true},
-    {"moxiRGBToYCC_16u_AC4R", moxiRGBToYCC_16u_AC4R, 4, true},
-    {"moxiYCCToRGB_16u_C3R", moxiYCCToRGB_16u_C3R, 3, false},
-    {"moxiYCCToRGB_16u_AC4R", moxiYCCToRGB_16u_AC4R, 4, false},
-};
-const Export<Mox16s> k16s[] = {
-    {"moxiRGBToYCC_16s_C3R", moxiRGBToYCC_16s_C3R, 3, true},
-    {"moxiRGBToYCC_16s_AC4R", moxiRGBToYCC_16s_AC4R, 4, true},
-    {"moxiYCCToRGB_16s_C3R", moxiYCCToRGB_16s_C3R, 3, false},
-    {"moxiYCCToRGB_16s_AC4R", moxiYCCToRGB_16s_AC4R, 4, false},
-};
-const Export<Mox32f> k32f[] = {
-    {"moxiRGBToYCC_32f_C3R", moxiRGBToYCC_32f_C3R, 3, true},
-    {"moxiRGBToYCC_32f_AC4R", moxiRGBToYCC_32f_AC4R, 4, true},
-    {"moxiYCCToRGB_32f_C3R", moxiYCCToRGB_32f_C3R, 3, false},
-    {"moxiYCCToRGB_32f_AC4R", moxiYCCToRGB_32f_AC4R, 4, false},
-};
-
-template <class T>
-std::vector<T> ConvertRow(Fn<T> fn, int ch, const std::vector<T>& px, int w) {
-  std::vector<T> src, dst(size_t(w) * ch, T(7));
-  for (int x = 0; x < w; ++x)
-    for (int k = 0; k < ch; ++k) src.push_back(k < 3 ? px[k] : T(9));
-  const int pitch = int(sizeof(T)) * ch * w;
-  EXPECT_EQ(fn(src.data(), pitch, dst.data(), pitch, MoxImageSize{w, 1}), moxOk);
-  return dst;
-}
-
-template <class T>
-void ExpectEveryPixel(Fn<T> fn, int ch, const std::vector<T>& in, const std::vector<T>& want) {
-  for (int w : {1, 4, 5, 8, 9}) {
-    const std::vector<T> row = ConvertRow(fn, ch, in, w);
-    for (int x = 0; x < w; ++x) {
-      EXPECT_EQ(
-          (std::vector<T>{row[size_t(x) * ch], row[size_t(x) * ch + 1], row[size_t(x) * ch + 2]}),
-          want)
-          << "w " << w << " x " << x;
-      if (ch == 4) EXPECT_EQ(row[size_t(x) * 4 + 3], T(7));
-    }
-  }
-}
+using Fn = modeltest::ModelFn<T>;
+const Export<Mox8u> k8u[] = MODELTEST_FAMILY(Mox8u, RGBToYCC, YCCToRGB, 8u);
+const Export<Mox16u> k16u[] = MODELTEST_FAMILY(Mox16u, RGBToYCC, YCCToRGB, 16u);
+const Export<Mox16s> k16s[] = MODELTEST_FAMILY(Mox16s, RGBToYCC, YCCToRGB, 16s);
+const Export<Mox32f> k32f[] = MODELTEST_FAMILY(Mox32f, RGBToYCC, YCCToRGB, 32f);
 
 // ---- worked examples
 // ---------------------------------------------------------------------------------
@@ -273,17 +222,9 @@ TEST(RgbYcc, Worked32f) {
 // ---- reference sweeps
 // ------------------------------------------------------------------------------
 
-template <class T>
-void Sweep(const Export<T>& e, const modeltest::PixelRef<T>& ref,
-           const std::function<void(T*, int)>& fill = nullptr) {
-  SweepPixels<T, T>(e.name, e.fn, ref, e.ch, e.ch, fill);
-  SCOPED_TRACE(e.name);
-  CheckOddPitches<T, T>(e.fn, ref, e.ch, e.ch, fill);
-}
-
 TEST(RgbYcc, Sweep8u) {
   for (const auto& e : k8u)
-    Sweep<Mox8u>(e, [&](const Mox8u* in, Mox8u* out, int x, int w) {
+    SweepExport<Mox8u>(e, [&](const Mox8u* in, Mox8u* out, int x, int w) {
       const bool body = x < (e.ch == 3 ? w / 8 * 8 : w / 4 * 4);
       (e.forward ? Fwd8u : Inv8u)(in, out, body);
     });
@@ -291,7 +232,7 @@ TEST(RgbYcc, Sweep8u) {
 
 template <class T>
 void Sweep16(const Export<T>& e) {
-  Sweep<T>(e, [&](const T* in, T* out, int x, int w) {
+  SweepExport<T>(e, [&](const T* in, T* out, int x, int w) {
     const bool block = x < w / 4 * 4;
     if (e.forward)
       Fwd16<T>(in, out, block);
@@ -300,25 +241,10 @@ void Sweep16(const Export<T>& e) {
   });
 }
 
-void SpecialFloats(float* px, int i) {
-  static const float kSpecial[] = {std::numeric_limits<float>::quiet_NaN(),
-                                   std::numeric_limits<float>::infinity(),
-                                   -0.0f,
-                                   0.0f,
-                                   1.0f,
-                                   -1e-30f,
-                                   1e30f};
-  moxtest::Rng rng(uint32_t(i) * 31u + 5u);
-  for (int k = 0; k < 3; ++k) {
-    const uint32_t r = rng.next();
-    px[k] = (r & 7) == 0 ? kSpecial[(r >> 3) % 7] : float((r >> 8) % 30001) / 20000.0f - 0.25f;
-  }
-}
-
 void Sweep32f(const Export<Mox32f>& e) {
-  Sweep<Mox32f>(
+  SweepExport<Mox32f>(
       e, [&](const float* in, float* out, int, int) { (e.forward ? Fwd32f : Inv32f)(in, out); },
-      SpecialFloats);
+      modeltest::SpecialFloats);
 }
 
 TEST(RgbYcc, Sweep16u) {
@@ -351,11 +277,6 @@ TEST(RgbYcc, RoundTowardZeroMode) {
   EXPECT_EQ(up[0], 1359);    // and upward
 }
 
-TEST(RgbYcc, ErrorOrder) {
-  for (const auto& e : k8u) CheckFrameErrors<Mox8u, Mox8u>(e.name, e.fn);
-  for (const auto& e : k16u) CheckFrameErrors<Mox16u, Mox16u>(e.name, e.fn);
-  for (const auto& e : k16s) CheckFrameErrors<Mox16s, Mox16s>(e.name, e.fn);
-  for (const auto& e : k32f) CheckFrameErrors<Mox32f, Mox32f>(e.name, e.fn);
-}
+TEST(RgbYcc, ErrorOrder) { modeltest::CheckFamilyErrors(k8u, k16u, k16s, k32f); }
 
 }  // namespace

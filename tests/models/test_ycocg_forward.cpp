@@ -4,6 +4,7 @@
 // mod 4, and the check order with the empty regions.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,11 +139,12 @@ void FillSource(Plane& src, const Export& e, uint32_t seed) {
 
 TEST(YCoCgForward, ReferenceSweep) {
   for (const Export& e : Exports()) {
-    moxtest::Sweep(e.name, moxtest::SweepAxes{}, [&](const Zone& z) {
-      Plane src = z.src(z.w * e.channels * e.srcSize, z.h);
+    moxtest::Sweep(e.name, YCoCgAxes(), [&](const Zone& z) {
+      const int pad = OddPad(z);
+      Plane src = z.src(z.w * e.channels * e.srcSize, z.h, pad);
       FillSource(src, e, z.seed);
       const int rb = z.w * e.dstSize;
-      Planes dst = z.dstPlanes({rb, rb, rb}, {z.h, z.h, z.h});
+      Planes dst = z.dstPlanes({rb, rb, rb}, {z.h, z.h, z.h}, pad);
       const auto want = Reference(e, src.region(), z.w, z.h);
       ASSERT_EQ(e.call(src.data(), src.pitch(), reinterpret_cast<void* const*>(dst.ptrs.data()),
                        dst.planes[0].pitch(), {z.w, z.h}),
@@ -287,6 +289,43 @@ TEST(YCoCgForward, ErrorOrder) {
     moxtest::CheckErrorOrder<Args>(
         e.name, steps, [&] { return Args(e); },
         [&](Args& a) { return e.call(a.s, a.src.pitch(), a.d, a.dst.planes[0].pitch(), a.size); });
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The 32-bit plane kernels stream rows whose four addresses are 16-byte aligned and whose width
+// is a multiple of 8: the same image from aligned rows (pitches multiples of 16) and from rows
+// two bytes off gives the reference planes both times.
+TEST(YCoCgForward, AlignedAndUnalignedRowsAgree) {
+  for (const char* name :
+       {"moxiSBGRToYCoCg_16s32s_C3P3R", "moxiSBGRToYCoCg_16s32s_C4P3R",
+        "moxiSBGRToYCoCg_Rev_16s32s_C3P3R", "moxiSBGRToYCoCg_Rev_16s32s_C4P3R"}) {
+    const Export& e = Find(name);
+    for (int w : {8, 16, 24, 64}) {
+      for (int off : {0, 2}) {
+        SCOPED_TRACE(std::string(name) + " w=" + std::to_string(w) + " offset " +
+                     std::to_string(off));
+        const int h = 3, sp = w * e.channels * 2 + 32, dp = w * 4 + 16;
+        alignas(16) static uint8_t sbuf[3 * (64 * 8 + 32) + 32], dbuf[3][3 * (64 * 4 + 16) + 32];
+        moxtest::Rng rng(w + off);
+        for (auto& b : sbuf) b = rng.byte();
+        void* planes[3] = {dbuf[0] + off, dbuf[1] + off, dbuf[2] + off};
+        ASSERT_EQ(e.call(sbuf + off, sp, planes, dp, {w, h}), moxOk);
+        std::vector<uint8_t> packed;
+        for (int y = 0; y < h; ++y)
+          packed.insert(packed.end(), sbuf + off + y * sp,
+                        sbuf + off + y * sp + w * e.channels * 2);
+        const auto want = Reference(e, packed, w, h);
+        for (int k = 0; k < 3; ++k)
+          for (int y = 0; y < h; ++y)
+            ASSERT_EQ(
+                std::memcmp(dbuf[k] + off + y * dp, want[k].data() + size_t(y) * w * 4, w * 4), 0)
+                << "plane " << k << " row " << y;
+      }
+    }
   }
 }
 

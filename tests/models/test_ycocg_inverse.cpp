@@ -4,6 +4,7 @@
 // reversible forms.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,11 +138,12 @@ void FillPlanes(Planes& src, const Export& e, uint32_t seed) {
 
 TEST(YCoCgInverse, ReferenceSweep) {
   for (const Export& e : Exports()) {
-    moxtest::Sweep(e.name, moxtest::SweepAxes{}, [&](const Zone& z) {
+    moxtest::Sweep(e.name, YCoCgAxes(), [&](const Zone& z) {
+      const int pad = OddPad(z);
       const int rb = z.w * e.srcSize;
-      Planes src = z.srcPlanes({rb, rb, rb}, {z.h, z.h, z.h});
+      Planes src = z.srcPlanes({rb, rb, rb}, {z.h, z.h, z.h}, pad);
       FillPlanes(src, e, z.seed);
-      Plane dst = z.dst(z.w * e.channels * e.dstSize, z.h);
+      Plane dst = z.dst(z.w * e.channels * e.dstSize, z.h, pad);
       const auto want = Reference(
           e, {src.planes[0].region(), src.planes[1].region(), src.planes[2].region()}, z.w, z.h);
       ASSERT_EQ(e.call(reinterpret_cast<const void* const*>(src.ptrs.data()), src.planes[0].pitch(),
@@ -312,6 +314,43 @@ TEST(YCoCgReversible, LosslessRoundTrips) {
                 moxOk);
     for (size_t i = 0; i < px16.size(); ++i)
       if (i % c != 3) ASSERT_EQ(back16[i], px16[i]) << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The 32-bit plane kernels stream rows whose four addresses are 16-byte aligned and whose width
+// is a multiple of 8: aligned rows and rows two bytes off both give the reference pixels.
+TEST(YCoCgInverse, AlignedAndUnalignedRowsAgree) {
+  for (const char* name :
+       {"moxiYCoCgToSBGR_32s16s_P3C3R", "moxiYCoCgToSBGR_32s16s_P3C4R",
+        "moxiYCoCgToSBGR_Rev_32s16s_P3C3R", "moxiYCoCgToSBGR_Rev_32s16s_P3C4R"}) {
+    const Export& e = Find(name);
+    for (int w : {8, 16, 24, 64}) {
+      for (int off : {0, 2}) {
+        SCOPED_TRACE(std::string(name) + " w=" + std::to_string(w) + " offset " +
+                     std::to_string(off));
+        const int h = 3, sp = w * 4 + 16, dp = w * e.channels * 2 + 32;
+        alignas(16) static uint8_t sbuf[3][3 * (64 * 4 + 16) + 32], dbuf[3 * (64 * 8 + 32) + 32];
+        moxtest::Rng rng(w + off);
+        std::vector<std::vector<uint8_t>> packed(3);
+        for (int k = 0; k < 3; ++k) {
+          for (auto& b : sbuf[k]) b = rng.byte();
+          for (int y = 0; y < h; ++y)
+            packed[k].insert(packed[k].end(), sbuf[k] + off + y * sp,
+                             sbuf[k] + off + y * sp + w * 4);
+        }
+        const void* planes[3] = {sbuf[0] + off, sbuf[1] + off, sbuf[2] + off};
+        ASSERT_EQ(e.call(planes, sp, dbuf + off, dp, {w, h}, kAlpha), moxOk);
+        const auto want = Reference(e, packed, w, h);
+        const int rb = w * e.channels * 2;
+        for (int y = 0; y < h; ++y)
+          ASSERT_EQ(std::memcmp(dbuf + off + y * dp, want.data() + size_t(y) * rb, rb), 0)
+              << "row " << y;
+      }
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "support/harness.h"
+
 namespace ycocgref {
 
 // Floor halving and quartering of 64-bit values.
@@ -67,6 +69,15 @@ inline void Put(std::vector<uint8_t>& v, size_t i, int size, int64_t x) {
     std::memcpy(&v[4 * i], &s, 4);
   }
 }
+
+// Every width from 1 to 9 and around each block boundary, up to a large odd one; padded pitches
+// odd in half of the cases (extra pad 3), which moves 16-bit and 32-bit rows to odd addresses.
+inline moxtest::SweepAxes YCoCgAxes() {
+  moxtest::SweepAxes a;
+  a.widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1001};
+  return a;
+}
+inline int OddPad(const moxtest::Zone& z) { return (z.seed & 1) ? 3 : 0; }
 
 }  // namespace ycocgref
 

@@ -47,11 +47,11 @@ const std::vector<PackedExport>& PackedExports() {
   return list;
 }
 
-TEST(YCbCr422ToRgbPacked, ReferenceSweep) {
+TEST(YCbCr422ToRGBPacked, ReferenceSweep) {
   for (const PackedExport& e : PackedExports()) PackedSweep(e);
 }
 
-TEST(YCbCr422ToRgbPacked, WhiteRowOfWidth19) {
+TEST(YCbCr422ToRGBPacked, WhiteRowOfWidth19) {
   struct Want {
     const char* name;
     Rgb first;  // pixels 0..15
@@ -80,7 +80,7 @@ TEST(YCbCr422ToRgbPacked, WhiteRowOfWidth19) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, Value100OfWidth11) {
+TEST(YCbCr422ToRGBPacked, Value100OfWidth11) {
   for (const PackedExport& e : PackedExports()) {
     SCOPED_TRACE(e.name);
     Plane src(22, 1);
@@ -94,7 +94,7 @@ TEST(YCbCr422ToRgbPacked, Value100OfWidth11) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, BlackAndOddPixelChroma) {
+TEST(YCbCr422ToRGBPacked, BlackAndOddPixelChroma) {
   for (const PackedExport& e : PackedExports()) {
     SCOPED_TRACE(e.name);
     {
@@ -118,7 +118,7 @@ TEST(YCbCr422ToRgbPacked, BlackAndOddPixelChroma) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, WidthOne) {
+TEST(YCbCr422ToRGBPacked, WidthOne) {
   for (const PackedExport& e : PackedExports()) {
     SCOPED_TRACE(e.name);
     Plane src(2, 3, Pitch::Padded);
@@ -146,11 +146,11 @@ TEST(YCbCr422ToRgbPacked, WidthOne) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, ExactSizeBuffers) {
+TEST(YCbCr422ToRGBPacked, ExactSizeBuffers) {
   for (const PackedExport& e : PackedExports()) PackedExactBuffers(e);
 }
 
-TEST(YCbCr422ToRgbPacked, ArgumentChecks) {
+TEST(YCbCr422ToRGBPacked, ArgumentChecks) {
   for (const PackedExport& e : PackedExports()) PackedArgumentChecks(e);
 }
 
@@ -163,14 +163,18 @@ struct PlanarShape {
   std::function<Form(int x, int w, bool aligned)> zones;
 };
 using PlanarExport =
-    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize), PlanarShape>;
+    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize),
+                    PlanarShape>;
 
 const std::vector<PlanarExport>& PlanarExports() {
   static const std::vector<PlanarExport> list = {
-      {"moxiYCbCr422ToBGR_8u_P3C3R", moxiYCbCr422ToBGR_8u_P3C3R,
+      {"moxiYCbCr422ToBGR_8u_P3C3R",
+       moxiYCbCr422ToBGR_8u_P3C3R,
        {2, false, [](int x, int w, bool) { return x < (w & ~7) ? W1 : Z1; }}},
-      {"moxiYCbCr422ToRGB_8u_P3C3R", moxiYCbCr422ToRGB_8u_P3C3R,
-       {1, true, [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }}},
+      {"moxiYCbCr422ToRGB_8u_P3C3R",
+       moxiYCbCr422ToRGB_8u_P3C3R,
+       {1, true,
+        [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }}},
   };
   return list;
 }
@@ -192,7 +196,7 @@ std::vector<uint8_t> ExpectPlanar(const PlanarExport& e, const PlanarImage& img,
   return out;
 }
 
-TEST(YCbCr422ToRgbPlanar, ReferenceSweep) {
+TEST(YCbCr422ToRGBPlanar, ReferenceSweep) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     ForSweep422(e.name, e.minWidth, [&](const Zone& z, int w, int h, Pitch kind) {
@@ -213,7 +217,7 @@ TEST(YCbCr422ToRgbPlanar, ReferenceSweep) {
   }
 }
 
-TEST(YCbCr422ToRgbPlanar, WhiteRowsAndAlignment) {
+TEST(YCbCr422ToRGBPlanar, WhiteRowsAndAlignment) {
   // Width 19, unaligned: 255 for pixels 0..15, 254 for 16..18 in both exports.
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
@@ -241,7 +245,7 @@ TEST(YCbCr422ToRgbPlanar, WhiteRowsAndAlignment) {
   }
 }
 
-TEST(YCbCr422ToRgbPlanar, OddWidthUsesLastSample) {
+TEST(YCbCr422ToRGBPlanar, OddWidthUsesLastSample) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     PlanarImage img(3, 1, Pitch::Tight, 0, 3);
@@ -262,7 +266,7 @@ TEST(YCbCr422ToRgbPlanar, OddWidthUsesLastSample) {
 }
 
 // Exactly sized heap planes: nothing past the last row's bytes is read or written.
-TEST(YCbCr422ToRgbPlanar, ExactSizeBuffers) {
+TEST(YCbCr422ToRGBPlanar, ExactSizeBuffers) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     for (int w = e.minWidth; w <= 40; ++w) {
@@ -277,7 +281,7 @@ TEST(YCbCr422ToRgbPlanar, ExactSizeBuffers) {
   }
 }
 
-TEST(YCbCr422ToRgbPlanar, ArgumentChecks) {
+TEST(YCbCr422ToRGBPlanar, ArgumentChecks) {
   PlanarImage img(8, 2, Pitch::Padded, 0, 3);
   Plane dst(24, 2);
   dst.snapshot();
@@ -319,7 +323,7 @@ TEST(YCbCr422ToRgbPlanar, ArgumentChecks) {
 }
 
 // The reference forms reproduce the published values of the decoder forms.
-TEST(YCbCr422ToRgbReference, FormsGiveTheWorkedValues) {
+TEST(YCbCr422ToRGBReference, FormsGiveTheWorkedValues) {
   const Rgb a{53, 131, 41}, b{53, 132, 41};
   EXPECT_EQ(W1(100, 100, 100), a);
   EXPECT_EQ(W2(100, 100, 100), a);

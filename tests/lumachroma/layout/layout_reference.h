@@ -36,9 +36,12 @@ inline int PlaneCount(Lay l) {
     case Lay::YCbCr422:
     case Lay::YCrCb422:
     case Lay::CbYCr422:
-    case Lay::Gray: return 1;
-    case Lay::TwoPlane: return 2;
-    default: return 3;
+    case Lay::Gray:
+      return 1;
+    case Lay::TwoPlane:
+      return 2;
+    default:
+      return 3;
   }
 }
 inline bool Packed(Lay l) { return l == Lay::YCbCr422 || l == Lay::YCrCb422 || l == Lay::CbYCr422; }
@@ -121,13 +124,20 @@ inline std::vector<uint8_t> Resample(const std::vector<uint8_t>& c, Samp from, S
   for (int r = 0; r < th; ++r)
     for (int s = 0; s < tw; ++s) {
       uint8_t v = 0;
-      if (from == to) v = c[r * fw + s];
-      else if (from == Samp::S422 && to == Samp::S420) v = c[(2 * r) * fw + s];      // row 2k
-      else if (from == Samp::S422 && to == Samp::S411) v = c[r * fw + 2 * s];        // sample 2j
-      else if (from == Samp::S420 && to == Samp::S422) v = c[(r / 2) * fw + s];      // replicated
-      else if (from == Samp::S411 && to == Samp::S420) v = c[(2 * r + (s & 1)) * fw + s / 2];
-      else if (from == Samp::S420 && to == Samp::S411) v = c[(r / 2) * fw + 2 * s + (r & 1)];
-      else if (from == Samp::S411 && to == Samp::S422) v = c[r * fw + s / 2];
+      if (from == to)
+        v = c[r * fw + s];
+      else if (from == Samp::S422 && to == Samp::S420)
+        v = c[(2 * r) * fw + s];  // row 2k
+      else if (from == Samp::S422 && to == Samp::S411)
+        v = c[r * fw + 2 * s];  // sample 2j
+      else if (from == Samp::S420 && to == Samp::S422)
+        v = c[(r / 2) * fw + s];  // replicated
+      else if (from == Samp::S411 && to == Samp::S420)
+        v = c[(2 * r + (s & 1)) * fw + s / 2];
+      else if (from == Samp::S420 && to == Samp::S411)
+        v = c[(r / 2) * fw + 2 * s + (r & 1)];
+      else if (from == Samp::S411 && to == Samp::S422)
+        v = c[r * fw + s / 2];
       out[r * tw + s] = v;
     }
   return out;
@@ -179,14 +189,22 @@ struct RuleInfo {
 };
 inline RuleInfo InfoOf(Rule r) {
   switch (r) {
-    case Rule::A: return {2, 2, 2, 2};
-    case Rule::B: return {4, 2, 4, 2};
-    case Rule::K: return {2, 1, 2, 1};
-    case Rule::D: return {4, 1, 4, 1};
-    case Rule::E: return {2, 0, 2, 1};
-    case Rule::F: return {4, 0, 4, 1};
-    case Rule::T: return {2, 2, 2, 2};
-    case Rule::Y: return {1, 1, 1, 1};
+    case Rule::A:
+      return {2, 2, 2, 2};
+    case Rule::B:
+      return {4, 2, 4, 2};
+    case Rule::K:
+      return {2, 1, 2, 1};
+    case Rule::D:
+      return {4, 1, 4, 1};
+    case Rule::E:
+      return {2, 0, 2, 1};
+    case Rule::F:
+      return {4, 0, 4, 1};
+    case Rule::T:
+      return {2, 2, 2, 2};
+    case Rule::Y:
+      return {1, 1, 1, 1};
   }
   return {};
 }

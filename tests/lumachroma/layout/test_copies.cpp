@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lumachroma/layout/copies.h"
+#include "lumachroma/layout/layout_rows.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,7 +31,8 @@ void CheckRowCopy(int length, int srcOff, int dstOff, int stream) {
 }
 
 TEST(CopyRow, CopiesEveryLengthAndAlignment) {
-  for (int length : {0, 1, 2, 3, 7, 8, 15, 16, 17, 63, 64, 65, 79, 80, 81, 127, 128, 129, 200, 1000})
+  for (int length :
+       {0, 1, 2, 3, 7, 8, 15, 16, 17, 63, 64, 65, 79, 80, 81, 127, 128, 129, 200, 1000})
     for (int srcOff : {0, 1, 4, 8, 12})
       for (int dstOff : {0, 1, 9, 15})
         for (int stream : {0, 1}) CheckRowCopy(length, srcOff, dstOff, stream);
@@ -59,7 +61,8 @@ TEST(CopyRow, RefusesStreamingWhenTheDestinationSitsJustAboveTheSource) {
   EXPECT_EQ(std::vector<uint8_t>(s + 64, s + 128), want);
 }
 
-// ---- cache descriptors ---------------------------------------------------------------------------
+// ---- cache descriptors
+// ---------------------------------------------------------------------------
 
 CpuidLeaves Leaves(const char* vendor, uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx) {
   CpuidLeaves l{};
@@ -91,7 +94,8 @@ TEST(CacheDescriptors, DecodeAsTheTableSays) {
       {"EDX with bit 31 ignored", Leaves(v, 0x00000001, 0, 0, 0x800000EC), 0},
       {"EBX read when EAX is ignored", Leaves(v, 0x80EC0001, 0x00000048, 0, 0), 3 * MiB},
       {"byte 0 of EAX is the count", Leaves(v, 0x00000001, 0, 0, 0), 0},
-      {"largest listed cache wins", Leaves(v, 0x00224301, 0x0000EC00, 0x7D000000, 0x00470000), 24 * MiB},
+      {"largest listed cache wins", Leaves(v, 0x00224301, 0x0000EC00, 0x7D000000, 0x00470000),
+       24 * MiB},
       {"18 MiB in ECX", Leaves(v, 0x00000001, 0x00000022, 0x00EB0000, 0x44000000), 18 * MiB},
       {"512 KiB", Leaves(v, 0x43000001, 0, 0, 0), 512u << 10},
       {"16, 12, 6 MiB", Leaves(v, 0x4A4C4D01, 0, 0, 0), 16 * MiB},
@@ -104,7 +108,8 @@ TEST(CacheDescriptors, DecodeAsTheTableSays) {
 }
 
 TEST(CacheDescriptors, TableHoldsFortyThreePairsInFallingSize) {
-  EXPECT_EQ(0, std::memcmp(CacheDescriptorTable, CacheDescriptorTableQ7, kCacheDescriptorTableBytes));
+  EXPECT_EQ(0,
+            std::memcmp(CacheDescriptorTable, CacheDescriptorTableQ7, kCacheDescriptorTableBytes));
   EXPECT_EQ(CacheDescriptorTable[86], 0);
   uint64_t last = ~0ull;
   for (int k = 0; k < 43; ++k) {
@@ -118,7 +123,8 @@ TEST(CacheDescriptors, TableHoldsFortyThreePairsInFallingSize) {
 
 // ---- plane copy decisions ----------------------------------------------------------------------
 
-PlaneCopyPlan Plan(PlaneEngine e, int w, int h, int sp, int dp, uint32_t cache, bool* asked = nullptr) {
+PlaneCopyPlan Plan(PlaneEngine e, int w, int h, int sp, int dp, uint32_t cache,
+                   bool* asked = nullptr) {
   return PlanPlaneCopy(e, w, h, sp, dp, [&] {
     if (asked) *asked = true;
     return cache;
@@ -172,13 +178,16 @@ TEST(PlaneCopy, StreamingDecisions) {
 TEST(PlaneCopy, EveryModeCopiesTheBytes) {
   const PlaneEngine engines[] = {PlaneEngine::Kernel, PlaneEngine::KernelQ7};
   for (PlaneEngine e : engines)
-    for (PlaneCopyMode mode : {PlaneCopyMode::Narrow, PlaneCopyMode::Ordinary, PlaneCopyMode::Streaming})
+    for (PlaneCopyMode mode :
+         {PlaneCopyMode::Narrow, PlaneCopyMode::Ordinary, PlaneCopyMode::Streaming})
       for (int w : {1, 3, 15, 16, 17, 31, 63, 64, 65, 100, 127, 128, 129, 200, 255, 333})
         for (int off : {0, 1, 4, 8, 12, 13})
           for (Pitch kind : {Pitch::Padded, Pitch::NegativePadded}) {
             // The narrow form serves path 0's rows under 64 bytes only.
             if (mode == PlaneCopyMode::Narrow && (e == PlaneEngine::Kernel || w >= 64)) continue;
-            SCOPED_TRACE("engine " + std::to_string(int(e)) + " mode " + std::to_string(int(mode)) + " w " + std::to_string(w) + " off " + std::to_string(off) + " kind " + moxtest::PitchName(kind));
+            SCOPED_TRACE("engine " + std::to_string(int(e)) + " mode " + std::to_string(int(mode)) +
+                         " w " + std::to_string(w) + " off " + std::to_string(off) + " kind " +
+                         moxtest::PitchName(kind));
             Plane src(w, 3, kind, off, 21), dst(w, 3, kind, (off * 7) % 16, 22);
             src.fill(9);
             RunPlaneCopy(e, PlaneCopyPlan{mode, w, 3, false}, src.data(), src.pitch(), dst.data(),
@@ -233,6 +242,20 @@ TEST(PlaneCopy, FrontsTestTheirArgumentsAndCopy) {
     EXPECT_TRUE(moxtest::BytesEqual(b.region(), a.region(), 100));
     EXPECT_TRUE(b.guardsIntact());
   }
+}
+
+// The streaming thresholds of the layout kernels: pitch sums times the height in 64 bits,
+// saturated, so extreme pitches and heights neither overflow nor wrap into a false decision.
+TEST(StreamingThresholds, ProductsSaturate) {
+  EXPECT_EQ(PitchSumTimes(129, 2048, 2048), 528384);
+  EXPECT_EQ(PitchSumTimes(128, 2048, 2048), 524288);
+  EXPECT_EQ(PitchSumTimes(-3, 2048, 2048), -12288);
+  EXPECT_EQ(PitchSumTimes(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), INT64_MAX);
+  EXPECT_EQ(PitchSumTimes(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), INT64_MIN);
+  EXPECT_EQ(PitchSumTimes(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN), INT64_MAX);
+  EXPECT_EQ(PitchSumTimes(0, INT32_MIN, INT32_MIN), 0);
+  EXPECT_EQ(SaturatedProduct(3 * static_cast<int64_t>(INT32_MAX) + INT32_MAX / 2, INT32_MAX),
+            INT64_MAX);
 }
 
 }  // namespace

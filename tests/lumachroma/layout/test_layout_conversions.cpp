@@ -30,60 +30,104 @@ constexpr Format kP2_411{Lay::TwoPlane, Samp::S411};
 const std::vector<LayoutExport>& Exports() {
   static const std::vector<LayoutExport> k = {
       // packed 4:2:2 reordering, splitting, merging, grey
-      Make("moxiCbYCr422ToYCbCr422_8u_C2R", moxiCbYCr422ToYCbCr422_8u_C2R, kCbYCr422, kYCbCr422, Rule::K),
-      Make("moxiYCbCr422ToCbYCr422_8u_C2R", moxiYCbCr422ToCbYCr422_8u_C2R, kYCbCr422, kCbYCr422, Rule::K),
-      Make("moxiYCbCr422ToYCrCb422_8u_C2R", moxiYCbCr422ToYCrCb422_8u_C2R, kYCbCr422, kYCrCb422, Rule::E),
-      Make("moxiCbYCr422ToYCbCr422_8u_C2P3R", moxiCbYCr422ToYCbCr422_8u_C2P3R, kCbYCr422, kP3_422, Rule::K),
+      Make("moxiCbYCr422ToYCbCr422_8u_C2R", moxiCbYCr422ToYCbCr422_8u_C2R, kCbYCr422, kYCbCr422,
+           Rule::K),
+      Make("moxiYCbCr422ToCbYCr422_8u_C2R", moxiYCbCr422ToCbYCr422_8u_C2R, kYCbCr422, kCbYCr422,
+           Rule::K),
+      Make("moxiYCbCr422ToYCrCb422_8u_C2R", moxiYCbCr422ToYCrCb422_8u_C2R, kYCbCr422, kYCrCb422,
+           Rule::E),
+      Make("moxiCbYCr422ToYCbCr422_8u_C2P3R", moxiCbYCr422ToYCbCr422_8u_C2P3R, kCbYCr422, kP3_422,
+           Rule::K),
       Make("moxiYCbCr422_8u_C2P3R", moxiYCbCr422_8u_C2P3R, kYCbCr422, kP3_422, Rule::K),
-      Make("moxiYCrCb422ToYCbCr422_8u_C2P3R", moxiYCrCb422ToYCbCr422_8u_C2P3R, kYCrCb422, kP3_422, Rule::K),
-      Make("moxiYCbCr422ToCbYCr422_8u_P3C2R", moxiYCbCr422ToCbYCr422_8u_P3C2R, kP3_422, kCbYCr422, Rule::K, true),
+      Make("moxiYCrCb422ToYCbCr422_8u_C2P3R", moxiYCrCb422ToYCbCr422_8u_C2P3R, kYCrCb422, kP3_422,
+           Rule::K),
+      Make("moxiYCbCr422ToCbYCr422_8u_P3C2R", moxiYCbCr422ToCbYCr422_8u_P3C2R, kP3_422, kCbYCr422,
+           Rule::K, true),
       Make("moxiYCbCr422_8u_P3C2R", moxiYCbCr422_8u_P3C2R, kP3_422, kYCbCr422, Rule::K),
-      Make("moxiYCbCr422ToYCrCb422_8u_P3C2R", moxiYCbCr422ToYCrCb422_8u_P3C2R, kP3_422, kYCrCb422, Rule::E),
+      Make("moxiYCbCr422ToYCrCb422_8u_P3C2R", moxiYCbCr422ToYCrCb422_8u_P3C2R, kP3_422, kYCrCb422,
+           Rule::E),
       Make("moxiYCbCr422ToGray_8u_C2C1R", moxiYCbCr422ToGray_8u_C2C1R, kYCbCr422, kGray, Rule::Y),
       // decimation from 4:2:2
-      Make("moxiCbYCr422ToYCbCr411_8u_C2P3R", moxiCbYCr422ToYCbCr411_8u_C2P3R, kCbYCr422, kP3_411, Rule::F),
-      Make("moxiCbYCr422ToYCbCr420_8u_C2P2R", moxiCbYCr422ToYCbCr420_8u_C2P2R, kCbYCr422, kP2_420, Rule::A),
-      Make("moxiCbYCr422ToYCbCr420_8u_C2P3R", moxiCbYCr422ToYCbCr420_8u_C2P3R, kCbYCr422, kP3_420, Rule::A),
-      Make("moxiCbYCr422ToYCrCb420_8u_C2P3R", moxiCbYCr422ToYCrCb420_8u_C2P3R, kCbYCr422, kP3_420CrCb, Rule::A),
-      Make("moxiYCbCr422ToYCbCr411_8u_C2P2R", moxiYCbCr422ToYCbCr411_8u_C2P2R, kYCbCr422, kP2_411, Rule::F),
-      Make("moxiYCbCr422ToYCbCr411_8u_C2P3R", moxiYCbCr422ToYCbCr411_8u_C2P3R, kYCbCr422, kP3_411, Rule::D),
-      Make("moxiYCbCr422ToYCbCr411_8u_P3P2R", moxiYCbCr422ToYCbCr411_8u_P3P2R, kP3_422, kP2_411, Rule::F),
-      Make("moxiYCbCr422ToYCbCr411_8u_P3R", moxiYCbCr422ToYCbCr411_8u_P3R, kP3_422, kP3_411, Rule::F),
-      Make("moxiYCbCr422ToYCbCr420_8u_C2P2R", moxiYCbCr422ToYCbCr420_8u_C2P2R, kYCbCr422, kP2_420, Rule::A),
-      Make("moxiYCbCr422ToYCbCr420_8u_C2P3R", moxiYCbCr422ToYCbCr420_8u_C2P3R, kYCbCr422, kP3_420, Rule::A),
-      Make("moxiYCbCr422ToYCbCr420_8u_P3P2R", moxiYCbCr422ToYCbCr420_8u_P3P2R, kP3_422, kP2_420, Rule::A),
-      Make("moxiYCbCr422ToYCbCr420_8u_P3R", moxiYCbCr422ToYCbCr420_8u_P3R, kP3_422, kP3_420, Rule::A),
-      Make("moxiYCbCr422ToYCrCb420_8u_C2P3R", moxiYCbCr422ToYCrCb420_8u_C2P3R, kYCbCr422, kP3_420CrCb, Rule::A),
-      Make("moxiYCrCb422ToYCbCr411_8u_C2P3R", moxiYCrCb422ToYCbCr411_8u_C2P3R, kYCrCb422, kP3_411, Rule::F),
-      Make("moxiYCrCb422ToYCbCr420_8u_C2P3R", moxiYCrCb422ToYCbCr420_8u_C2P3R, kYCrCb422, kP3_420, Rule::A),
+      Make("moxiCbYCr422ToYCbCr411_8u_C2P3R", moxiCbYCr422ToYCbCr411_8u_C2P3R, kCbYCr422, kP3_411,
+           Rule::F),
+      Make("moxiCbYCr422ToYCbCr420_8u_C2P2R", moxiCbYCr422ToYCbCr420_8u_C2P2R, kCbYCr422, kP2_420,
+           Rule::A),
+      Make("moxiCbYCr422ToYCbCr420_8u_C2P3R", moxiCbYCr422ToYCbCr420_8u_C2P3R, kCbYCr422, kP3_420,
+           Rule::A),
+      Make("moxiCbYCr422ToYCrCb420_8u_C2P3R", moxiCbYCr422ToYCrCb420_8u_C2P3R, kCbYCr422,
+           kP3_420CrCb, Rule::A),
+      Make("moxiYCbCr422ToYCbCr411_8u_C2P2R", moxiYCbCr422ToYCbCr411_8u_C2P2R, kYCbCr422, kP2_411,
+           Rule::F),
+      Make("moxiYCbCr422ToYCbCr411_8u_C2P3R", moxiYCbCr422ToYCbCr411_8u_C2P3R, kYCbCr422, kP3_411,
+           Rule::D),
+      Make("moxiYCbCr422ToYCbCr411_8u_P3P2R", moxiYCbCr422ToYCbCr411_8u_P3P2R, kP3_422, kP2_411,
+           Rule::F),
+      Make("moxiYCbCr422ToYCbCr411_8u_P3R", moxiYCbCr422ToYCbCr411_8u_P3R, kP3_422, kP3_411,
+           Rule::F),
+      Make("moxiYCbCr422ToYCbCr420_8u_C2P2R", moxiYCbCr422ToYCbCr420_8u_C2P2R, kYCbCr422, kP2_420,
+           Rule::A),
+      Make("moxiYCbCr422ToYCbCr420_8u_C2P3R", moxiYCbCr422ToYCbCr420_8u_C2P3R, kYCbCr422, kP3_420,
+           Rule::A),
+      Make("moxiYCbCr422ToYCbCr420_8u_P3P2R", moxiYCbCr422ToYCbCr420_8u_P3P2R, kP3_422, kP2_420,
+           Rule::A),
+      Make("moxiYCbCr422ToYCbCr420_8u_P3R", moxiYCbCr422ToYCbCr420_8u_P3R, kP3_422, kP3_420,
+           Rule::A),
+      Make("moxiYCbCr422ToYCrCb420_8u_C2P3R", moxiYCbCr422ToYCrCb420_8u_C2P3R, kYCbCr422,
+           kP3_420CrCb, Rule::A),
+      Make("moxiYCrCb422ToYCbCr411_8u_C2P3R", moxiYCrCb422ToYCbCr411_8u_C2P3R, kYCrCb422, kP3_411,
+           Rule::F),
+      Make("moxiYCrCb422ToYCbCr420_8u_C2P3R", moxiYCrCb422ToYCbCr420_8u_C2P3R, kYCrCb422, kP3_420,
+           Rule::A),
       // 4:2:0 re-layout and replication
-      Make("moxiYCbCr420ToCbYCr422_8u_P2C2R", moxiYCbCr420ToCbYCr422_8u_P2C2R, kP2_420, kCbYCr422, Rule::A),
-      Make("moxiYCbCr420ToYCbCr422_8u_P2C2R", moxiYCbCr420ToYCbCr422_8u_P2C2R, kP2_420, kYCbCr422, Rule::A),
-      Make("moxiYCbCr420ToYCbCr422_8u_P2P3R", moxiYCbCr420ToYCbCr422_8u_P2P3R, kP2_420, kP3_422, Rule::A),
-      Make("moxiYCbCr420ToYCbCr422_8u_P3R", moxiYCbCr420ToYCbCr422_8u_P3R, kP3_420, kP3_422, Rule::A),
-      Make("moxiYCbCr420ToYCrCb420_8u_P2P3R", moxiYCbCr420ToYCrCb420_8u_P2P3R, kP2_420, kP3_420, Rule::T),
+      Make("moxiYCbCr420ToCbYCr422_8u_P2C2R", moxiYCbCr420ToCbYCr422_8u_P2C2R, kP2_420, kCbYCr422,
+           Rule::A),
+      Make("moxiYCbCr420ToYCbCr422_8u_P2C2R", moxiYCbCr420ToYCbCr422_8u_P2C2R, kP2_420, kYCbCr422,
+           Rule::A),
+      Make("moxiYCbCr420ToYCbCr422_8u_P2P3R", moxiYCbCr420ToYCbCr422_8u_P2P3R, kP2_420, kP3_422,
+           Rule::A),
+      Make("moxiYCbCr420ToYCbCr422_8u_P3R", moxiYCbCr420ToYCbCr422_8u_P3R, kP3_420, kP3_422,
+           Rule::A),
+      Make("moxiYCbCr420ToYCrCb420_8u_P2P3R", moxiYCbCr420ToYCrCb420_8u_P2P3R, kP2_420, kP3_420,
+           Rule::T),
       Make("moxiYCbCr420_8u_P2P3R", moxiYCbCr420_8u_P2P3R, kP2_420, kP3_420, Rule::A),
       Make("moxiYCbCr420_8u_P3P2R", moxiYCbCr420_8u_P3P2R, kP3_420, kP2_420, Rule::A),
-      Make("moxiYCrCb420ToCbYCr422_8u_P3C2R", moxiYCrCb420ToCbYCr422_8u_P3C2R, kP3_420CrCb, kCbYCr422, Rule::A),
-      Make("moxiYCrCb420ToYCbCr420_8u_P3P2R", moxiYCrCb420ToYCbCr420_8u_P3P2R, kP3_420CrCb, kP2_420, Rule::A),
-      Make("moxiYCrCb420ToYCbCr422_8u_P3C2R", moxiYCrCb420ToYCbCr422_8u_P3C2R, kP3_420CrCb, kYCbCr422, Rule::A),
-      Make("moxiYCrCb420ToYCbCr422_8u_P3R", moxiYCrCb420ToYCbCr422_8u_P3R, kP3_420CrCb, kP3_422, Rule::A),
+      Make("moxiYCrCb420ToCbYCr422_8u_P3C2R", moxiYCrCb420ToCbYCr422_8u_P3C2R, kP3_420CrCb,
+           kCbYCr422, Rule::A),
+      Make("moxiYCrCb420ToYCbCr420_8u_P3P2R", moxiYCrCb420ToYCbCr420_8u_P3P2R, kP3_420CrCb, kP2_420,
+           Rule::A),
+      Make("moxiYCrCb420ToYCbCr422_8u_P3C2R", moxiYCrCb420ToYCbCr422_8u_P3C2R, kP3_420CrCb,
+           kYCbCr422, Rule::A),
+      Make("moxiYCrCb420ToYCbCr422_8u_P3R", moxiYCrCb420ToYCbCr422_8u_P3R, kP3_420CrCb, kP3_422,
+           Rule::A),
       // 4:1:1 re-layout
-      Make("moxiYCbCr411ToYCbCr420_8u_P2P3R", moxiYCbCr411ToYCbCr420_8u_P2P3R, kP2_411, kP3_420, Rule::B),
-      Make("moxiYCbCr411ToYCrCb420_8u_P2P3R", moxiYCbCr411ToYCrCb420_8u_P2P3R, kP2_411, kP3_420CrCb, Rule::B),
-      Make("moxiYCbCr411ToYCbCr420_8u_P3P2R", moxiYCbCr411ToYCbCr420_8u_P3P2R, kP3_411, kP2_420, Rule::B),
-      Make("moxiYCbCr411ToYCbCr420_8u_P3R", moxiYCbCr411ToYCbCr420_8u_P3R, kP3_411, kP3_420, Rule::B),
-      Make("moxiYCbCr411ToYCbCr422_8u_P2C2R", moxiYCbCr411ToYCbCr422_8u_P2C2R, kP2_411, kYCbCr422, Rule::F),
-      Make("moxiYCbCr411ToYCbCr422_8u_P2P3R", moxiYCbCr411ToYCbCr422_8u_P2P3R, kP2_411, kP3_422, Rule::F),
-      Make("moxiYCbCr411ToYCbCr422_8u_P3C2R", moxiYCbCr411ToYCbCr422_8u_P3C2R, kP3_411, kYCbCr422, Rule::F),
-      Make("moxiYCbCr411ToYCrCb422_8u_P3C2R", moxiYCbCr411ToYCrCb422_8u_P3C2R, kP3_411, kYCrCb422, Rule::F),
-      Make("moxiYCbCr411ToYCbCr422_8u_P3R", moxiYCbCr411ToYCbCr422_8u_P3R, kP3_411, kP3_422, Rule::F),
-      Make("moxiYCbCr411ToYCrCb422_8u_P3R", moxiYCbCr411ToYCrCb422_8u_P3R, kP3_411, kP3_422CrCb, Rule::F),
+      Make("moxiYCbCr411ToYCbCr420_8u_P2P3R", moxiYCbCr411ToYCbCr420_8u_P2P3R, kP2_411, kP3_420,
+           Rule::B),
+      Make("moxiYCbCr411ToYCrCb420_8u_P2P3R", moxiYCbCr411ToYCrCb420_8u_P2P3R, kP2_411, kP3_420CrCb,
+           Rule::B),
+      Make("moxiYCbCr411ToYCbCr420_8u_P3P2R", moxiYCbCr411ToYCbCr420_8u_P3P2R, kP3_411, kP2_420,
+           Rule::B),
+      Make("moxiYCbCr411ToYCbCr420_8u_P3R", moxiYCbCr411ToYCbCr420_8u_P3R, kP3_411, kP3_420,
+           Rule::B),
+      Make("moxiYCbCr411ToYCbCr422_8u_P2C2R", moxiYCbCr411ToYCbCr422_8u_P2C2R, kP2_411, kYCbCr422,
+           Rule::F),
+      Make("moxiYCbCr411ToYCbCr422_8u_P2P3R", moxiYCbCr411ToYCbCr422_8u_P2P3R, kP2_411, kP3_422,
+           Rule::F),
+      Make("moxiYCbCr411ToYCbCr422_8u_P3C2R", moxiYCbCr411ToYCbCr422_8u_P3C2R, kP3_411, kYCbCr422,
+           Rule::F),
+      Make("moxiYCbCr411ToYCrCb422_8u_P3C2R", moxiYCbCr411ToYCrCb422_8u_P3C2R, kP3_411, kYCrCb422,
+           Rule::F),
+      Make("moxiYCbCr411ToYCbCr422_8u_P3R", moxiYCbCr411ToYCbCr422_8u_P3R, kP3_411, kP3_422,
+           Rule::F),
+      Make("moxiYCbCr411ToYCrCb422_8u_P3R", moxiYCbCr411ToYCrCb422_8u_P3R, kP3_411, kP3_422CrCb,
+           Rule::F),
       Make("moxiYCbCr411_8u_P2P3R", moxiYCbCr411_8u_P2P3R, kP2_411, kP3_411, Rule::F),
       Make("moxiYCbCr411_8u_P3P2R", moxiYCbCr411_8u_P3P2R, kP3_411, kP2_411, Rule::F),
-      Make("moxiYCbCr420ToYCbCr411_8u_P2P3R", moxiYCbCr420ToYCbCr411_8u_P2P3R, kP2_420, kP3_411, Rule::B),
-      Make("moxiYCbCr420ToYCbCr411_8u_P3P2R", moxiYCbCr420ToYCbCr411_8u_P3P2R, kP3_420, kP2_411, Rule::B),
-      Make("moxiYCrCb420ToYCbCr411_8u_P3P2R", moxiYCrCb420ToYCbCr411_8u_P3P2R, kP3_420CrCb, kP2_411, Rule::B),
+      Make("moxiYCbCr420ToYCbCr411_8u_P2P3R", moxiYCbCr420ToYCbCr411_8u_P2P3R, kP2_420, kP3_411,
+           Rule::B),
+      Make("moxiYCbCr420ToYCbCr411_8u_P3P2R", moxiYCbCr420ToYCbCr411_8u_P3P2R, kP3_420, kP2_411,
+           Rule::B),
+      Make("moxiYCrCb420ToYCbCr411_8u_P3P2R", moxiYCrCb420ToYCbCr411_8u_P3P2R, kP3_420CrCb, kP2_411,
+           Rule::B),
   };
   return k;
 }
@@ -183,8 +227,13 @@ std::vector<int> SweepWidths() {
   return w;
 }
 
-TEST(LayoutConversions, MatchTheReferenceInEveryZone) {
-  for (const LayoutExport& e : Exports()) {
+// The export table in groups, so that the groups run side by side.
+enum Group { kPacked422 = 0, kDecimation = 10, kRelayout420 = 25, kRelayout411 = 36, kEnd = 51 };
+
+void SweepGroup(int first, int last) {
+  ASSERT_EQ(Exports().size(), static_cast<size_t>(kEnd));
+  for (int i = first; i < last; ++i) {
+    const LayoutExport& e = Exports()[i];
     const RuleInfo r = InfoOf(e.rule);
     moxtest::SweepAxes axes;
     axes.widths.clear();
@@ -207,13 +256,23 @@ TEST(LayoutConversions, MatchTheReferenceInEveryZone) {
 // Large images: the streaming thresholds of every kernel are passed (pitch sums times height
 // above 512 KiB, areas above 348603 and 512 Ki pixels), with 16-aligned rows and pitches (the
 // aligned kernels) and with unaligned ones.
-TEST(LayoutConversions, StreamingAndAlignedFormsWriteTheSameBytes) {
-  for (const LayoutExport& e : Exports()) {
+void LargeGroup(int first, int last) {
+  for (int i = first; i < last; ++i) {
+    const LayoutExport& e = Exports()[i];
     SCOPED_TRACE(e.name);
     CheckCase(e, {1024, 520}, Pitch::Padded, {0, 0}, Guard::Bytes, 7);
     CheckCase(e, {1022, 521}, Pitch::Padded, {3, 1}, Guard::Bytes, 8);
   }
 }
+
+TEST(LayoutConversions, Packed422MatchesTheReference) { SweepGroup(kPacked422, kDecimation); }
+TEST(LayoutConversions, DecimationMatchesTheReference) { SweepGroup(kDecimation, kRelayout420); }
+TEST(LayoutConversions, Relayout420MatchesTheReference) { SweepGroup(kRelayout420, kRelayout411); }
+TEST(LayoutConversions, Relayout411MatchesTheReference) { SweepGroup(kRelayout411, kEnd); }
+TEST(LayoutConversions, Packed422LargeImages) { LargeGroup(kPacked422, kDecimation); }
+TEST(LayoutConversions, DecimationLargeImages) { LargeGroup(kDecimation, kRelayout420); }
+TEST(LayoutConversions, Relayout420LargeImages) { LargeGroup(kRelayout420, kRelayout411); }
+TEST(LayoutConversions, Relayout411LargeImages) { LargeGroup(kRelayout411, kEnd); }
 
 // Every pointer test, then the size rule; a failing call writes nothing.
 struct ErrArgs : moxtest::Watched {
@@ -259,7 +318,10 @@ TEST(LayoutConversions, CheckOrder) {
     };
     if (e.rule == Rule::T) {
       // W = 1, H = 5: past the first size step, so a null destination plane is reported.
-      steps.push_back({"dst plane 1 null at 1x5", [](ErrArgs& a) { a.dst.op.p[1] = nullptr, a.size = {1, 5}; },
+      steps.push_back({"dst plane 1 null at 1x5",
+                       [](ErrArgs& a) {
+                         a.dst.op.p[1] = nullptr, a.size = {1, 5};
+                       },
                        moxErrNullPointer});
       sizeStep({1, 5});
       sizeStep({5, 1});
@@ -272,8 +334,8 @@ TEST(LayoutConversions, CheckOrder) {
       sizeStep({8, INT32_MIN});
     }
     moxtest::CheckErrorOrder(
-        e.name, steps,
-        [&] { return ErrArgs(e); }, [&](ErrArgs& a) { return e.call(a.src.op, a.dst.op, a.size); });
+        e.name, steps, [&] { return ErrArgs(e); },
+        [&](ErrArgs& a) { return e.call(a.src.op, a.dst.op, a.size); });
   }
 }
 
@@ -348,6 +410,33 @@ TEST(LayoutConversions, ZeroSourcePitchRepeatsTheFirstRow) {
   for (int r = 0; r < 3; ++r)
     EXPECT_EQ(std::vector<uint8_t>(out[r], out[r] + 8),
               (std::vector<uint8_t>{1, 5, 2, 7, 3, 6, 4, 8}));
+}
+
+}  // namespace
+}  // namespace layouttest
+
+namespace layouttest {
+namespace {
+
+// 4:1:1 planes taken to 4:2:0 planes and back give the first chroma planes byte for byte.
+TEST(LayoutConversions, Relayout411To420AndBackIsExact) {
+  const int w = 40, h = 6;
+  Buffers src(kP3_411, w, h, Pitch::Padded, 1, Guard::Bytes, 41, "src");
+  Buffers mid(kP3_420, w, h, Pitch::Negative, 2, Guard::Bytes, 42, "mid");
+  Buffers back(kP2_411, w, h, Pitch::Padded, 3, Guard::Bytes, 43, "back");
+  ASSERT_EQ(
+      moxiYCbCr411ToYCbCr420_8u_P3R(src.op.cplanes(), src.op.pitch, mid.op.p, mid.op.pitch, {w, h}),
+      moxOk);
+  ASSERT_EQ(
+      moxiYCbCr420ToYCbCr411_8u_P3P2R(mid.op.cplanes(), mid.op.pitch, back.op.p[0],
+                                      back.op.pitch[0], back.op.p[1], back.op.pitch[1], {w, h}),
+      moxOk);
+  EXPECT_EQ(back.planes[0].region(), src.planes[0].region());
+  for (int y = 0; y < h; ++y)
+    for (int j = 0; j < w / 4; ++j) {
+      EXPECT_EQ(back.planes[1].row(y)[2 * j], src.planes[1].row(y)[j]) << y << " " << j;
+      EXPECT_EQ(back.planes[1].row(y)[2 * j + 1], src.planes[2].row(y)[j]) << y << " " << j;
+    }
 }
 
 }  // namespace
