@@ -1,6 +1,7 @@
 // Interior of the edge-directed demosaic: one row kernel per row kind (R or B row, green at even
 // or odd columns) and sample type, whose colours are fixed in the code, and the driver that
-// walks the rows of a rectangle with the two kernels of its colour block.
+// walks the rows of a rectangle with the two kernels of its colour block. The same kernels,
+// without the direction test, fill the columns 2 .. W - 3 of the band rows.
 //
 // Per pixel (s(dy, dx) is the sample dy rows below and dx columns right of it):
 //   R or B site (colour P, the other of R and B is Q):
