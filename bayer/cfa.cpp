@@ -67,7 +67,16 @@ void CfaBorderFill(const T* src, ptrdiff_t srcPitch, ptrdiff_t imageW, ptrdiff_t
       if (c0 < c1) CfaBandLine(above, row, below, imageW, layout, r, c0, c1, out + 3 * (c0 - x));
     };
     if (r < 2 || r > imageH - 3) {
-      fill(0, imageW);
+      // Columns 2 .. W - 3 need no reflected column: the row kernel of the band rule.
+      const ptrdiff_t m0 = std::max<ptrdiff_t>(x, 2), m1 = std::min(x + w, imageW - 2);
+      if (m0 < m1) {
+        fill(0, m0);
+        CfaBilinearRow(above + m0, row + m0, below + m0, static_cast<int>(m1 - m0),
+                       out + 3 * (m0 - x), layout.At(r, m0));
+        fill(m1, imageW);
+      } else {
+        fill(0, imageW);
+      }
     } else {
       fill(0, 2);
       fill(std::max<ptrdiff_t>(imageW - 2, 2), imageW);

@@ -49,6 +49,15 @@ void CfaInteriorDriver(const uint8_t* src, ptrdiff_t srcPitch, int width, int he
 void CfaInteriorDriver(const uint16_t* src, ptrdiff_t srcPitch, int width, int height,
                        uint16_t* dst, ptrdiff_t dstPitch, CfaLayout layout);
 
+// The band rule on a run of `width` pixels of one band row whose left and right neighbours lie
+// in the image (columns 1 .. W - 2 at most): above, row and below address the run's first sample
+// in the rows above, at and below it (reflected rows at the top and bottom edges), out the R
+// sample of its first output pixel; layout is seen from the run's first pixel.
+void CfaBilinearRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, int width,
+                    uint8_t* out, CfaLayout layout);
+void CfaBilinearRow(const uint16_t* above, const uint16_t* row, const uint16_t* below, int width,
+                    uint16_t* out, CfaLayout layout);
+
 }  // namespace cfa
 }  // namespace mox
 

@@ -1,6 +1,7 @@
 // Interior of the edge-directed demosaic: one row kernel per row kind (R or B row, green at even
 // or odd columns) and sample type, whose colours are fixed in the code, and the driver that
-// walks the rows of a rectangle with the two kernels of its colour block.
+// walks the rows of a rectangle with the two kernels of its colour block. The same kernels,
+// without the direction test, fill the columns 2 .. W - 3 of the band rows.
 //
 // Per pixel (s(dy, dx) is the sample dy rows below and dx columns right of it):
 //   R or B site (colour P, the other of R and B is Q):
@@ -83,16 +84,17 @@ inline void St(T* p, int v) {
   StoreElem<T>(p, static_cast<T>(v));
 }
 
-// One row of the rectangle: `c` is its first sample, `pitch` the source row step in elements,
-// `out` the R sample of its first output pixel. kRedRow: the row's non-green sites are red;
-// kGreenEven: its green sites are the even columns.
-template <class L, bool kRedRow, bool kGreenEven>
-void CfaInteriorRow(const typename L::T* c, ptrdiff_t pitch, int width, typename L::T* out) {
+// One row: c is its first sample, up2, up, dn and dn2 the samples two and one rows above and
+// one and two rows below it, out the R sample of its first output pixel. kRedRow: the row's
+// non-green sites are red; kGreenEven: its green sites are the even columns. kEdgeDirected:
+// green at R and B sites follows the direction test (interior rows); without it, it is the
+// four-term average (the band rule, for band rows whose neighbours are reflected rows; up2 and
+// dn2 are then not read).
+template <class L, bool kRedRow, bool kGreenEven, bool kEdgeDirected>
+void CfaInteriorRow(const typename L::T* up2, const typename L::T* up, const typename L::T* c,
+                    const typename L::T* dn, const typename L::T* dn2, int width,
+                    typename L::T* out) {
   using T = typename L::T;
-  const T* up = c - pitch;
-  const T* dn = c + pitch;
-  const T* up2 = c - 2 * pitch;
-  const T* dn2 = c + 2 * pitch;
   int x = 0;
   // The R or B sites are the even pixels of a step when green is odd.
   constexpr bool kSiteEven = !kGreenEven;
@@ -111,22 +113,23 @@ void CfaInteriorRow(const typename L::T* c, ptrdiff_t pitch, int width, typename
   };
   for (; x + L::kStep <= width; x += L::kStep) {
     const __m128i s00 = Load16(c + x), l1 = Load16(c + x - 1), r1 = Load16(c + x + 1);
-    const __m128i l2 = Load16(c + x - 2), r2 = Load16(c + x + 2);
     const __m128i u = Load16(up + x), ul = Load16(up + x - 1), ur = Load16(up + x + 1);
     const __m128i d = Load16(dn + x), dl = Load16(dn + x - 1), dr = Load16(dn + x + 1);
-    const __m128i u2 = Load16(up2 + x), d2 = Load16(dn2 + x);
     const __m128i h2 = L::Avg(l1, r1), v2 = L::Avg(u, d);
     // Four-term averages at the sites: the diagonal colour and the tie-break green.
     const __m128i q4 =
         L::Quarter(L::Add(L::Add(sites(ul), sites(ur)), L::Add(L::Add(sites(dl), sites(dr)), two)));
     const __m128i g4 =
         L::Quarter(L::Add(L::Add(sites(u), sites(d)), L::Add(L::Add(sites(l1), sites(r1)), two)));
-    const __m128i dv = L::AbsDiff(sites(u2), sites(d2));
-    const __m128i dh = L::AbsDiff(sites(l2), sites(r2));
-    const __m128i takeH = L::Greater(dv, dh), takeV = L::Greater(dh, dv);
-    const __m128i gSel =
-        _mm_or_si128(_mm_and_si128(takeH, sites(h2)), _mm_and_si128(takeV, sites(v2)));
-    const __m128i gSite = _mm_or_si128(gSel, _mm_andnot_si128(_mm_or_si128(takeH, takeV), g4));
+    __m128i gSite = g4;
+    if (kEdgeDirected) {
+      const __m128i dv = L::AbsDiff(sites(Load16(up2 + x)), sites(Load16(dn2 + x)));
+      const __m128i dh = L::AbsDiff(sites(Load16(c + x - 2)), sites(Load16(c + x + 2)));
+      const __m128i takeH = L::Greater(dv, dh), takeV = L::Greater(dh, dv);
+      const __m128i gSel =
+          _mm_or_si128(_mm_and_si128(takeH, sites(h2)), _mm_and_si128(takeV, sites(v2)));
+      gSite = _mm_or_si128(gSel, _mm_andnot_si128(_mm_or_si128(takeH, takeV), g4));
+    }
     const __m128i g = place(gSite, s00);
     const __m128i rowColour = mix(s00, h2);
     const __m128i otherColour = place(q4, v2);
@@ -145,8 +148,8 @@ void CfaInteriorRow(const typename L::T* c, ptrdiff_t pitch, int width, typename
       otherColour = (above + below + 1) >> 1;
     } else {
       rowColour = Ld(c + x);
-      const int dv = std::abs(Ld(up2 + x) - Ld(dn2 + x));
-      const int dh = std::abs(Ld(c + x - 2) - Ld(c + x + 2));
+      const int dv = kEdgeDirected ? std::abs(Ld(up2 + x) - Ld(dn2 + x)) : 0;
+      const int dh = kEdgeDirected ? std::abs(Ld(c + x - 2) - Ld(c + x + 2)) : 0;
       if (dv > dh)
         g = (left + right + 1) >> 1;
       else if (dv < dh)
@@ -170,11 +173,31 @@ void CfaInteriorBlock(const typename L::T* src, ptrdiff_t srcPitch, int width, i
   ForEachRow(height, [&](int y) {
     const typename L::T* s = RowAt(src, y, srcPitch);
     typename L::T* d = RowAt(dst, y, dstPitch);
+    const typename L::T *up2 = s - 2 * srcPitch, *up = s - srcPitch, *dn = s + srcPitch,
+                        *dn2 = s + 2 * srcPitch;
     if ((y & 1) == 0)
-      CfaInteriorRow<L, kRedRow0, kGreen00>(s, srcPitch, width, d);
+      CfaInteriorRow<L, kRedRow0, kGreen00, true>(up2, up, s, dn, dn2, width, d);
     else
-      CfaInteriorRow<L, !kRedRow0, !kGreen00>(s, srcPitch, width, d);
+      CfaInteriorRow<L, !kRedRow0, !kGreen00, true>(up2, up, s, dn, dn2, width, d);
   });
+}
+
+// The row kernel of a layout: its row 0 is the row computed.
+template <class L, bool kEdgeDirected>
+void CfaRowOfLayout(const typename L::T* up2, const typename L::T* up, const typename L::T* c,
+                    const typename L::T* dn, const typename L::T* dn2, int width,
+                    typename L::T* out, CfaLayout layout) {
+  if (layout.rRow0) {
+    if (layout.green00)
+      CfaInteriorRow<L, true, true, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+    else
+      CfaInteriorRow<L, true, false, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+  } else {
+    if (layout.green00)
+      CfaInteriorRow<L, false, true, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+    else
+      CfaInteriorRow<L, false, false, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+  }
 }
 
 template <class L>
@@ -203,6 +226,16 @@ void CfaInteriorDriver(const uint8_t* src, ptrdiff_t srcPitch, int width, int he
 void CfaInteriorDriver(const uint16_t* src, ptrdiff_t srcPitch, int width, int height,
                        uint16_t* dst, ptrdiff_t dstPitch, CfaLayout layout) {
   CfaInteriorDispatch<Lanes16u>(src, srcPitch, width, height, dst, dstPitch, layout);
+}
+
+void CfaBilinearRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, int width,
+                    uint8_t* out, CfaLayout layout) {
+  CfaRowOfLayout<Lanes8u, false>(nullptr, above, row, below, nullptr, width, out, layout);
+}
+
+void CfaBilinearRow(const uint16_t* above, const uint16_t* row, const uint16_t* below, int width,
+                    uint16_t* out, CfaLayout layout) {
+  CfaRowOfLayout<Lanes16u, false>(nullptr, above, row, below, nullptr, width, out, layout);
 }
 
 }  // namespace cfa
