@@ -1123,68 +1123,6 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                         MoxImageSize imageSize);
 
-/* ----- Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey ----- */
-
-/* Conversions between luma/chroma layouts and samplings without any colour transform: every
-   output byte is a copy of one input byte. Layouts:
-   - packed 4:2:2 (C2), 2*w bytes per row, pixel pair i at bytes 4i..4i+3: YCbCr422 Y(2i), Cb(i),
-     Y(2i+1), Cr(i) (YUY2); YCrCb422 Y(2i), Cr(i), Y(2i+1), Cb(i); CbYCr422 Cb(i), Y(2i), Cr(i),
-     Y(2i+1) (UYVY);
-   - three planes (P3): an array of three plane pointers and an array of three byte pitches,
-     plane p always with pitch p; order Y, Cb, Cr (Y, Cr, Cb for an operand named YCrCb);
-   - two planes (P2): luma pointer and pitch, then one chroma plane of Cb (even bytes), Cr (odd
-     bytes) pairs with its pitch (NV12 for 4:2:0).
-   Chroma sampling of a w x h region: 4:2:2 w/2 x h, 4:2:0 w/2 x h/2 (chroma row k serves luma
-   rows 2k and 2k+1), 4:1:1 w/4 x h (sample j covers pixels 4j..4j+3 of its row).
-   Checks, in this order: every pointer operand, plane array, plane pointer and pitch array
-   null -> moxErrNullPointer; then the size rule of the function -> moxErrBadSize. Pitch values
-   are never tested (zero or negative pitches are used as given). Unless a function says
-   otherwise, incomplete chroma blocks are dropped: the width (and, for 4:2:0 and 4:1:1-to-4:2:0
-   forms, the height) is rounded down to the block and the dropped columns and rows are not
-   written; the result is still moxOk. Where a function "passes the height untested", a height
-   of 0 or less writes nothing and returns moxOk. Large conversions may write with streaming
-   (non-temporal) stores followed by a store fence; the bytes are the same.
-   - CbYCr422ToYCbCr422_8u_C2R, YCbCr422ToCbYCr422_8u_C2R: the two bytes of every 16-bit unit
-     exchanged. YCbCr422ToYCrCb422_8u_C2R: the two chroma bytes of each group exchanged. Width
-     rounded down to even; C2R size rule: width < 2 or height < 1 -> moxErrBadSize, except
-     YCbCr422ToYCrCb422_8u_C2R: width < 2 only (height passed untested).
-   - CbYCr422ToYCbCr422_8u_C2P3R: CbYCr422 to Y, Cb, Cr 4:2:2 planes. YCbCr422_8u_C2P3R:
-     YCbCr422 to Y, Cb, Cr planes. YCrCb422ToYCbCr422_8u_C2P3R: YCrCb422 to Y, Cb, Cr planes
-     (plane 1 from byte 4i+3, plane 2 from byte 4i+1). Width < 2 or height < 1 -> moxErrBadSize;
-     width rounded down to even.
-   - YCbCr422ToCbYCr422_8u_P3C2R, YCbCr422_8u_P3C2R (to YCbCr422), YCbCr422ToYCrCb422_8u_P3C2R:
-     Y, Cb, Cr 4:2:2 planes to the packed order of the name; width rounded down to even.
-     YCbCr422ToCbYCr422_8u_P3C2R returns moxWarnSizeNotMultiple (+35) after converting when the
-     width is odd; the others moxOk. Width < 2 or height < 1 -> moxErrBadSize, except
-     YCbCr422ToYCrCb422_8u_P3C2R: width < 2 only (height passed untested).
-   - YCbCr422ToGray_8u_C2C1R: the luma of a packed YCbCr422 (or YCrCb422) row: output byte x =
-     input byte 2x for every x < w, any width (an odd last pixel reads byte 2w-2). Width < 1 or
-     height < 1 -> moxErrBadSize. */
-MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                                int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                        const int dstPitch[3], MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
-                                                  const int srcPitch[3], Mox8u* dst,
-                                                  int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
-                                        Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
-                                                  const int srcPitch[3], Mox8u* dst,
-                                                  int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                              int dstPitch, MoxImageSize regionSize);
-
 /* ----- Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered) ----- */
 
 /* 8-bit YCbCr (4:2:0, 4:2:2, 4:4:4) and YUV 4:2:0 sources to one little-endian Mox16u per
@@ -1262,142 +1200,186 @@ MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[
                                                          const int srcPitch[3], Mox16u* dst,
                                                          int dstPitch, MoxImageSize regionSize);
 
-/* ===== Colour models: YCoCg and the colour twist ===== */
+/* ----- Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey ----- */
+
+/* Conversions between luma/chroma layouts and samplings without any colour transform: every
+   output byte is a copy of one input byte. Layouts:
+   - packed 4:2:2 (C2), 2*w bytes per row, pixel pair i at bytes 4i..4i+3: YCbCr422 Y(2i), Cb(i),
+     Y(2i+1), Cr(i) (YUY2); YCrCb422 Y(2i), Cr(i), Y(2i+1), Cb(i); CbYCr422 Cb(i), Y(2i), Cr(i),
+     Y(2i+1) (UYVY);
+   - three planes (P3): an array of three plane pointers and an array of three byte pitches,
+     plane p always with pitch p; order Y, Cb, Cr (Y, Cr, Cb for an operand named YCrCb);
+   - two planes (P2): luma pointer and pitch, then one chroma plane of Cb (even bytes), Cr (odd
+     bytes) pairs with its pitch (NV12 for 4:2:0).
+   Chroma sampling of a w x h region: 4:2:2 w/2 x h, 4:2:0 w/2 x h/2 (chroma row k serves luma
+   rows 2k and 2k+1), 4:1:1 w/4 x h (sample j covers pixels 4j..4j+3 of its row).
+   Checks, in this order: every pointer operand, plane array, plane pointer and pitch array
+   null -> moxErrNullPointer; then the size rule of the function -> moxErrBadSize. Pitch values
+   are never tested (zero or negative pitches are used as given). Unless a function says
+   otherwise, incomplete chroma blocks are dropped: the width (and, for 4:2:0 and 4:1:1-to-4:2:0
+   forms, the height) is rounded down to the block and the dropped columns and rows are not
+   written; the result is still moxOk. Where a function "passes the height untested", a height
+   of 0 or less writes nothing and returns moxOk. Large conversions may write with streaming
+   (non-temporal) stores followed by a store fence; the bytes are the same.
+   - CbYCr422ToYCbCr422_8u_C2R, YCbCr422ToCbYCr422_8u_C2R: the two bytes of every 16-bit unit
+     exchanged. YCbCr422ToYCrCb422_8u_C2R: the two chroma bytes of each group exchanged. Width
+     rounded down to even; C2R size rule: width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_C2R: width < 2 only (height passed untested).
+   - CbYCr422ToYCbCr422_8u_C2P3R: CbYCr422 to Y, Cb, Cr 4:2:2 planes. YCbCr422_8u_C2P3R:
+     YCbCr422 to Y, Cb, Cr planes. YCrCb422ToYCbCr422_8u_C2P3R: YCrCb422 to Y, Cb, Cr planes
+     (plane 1 from byte 4i+3, plane 2 from byte 4i+1). Width < 2 or height < 1 -> moxErrBadSize;
+     width rounded down to even.
+   - YCbCr422ToCbYCr422_8u_P3C2R, YCbCr422_8u_P3C2R (to YCbCr422), YCbCr422ToYCrCb422_8u_P3C2R:
+     Y, Cb, Cr 4:2:2 planes to the packed order of the name; width rounded down to even.
+     YCbCr422ToCbYCr422_8u_P3C2R returns moxWarnSizeNotMultiple (+35) after converting when the
+     width is odd; the others moxOk. Width < 2 or height < 1 -> moxErrBadSize, except
+     YCbCr422ToYCrCb422_8u_P3C2R: width < 2 only (height passed untested).
+   - YCbCr422ToGray_8u_C2C1R: the luma of a packed YCbCr422 (or YCrCb422) row: output byte x =
+     input byte 2x for every x < w, any width (an odd last pixel reads byte 2w-2). Width < 1 or
+     height < 1 -> moxErrBadSize. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                                int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        const int dstPitch[3], MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
+                                                  const int srcPitch[3], Mox8u* dst,
+                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+
 /* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
 
-/* The YCoCg and colour-twist functions check and address their operands as each section below
-   says (they do not follow the common rules of the colour-model section that comes after). */
-
-/* ----- RGB, BGR and SBGR to YCoCg ----- */
-
-/* Interleaved pixels to three planes dst[0] Y, dst[1] Co, dst[2] Cg, with one of two integer
-   transforms (>> is an arithmetic shift, a halving rounded toward minus infinity):
-     YCoCg:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1, Cg = (2G - R - B + 2) >> 2;
-     reversible (_Rev, lossless lifting): Co = R - B, t = B + (Co >> 1), Cg = G - t,
-                 Y = t + (Cg >> 1)   (t = floor((R + B) / 2), Y = floor((G + t) / 2)).
-   Sources: BGR and SBGR hold B, G, R in elements 0, 1, 2 (SBGR: signed 16-bit elements), RGB
-   holds R, G, B; C4 sources have a fourth element that is never read into the arithmetic.
-   Results, per form:
-   - moxiRGBToYCoCg_8u_C3P3R: byte planes, Y 0..255, Co and Cg stored + 128 and limited to 255
-     (only 256 changes: Co for R = 255, B = 0; Cg for G = 255, R = B = 0), so 1..255.
-   - 8u16s: Mox16s planes, exact (YCoCg: Y 0..255, Co, Cg -127..128; reversible: Co, Cg
-     -255..255).
-   - 16s32s: Mox32s planes, exact (YCoCg: Co, Cg -32767..32768; reversible: -65535..65535).
-   - 16s YCoCg: computed exactly, stored in Mox16s planes. Only Co = 32768 (R = 32767,
-     B = -32768) and Cg = 32768 (G = 32767, R = B = -32768) do not fit: in the first
-     w - (w mod 4) pixels of every row they are saturated to 32767, in the last w mod 4 pixels
-     they keep their low 16 bits (-32768).
-   - 16s reversible: every lifting step in 16-bit two's-complement arithmetic (each difference
-     and sum reduced to 16 bits, the shift applied to the reduced value); the planes still
-     determine R, G, B exactly (moxiYCoCgToSBGR_Rev_16s_* undoes them).
-   Operands: one byte pitch dstPitch for all three planes; srcPitch and dstPitch are byte counts
-   used exactly, of any sign and for every element type (16-bit and 32-bit rows may start at any
-   address). Rows whose source and plane addresses are 16-byte aligned and whose width is a
-   multiple of 8 are written with streaming stores by the 16s32s forms (same bytes; the function
-   ends with a store fence).
-   Results, checks in order: dst (the plane array) null, src null, dst[0], dst[1], dst[2] null ->
-   moxErrNullPointer (moxiRGBToYCoCg_8u_C3P3R tests src first: the same code); then a width or
-   height below 1 -> moxErrBadSize, except in moxiSBGRToYCoCg_16s32s_C4P3R,
-   moxiSBGRToYCoCg_Rev_16s32s_C4P3R, moxiSBGRToYCoCg_Rev_16s_C3P3R and
-   moxiSBGRToYCoCg_Rev_16s_C4P3R, which return moxOk for any width or height below 1 (negative
-   included) and write nothing. Pitches are not checked. Otherwise moxOk. */
-MOX_API MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToYCoCg_8u16s_C3P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
-                                             int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToYCoCg_8u16s_C4P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
-                                             int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C3P3R(const Mox8u* src, int srcPitch,
-                                                 Mox16s* const dst[3], int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C4P3R(const Mox8u* src, int srcPitch,
-                                                 Mox16s* const dst[3], int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C3P3R(const Mox16s* src, int srcPitch,
-                                               Mox32s* const dst[3], int dstPitch,
-                                               MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C4P3R(const Mox16s* src, int srcPitch,
-                                               Mox32s* const dst[3], int dstPitch,
-                                               MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_16s_C3P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
-                                            int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_16s_C4P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
-                                            int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C3P3R(const Mox16s* src, int srcPitch,
-                                                   Mox32s* const dst[3], int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C4P3R(const Mox16s* src, int srcPitch,
-                                                   Mox32s* const dst[3], int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C3P3R(const Mox16s* src, int srcPitch,
-                                                Mox16s* const dst[3], int dstPitch,
+/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
+   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
+   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
+     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
+     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
+   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
+     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
+     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
+     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
+   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
+     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
+   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
+MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C4P3R(const Mox16s* src, int srcPitch,
-                                                Mox16s* const dst[3], int dstPitch,
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
+                                                  int dstLumaPitch, Mox8u* dstChroma,
+                                                  int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+
+/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
+
+/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
+   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
+   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
+   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
+   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
+   (moxOk).
+   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
+     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
+     2, odd bytes from plane 1).
+   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
+     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
+     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
+     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
+   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                  const Mox8u* srcChroma, int srcChromaPitch,
+                                                  Mox8u* const dst[3], const int dstPitch[3],
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                        const Mox8u* srcChroma, int srcChromaPitch,
+                                        Mox8u* const dst[3], const int dstPitch[3],
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                        int dstChromaPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dstLuma, int dstLumaPitch,
+                                                  Mox8u* dstChroma, int dstChromaPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                Mox8u* const dst[3], const int dstPitch[3],
                                                 MoxImageSize regionSize);
 
-/* ----- YCoCg to RGB, BGR and SBGR ----- */
-
-/* Three planes src[0] Y, src[1] Co, src[2] Cg (one byte pitch srcPitch for all three) to
-   interleaved pixels, the inverses of the forward functions above. All arithmetic is integer:
-     YCoCg:      R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg;
-     reversible (_Rev): t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >> 1), R = B + Co
-                 (>> an arithmetic shift: -3 >> 1 is -2).
-   Storing the exact results:
-   - 16s8u: each result is reduced modulo 65536, read as a signed 16-bit value and clamped to
-     0..255, so a sum that leaves the 16-bit range wraps before the clamp (Y = 32767, Cg = 1
-     gives G = 32768, read as -32768, written 0).
-   - 16s and 32s16s: each result reduced modulo 65536 and stored as Mox16s, never saturated
-     (Y = 32767, Co = 1, Cg = 0 gives R = -32768; 32-bit planes with Y = 65535, Co = Cg = 0
-     give -1 in every channel).
-   - moxiYCoCgToRGB_8u_P3C3R: byte planes with Co and Cg offset by 128, R, G, B order:
-     R = clamp(Y + Co - Cg), G = clamp(Y + Cg - 128), B = clamp(Y - Co - Cg + 256), clamp to
-     0..255 (Y = Co = Cg = 0 gives 0, 0, 255).
-   Destination: B, G, R (moxiYCoCgToRGB_8u_P3C3R: R, G, B) per pixel; the C4 forms write alpha
-   into the fourth element of every pixel. The reversible functions undo the reversible forward
-   functions exactly: 8u pixels through Mox16s planes and 16s pixels through Mox16s or Mox32s
-   planes come back unchanged (with Mox16s planes both directions wrap alike).
-   Pitches are byte counts used as they are, of any sign (rows may start at any address). Rows
-   whose four addresses are 16-byte aligned and whose width is a multiple of 8 are written with
-   streaming stores by the 32s16s forms (same bytes; the function ends with a store fence).
-   Results, checks in order: src (the plane array) null, dst null, src[0], src[1], src[2] null
-   -> moxErrNullPointer; then, only in moxiYCoCgToSBGR_16s_P3C4R, moxiYCoCgToSBGR_32s16s_P3C3R
-   and moxiYCoCgToSBGR_32s16s_P3C4R, a width or height below 1 -> moxErrBadSize. The other ten
-   return moxOk for any width or height below 1 (negative included) and write nothing. Nothing
-   else is checked. Otherwise moxOk. */
-MOX_API MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
-                                             int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
-                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch,
-                                                 Mox8u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch,
-                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
-                                                 Mox8u alpha);
-MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C3R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
-                                            int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C4R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
-                                            int dstPitch, MoxImageSize regionSize, Mox16s alpha);
-MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
-                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
-                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize,
-                                               Mox16s alpha);
-MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C3R(const Mox16s* const src[3], int srcPitch,
-                                                Mox16s* dst, int dstPitch,
-                                                MoxImageSize regionSize);
-MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C4R(const Mox16s* const src[3], int srcPitch,
-                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize,
-                                                Mox16s alpha);
-MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
-                                                   Mox16s* dst, int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
-                                                   Mox16s* dst, int dstPitch,
-                                                   MoxImageSize regionSize, Mox16s alpha);
 /* ----- Chroma layout conversions: 4:1:1 re-layout ----- */
 
 /* 4:1:1 images (P2: luma plane plus one plane of Cb, Cr pairs, h rows of w/2 bytes; P3: Y, Cb, Cr
@@ -1472,122 +1454,160 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
                                                   Mox8u* dstChroma, int dstChromaPitch,
                                                   MoxImageSize regionSize);
 
-/* ----- Colour twist ----- */
+/* ----- Chroma layout conversions: mean-based, field-wise, four-tap and sliced resampling ----- */
 
-/* A caller's matrix applied to every pixel: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 +
-   t[i][3] for output channels i = 0, 1, 2, where c0, c1, c2 are the pixel's first three
-   channels (or planes) as stored and matrix[i] = {t[i][0], t[i][1], t[i][2], t[i][3]}. The
-   four-channel float form moxiColorTwist_32f_C4R takes a 4x4 matrix and computes all four
-   channels with no constant term: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 + t[i][3] c3.
-   Arithmetic: single precision, every product and sum rounded on its own, in this order (which
-   decides the last bit):
-     8u, 16u, 16s and the 3x4 float forms: (t[i][3] + t[i][0] c0) + (t[i][2] c2 + t[i][1] c1)
-     8s:                                   ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3]
-     moxiColorTwist_32f_C4R:               ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3] c3
-   (so a first row {1, 0, 1, 16777216} and the pixel (1, 0, 1) give 16777216 in the 3x4 float
-   forms, and 16777218 in C4R with c3 = 1). Inputs convert exactly (16s as signed values, no
-   offset); the matrix is read once, and NaN or infinite values are used as they are.
-   Integer results (ColorTwist32f): x rounded to nearest with ties to even, clamped to the type:
-     8u  min(x, 255) then max(., 0)          NaN -> 255,   +inf -> 255,   -inf -> 0
-     16u min(x, 65535) then max(., 0)        NaN -> 65535, +inf -> 65535, -inf -> 0
-     16s min(x, 32767) then max(., -32768)   NaN -> 32767, +inf -> 32767, -inf -> -32768
-     8s  min(x, 127), rounded to int32 (below -2^31: -2^31), saturated to -128..127
-                                             NaN -> 127,   +inf -> 127,   -inf -> -128
-   (2.5 gives 2, 3.5 gives 4, -0.5 gives 0, 127.5 gives 128 in 8u, -128.5 gives -128 in 8s).
-   Float results (ColorTwist_32f) are stored as computed, without clamping.
-   Rounding mode: the 24 integer functions switch the SSE rounding field (MXCSR bits 13-14) to
-   round-to-nearest after their checks. A caller in another mode gets its whole MXCSR word back
-   on return (its rounding field and its exception flags as they were at entry; flags raised by
-   the call are dropped); a caller already in round-to-nearest has its word left untouched (flags
-   raised by the call stay set). The float functions neither read nor write MXCSR.
-   Layouts: C3 three elements per pixel; AC4 four, of which only the first three are read and
-   written (the fourth element is never read and never written, also in place); C4 (float only)
-   four, all transformed; P3 three planes (src[0..2], dst[0..2]; the planes of an operand share
-   its pitch and may lie anywhere in memory, in any order); I forms convert in place (every pixel's
-   inputs are read before its outputs are written). Pitches are byte counts; rows need no
-   alignment. Results of out-of-place forms whose source and destination overlap other than by
-   being identical are not defined.
-   Stores: moxiColorTwist_32f_C3R writes with non-temporal stores when the region holds more than
-   34992 floats (11664 pixels) and moxiColorTwist_32f_C4R whenever its source and destination
-   rows are 16-byte aligned; both then end with a store fence (same bytes).
-   Results, checks in order: src or dst (srcDst) null, then matrix null -> moxErrNullPointer; P3
-   forms: the plane arrays with them, then src[0], src[1], src[2], then dst[0], dst[1], dst[2]
-   null -> moxErrNullPointer; then a width or height below 1 -> moxErrBadSize; then a pitch below
-   1 -> moxErrBadPitch (bottom-up images with negative pitches are refused). Otherwise moxOk. */
-MOX_API MoxResult moxiColorTwist32f_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize,
-                                            const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8u_AC4IR(Mox8u* srcDst, int srcDstPitch,
-                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8u_P3R(const Mox8u* const src[3], int srcPitch,
-                                           Mox8u* const dst[3], int dstPitch,
-                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
-                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8s_C3R(const Mox8s* src, int srcPitch, Mox8s* dst, int dstPitch,
-                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8s_C3IR(Mox8s* srcDst, int srcDstPitch, MoxImageSize regionSize,
-                                            const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8s_AC4R(const Mox8s* src, int srcPitch, Mox8s* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8s_AC4IR(Mox8s* srcDst, int srcDstPitch,
-                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8s_P3R(const Mox8s* const src[3], int srcPitch,
-                                           Mox8s* const dst[3], int dstPitch,
-                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_8s_IP3R(Mox8s* const srcDst[3], int srcDstPitch,
-                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16u_C3IR(Mox16u* srcDst, int srcDstPitch,
-                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                             int dstPitch, MoxImageSize regionSize,
-                                             const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16u_AC4IR(Mox16u* srcDst, int srcDstPitch,
-                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16u_P3R(const Mox16u* const src[3], int srcPitch,
-                                            Mox16u* const dst[3], int dstPitch,
-                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
-                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16s_C3IR(Mox16s* srcDst, int srcDstPitch,
-                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                             int dstPitch, MoxImageSize regionSize,
-                                             const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16s_AC4IR(Mox16s* srcDst, int srcDstPitch,
-                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16s_P3R(const Mox16s* const src[3], int srcPitch,
-                                            Mox16s* const dst[3], int dstPitch,
-                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist32f_16s_IP3R(Mox16s* const srcDst[3], int srcDstPitch,
-                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
-                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
-                                          const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize,
-                                          const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
-                                           const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch,
-                                         Mox32f* const dst[3], int dstPitch,
-                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
-                                          MoxImageSize regionSize, const Mox32f matrix[3][4]);
-MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
-                                         MoxImageSize regionSize, const Mox32f matrix[4][4]);
+/* Mean-based plane resampling (P3 to P3, Y, Cb, Cr planes). Luma plane copied (w x h); each
+   chroma plane resampled alone. Size: width or height < 4, or either not a multiple of 4 ->
+   moxErrBadSize (YCbCr420To411: width < 4, not a multiple of 4, height < 2 or odd), nothing
+   written. m(a, b) = (a + b + 1) >> 1, f(a, b) = (a + b) >> 1.
+   - YCbCr1620To420_8u_P3R: chroma w/4 x h/4 (sample j of row k covers pixels 4j..4j+3 of rows
+     4k..4k+3) to w/2 x h/2. n = w/4 source samples, V = 16 floor((n - 1) / 16); M is m for
+     columns x < V and f for the others. Source row r gives destination row 2r: d[2x] = s[x],
+     d[2x+1] = M(s[x], s[x+1]) for x < n - 1, d[2n-2] = d[2n-1] = s[n-1]; and destination row
+     2r + 1 with t = source row r + 1: d[2x] = M(s[x], t[x]), d[2x+1] = M(M(s[x], s[x+1]),
+     M(t[x], t[x+1])), last pair f(s[n-1], t[n-1]) twice; after the last source row, row 2r + 1
+     holds every s[x] twice.
+   - YCbCr411To420_8u_P3R: chroma w/4 x h to w/2 x h/2; destination row i is source row 2i doubled
+     along the row as row 2r above (odd source rows unread).
+   - YCbCr420To1620_8u_P3R: w/2 x h/2 to w/4 x h/4; d(y, x) = s(2y, 2x).
+   - YCbCr420To411_8u_P3R: w/2 x h/2 to w/4 x h, n = w/4: rows 2r: d[x] = s[2x]; rows 2r + 1 with
+     t = source row r + 1: m(s[2x], t[2x]) for x < 32 floor(n / 32), f for the others; the last two
+     destination rows both s[2x] of the last source row.
+
+   Field-wise (interlaced) conversions. Even rows are the top field, odd rows the bottom field;
+   each output chroma row is computed from chroma rows of its own field. Size: width < 2 or
+   height < 4 -> moxErrBadSize; the width is rounded down to even and the height to a multiple of
+   4 (the dropped columns and rows neither read nor written) and the result is then
+   moxWarnSizeNotMultiple if width was odd or height not a multiple of 4, else moxOk. Luma is
+   copied. C[r] is source chroma row r of a plane, O[r] output chroma row r.
+   - CbYCr422ToYCbCr420_Interlace_8u_C2P3R (packed Cb Y0 Cr Y1 to Y, Cb, Cr planes),
+     YCbCr422To420_Interlace_8u_P3R (4:2:2 planes to 4:2:0 planes): for each group g of four rows,
+     O[2g] = (3 C[4g] + C[4g+2] + 2) >> 2, O[2g+1] = (C[4g+1] + 3 C[4g+3] + 2) >> 2.
+   - YCbCr420To422_Interlace_8u_P3R (4:2:0 planes to 4:2:2 planes),
+     YCbCr420ToCbYCr422_Interlace_8u_P3C2R (to packed Cb Y0 Cr Y1): O[0] = C[0], O[1] = C[1],
+     O[h-2] = C[h/2-2], O[h-1] = C[h/2-1], and for k = 0 .. h/4 - 2:
+     O[4k+2] = (5 C[2k] + 3 C[2k+2] + 4) >> 3, O[4k+3] = (7 C[2k+1] + C[2k+3] + 4) >> 3,
+     O[4k+4] = (C[2k] + 7 C[2k+2] + 4) >> 3, O[4k+5] = (3 C[2k+1] + 5 C[2k+3] + 4) >> 3.
+     At height 4 the output chroma rows are C[0], C[1], C[0], C[1].
+
+   Four-tap up-sampling to Y, Cb, Cr 4:2:2 planes: YCbCr420ToYCbCr422_Filter_8u_P2P3R (luma plane
+   and one plane of Cb, Cr pairs), YCbCr420ToYCbCr422_Filter_8u_P3R (Y, Cb, Cr planes),
+   YCrCb420ToYCbCr422_Filter_8u_P3R (Y, Cr, Cb planes). Size: width < 2 or height < 8 ->
+   moxErrBadSize; width rounded down to even, height to a multiple of 8 (the rest untouched).
+   Luma copied; destination chroma row 2k = source chroma row k; with s(i) = source row i, i
+   limited to 0 .. h/2 - 1, row 2k + 1 = clamp((9 (s(k) + s(k+1)) - s(k-1) - s(k+2) + 8) >> 4)
+   (arithmetic shift; clamp to 0..255), e.g. row 1 = (8 s(0) + 9 s(1) - s(2) + 8) >> 4 and row
+   h - 1 = (17 s(n-1) - s(n-2) + 8) >> 4. The odd rows are computed from the destination's even
+   rows after those are written.
+
+   Sliced vertical smoothing of two-plane 4:2:0 images: YCbCr420ToYCbCr422_Filter_8u_P2C2R writes
+   packed Y0 Cb Y1 Cr rows (every row carries chroma); YCbCr420ToYCrCb420_Filter_8u_P2P3R writes
+   three 4:2:0 planes with Cb in dst[1] and Cr in dst[2] despite its name. Size: width and height
+   rounded down to even. Checks: P2C2R: a null pointer -> moxErrNullPointer, width or height < 2
+   -> moxErrBadSize; P2P3R: srcLuma, srcChroma, dst or dstPitch null -> moxErrNullPointer; width
+   or height < 1 -> moxErrBadSize; dst[0..2] null -> moxErrNullPointer; width or height < 2 ->
+   moxErrBadSize. Then sliceLayout: moxiSliceTop (1) with height < 4 -> moxErrBadSize; a value that
+   is not 1, 4 or 16 and lacks one of the bits 1, 4, 16 -> moxErrBadArgument; nothing written on
+   any error. Any value with the bits 1, 4 and 16 all set (moxiSliceWhole, 21, 23, 31, -1, ...)
+   converts the whole image.
+   Filter, with Y(r) source luma rows, C(k) source chroma rows, column by column:
+     luma row 0 (3 Y(0) + Y(1))/4, row r (Y(r-1) + 2 Y(r) + Y(r+1))/4, row h-1 (Y(h-2) +
+     3 Y(h-1))/4; chroma row k (planes) or packed rows 2k, 2k+1: mean of C(k), C(k+1), for k up to
+     h/2 - 2; the last chroma row (last two packed rows) takes the same pair C(h/2-2), C(h/2-1).
+     A whole image of height 2: luma (3 Y(0) + Y(1) + 4) >> 2 and (Y(0) + 3 Y(1) + 4) >> 2, at
+     most 255; chroma C(0) unchanged.
+   Rounding forms, with a, b, c the rows above, at and below, avg(p, q) = (p + q + 1) >> 1:
+     floor: (3b + c) >> 2, (a + 2b + c) >> 2, (a + 3b) >> 2 (first, inner, last row);
+     plus-one: the floor sums + 4, then >> 2, at most 255;
+     average A: avg(b, avg(b, c)), avg(avg(a, b), avg(b, c)), avg(b, avg(a, b));
+     average B (inner only): avg(b, avg(a, c)); chroma: floor (p + q) >> 1 or avg(p, q).
+   The form depends on the call, row and column (Wv = w with bits 0-4 cleared, W8 = bits 0-2,
+   W16 = bits 0-3, J16 = w/2 with bits 0-3 cleared; "vector" columns are those below the bound):
+     packed, whole image, h >= 4: rows 0, 1, h-2, h-1 plus-one forms, chroma floor (row h-1 takes
+       row h-2's chroma); other rows: x < Wv average A inner / average chroma, else plus-one inner /
+       floor chroma; h = 2 as above;
+     packed top slice: row 0 x < W8 average A first / average, else floor / floor; row 1 likewise
+       with inner forms; then rows 2 .. h-3 as a middle slice;
+     packed middle rows: x < Wv average A inner / average, else floor inner / floor;
+     packed bottom slice: its rows h-2, h-1: x < W8 average A inner, average A last / average, else
+       floor inner, floor last / floor (row h-1 copies row h-2's chroma);
+     planes, whole image: luma rows 0 and h-1 floor, rows 1 .. h-2 x < W16 average A else floor;
+       chroma rows j < J16 average, else floor, the last chroma row all floor; h = 2: luma plus-one,
+       chroma C(0);
+     planes, slices: the aligned kernels run when w is a multiple of 64, h of 16, srcLumaPitch of
+       16, srcChromaPitch and dstPitch[0..2] of 32, srcLuma, srcChroma and dst[0..2] of 16; else
+       the unaligned ones. Top: luma row 0 average A first, rows 1 .. h-3 average B inner
+       (unaligned: x < W16, else floor) or average A inner (aligned: every column); chroma average
+       (unaligned: j < J16, else floor). Middle: average A inner and average chroma (unaligned:
+       below W16 / J16, else floor). Bottom: unaligned all floor; aligned all average A and
+       average chroma.
+   Slicing contract. An image may be converted as a sequence of calls on consecutive bands of
+   rows of the same source and destination buffers: moxiSliceTop (first band, height >= 4),
+   moxiSliceMiddle (inner bands) and moxiSliceBottom (last band), each given pointers to the first
+   row of its own band and the band's height (even, >= 2). A top slice writes output rows 0 ..
+   h-3 (plane chroma rows 0 .. h/2-2); a middle slice writes rows -2 .. h-3 (chroma -1 .. h/2-2)
+   relative to its band, reading luma rows -3 .. h-2 and chroma rows -1 .. h/2-1; a bottom slice
+   writes rows -2 .. h-1 (chroma -1 .. h/2-1), reading luma rows -3 .. h-1. So the calls write
+   every output row once, in any order, with the neighbours of a whole-image call; values may
+   differ from the whole-image call by one where the rounding forms differ. The caller must pass
+   bands of one image (the rows above a middle or bottom band must be readable and writable). */
+typedef enum MoxiSliceLayout {
+  moxiSliceTop = 1,
+  moxiSliceMiddle = 4,
+  moxiSliceBottom = 16,
+  moxiSliceWhole = 21
+} MoxiSliceLayout;
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                            Mox8u* const dst[3],
+                                                            const int dstPitch[3],
+                                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422To420_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
+                                                            const int srcPitch[3], Mox8u* dst,
+                                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* dst,
+                                                         int dstPitch, MoxImageSize regionSize,
+                                                         int sliceLayout);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize, int sliceLayout);
+MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To1620_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+
 /* ===== Colour models ===== */
 
 /* Common rules of the colour-model functions (XYZ, PhotoYCC, grey and the other models):
@@ -1668,6 +1688,344 @@ MOX_API MoxResult moxiXYZToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s*
 MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and PhotoYCC ----- */
+
+/* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
+   Y = 0.7132668 Y', C1 = 0.4368627 (B - Y') + 156/255, C2 = 0.53192 (R - Y') + 137/255 of full
+   scale; back: L = 1.3584 Y, c1 = 2.2179 (C1 - 156/255), c2 = 1.8215 (C2 - 137/255), R = L + c2,
+   G = (L - 0.194 c1) - 0.509 c2, B = L + c1 (not an exact inverse: white returns as 0.9689).
+   Constants are the floats nearest the decimals; products and sums in single precision in the
+   order written.
+   - 32f RGBToYCC (every pixel): Y = 0.7132668 Y'; C1 = (B - Y') 0.4368627 + 0.6117647;
+     C2 = (R - Y') 0.53192 + 0.5372549; nothing clamped.
+   - 32f YCCToRGB: c1 = (C1 - 0.6117647) 2.2179, c2 = (C2 - 0.5372549) 1.8215, L = Y 1.3584, then
+     R, G, B as above; each v stored as +0.0 if 0 > v, else min(1, v) (NaN stays NaN).
+   - 16u RGBToYCC: pixels 0 .. 4 floor(w/4) - 1: Y = round(Y' 0.7132668),
+     C1 = round((B - Y') 0.4368627 + 40092), C2 = round((R - Y') 0.531921625 + 35209), saturated
+     to 0..65535; the last w mod 4 pixels:
+       Y  = trunc(((0.213267 R + 0.49999) + 0.418688 G) + 0.0813124 B),
+       C1 = trunc(((-0.130621 R + 40092.5) - 0.256437 G) + 0.387058 B),
+       C2 = trunc(((0.372876 R + 35209.5) - 0.312237 G) - 0.0606389 B).
+   - 16s RGBToYCC (on u = x + 32768, results minus 32768): blocks of 4 as 16u; the last w mod 4
+     pixels Y = trunc(0.7132668 Y' + 0.49999), C1 = trunc((B - Y') 0.4368627 + 40092.5),
+     C2 = trunc((R - Y') 0.531921625 + 35209.5).
+   - 16u YCCToRGB: pixels 0 .. 4 floor(w/4) - 1: L = Y 1.3584, c1 = (C1 - 40092) 2.2179,
+     c2 = (C2 - 35209) 1.8215, R = round(L + c2), G = round((L - c1 0.194) - c2 0.509),
+     B = round(L + c1); the last w mod 4 pixels: L5 = Y 1.3584 + 0.49999, c1 = C1 - 40092,
+     c2 = C2 - 35209, R = trunc(1.8215 c2 + L5), G = trunc((L5 - 0.430272609 c1) -
+     0.927143455 c2), B = trunc(L5 + 2.2179 c1); each saturated to 0..65535.
+   - 16s YCCToRGB (on u = x + 32768, every pixel): the 16u block formulas with trunc in place of
+     round, results minus 32768, saturated.
+   - 8u RGBToYCC, body: Y6 = floor(4898 R/256) + floor(9617 G/256) + floor(1867 B/256);
+     Y = floor(floor(2921 Y6 / 65536) / 4), C1 = floor((floor(1789 (64 B - Y6) / 65536) + 624) / 4),
+     C2 = floor((floor(2178 (64 R - Y6) / 65536) + 548) / 4); tail: Y14 = 4898 R + 9617 G +
+     1867 B; Y = floor(2921 floor(Y14 / 1024) / 65536),
+     C1 = floor(1789 floor((16384 B - Y14) / 1024) / 65536) + 156,
+     C2 = floor(2178 floor((16384 R - Y14) / 1024) / 65536) + 137. White gives (181, 156, 137).
+   - 8u YCCToRGB, body: L16 = floor(5563 Y / 256), c1 = floor(18168 * 128 (C1 - 156) / 65536),
+     c2 = floor(14921 * 128 (C2 - 137) / 65536); R = floor((L16 + c2) / 16),
+     B = floor((L16 + c1) / 16), G = floor((floor(L16/2) + floor(-6357 c1 / 65536) +
+     floor(-16679 c2 / 65536)) / 8); tail: a = 7460 (C2 - 137), b = 9084 (C1 - 156), L = 5564 Y,
+     R = floor((L + a) / 4096), B = floor((L + b) / 4096),
+     G = floor((16 L - 794 floor(b/256) - 2084 floor(a/256)) / 65536); each saturated to 0..255.
+   Checks and results: see the common rules of the colour models. */
+MOX_API MoxResult moxiRGBToYCC_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- Colour to grey and grey to colour ----- */
+
+/* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
+   weights[0..2] applied to channels 0, 1, 2 in their stored order (read once per call, not
+   checked); a null weights selects the defaults 0.299, 0.587, 0.114 (the floats 0x3E991687,
+   0x3F1645A2, 0x3DE978D5; for 64f these floats widened to double). RGBToGray is ColorToGray
+   with the defaults (channels stored R, G, B). AC4 sources: the fourth channel is not read.
+   - 8u: k = trunc(w * 32768 + 0.5) formed in double (9798, 19235, 3736 for the defaults).
+     Pixels 0 .. B-1 (B = w - w mod 4 for C3C1R, w - w mod 8 for AC4C1R):
+       dst = (floor(x0 k0 / 256) + floor(x1 k1 / 256) + floor(x2 k2 / 256) + 64) >> 7;
+     the last pixels: dst = (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. With the defaults R 5, G 5,
+     B 255 gives 33 in the first zone and 34 in the second. Weights that are negative or sum
+     above 1 are computed with their real Q15 values (no 16-bit wrap; a NaN weight counts as 0,
+     beyond +-2^25 a weight acts as +-2^25) and every result is saturated to 0..255.
+   - 16u, 16s, 32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (16s on x + 32768). 32f
+     stores s as it is (no clamp; NaN and infinities pass). 16u/16s clamp s to 0..65535 in float
+     (NaN to 0), round it under the caller's rounding mode and store it (16s: minus 32768), so
+     out-of-range weights saturate.
+   - 64f: y = (w0 x0 + w1 x1) + w2 x2 in double, stored as it is. C3C1R: with p = 1 when the
+     destination row's address is 8 or more modulo 16 (else 0) and m = (w - p) rounded down to a
+     multiple of 4, the pixels p+1, p+3, ..., p+m-1 are summed as (w2 x2 + w1 x1) + w0 x0
+     (which can differ in the last bit). 64f pitches are bytes and need not be multiples of 8.
+   GrayToRGB: every grey element copied bit for bit into channels 0, 1, 2 (NaN payloads, -0.0
+   and denormals kept), and for C1C4R alpha into channel 3; pitches in bytes, used as given.
+   Checks (every grey function): src null, dst null -> moxErrNullPointer; width < 1, height < 1
+   -> moxErrBadSize; nothing written on an error; else moxOk. Weights, alpha and pitches are not
+   checked. 16u, 16s and 32f ColorToGray/RGBToGray pitches follow the common rules (divided
+   toward zero by the element size). */
+MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxImageSize regionSize,
+                                           const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox64f* weights);
+MOX_API MoxResult moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox64f* weights);
+MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                           int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox16u alpha);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize, Mox32f alpha);
+
+/* ----- RGB and BGR to HLS ----- */
+
+/* Hue, lightness and saturation of the double hexcone; destinations hold H, L, S in channels
+   (or planes) 0, 1, 2. RGB sources are R, G, B; BGR sources B, G, R (then A).
+   Per pixel, in single precision (one rounding per operation, in bracket order):
+     max, min of R, G, B; d = max - min; sum = min + max; L = 0.5 * sum;
+     grey (d = 0; 32f: d <= 2^-23 = 1.1920929e-7): H = 0, S = 0;
+     den = sum when L <= half (127.5, 32767.5, 0.5), else twice - sum (510, 131070, 2);
+     S = (d * r(den)) * scale (255, 65535);
+     (X, Y, off) = (G, B, 0) when R = max, else (B, R, 120) when G = max, else (R, G, 240)
+       (red wins every tie, green wins a tie with blue);
+     hue = off + (((X - Y) * 60) * r(d)); hue = hue + 360 when hue < 0;
+     H = hue * k, k = 0.708333313 (0x3F355555, 8u) or 182.041672 (0x43360AAB, 16-bit).
+   H, L and S are truncated toward zero. r(x) is a reciprocal: r0(x) the processor's rcpps
+   estimate (relative error at most 1.5 * 2^-12, its bits depend on the processor), or
+   r1(x) = (r0 + r0) - ((x * r0) * r0):
+     - moxiRGBToHLS_8u_C3R: pixels 0 .. 8*floor(w/8)-1 use r0, the others r1;
+     - moxiRGBToHLS_8u_AC4R and every BGR form: pixels 0 .. 4*floor(w/4)-1 use r0, the others r1;
+     - 16u, 16s: r1 everywhere. 16s works on x + 32768 and stores each result minus 32768, so a
+       grey 16s pixel gives H = S = -32768.
+   So an 8-bit H or S can differ by one unit between the first pixels and the last ones where
+   the exact value lies within the estimate's error of an integer (red (255, 0, 0) gives
+   (0, 127, 254 or 255)). Examples (8u): (200, 200, 100) gives (42, 150, 121); (255, 0, 1) gives
+   H 254, L 127; white gives (0, 255, 0).
+   32f: the same model with exact divisions: max = (m > B ? m : B), m = (R > G ? R : G);
+   min = (B < n ? B : n), n = (G < R ? G : R); S = d / sum or d / (2 - sum);
+   hue = ((X - Y) * 60) / d, plus 120 or 240; H = hue / 360; nothing is clamped (a NaN
+   comparison is false; (1, -1, 0) gives (0.916666687, 0, +inf)).
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u): planar operands are arrays of plane pointers sharing one pitch; rows step by
+   the byte pitches. AC4R: B,G,R,A pixels to H,L,S pixels, byte 3 of the destination unchanged;
+   AC4P4R: pixels to planes H, L, S, A (plane 3 gets source byte 3); AP4C4R: planes B, G, R, A to
+   pixels H,L,S,A (byte 3 from plane 3); AP4R: 4 planes to 4 planes (plane 3 copied); C3P3R,
+   P3C3R, P3R: the same with three channels or planes.
+   Checks: AC4R: src null, dst null (moxErrNullPointer); width or height below 1
+   (moxErrBadSize); srcPitch or dstPitch below 1 (moxErrBadPitch). The planar forms: src, dst or
+   any of their plane pointers null (moxErrNullPointer); a pitch below 1 (moxErrBadPitch); width
+   or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiRGBToHLS_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
+/* ----- HLS to RGB and BGR ----- */
+
+/* Sources hold H, L, S in channels (or planes) 0, 1, 2; RGB destinations receive R, G, B, BGR
+   destinations B, G, R. Per pixel, in single precision (one rounding per operation, in bracket
+   order), from the hue h in degrees and L, S as fractions:
+     grey (S = 0, -0 included; a NaN S is not grey): R = G = B = L;
+     m2 = L + (L * S) when L <= 0.5, else (L + S) - (L * S); m1 = (2 * L) - m2; d = m2 - m1;
+     xR = h + 120 (minus 360 when above 360), xG = h, xB = h - 120 (plus 360 when below 0);
+     seg(x) = ((x * 0.016666668) * d) + m1 when x < 60; else m2 when x < 180;
+              else (((240 - x) * 0.016666668) * d) + m1 when x < 240; else m1 (NaN: m1);
+     R = seg(xR), G = seg(xG), B = seg(xB).
+   The dividing form (the last w mod 4 pixels of 16s and 32f rows) instead uses
+   m2 = (S + 1) * L when L <= 0.5 and the ramps ((d * x) / 60) + m1, ((d * (240 - x)) / 60) + m1.
+   Constants: 0.016666668 = 0x3C888889; 1.4117647 = 0x3FB4B4B5 (360/255); 0.003921569 =
+   0x3B808081 (1/255); 0.005493248 = 0x3BB400B4 (360/65535); 1.5259022e-05 = 0x37800080.
+   - 8u: h = H * 1.4117647, L and S = sample * 0.003921569; each channel trunc(v * 255),
+     saturated to 0..255 (a grey pixel gives its L byte). The multiplying form throughout.
+     (0, 127, 255) gives (254, 0, 0); (21, 200, 100) gives (221, 199, 178).
+   - 16u: h = H * 0.005493248, L and S = sample * 1.5259022e-05; each channel 2 * t with
+     t = trunc(v * 32767.5) saturated to -32768..32767, so results are even and white is 65534.
+     Grey: pixels 0 .. 4*floor(w/4)-1 convert L like any channel (65535 gives 65534, 1 gives 0),
+     the others copy the L sample (65535 stays 65535).
+   - 16s (samples x + 32768): pixels 0 .. 4*floor(w/4)-1: the 16u scales, multiplying form,
+     round(v * 65535) - 32768 (current rounding mode), saturated; the others:
+     h = ((H + 32768) * 360) / 65535, L and S = (sample + 32768) / 65535, dividing form,
+     trunc((v * 65535) + 0.49999) - 32768 (0.49999 = 0x3EFFFEB0). So one pixel can differ by one
+     unit between the two: (-8192, -16384, 0) gives (-24576, -8192, -20480) and
+     (-24576, -8192, -20479).
+   - 32f: h = H * 360, L and S as stored; results stored unclamped; pixels 0 .. 4*floor(w/4)-1
+     multiplying, the others dividing. Wraps happen once: H = 1.5 gives m1 in every channel.
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u, the 8u arithmetic): planar operands are arrays of plane pointers sharing one
+   pitch; rows step by the byte pitches. AC4P4R: pixels H,L,S,A to planes B, G, R, A (plane 3
+   gets byte 3); AP4C4R: planes H, L, S, A to pixels B,G,R,A (byte 3 from plane 3); AP4R: plane
+   3 copied; C3P3R, P3C3R, P3R: three channels or planes. Checks, in this order: src, dst or any
+   of their plane pointers null (moxErrNullPointer); srcPitch or dstPitch below 1
+   (moxErrBadPitch); width or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiHLSToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and HSV ----- */
+
+/* Hue, saturation and value of the single hexcone, 8u and 16u: RGB pixels R, G, B; HSV pixels
+   H, S, V; with AC4 the fourth element is not written. H is hue * 255/360 (8u, one sextant =
+   42.5 units) or hue * 65535/360 (16u, 10922.5 units).
+   RGBToHSV 8u, per pixel in single precision: V = max(R, G, B), d = V - min; V = 0 or d = 0
+   gives H = S = 0; else S = round((r0(V) * d) * 255), rd = r0(d), Rc = (V - R) * rd (Gc, Bc
+   alike), red term Bc - Gc, green (Rc - Bc) + 2, blue (Gc - Rc) + 4; Hf = term * 42.5, plus 255
+   when negative; H = round(Hf). r0 is the processor's rcpps estimate (relative error at most
+   1.5 * 2^-12, its bits depend on the processor); "round" is the conversion under the caller's
+   SSE rounding mode; H and S are saturated to 0..255. Term choice: pixels 0 .. 4*floor(w/4)-1
+   take green where G = V and R != V, else blue where B = V, else red; the others blue where
+   B = V, else green where G = V, else red (so yellow and cyan can differ by one unit in H between
+   the two). (255, 0, 1) gives H 255; red gives (0, 255, 255).
+   RGBToHSV 16u, one pixel at a time with exact divisions: S = trunc(((d / V) * 65535) + 0.5);
+   rd = 1 / d; h = Bc - Gc where R = V, then (Rc + 2) - Bc where G = V, then (4 - Rc) + Gc where
+   B = V (a later test overrides an earlier); h + 6 when h + 1.1920929e-7 < 0;
+   H = trunc(((h * 65535) / 6) + 0.5). Unaffected by the rounding mode.
+   HSVToRGB: S = 0 gives (V, V, V); else h = (H * 0.0166666675) * k (k = 1.41176474 = 0x3FB4B4B5
+   for 8u, 0.00549324788 = 0x3BB400B4 for 16u; 0.0166666675 = 0x3C888889), h = 0 when H is 255
+   (8u) or 65535 (16u); s = S * 0.00392156886 (0x3B808081) or S * 1.52590219e-05 (0x37800080);
+   i = trunc(h), f = h - i; p = V - V s, q = V - f (V s), t = p + f (V s); (R, G, B) by sextant i:
+   0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V), 4 (t, p, V), 5 (V, p, q); each rounded in
+   the caller's mode and saturated to the type's range. (42, 255, 255) gives (255, 252, 0).
+   Checks and results: the common colour-model rules. */
+MOX_API MoxResult moxiRGBToHSV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
                                         int dstPitch, MoxImageSize regionSize);
 
 /* ----- RGB and BGR to CIE LUV (D65) ----- */
@@ -1967,6 +2325,260 @@ MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int s
 MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
                                                       Mox16u* dst, int dstPitch,
                                                       MoxImageSize regionSize);
+
+/* ===== Colour models: YCoCg and the colour twist ===== */
+
+/* The YCoCg and colour-twist functions check and address their operands as each section below
+   says (they do not follow the common rules of the colour-model section above). */
+
+/* ----- RGB, BGR and SBGR to YCoCg ----- */
+
+/* Interleaved pixels to three planes dst[0] Y, dst[1] Co, dst[2] Cg, with one of two integer
+   transforms (>> is an arithmetic shift, a halving rounded toward minus infinity):
+     YCoCg:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1, Cg = (2G - R - B + 2) >> 2;
+     reversible (_Rev, lossless lifting): Co = R - B, t = B + (Co >> 1), Cg = G - t,
+                 Y = t + (Cg >> 1)   (t = floor((R + B) / 2), Y = floor((G + t) / 2)).
+   Sources: BGR and SBGR hold B, G, R in elements 0, 1, 2 (SBGR: signed 16-bit elements), RGB
+   holds R, G, B; C4 sources have a fourth element that is never read into the arithmetic.
+   Results, per form:
+   - moxiRGBToYCoCg_8u_C3P3R: byte planes, Y 0..255, Co and Cg stored + 128 and limited to 255
+     (only 256 changes: Co for R = 255, B = 0; Cg for G = 255, R = B = 0), so 1..255.
+   - 8u16s: Mox16s planes, exact (YCoCg: Y 0..255, Co, Cg -127..128; reversible: Co, Cg
+     -255..255).
+   - 16s32s: Mox32s planes, exact (YCoCg: Co, Cg -32767..32768; reversible: -65535..65535).
+   - 16s YCoCg: computed exactly, stored in Mox16s planes. Only Co = 32768 (R = 32767,
+     B = -32768) and Cg = 32768 (G = 32767, R = B = -32768) do not fit: in the first
+     w - (w mod 4) pixels of every row they are saturated to 32767, in the last w mod 4 pixels
+     they keep their low 16 bits (-32768).
+   - 16s reversible: every lifting step in 16-bit two's-complement arithmetic (each difference
+     and sum reduced to 16 bits, the shift applied to the reduced value); the planes still
+     determine R, G, B exactly (moxiYCoCgToSBGR_Rev_16s_* undoes them).
+   Operands: one byte pitch dstPitch for all three planes; srcPitch and dstPitch are byte counts
+   used exactly, of any sign and for every element type (16-bit and 32-bit rows may start at any
+   address). Rows whose source and plane addresses are 16-byte aligned and whose width is a
+   multiple of 8 are written with streaming stores by the 16s32s forms (same bytes; the function
+   ends with a store fence).
+   Results, checks in order: dst (the plane array) null, src null, dst[0], dst[1], dst[2] null ->
+   moxErrNullPointer (moxiRGBToYCoCg_8u_C3P3R tests src first: the same code); then a width or
+   height below 1 -> moxErrBadSize, except in moxiSBGRToYCoCg_16s32s_C4P3R,
+   moxiSBGRToYCoCg_Rev_16s32s_C4P3R, moxiSBGRToYCoCg_Rev_16s_C3P3R and
+   moxiSBGRToYCoCg_Rev_16s_C4P3R, which return moxOk for any width or height below 1 (negative
+   included) and write nothing. Pitches are not checked. Otherwise moxOk. */
+MOX_API MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C3P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_8u16s_C4P3R(const Mox8u* src, int srcPitch, Mox16s* const dst[3],
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C3P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToYCoCg_Rev_8u16s_C4P3R(const Mox8u* src, int srcPitch,
+                                                 Mox16s* const dst[3], int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                               Mox32s* const dst[3], int dstPitch,
+                                               MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C3P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_16s_C4P3R(const Mox16s* src, int srcPitch, Mox16s* const dst[3],
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C3P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s32s_C4P3R(const Mox16s* src, int srcPitch,
+                                                   Mox32s* const dst[3], int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C3P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiSBGRToYCoCg_Rev_16s_C4P3R(const Mox16s* src, int srcPitch,
+                                                Mox16s* const dst[3], int dstPitch,
+                                                MoxImageSize regionSize);
+
+/* ----- YCoCg to RGB, BGR and SBGR ----- */
+
+/* Three planes src[0] Y, src[1] Co, src[2] Cg (one byte pitch srcPitch for all three) to
+   interleaved pixels, the inverses of the forward functions above. All arithmetic is integer:
+     YCoCg:      R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg;
+     reversible (_Rev): t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >> 1), R = B + Co
+                 (>> an arithmetic shift: -3 >> 1 is -2).
+   Storing the exact results:
+   - 16s8u: each result is reduced modulo 65536, read as a signed 16-bit value and clamped to
+     0..255, so a sum that leaves the 16-bit range wraps before the clamp (Y = 32767, Cg = 1
+     gives G = 32768, read as -32768, written 0).
+   - 16s and 32s16s: each result reduced modulo 65536 and stored as Mox16s, never saturated
+     (Y = 32767, Co = 1, Cg = 0 gives R = -32768; 32-bit planes with Y = 65535, Co = Cg = 0
+     give -1 in every channel).
+   - moxiYCoCgToRGB_8u_P3C3R: byte planes with Co and Cg offset by 128, R, G, B order:
+     R = clamp(Y + Co - Cg), G = clamp(Y + Cg - 128), B = clamp(Y - Co - Cg + 256), clamp to
+     0..255 (Y = Co = Cg = 0 gives 0, 0, 255).
+   Destination: B, G, R (moxiYCoCgToRGB_8u_P3C3R: R, G, B) per pixel; the C4 forms write alpha
+   into the fourth element of every pixel. The reversible functions undo the reversible forward
+   functions exactly: 8u pixels through Mox16s planes and 16s pixels through Mox16s or Mox32s
+   planes come back unchanged (with Mox16s planes both directions wrap alike).
+   Pitches are byte counts used as they are, of any sign (rows may start at any address). Rows
+   whose four addresses are 16-byte aligned and whose width is a multiple of 8 are written with
+   streaming stores by the 32s16s forms (same bytes; the function ends with a store fence).
+   Results, checks in order: src (the plane array) null, dst null, src[0], src[1], src[2] null
+   -> moxErrNullPointer; then, only in moxiYCoCgToSBGR_16s_P3C4R, moxiYCoCgToSBGR_32s16s_P3C3R
+   and moxiYCoCgToSBGR_32s16s_P3C4R, a width or height below 1 -> moxErrBadSize. The other ten
+   return moxOk for any width or height below 1 (negative included) and write nothing. Nothing
+   else is checked. Otherwise moxOk. */
+MOX_API MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
+                                             int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
+                                                 Mox8u alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C3R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_16s_P3C4R(const Mox16s* const src[3], int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize, Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                               Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                               Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C3R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch,
+                                                MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C4R(const Mox16s* const src[3], int srcPitch,
+                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize,
+                                                Mox16s alpha);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C3R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCoCgToSBGR_Rev_32s16s_P3C4R(const Mox32s* const src[3], int srcPitch,
+                                                   Mox16s* dst, int dstPitch,
+                                                   MoxImageSize regionSize, Mox16s alpha);
+
+/* ----- Colour twist ----- */
+
+/* A caller's matrix applied to every pixel: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 +
+   t[i][3] for output channels i = 0, 1, 2, where c0, c1, c2 are the pixel's first three
+   channels (or planes) as stored and matrix[i] = {t[i][0], t[i][1], t[i][2], t[i][3]}. The
+   four-channel float form moxiColorTwist_32f_C4R takes a 4x4 matrix and computes all four
+   channels with no constant term: out_i = t[i][0] c0 + t[i][1] c1 + t[i][2] c2 + t[i][3] c3.
+   Arithmetic: single precision, every product and sum rounded on its own, in this order (which
+   decides the last bit):
+     8u, 16u, 16s and the 3x4 float forms: (t[i][3] + t[i][0] c0) + (t[i][2] c2 + t[i][1] c1)
+     8s:                                   ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3]
+     moxiColorTwist_32f_C4R:               ((t[i][0] c0 + t[i][1] c1) + t[i][2] c2) + t[i][3] c3
+   (so a first row {1, 0, 1, 16777216} and the pixel (1, 0, 1) give 16777216 in the 3x4 float
+   forms, and 16777218 in C4R with c3 = 1). Inputs convert exactly (16s as signed values, no
+   offset); the matrix is read once, and NaN or infinite values are used as they are.
+   Integer results (ColorTwist32f): x rounded to nearest with ties to even, clamped to the type:
+     8u  min(x, 255) then max(., 0)          NaN -> 255,   +inf -> 255,   -inf -> 0
+     16u min(x, 65535) then max(., 0)        NaN -> 65535, +inf -> 65535, -inf -> 0
+     16s min(x, 32767) then max(., -32768)   NaN -> 32767, +inf -> 32767, -inf -> -32768
+     8s  min(x, 127), rounded to int32 (below -2^31: -2^31), saturated to -128..127
+                                             NaN -> 127,   +inf -> 127,   -inf -> -128
+   (2.5 gives 2, 3.5 gives 4, -0.5 gives 0, 127.5 gives 128 in 8u, -128.5 gives -128 in 8s).
+   Float results (ColorTwist_32f) are stored as computed, without clamping.
+   Rounding mode: the 24 integer functions switch the SSE rounding field (MXCSR bits 13-14) to
+   round-to-nearest after their checks. A caller in another mode gets its whole MXCSR word back
+   on return (its rounding field and its exception flags as they were at entry; flags raised by
+   the call are dropped); a caller already in round-to-nearest has its word left untouched (flags
+   raised by the call stay set). The float functions neither read nor write MXCSR.
+   Layouts: C3 three elements per pixel; AC4 four, of which only the first three are read and
+   written (the fourth element is never read and never written, also in place); C4 (float only)
+   four, all transformed; P3 three planes (src[0..2], dst[0..2]; the planes of an operand share
+   its pitch and may lie anywhere in memory, in any order); I forms convert in place (every pixel's
+   inputs are read before its outputs are written). Pitches are byte counts; rows need no
+   alignment. Results of out-of-place forms whose source and destination overlap other than by
+   being identical are not defined.
+   Stores: moxiColorTwist_32f_C3R writes with non-temporal stores when the region holds more than
+   34992 floats (11664 pixels) and moxiColorTwist_32f_C4R whenever its source and destination
+   rows are 16-byte aligned; both then end with a store fence (same bytes).
+   Results, checks in order: src or dst (srcDst) null, then matrix null -> moxErrNullPointer; P3
+   forms: the plane arrays with them, then src[0], src[1], src[2], then dst[0], dst[1], dst[2]
+   null -> moxErrNullPointer; then a width or height below 1 -> moxErrBadSize; then a pitch below
+   1 -> moxErrBadPitch (bottom-up images with negative pitches are refused). Otherwise moxOk. */
+MOX_API MoxResult moxiColorTwist32f_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_C3IR(Mox8u* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_AC4IR(Mox8u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                           Mox8u* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8u_IP3R(Mox8u* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3R(const Mox8s* src, int srcPitch, Mox8s* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_C3IR(Mox8s* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4R(const Mox8s* src, int srcPitch, Mox8s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_AC4IR(Mox8s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_P3R(const Mox8s* const src[3], int srcPitch,
+                                           Mox8s* const dst[3], int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_8s_IP3R(Mox8s* const srcDst[3], int srcDstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_C3IR(Mox16u* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_AC4IR(Mox16u* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_P3R(const Mox16u* const src[3], int srcPitch,
+                                            Mox16u* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16u_IP3R(Mox16u* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                            int dstPitch, MoxImageSize regionSize,
+                                            const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_C3IR(Mox16s* srcDst, int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                             int dstPitch, MoxImageSize regionSize,
+                                             const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_AC4IR(Mox16s* srcDst, int srcDstPitch,
+                                              MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_P3R(const Mox16s* const src[3], int srcPitch,
+                                            Mox16s* const dst[3], int dstPitch,
+                                            MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist32f_16s_IP3R(Mox16s* const srcDst[3], int srcDstPitch,
+                                             MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C3IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize,
+                                          const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_AC4IR(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,
+                                           const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch,
+                                         Mox32f* const dst[3], int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,
+                                          MoxImageSize regionSize, const Mox32f matrix[3][4]);
+MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                         MoxImageSize regionSize, const Mox32f matrix[4][4]);
+
 /* ----- Gamma curves (BT.709) ----- */
 
 /* Apply the BT.709 transfer curve (GammaFwd: linear light to gamma-corrected values) or its
@@ -2195,615 +2807,6 @@ MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3]
                                                        const int srcPitch[3], Mox16u* dst,
                                                        int dstPitch, MoxImageSize regionSize);
 
-/* ----- Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1 ----- */
-
-/* 4:2:2 sources (packed YCbCr422 / YCrCb422 / CbYCr422, or Y, Cb, Cr planes) to 4:2:0 or 4:1:1,
-   two planes or three, by decimation: no sample is averaged. Luma passes unchanged.
-   - To 4:2:0: chroma row k (k < h/2) is the Cb, Cr of source row 2k; the chroma of odd source
-     rows is never read into the output (planar sources: never read at all). Size: width < 2 or
-     height < 2 -> moxErrBadSize; width and height rounded down to even (moxOk).
-   - To 4:1:1: sample j of a row (j < w/4) is Cb(2j), Cr(2j) of the same row, the chroma of
-     pixels 4j and 4j+1. Size: width < 4 -> moxErrBadSize, the height passed untested (0 or less
-     writes nothing, moxOk); width rounded down to a multiple of 4. Exception:
-     YCbCr422ToYCbCr411_8u_C2P3R also rejects a height < 1 (moxErrBadSize).
-   - Destinations: P3 planes Y, Cb, Cr (YCbCr names) or Y, Cr, Cb (YCrCb420 names); P2 a luma
-     plane and one plane of Cb, Cr pairs (4:2:0: h/2 rows of w bytes; 4:1:1: h rows of w/2).
-   - YCrCb422 sources (Y0, Cr, Y1, Cb) give Cb from byte 4i+3 and Cr from byte 4i+1. */
-MOX_API MoxResult moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                                  int dstLumaPitch, Mox8u* dstChroma,
-                                                  int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                                  int dstLumaPitch, Mox8u* dstChroma,
-                                                  int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dstLuma, int dstLumaPitch,
-                                                  Mox8u* dstChroma, int dstChromaPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
-                                                  int dstLumaPitch, Mox8u* dstChroma,
-                                                  int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dstLuma, int dstLumaPitch,
-                                                  Mox8u* dstChroma, int dstChromaPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-
-/* ----- Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2 ----- */
-
-/* 4:2:0 sources (P2: luma plane plus one plane of Cb, Cr pairs, h/2 rows of w bytes; P3: Y, Cb, Cr
-   planes, or Y, Cr, Cb for YCrCb420 names) moved to another 4:2:0 layout, or widened to 4:2:2 by
-   giving chroma row k to output rows 2k and 2k+1 (packed YCbCr422 / CbYCr422, or Y, Cb, Cr 4:2:2
-   planes with h chroma rows). Luma passes unchanged. Size: width < 2 or height < 2 ->
-   moxErrBadSize; width and height rounded down to even, the dropped column and row untouched
-   (moxOk).
-   - YCbCr420_8u_P2P3R, YCbCr420_8u_P3P2R: between the two-plane (NV12) and three-plane (I420)
-     layouts. YCrCb420ToYCbCr420_8u_P3P2R: Y, Cr, Cb planes to two planes (even bytes from plane
-     2, odd bytes from plane 1).
-   - YCbCr420ToYCrCb420_8u_P2P3R writes Cb to dst[1] and Cr to dst[2], exactly as
-     YCbCr420_8u_P2P3R, despite its name. Its checks run in two steps: srcLuma, srcChroma, dst or
-     dstPitch null -> moxErrNullPointer; width or height < 1 -> moxErrBadSize; dst[0], dst[1] or
-     dst[2] null -> moxErrNullPointer; width or height < 2 -> moxErrBadSize.
-   - YCrCb420ToYCbCr422_8u_P3R: Y, Cr, Cb 4:2:0 planes to Y, Cb, Cr 4:2:2 planes. */
-MOX_API MoxResult moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                  const Mox8u* srcChroma, int srcChromaPitch,
-                                                  Mox8u* const dst[3], const int dstPitch[3],
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                        const Mox8u* srcChroma, int srcChromaPitch,
-                                        Mox8u* const dst[3], const int dstPitch[3],
-                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                        Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
-                                        int dstChromaPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dstLuma, int dstLumaPitch,
-                                                  Mox8u* dstChroma, int dstChromaPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
-                                                  Mox8u* dst, int dstPitch,
-                                                  MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                Mox8u* const dst[3], const int dstPitch[3],
-                                                MoxImageSize regionSize);
-
-/* ----- Chroma layout conversions: mean-based, field-wise, four-tap and sliced resampling ----- */
-
-/* Mean-based plane resampling (P3 to P3, Y, Cb, Cr planes). Luma plane copied (w x h); each
-   chroma plane resampled alone. Size: width or height < 4, or either not a multiple of 4 ->
-   moxErrBadSize (YCbCr420To411: width < 4, not a multiple of 4, height < 2 or odd), nothing
-   written. m(a, b) = (a + b + 1) >> 1, f(a, b) = (a + b) >> 1.
-   - YCbCr1620To420_8u_P3R: chroma w/4 x h/4 (sample j of row k covers pixels 4j..4j+3 of rows
-     4k..4k+3) to w/2 x h/2. n = w/4 source samples, V = 16 floor((n - 1) / 16); M is m for
-     columns x < V and f for the others. Source row r gives destination row 2r: d[2x] = s[x],
-     d[2x+1] = M(s[x], s[x+1]) for x < n - 1, d[2n-2] = d[2n-1] = s[n-1]; and destination row
-     2r + 1 with t = source row r + 1: d[2x] = M(s[x], t[x]), d[2x+1] = M(M(s[x], s[x+1]),
-     M(t[x], t[x+1])), last pair f(s[n-1], t[n-1]) twice; after the last source row, row 2r + 1
-     holds every s[x] twice.
-   - YCbCr411To420_8u_P3R: chroma w/4 x h to w/2 x h/2; destination row i is source row 2i doubled
-     along the row as row 2r above (odd source rows unread).
-   - YCbCr420To1620_8u_P3R: w/2 x h/2 to w/4 x h/4; d(y, x) = s(2y, 2x).
-   - YCbCr420To411_8u_P3R: w/2 x h/2 to w/4 x h, n = w/4: rows 2r: d[x] = s[2x]; rows 2r + 1 with
-     t = source row r + 1: m(s[2x], t[2x]) for x < 32 floor(n / 32), f for the others; the last two
-     destination rows both s[2x] of the last source row.
-
-   Field-wise (interlaced) conversions. Even rows are the top field, odd rows the bottom field;
-   each output chroma row is computed from chroma rows of its own field. Size: width < 2 or
-   height < 4 -> moxErrBadSize; the width is rounded down to even and the height to a multiple of
-   4 (the dropped columns and rows neither read nor written) and the result is then
-   moxWarnSizeNotMultiple if width was odd or height not a multiple of 4, else moxOk. Luma is
-   copied. C[r] is source chroma row r of a plane, O[r] output chroma row r.
-   - CbYCr422ToYCbCr420_Interlace_8u_C2P3R (packed Cb Y0 Cr Y1 to Y, Cb, Cr planes),
-     YCbCr422To420_Interlace_8u_P3R (4:2:2 planes to 4:2:0 planes): for each group g of four rows,
-     O[2g] = (3 C[4g] + C[4g+2] + 2) >> 2, O[2g+1] = (C[4g+1] + 3 C[4g+3] + 2) >> 2.
-   - YCbCr420To422_Interlace_8u_P3R (4:2:0 planes to 4:2:2 planes),
-     YCbCr420ToCbYCr422_Interlace_8u_P3C2R (to packed Cb Y0 Cr Y1): O[0] = C[0], O[1] = C[1],
-     O[h-2] = C[h/2-2], O[h-1] = C[h/2-1], and for k = 0 .. h/4 - 2:
-     O[4k+2] = (5 C[2k] + 3 C[2k+2] + 4) >> 3, O[4k+3] = (7 C[2k+1] + C[2k+3] + 4) >> 3,
-     O[4k+4] = (C[2k] + 7 C[2k+2] + 4) >> 3, O[4k+5] = (3 C[2k+1] + 5 C[2k+3] + 4) >> 3.
-     At height 4 the output chroma rows are C[0], C[1], C[0], C[1].
-
-   Four-tap up-sampling to Y, Cb, Cr 4:2:2 planes: YCbCr420ToYCbCr422_Filter_8u_P2P3R (luma plane
-   and one plane of Cb, Cr pairs), YCbCr420ToYCbCr422_Filter_8u_P3R (Y, Cb, Cr planes),
-   YCrCb420ToYCbCr422_Filter_8u_P3R (Y, Cr, Cb planes). Size: width < 2 or height < 8 ->
-   moxErrBadSize; width rounded down to even, height to a multiple of 8 (the rest untouched).
-   Luma copied; destination chroma row 2k = source chroma row k; with s(i) = source row i, i
-   limited to 0 .. h/2 - 1, row 2k + 1 = clamp((9 (s(k) + s(k+1)) - s(k-1) - s(k+2) + 8) >> 4)
-   (arithmetic shift; clamp to 0..255), e.g. row 1 = (8 s(0) + 9 s(1) - s(2) + 8) >> 4 and row
-   h - 1 = (17 s(n-1) - s(n-2) + 8) >> 4. The odd rows are computed from the destination's even
-   rows after those are written.
-
-   Sliced vertical smoothing of two-plane 4:2:0 images: YCbCr420ToYCbCr422_Filter_8u_P2C2R writes
-   packed Y0 Cb Y1 Cr rows (every row carries chroma); YCbCr420ToYCrCb420_Filter_8u_P2P3R writes
-   three 4:2:0 planes with Cb in dst[1] and Cr in dst[2] despite its name. Size: width and height
-   rounded down to even. Checks: P2C2R: a null pointer -> moxErrNullPointer, width or height < 2
-   -> moxErrBadSize; P2P3R: srcLuma, srcChroma, dst or dstPitch null -> moxErrNullPointer; width
-   or height < 1 -> moxErrBadSize; dst[0..2] null -> moxErrNullPointer; width or height < 2 ->
-   moxErrBadSize. Then sliceLayout: moxiSliceTop (1) with height < 4 -> moxErrBadSize; a value that
-   is not 1, 4 or 16 and lacks one of the bits 1, 4, 16 -> moxErrBadArgument; nothing written on
-   any error. Any value with the bits 1, 4 and 16 all set (moxiSliceWhole, 21, 23, 31, -1, ...)
-   converts the whole image.
-   Filter, with Y(r) source luma rows, C(k) source chroma rows, column by column:
-     luma row 0 (3 Y(0) + Y(1))/4, row r (Y(r-1) + 2 Y(r) + Y(r+1))/4, row h-1 (Y(h-2) +
-     3 Y(h-1))/4; chroma row k (planes) or packed rows 2k, 2k+1: mean of C(k), C(k+1), for k up to
-     h/2 - 2; the last chroma row (last two packed rows) takes the same pair C(h/2-2), C(h/2-1).
-     A whole image of height 2: luma (3 Y(0) + Y(1) + 4) >> 2 and (Y(0) + 3 Y(1) + 4) >> 2, at
-     most 255; chroma C(0) unchanged.
-   Rounding forms, with a, b, c the rows above, at and below, avg(p, q) = (p + q + 1) >> 1:
-     floor: (3b + c) >> 2, (a + 2b + c) >> 2, (a + 3b) >> 2 (first, inner, last row);
-     plus-one: the floor sums + 4, then >> 2, at most 255;
-     average A: avg(b, avg(b, c)), avg(avg(a, b), avg(b, c)), avg(b, avg(a, b));
-     average B (inner only): avg(b, avg(a, c)); chroma: floor (p + q) >> 1 or avg(p, q).
-   The form depends on the call, row and column (Wv = w with bits 0-4 cleared, W8 = bits 0-2,
-   W16 = bits 0-3, J16 = w/2 with bits 0-3 cleared; "vector" columns are those below the bound):
-     packed, whole image, h >= 4: rows 0, 1, h-2, h-1 plus-one forms, chroma floor (row h-1 takes
-       row h-2's chroma); other rows: x < Wv average A inner / average chroma, else plus-one inner /
-       floor chroma; h = 2 as above;
-     packed top slice: row 0 x < W8 average A first / average, else floor / floor; row 1 likewise
-       with inner forms; then rows 2 .. h-3 as a middle slice;
-     packed middle rows: x < Wv average A inner / average, else floor inner / floor;
-     packed bottom slice: its rows h-2, h-1: x < W8 average A inner, average A last / average, else
-       floor inner, floor last / floor (row h-1 copies row h-2's chroma);
-     planes, whole image: luma rows 0 and h-1 floor, rows 1 .. h-2 x < W16 average A else floor;
-       chroma rows j < J16 average, else floor, the last chroma row all floor; h = 2: luma plus-one,
-       chroma C(0);
-     planes, slices: the aligned kernels run when w is a multiple of 64, h of 16, srcLumaPitch of
-       16, srcChromaPitch and dstPitch[0..2] of 32, srcLuma, srcChroma and dst[0..2] of 16; else
-       the unaligned ones. Top: luma row 0 average A first, rows 1 .. h-3 average B inner
-       (unaligned: x < W16, else floor) or average A inner (aligned: every column); chroma average
-       (unaligned: j < J16, else floor). Middle: average A inner and average chroma (unaligned:
-       below W16 / J16, else floor). Bottom: unaligned all floor; aligned all average A and
-       average chroma.
-   Slicing contract. An image may be converted as a sequence of calls on consecutive bands of
-   rows of the same source and destination buffers: moxiSliceTop (first band, height >= 4),
-   moxiSliceMiddle (inner bands) and moxiSliceBottom (last band), each given pointers to the first
-   row of its own band and the band's height (even, >= 2). A top slice writes output rows 0 ..
-   h-3 (plane chroma rows 0 .. h/2-2); a middle slice writes rows -2 .. h-3 (chroma -1 .. h/2-2)
-   relative to its band, reading luma rows -3 .. h-2 and chroma rows -1 .. h/2-1; a bottom slice
-   writes rows -2 .. h-1 (chroma -1 .. h/2-1), reading luma rows -3 .. h-1. So the calls write
-   every output row once, in any order, with the neighbours of a whole-image call; values may
-   differ from the whole-image call by one where the rounding forms differ. The caller must pass
-   bands of one image (the rows above a middle or bottom band must be readable and writable). */
-typedef enum MoxiSliceLayout {
-  moxiSliceTop = 1,
-  moxiSliceMiddle = 4,
-  moxiSliceBottom = 16,
-  moxiSliceWhole = 21
-} MoxiSliceLayout;
-MOX_API MoxResult moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
-                                                            Mox8u* const dst[3],
-                                                            const int dstPitch[3],
-                                                            MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422To420_Interlace_8u_P3R(const Mox8u* const src[3],
-                                                     const int srcPitch[3], Mox8u* const dst[3],
-                                                     const int dstPitch[3],
-                                                     MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
-                                                     const int srcPitch[3], Mox8u* const dst[3],
-                                                     const int dstPitch[3],
-                                                     MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
-                                                            const int srcPitch[3], Mox8u* dst,
-                                                            int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                         const Mox8u* srcChroma,
-                                                         int srcChromaPitch, Mox8u* dst,
-                                                         int dstPitch, MoxImageSize regionSize,
-                                                         int sliceLayout);
-MOX_API MoxResult moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                         const Mox8u* srcChroma,
-                                                         int srcChromaPitch, Mox8u* const dst[3],
-                                                         const int dstPitch[3],
-                                                         MoxImageSize regionSize, int sliceLayout);
-MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                            Mox8u* const dst[3], const int dstPitch[3],
-                                            MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr411To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                           Mox8u* const dst[3], const int dstPitch[3],
-                                           MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420To1620_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                            Mox8u* const dst[3], const int dstPitch[3],
-                                            MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420To411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
-                                           Mox8u* const dst[3], const int dstPitch[3],
-                                           MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                         const Mox8u* srcChroma,
-                                                         int srcChromaPitch, Mox8u* const dst[3],
-                                                         const int dstPitch[3],
-                                                         MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox8u* const dst[3],
-                                                       const int dstPitch[3],
-                                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox8u* const dst[3],
-                                                       const int dstPitch[3],
-                                                       MoxImageSize regionSize);
-
-/* ----- RGB and PhotoYCC ----- */
-
-/* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
-   Y = 0.7132668 Y', C1 = 0.4368627 (B - Y') + 156/255, C2 = 0.53192 (R - Y') + 137/255 of full
-   scale; back: L = 1.3584 Y, c1 = 2.2179 (C1 - 156/255), c2 = 1.8215 (C2 - 137/255), R = L + c2,
-   G = (L - 0.194 c1) - 0.509 c2, B = L + c1 (not an exact inverse: white returns as 0.9689).
-   Constants are the floats nearest the decimals; products and sums in single precision in the
-   order written.
-   - 32f RGBToYCC (every pixel): Y = 0.7132668 Y'; C1 = (B - Y') 0.4368627 + 0.6117647;
-     C2 = (R - Y') 0.53192 + 0.5372549; nothing clamped.
-   - 32f YCCToRGB: c1 = (C1 - 0.6117647) 2.2179, c2 = (C2 - 0.5372549) 1.8215, L = Y 1.3584, then
-     R, G, B as above; each v stored as +0.0 if 0 > v, else min(1, v) (NaN stays NaN).
-   - 16u RGBToYCC: pixels 0 .. 4 floor(w/4) - 1: Y = round(Y' 0.7132668),
-     C1 = round((B - Y') 0.4368627 + 40092), C2 = round((R - Y') 0.531921625 + 35209), saturated
-     to 0..65535; the last w mod 4 pixels:
-       Y  = trunc(((0.213267 R + 0.49999) + 0.418688 G) + 0.0813124 B),
-       C1 = trunc(((-0.130621 R + 40092.5) - 0.256437 G) + 0.387058 B),
-       C2 = trunc(((0.372876 R + 35209.5) - 0.312237 G) - 0.0606389 B).
-   - 16s RGBToYCC (on u = x + 32768, results minus 32768): blocks of 4 as 16u; the last w mod 4
-     pixels Y = trunc(0.7132668 Y' + 0.49999), C1 = trunc((B - Y') 0.4368627 + 40092.5),
-     C2 = trunc((R - Y') 0.531921625 + 35209.5).
-   - 16u YCCToRGB: pixels 0 .. 4 floor(w/4) - 1: L = Y 1.3584, c1 = (C1 - 40092) 2.2179,
-     c2 = (C2 - 35209) 1.8215, R = round(L + c2), G = round((L - c1 0.194) - c2 0.509),
-     B = round(L + c1); the last w mod 4 pixels: L5 = Y 1.3584 + 0.49999, c1 = C1 - 40092,
-     c2 = C2 - 35209, R = trunc(1.8215 c2 + L5), G = trunc((L5 - 0.430272609 c1) -
-     0.927143455 c2), B = trunc(L5 + 2.2179 c1); each saturated to 0..65535.
-   - 16s YCCToRGB (on u = x + 32768, every pixel): the 16u block formulas with trunc in place of
-     round, results minus 32768, saturated.
-   - 8u RGBToYCC, body: Y6 = floor(4898 R/256) + floor(9617 G/256) + floor(1867 B/256);
-     Y = floor(floor(2921 Y6 / 65536) / 4), C1 = floor((floor(1789 (64 B - Y6) / 65536) + 624) / 4),
-     C2 = floor((floor(2178 (64 R - Y6) / 65536) + 548) / 4); tail: Y14 = 4898 R + 9617 G +
-     1867 B; Y = floor(2921 floor(Y14 / 1024) / 65536),
-     C1 = floor(1789 floor((16384 B - Y14) / 1024) / 65536) + 156,
-     C2 = floor(2178 floor((16384 R - Y14) / 1024) / 65536) + 137. White gives (181, 156, 137).
-   - 8u YCCToRGB, body: L16 = floor(5563 Y / 256), c1 = floor(18168 * 128 (C1 - 156) / 65536),
-     c2 = floor(14921 * 128 (C2 - 137) / 65536); R = floor((L16 + c2) / 16),
-     B = floor((L16 + c1) / 16), G = floor((floor(L16/2) + floor(-6357 c1 / 65536) +
-     floor(-16679 c2 / 65536)) / 8); tail: a = 7460 (C2 - 137), b = 9084 (C1 - 156), L = 5564 Y,
-     R = floor((L + a) / 4096), B = floor((L + b) / 4096),
-     G = floor((16 L - 794 floor(b/256) - 2084 floor(a/256)) / 65536); each saturated to 0..255.
-   Checks and results: see the common rules of the colour models. */
-MOX_API MoxResult moxiRGBToYCC_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-
-/* ----- RGB and BGR to HLS ----- */
-
-/* Hue, lightness and saturation of the double hexcone; destinations hold H, L, S in channels
-   (or planes) 0, 1, 2. RGB sources are R, G, B; BGR sources B, G, R (then A).
-   Per pixel, in single precision (one rounding per operation, in bracket order):
-     max, min of R, G, B; d = max - min; sum = min + max; L = 0.5 * sum;
-     grey (d = 0; 32f: d <= 2^-23 = 1.1920929e-7): H = 0, S = 0;
-     den = sum when L <= half (127.5, 32767.5, 0.5), else twice - sum (510, 131070, 2);
-     S = (d * r(den)) * scale (255, 65535);
-     (X, Y, off) = (G, B, 0) when R = max, else (B, R, 120) when G = max, else (R, G, 240)
-       (red wins every tie, green wins a tie with blue);
-     hue = off + (((X - Y) * 60) * r(d)); hue = hue + 360 when hue < 0;
-     H = hue * k, k = 0.708333313 (0x3F355555, 8u) or 182.041672 (0x43360AAB, 16-bit).
-   H, L and S are truncated toward zero. r(x) is a reciprocal: r0(x) the processor's rcpps
-   estimate (relative error at most 1.5 * 2^-12, its bits depend on the processor), or
-   r1(x) = (r0 + r0) - ((x * r0) * r0):
-     - moxiRGBToHLS_8u_C3R: pixels 0 .. 8*floor(w/8)-1 use r0, the others r1;
-     - moxiRGBToHLS_8u_AC4R and every BGR form: pixels 0 .. 4*floor(w/4)-1 use r0, the others r1;
-     - 16u, 16s: r1 everywhere. 16s works on x + 32768 and stores each result minus 32768, so a
-       grey 16s pixel gives H = S = -32768.
-   So an 8-bit H or S can differ by one unit between the first pixels and the last ones where
-   the exact value lies within the estimate's error of an integer (red (255, 0, 0) gives
-   (0, 127, 254 or 255)). Examples (8u): (200, 200, 100) gives (42, 150, 121); (255, 0, 1) gives
-   H 254, L 127; white gives (0, 255, 0).
-   32f: the same model with exact divisions: max = (m > B ? m : B), m = (R > G ? R : G);
-   min = (B < n ? B : n), n = (G < R ? G : R); S = d / sum or d / (2 - sum);
-   hue = ((X - Y) * 60) / d, plus 120 or 240; H = hue / 360; nothing is clamped (a NaN
-   comparison is false; (1, -1, 0) gives (0.916666687, 0, +inf)).
-   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
-   BGR forms (8u): planar operands are arrays of plane pointers sharing one pitch; rows step by
-   the byte pitches. AC4R: B,G,R,A pixels to H,L,S pixels, byte 3 of the destination unchanged;
-   AC4P4R: pixels to planes H, L, S, A (plane 3 gets source byte 3); AP4C4R: planes B, G, R, A to
-   pixels H,L,S,A (byte 3 from plane 3); AP4R: 4 planes to 4 planes (plane 3 copied); C3P3R,
-   P3C3R, P3R: the same with three channels or planes.
-   Checks: AC4R: src null, dst null (moxErrNullPointer); width or height below 1
-   (moxErrBadSize); srcPitch or dstPitch below 1 (moxErrBadPitch). The planar forms: src, dst or
-   any of their plane pointers null (moxErrNullPointer); a pitch below 1 (moxErrBadPitch); width
-   or height below 1 (moxErrBadSize). An error writes nothing. */
-MOX_API MoxResult moxiRGBToHLS_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
-                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
-                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
-
-/* ----- HLS to RGB and BGR ----- */
-
-/* Sources hold H, L, S in channels (or planes) 0, 1, 2; RGB destinations receive R, G, B, BGR
-   destinations B, G, R. Per pixel, in single precision (one rounding per operation, in bracket
-   order), from the hue h in degrees and L, S as fractions:
-     grey (S = 0, -0 included; a NaN S is not grey): R = G = B = L;
-     m2 = L + (L * S) when L <= 0.5, else (L + S) - (L * S); m1 = (2 * L) - m2; d = m2 - m1;
-     xR = h + 120 (minus 360 when above 360), xG = h, xB = h - 120 (plus 360 when below 0);
-     seg(x) = ((x * 0.016666668) * d) + m1 when x < 60; else m2 when x < 180;
-              else (((240 - x) * 0.016666668) * d) + m1 when x < 240; else m1 (NaN: m1);
-     R = seg(xR), G = seg(xG), B = seg(xB).
-   The dividing form (the last w mod 4 pixels of 16s and 32f rows) instead uses
-   m2 = (S + 1) * L when L <= 0.5 and the ramps ((d * x) / 60) + m1, ((d * (240 - x)) / 60) + m1.
-   Constants: 0.016666668 = 0x3C888889; 1.4117647 = 0x3FB4B4B5 (360/255); 0.003921569 =
-   0x3B808081 (1/255); 0.005493248 = 0x3BB400B4 (360/65535); 1.5259022e-05 = 0x37800080.
-   - 8u: h = H * 1.4117647, L and S = sample * 0.003921569; each channel trunc(v * 255),
-     saturated to 0..255 (a grey pixel gives its L byte). The multiplying form throughout.
-     (0, 127, 255) gives (254, 0, 0); (21, 200, 100) gives (221, 199, 178).
-   - 16u: h = H * 0.005493248, L and S = sample * 1.5259022e-05; each channel 2 * t with
-     t = trunc(v * 32767.5) saturated to -32768..32767, so results are even and white is 65534.
-     Grey: pixels 0 .. 4*floor(w/4)-1 convert L like any channel (65535 gives 65534, 1 gives 0),
-     the others copy the L sample (65535 stays 65535).
-   - 16s (samples x + 32768): pixels 0 .. 4*floor(w/4)-1: the 16u scales, multiplying form,
-     round(v * 65535) - 32768 (current rounding mode), saturated; the others:
-     h = ((H + 32768) * 360) / 65535, L and S = (sample + 32768) / 65535, dividing form,
-     trunc((v * 65535) + 0.49999) - 32768 (0.49999 = 0x3EFFFEB0). So one pixel can differ by one
-     unit between the two: (-8192, -16384, 0) gives (-24576, -8192, -20480) and
-     (-24576, -8192, -20479).
-   - 32f: h = H * 360, L and S as stored; results stored unclamped; pixels 0 .. 4*floor(w/4)-1
-     multiplying, the others dividing. Wraps happen once: H = 1.5 gives m1 in every channel.
-   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
-   BGR forms (8u, the 8u arithmetic): planar operands are arrays of plane pointers sharing one
-   pitch; rows step by the byte pitches. AC4P4R: pixels H,L,S,A to planes B, G, R, A (plane 3
-   gets byte 3); AP4C4R: planes H, L, S, A to pixels B,G,R,A (byte 3 from plane 3); AP4R: plane
-   3 copied; C3P3R, P3C3R, P3R: three channels or planes. Checks, in this order: src, dst or any
-   of their plane pointers null (moxErrNullPointer); srcPitch or dstPitch below 1
-   (moxErrBadPitch); width or height below 1 (moxErrBadSize). An error writes nothing. */
-MOX_API MoxResult moxiHLSToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
-                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
-                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
-
-/* ----- RGB and HSV ----- */
-
-/* Hue, saturation and value of the single hexcone, 8u and 16u: RGB pixels R, G, B; HSV pixels
-   H, S, V; with AC4 the fourth element is not written. H is hue * 255/360 (8u, one sextant =
-   42.5 units) or hue * 65535/360 (16u, 10922.5 units).
-   RGBToHSV 8u, per pixel in single precision: V = max(R, G, B), d = V - min; V = 0 or d = 0
-   gives H = S = 0; else S = round((r0(V) * d) * 255), rd = r0(d), Rc = (V - R) * rd (Gc, Bc
-   alike), red term Bc - Gc, green (Rc - Bc) + 2, blue (Gc - Rc) + 4; Hf = term * 42.5, plus 255
-   when negative; H = round(Hf). r0 is the processor's rcpps estimate (relative error at most
-   1.5 * 2^-12, its bits depend on the processor); "round" is the conversion under the caller's
-   SSE rounding mode; H and S are saturated to 0..255. Term choice: pixels 0 .. 4*floor(w/4)-1
-   take green where G = V and R != V, else blue where B = V, else red; the others blue where
-   B = V, else green where G = V, else red (so yellow and cyan can differ by one unit in H between
-   the two). (255, 0, 1) gives H 255; red gives (0, 255, 255).
-   RGBToHSV 16u, one pixel at a time with exact divisions: S = trunc(((d / V) * 65535) + 0.5);
-   rd = 1 / d; h = Bc - Gc where R = V, then (Rc + 2) - Bc where G = V, then (4 - Rc) + Gc where
-   B = V (a later test overrides an earlier); h + 6 when h + 1.1920929e-7 < 0;
-   H = trunc(((h * 65535) / 6) + 0.5). Unaffected by the rounding mode.
-   HSVToRGB: S = 0 gives (V, V, V); else h = (H * 0.0166666675) * k (k = 1.41176474 = 0x3FB4B4B5
-   for 8u, 0.00549324788 = 0x3BB400B4 for 16u; 0.0166666675 = 0x3C888889), h = 0 when H is 255
-   (8u) or 65535 (16u); s = S * 0.00392156886 (0x3B808081) or S * 1.52590219e-05 (0x37800080);
-   i = trunc(h), f = h - i; p = V - V s, q = V - f (V s), t = p + f (V s); (R, G, B) by sextant i:
-   0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V), 4 (t, p, V), 5 (V, p, q); each rounded in
-   the caller's mode and saturated to the type's range. (42, 255, 255) gives (255, 252, 0).
-   Checks and results: the common colour-model rules. */
-MOX_API MoxResult moxiRGBToHSV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHSV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHSV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHSV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHSVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiHSVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiHSVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-
-/* ----- Colour to grey and grey to colour ----- */
-
-/* ColorToGray: dst = weighted sum of the first three channels of each source pixel, with
-   weights[0..2] applied to channels 0, 1, 2 in their stored order (read once per call, not
-   checked); a null weights selects the defaults 0.299, 0.587, 0.114 (the floats 0x3E991687,
-   0x3F1645A2, 0x3DE978D5; for 64f these floats widened to double). RGBToGray is ColorToGray
-   with the defaults (channels stored R, G, B). AC4 sources: the fourth channel is not read.
-   - 8u: k = trunc(w * 32768 + 0.5) formed in double (9798, 19235, 3736 for the defaults).
-     Pixels 0 .. B-1 (B = w - w mod 4 for C3C1R, w - w mod 8 for AC4C1R):
-       dst = (floor(x0 k0 / 256) + floor(x1 k1 / 256) + floor(x2 k2 / 256) + 64) >> 7;
-     the last pixels: dst = (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. With the defaults R 5, G 5,
-     B 255 gives 33 in the first zone and 34 in the second. Weights that are negative or sum
-     above 1 are computed with their real Q15 values (no 16-bit wrap; a NaN weight counts as 0,
-     beyond +-2^25 a weight acts as +-2^25) and every result is saturated to 0..255.
-   - 16u, 16s, 32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (16s on x + 32768). 32f
-     stores s as it is (no clamp; NaN and infinities pass). 16u/16s clamp s to 0..65535 in float
-     (NaN to 0), round it under the caller's rounding mode and store it (16s: minus 32768), so
-     out-of-range weights saturate.
-   - 64f: y = (w0 x0 + w1 x1) + w2 x2 in double, stored as it is. C3C1R: with p = 1 when the
-     destination row's address is 8 or more modulo 16 (else 0) and m = (w - p) rounded down to a
-     multiple of 4, the pixels p+1, p+3, ..., p+m-1 are summed as (w2 x2 + w1 x1) + w0 x0
-     (which can differ in the last bit). 64f pitches are bytes and need not be multiples of 8.
-   GrayToRGB: every grey element copied bit for bit into channels 0, 1, 2 (NaN payloads, -0.0
-   and denormals kept), and for C1C4R alpha into channel 3; pitches in bytes, used as given.
-   Checks (every grey function): src null, dst null -> moxErrNullPointer; width < 1, height < 1
-   -> moxErrBadSize; nothing written on an error; else moxOk. Weights, alpha and pitches are not
-   checked. 16u, 16s and 32f ColorToGray/RGBToGray pitches follow the common rules (divided
-   toward zero by the element size). */
-MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                           int dstPitch, MoxImageSize regionSize,
-                                           const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                             int dstPitch, MoxImageSize regionSize,
-                                             const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                             int dstPitch, MoxImageSize regionSize,
-                                             const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                             int dstPitch, MoxImageSize regionSize,
-                                             const Mox32f* weights);
-MOX_API MoxResult moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
-                                            int dstPitch, MoxImageSize regionSize,
-                                            const Mox64f* weights);
-MOX_API MoxResult moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
-                                             int dstPitch, MoxImageSize regionSize,
-                                             const Mox64f* weights);
-MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                           int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_16s_C3C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_16s_AC4C1R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                           int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                           int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize, Mox8u alpha);
-MOX_API MoxResult moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                          int dstPitch, MoxImageSize regionSize, Mox16u alpha);
-MOX_API MoxResult moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize, Mox32f alpha);
 /* ----- Bit-depth reduction ----- */
 
 /* Dither method of the bit-depth reduction functions. */
@@ -3083,6 +3086,7 @@ MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionR
                                          MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
                                          int32_t dstPitch, MoxiCfaPattern cfaPattern,
                                          int32_t interpolationMode);
+
 /* ----- Bayer demosaicing: adaptive homogeneity-directed (AHD) ----- */
 /* Demosaics the region regionRect of a W x H Bayer image (imageSize; cfaPattern the colours of
    its top-left 2x2 block) into interleaved R, G, B samples. src addresses sample (0, 0) of the
