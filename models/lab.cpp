@@ -143,25 +143,15 @@ void LabToRGBRow(const S* src, D* dst, int width) {
   }
 }
 
-// The checks of the colour-model frame, then every row by its byte pitch.
-template <class S, class D, class RowFn>
-MoxResult LabRegion(const S* src, int srcPitch, D* dst, int dstPitch, MoxImageSize size,
-                    RowFn row) {
-  const MoxResult r = CheckModelArgs(src, dst, size);
-  if (r != moxOk) return r;
-  for (int y = 0; y < size.height; ++y)
-    row(RowAtBytes(src, y, srcPitch), RowAtBytes(dst, y, dstPitch), size.width);
-  return moxOk;
-}
-
 }  // namespace
 }  // namespace models
 }  // namespace mox
 
-#define MOX_LAB_EXPORT(name, S, D, row)                                             \
-  MoxResult mox::impl::name(const S* src, int srcPitch, D* dst, int dstPitch,       \
-                            MoxImageSize regionSize) {                              \
-    return ::mox::models::LabRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
+#define MOX_LAB_EXPORT(name, S, D, row)                                                       \
+  MoxResult mox::impl::name(const S* src, int srcPitch, D* dst, int dstPitch,                 \
+                            MoxImageSize regionSize) {                                        \
+    return ::mox::models::ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize, \
+                                                    row);                                     \
   }
 
 using mox::models::LabForm;

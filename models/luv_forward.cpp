@@ -234,37 +234,26 @@ void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
   FloatPixelRow<3, Luv32fBgr<false>, Luv32fBgr<true>>(s, d, w);
 }
 
-// Rows stepped by the byte pitches themselves (float rows may then be misaligned).
-template <class T, class RowFn>
-MoxResult ConvertByBytePitch(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize size,
-                             RowFn row) {
-  const MoxResult r = CheckModelArgs(src, dst, size);
-  if (r != moxOk) return r;
-  for (int y = 0; y < size.height; ++y)
-    row(RowAtBytes(src, y, srcPitch), RowAtBytes(dst, y, dstPitch), size.width);
-  return moxOk;
-}
-
 }  // namespace
 }  // namespace models
 }  // namespace mox
 
-using mox::models::ConvertByBytePitch;
+using mox::models::ConvertModelRegionByBytes;
 
 MoxResult mox::impl::moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                          MoxImageSize regionSize) {
-  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
-                            mox::models::RGBToLUVRow_8u<3, false>);
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
+                                   mox::models::RGBToLUVRow_8u<3, false>);
 }
 MoxResult mox::impl::moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                           MoxImageSize regionSize) {
-  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
-                            mox::models::RGBToLUVRow_8u<4, false>);
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
+                                   mox::models::RGBToLUVRow_8u<4, false>);
 }
 MoxResult mox::impl::moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                          MoxImageSize regionSize) {
-  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
-                            mox::models::RGBToLUVRow_8u<3, true>);
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
+                                   mox::models::RGBToLUVRow_8u<3, true>);
 }
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_C3R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 3>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_AC4R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 4>))
@@ -272,16 +261,16 @@ MOX_MODEL_EXPORT(moxiRGBToLUV_16s_C3R, Mox16s, (mox::models::RGBToLUVRow_16<Mox1
 MOX_MODEL_EXPORT(moxiRGBToLUV_16s_AC4R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 4>))
 MoxResult mox::impl::moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                           int dstPitch, MoxImageSize regionSize) {
-  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
-                            mox::models::RGBToLUVRow_32f<3>);
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
+                                   mox::models::RGBToLUVRow_32f<3>);
 }
 MoxResult mox::impl::moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                            int dstPitch, MoxImageSize regionSize) {
-  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
-                            mox::models::RGBToLUVRow_32f<4>);
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
+                                   mox::models::RGBToLUVRow_32f<4>);
 }
 MoxResult mox::impl::moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                           int dstPitch, MoxImageSize regionSize) {
-  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
-                            mox::models::BGRToLUVRow_32f_C3);
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
+                                   mox::models::BGRToLUVRow_32f_C3);
 }

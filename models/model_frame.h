@@ -95,6 +95,19 @@ inline MoxResult ConvertModelRegion(const S* src, int srcPitch, D* dst, int dstP
   return moxOk;
 }
 
+// The same for the families that step rows by the byte pitch itself (no rounding to the
+// element size: float and 16-bit rows may then be misaligned, so their kernels load and store
+// elements at any address).
+template <class S, class D, class RowFn>
+inline MoxResult ConvertModelRegionByBytes(const S* src, int srcPitch, D* dst, int dstPitch,
+                                           MoxImageSize size, RowFn&& row) {
+  const MoxResult r = CheckModelArgs(src, dst, size);
+  if (r != moxOk) return r;
+  for (int y = 0; y < size.height; ++y)
+    row(RowAtBytes(src, y, srcPitch), RowAtBytes(dst, y, dstPitch), size.width);
+  return moxOk;
+}
+
 }  // namespace models
 }  // namespace mox
 

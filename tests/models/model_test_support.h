@@ -347,6 +347,28 @@ void CheckFamilyErrors(const ModelExport<T> (&table)[N], const More&... more) {
   if constexpr (sizeof...(More) > 0) CheckFamilyErrors(more...);
 }
 
+// Every 8-bit RGB colour once, as a 4096 x 4096 C3 image (rows packed): R = i >> 16,
+// G = (i >> 8) & 255, B = i & 255 for pixel i.
+inline std::vector<uint8_t> AllColours8u() {
+  std::vector<uint8_t> rgb(size_t(3) << 24);
+  for (size_t i = 0; i < (size_t(1) << 24); ++i) {
+    rgb[3 * i] = uint8_t(i >> 16);
+    rgb[3 * i + 1] = uint8_t(i >> 8);
+    rgb[3 * i + 2] = uint8_t(i);
+  }
+  return rgb;
+}
+
+// The largest channel difference between two images of equal size.
+inline int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int d = a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+    worst = d > worst ? d : worst;
+  }
+  return worst;
+}
+
 }  // namespace modeltest
 
 #endif

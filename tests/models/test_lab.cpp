@@ -247,24 +247,16 @@ TEST(Lab, Errors) {
 // steps per unit of L and 255 per unit of a and b, and only its truncations cost a unit.
 TEST(Lab, RoundTripAll8uColours) {
   const int w = 4096, h = 4096;
-  std::vector<Mox8u> rgb(size_t(w) * h * 3), lab(rgb.size()), back(rgb.size());
+  const std::vector<Mox8u> rgb = modeltest::AllColours8u();
+  std::vector<Mox8u> lab(rgb.size()), back(rgb.size());
   std::vector<Mox16u> lab16(rgb.size());
-  for (size_t i = 0; i < size_t(w) * h; ++i) {
-    rgb[3 * i] = Mox8u(i >> 16);
-    rgb[3 * i + 1] = Mox8u(i >> 8);
-    rgb[3 * i + 2] = Mox8u(i);
-  }
   const MoxImageSize size{w, h};
   ASSERT_EQ(moxiRGBToLab_8u_C3R(rgb.data(), w * 3, lab.data(), w * 3, size), moxOk);
   ASSERT_EQ(moxiLabToRGB_8u_C3R(lab.data(), w * 3, back.data(), w * 3, size), moxOk);
-  int worst = 0;
-  for (size_t i = 0; i < rgb.size(); ++i) worst = std::max(worst, std::abs(rgb[i] - back[i]));
-  EXPECT_LE(worst, 4);
+  EXPECT_LE(modeltest::LargestDifference(rgb, back), 4);
   ASSERT_EQ(moxiBGRToLab_8u16u_C3R(rgb.data(), w * 3, lab16.data(), w * 6, size), moxOk);
   ASSERT_EQ(moxiLabToBGR_16u8u_C3R(lab16.data(), w * 6, back.data(), w * 3, size), moxOk);
-  int worst16 = 0;
-  for (size_t i = 0; i < rgb.size(); ++i) worst16 = std::max(worst16, std::abs(rgb[i] - back[i]));
-  EXPECT_LE(worst16, 1);
+  EXPECT_LE(modeltest::LargestDifference(rgb, back), 1);
 }
 
 }  // namespace

@@ -253,24 +253,17 @@ TEST(LuvInverse, Errors) {
 // L code 128 up a step moves a channel by at most a few units (and the body truncates).
 TEST(LuvInverse, RoundTripAll8uColours) {
   const int w = 4096, h = 4096;
-  std::vector<Mox8u> rgb(size_t(w) * h * 3), luv(rgb.size()), back(rgb.size());
-  for (size_t i = 0; i < size_t(w) * h; ++i) {
-    rgb[3 * i] = Mox8u(i >> 16);
-    rgb[3 * i + 1] = Mox8u(i >> 8);
-    rgb[3 * i + 2] = Mox8u(i);
-  }
+  const std::vector<Mox8u> rgb = modeltest::AllColours8u();
+  std::vector<Mox8u> luv(rgb.size()), back(rgb.size());
   ASSERT_EQ(moxiRGBToLUV_8u_C3R(rgb.data(), w * 3, luv.data(), w * 3, MoxImageSize{w, h}), moxOk);
   ASSERT_EQ(moxiLUVToRGB_8u_C3R(luv.data(), w * 3, back.data(), w * 3, MoxImageSize{w, h}), moxOk);
-  int worstBright = 0, worstAll = 0;
-  for (size_t i = 0; i < size_t(w) * h; ++i) {
-    int e = 0;
-    for (int k = 0; k < 3; ++k)
-      e = std::max(e, std::abs(int(rgb[3 * i + k]) - int(back[3 * i + k])));
-    worstAll = std::max(worstAll, e);
-    if (luv[3 * i] >= 128) worstBright = std::max(worstBright, e);
-  }
+  EXPECT_LE(modeltest::LargestDifference(rgb, back), 24);
+  // From the L code 128 up.
+  int worstBright = 0;
+  for (size_t i = 0; i < size_t(w) * h; ++i)
+    for (int k = 0; k < 3 && luv[3 * i] >= 128; ++k)
+      worstBright = std::max(worstBright, std::abs(int(rgb[3 * i + k]) - int(back[3 * i + k])));
   EXPECT_LE(worstBright, 5);
-  EXPECT_LE(worstAll, 24);
 }
 
 }  // namespace
