@@ -22,26 +22,13 @@ template <typename T>
 void DemosaicAhdStripDispatch(const uint8_t* src, intptr_t srcPitch, int32_t x, int32_t y,
                               int32_t w, int32_t h, uint8_t* dst, intptr_t dstPitch, uint8_t* work,
                               intptr_t workPitch, int32_t phase, int32_t maxX, int32_t maxY) {
-  switch (phase) {
-    case 0:
-      DemosaicAhdKernel<T, 0, true>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX,
-                                    maxY);
-      break;
-    case 1:
-      DemosaicAhdKernel<T, 1, true>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX,
-                                    maxY);
-      break;
-    case 2:
-      DemosaicAhdKernel<T, 2, true>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX,
-                                    maxY);
-      break;
-    case 3:
-      DemosaicAhdKernel<T, 3, true>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX,
-                                    maxY);
-      break;
-    default:
-      break;
-  }
+  using Kernel = void (*)(const uint8_t*, intptr_t, int32_t, int32_t, int32_t, int32_t, uint8_t*,
+                          intptr_t, uint8_t*, intptr_t, int32_t, int32_t);
+  static constexpr Kernel kStrip[4] = {
+      &DemosaicAhdKernel<T, 0, true>, &DemosaicAhdKernel<T, 1, true>,
+      &DemosaicAhdKernel<T, 2, true>, &DemosaicAhdKernel<T, 3, true>};
+  if (phase >= 0 && phase < 4)
+    kStrip[phase](src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX, maxY);
 }
 
 // The clipped region and the interior rectangle before the tilers' own last steps.
@@ -117,6 +104,22 @@ struct AhdTiles {
   }
 };
 
+template <typename T>
+AhdTiles<T> MakeTiles(const void* src, int srcPitch, void* dst, int dstPitch, void* work,
+                      intptr_t workStep, int cfaPattern, MoxImageSize size, const AhdCut& k) {
+  return {static_cast<const uint8_t*>(src),
+          srcPitch,
+          static_cast<uint8_t*>(dst),
+          dstPitch,
+          static_cast<uint8_t*>(work),
+          workStep,
+          kPhaseOfPattern[cfaPattern],
+          size.width - 1,
+          size.height - 1,
+          k.x0,
+          k.y0};
+}
+
 // 8-bit tiler: an empty interior is pinned inside the region, then the strips are formed
 // directly; they never overlap.
 MoxResult DemosaicAhdTiler8u(const Mox8u* src, MoxImageRect rect, MoxImageSize size, int srcPitch,
@@ -130,17 +133,8 @@ MoxResult DemosaicAhdTiler8u(const Mox8u* src, MoxImageRect rect, MoxImageSize s
   k.iy = std::min(k.iy, k.y0 + k.h0);
   k.iw = std::max(k.iw, 0);
   k.ih = std::max(k.ih, 0);
-  const AhdTiles<uint8_t> t{src,
-                            srcPitch,
-                            dst,
-                            dstPitch,
-                            work,
-                            workPitch,
-                            kPhaseOfPattern[cfaPattern],
-                            size.width - 1,
-                            size.height - 1,
-                            k.x0,
-                            k.y0};
+  const auto t =
+      MakeTiles<uint8_t>(src, srcPitch, dst, dstPitch, work, workPitch, cfaPattern, size, k);
   if (k.iw > 0 && k.ih > 0) t.Interior(k.ix, k.iy, k.iw, k.ih);
   t.Strip(k.x0, k.y0, k.w0, k.iy - k.y0);
   t.Strip(k.x0, k.iy + k.ih, k.w0, k.y0 + k.h0 - (k.iy + k.ih));
@@ -161,17 +155,8 @@ MoxResult DemosaicAhdTiler16u(const Mox16u* src, MoxImageRect rect, MoxImageSize
   const MoxResult rc =
       AhdPrepare<uint16_t>(src, rect, size, dst, cfaPattern, work, workStep, &k, &empty);
   if (rc != moxOk || empty) return rc;
-  const AhdTiles<uint16_t> t{reinterpret_cast<const uint8_t*>(src),
-                             srcPitch,
-                             reinterpret_cast<uint8_t*>(dst),
-                             dstPitch,
-                             reinterpret_cast<uint8_t*>(work),
-                             workStep,
-                             kPhaseOfPattern[cfaPattern],
-                             size.width - 1,
-                             size.height - 1,
-                             k.x0,
-                             k.y0};
+  const auto t =
+      MakeTiles<uint16_t>(src, srcPitch, dst, dstPitch, work, workStep, cfaPattern, size, k);
   if (k.iw > 0 && k.ih > 0) t.Interior(k.ix, k.iy, k.iw, k.ih);
   const int32_t xEnd = k.x0 + k.w0, yEnd = k.y0 + k.h0;
   t.Strip(k.x0, k.y0, k.w0, std::min(k.iy, yEnd) - k.y0);

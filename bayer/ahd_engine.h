@@ -199,37 +199,26 @@ class AhdPipeline {
     const int own = RowIsRed(r) ? 0 : 1;
     const bool green0 = ElemGreen(r, 0);
     const uint8_t* row = SrcRow(r);
-    {
-      T* g = GreenH(r);
-      T* o = Plane(r, own, 1);
+    // One pass: the sample of every element goes to `o`, its green candidate to `g`; `interp`
+    // gives the candidate of a non-green column c from the row's sample p there.
+    auto pass = [&](T* g, T* o, auto interp) {
       for (int32_t j = 0; j < n; ++j) {
         const int32_t c = x_ - 3 + j;
         const int32_t p = At(row, c);
         o[j] = static_cast<T>(p);
-        if (((j & 1) == 0) == green0)
-          g[j] = static_cast<T>(p);
-        else
-          g[j] = static_cast<T>(
-              AhdGreen(At(row, c - 1), At(row, c + 1), p, At(row, c - 2), At(row, c + 2)));
+        g[j] = static_cast<T>(((j & 1) == 0) == green0 ? p : interp(c, p));
       }
-    }
-    {
-      const uint8_t* u2 = SrcRow(r - 2);
-      const uint8_t* u1 = SrcRow(r - 1);
-      const uint8_t* d1 = SrcRow(r + 1);
-      const uint8_t* d2 = SrcRow(r + 2);
-      T* g = GreenV(r);
-      T* o = Plane(r, own, 0);
-      for (int32_t j = 0; j < n; ++j) {
-        const int32_t c = x_ - 3 + j;
-        const int32_t p = At(row, c);
-        o[j] = static_cast<T>(p);
-        if (((j & 1) == 0) == green0)
-          g[j] = static_cast<T>(p);
-        else
-          g[j] = static_cast<T>(AhdGreen(At(u1, c), At(d1, c), p, At(u2, c), At(d2, c)));
-      }
-    }
+    };
+    pass(GreenH(r), Plane(r, own, 1), [&](int32_t c, int32_t p) {
+      return AhdGreen(At(row, c - 1), At(row, c + 1), p, At(row, c - 2), At(row, c + 2));
+    });
+    const uint8_t* u2 = SrcRow(r - 2);
+    const uint8_t* u1 = SrcRow(r - 1);
+    const uint8_t* d1 = SrcRow(r + 1);
+    const uint8_t* d2 = SrcRow(r + 2);
+    pass(GreenV(r), Plane(r, own, 0), [&](int32_t c, int32_t p) {
+      return AhdGreen(At(u1, c), At(d1, c), p, At(u2, c), At(d2, c));
+    });
   }
 
   // Colour step of row r over elements 1 to w + 4: the own colour at the green sites (row pair),
