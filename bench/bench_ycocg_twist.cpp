@@ -64,6 +64,16 @@ const Mox32f kTwist4[4][4] = {{0.299f, 0.587f, 0.114f, 0.0f},
                               {0.5f, -0.419f, -0.081f, 0.0f},
                               {0.0f, 0.0f, 0.0f, 1.0f}};
 
+#ifdef MOXCC_HAVE_OPENCV
+// cv::transform of the whole frame of `type` pixels by a `rows` x 4 matrix.
+int OpenCvTransform(Image& s, Image& d, int type, int rows, const Mox32f* m) {
+  cv::Mat src(kHeight, kWidth, type, s.data(), s.pitch());
+  cv::Mat dst(kHeight, kWidth, type, d.data(), d.pitch());
+  cv::transform(src, dst, cv::Mat(rows, 4, CV_32F, const_cast<Mox32f*>(m)));
+  return 0;
+}
+#endif
+
 int RegisterAll() {
   // ---- YCoCg forward ----
 #define FWD(fn, S, D, bpp, dsz)                                                                    \
@@ -144,26 +154,11 @@ int RegisterAll() {
   // ---- peers ----
 #ifdef MOXCC_HAVE_OPENCV
   Register("BM_opencv_transform_8UC3_3x4", Packed(3, 1), Packed(3, 2), false,
-           [](Image& s, Image& d) {
-             cv::Mat src(kHeight, kWidth, CV_8UC3, s.data(), s.pitch());
-             cv::Mat dst(kHeight, kWidth, CV_8UC3, d.data(), d.pitch());
-             cv::transform(src, dst, cv::Mat(3, 4, CV_32F, const_cast<float*>(&kTwist[0][0])));
-             return 0;
-           });
+           [](Image& s, Image& d) { return OpenCvTransform(s, d, CV_8UC3, 3, &kTwist[0][0]); });
   Register("BM_opencv_transform_32FC3_3x4", Packed(12, 1), Packed(12, 2), true,
-           [](Image& s, Image& d) {
-             cv::Mat src(kHeight, kWidth, CV_32FC3, s.data(), s.pitch());
-             cv::Mat dst(kHeight, kWidth, CV_32FC3, d.data(), d.pitch());
-             cv::transform(src, dst, cv::Mat(3, 4, CV_32F, const_cast<float*>(&kTwist[0][0])));
-             return 0;
-           });
+           [](Image& s, Image& d) { return OpenCvTransform(s, d, CV_32FC3, 3, &kTwist[0][0]); });
   Register("BM_opencv_transform_32FC4_4x4", Packed(16, 1), Packed(16, 2), true,
-           [](Image& s, Image& d) {
-             cv::Mat src(kHeight, kWidth, CV_32FC4, s.data(), s.pitch());
-             cv::Mat dst(kHeight, kWidth, CV_32FC4, d.data(), d.pitch());
-             cv::transform(src, dst, cv::Mat(4, 4, CV_32F, const_cast<float*>(&kTwist4[0][0])));
-             return 0;
-           });
+           [](Image& s, Image& d) { return OpenCvTransform(s, d, CV_32FC4, 4, &kTwist4[0][0]); });
 #endif
 #ifdef MOXCC_HAVE_LIBYUV
   Register("BM_libyuv_SplitRGBPlane_SSSE3", Packed(3, 1), Planes3(1, 2), false,

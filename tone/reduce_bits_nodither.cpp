@@ -73,6 +73,18 @@ struct NoDither {
     q = _mm_add_ps(q, _mm_and_ps(up, v.inv));
     return _mm_cvttps_epi32(_mm_mul_ps(q, v.m));
   }
+  // The levels of the 16 samples from p, four to a vector.
+  static void Levels16(const typename P::Src* p, const Vecs& v, __m128i r[4]) {
+    r[0] = LevelVec(p, v);
+    r[1] = LevelVec(p + 4, v);
+    r[2] = LevelVec(p + 8, v);
+    r[3] = LevelVec(p + 12, v);
+  }
+  // Sample i of src to dst, one at a time.
+  void Sample(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t i) const {
+    simd::StoreElem(dst + i, FinishScalar<kFinish>(
+                                 Level(Normalised(simd::LoadElem<typename P::Src>(src + i)))));
+  }
 };
 
 // A run of n samples.
@@ -83,19 +95,15 @@ void NoDitherRunRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t 
   const auto v = nd.vecs();
   ptrdiff_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    const __m128i r[4] = {NoDither<P>::LevelVec(src + i, v), NoDither<P>::LevelVec(src + i + 4, v),
-                          NoDither<P>::LevelVec(src + i + 8, v),
-                          NoDither<P>::LevelVec(src + i + 12, v)};
+    __m128i r[4];
+    NoDither<P>::Levels16(src + i, v, r);
     StoreLevels<F, 4>(dst + i, r);
   }
   for (; i + 4 <= n; i += 4) {
     const __m128i r = NoDither<P>::LevelVec(src + i, v);
     StoreLevels<F, 1>(dst + i, &r);
   }
-  for (; i < n; ++i)
-    simd::StoreElem(
-        dst + i,
-        FinishScalar<F>(nd.Level(nd.Normalised(simd::LoadElem<typename P::Src>(src + i)))));
+  for (; i < n; ++i) nd.Sample(src, dst, i);
 }
 
 // AC4: elements 0..2 of each of `width` four-element pixels.
@@ -106,18 +114,12 @@ void NoDitherAC4Row(const typename P::Src* src, typename P::Dst* dst, int width,
   const auto v = nd.vecs();
   int x = 0;
   for (; x + 4 <= width; x += 4) {
-    const typename P::Src* s = src + 4 * static_cast<ptrdiff_t>(x);
-    const __m128i r[4] = {NoDither<P>::LevelVec(s, v), NoDither<P>::LevelVec(s + 4, v),
-                          NoDither<P>::LevelVec(s + 8, v), NoDither<P>::LevelVec(s + 12, v)};
+    __m128i r[4];
+    NoDither<P>::Levels16(src + 4 * static_cast<ptrdiff_t>(x), v, r);
     StoreLevels<F, 4, true>(dst + 4 * static_cast<ptrdiff_t>(x), r);
   }
   for (; x < width; ++x)
-    for (int c = 0; c < 3; ++c) {
-      const ptrdiff_t i = 4 * static_cast<ptrdiff_t>(x) + c;
-      simd::StoreElem(
-          dst + i,
-          FinishScalar<F>(nd.Level(nd.Normalised(simd::LoadElem<typename P::Src>(src + i)))));
-    }
+    for (int c = 0; c < 3; ++c) nd.Sample(src, dst, 4 * static_cast<ptrdiff_t>(x) + c);
 }
 
 }  // namespace
