@@ -45,7 +45,9 @@ static double Seconds(void) {
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-static double Megapixels(double seconds) { return kRepeats * (double)kWidth * kHeight / seconds / 1e6; }
+static double Megapixels(double seconds) {
+  return kRepeats * (double)kWidth * kHeight / seconds / 1e6;
+}
 
 static int Check(const char* what, MoxResult r) {
   if (r < 0) {
@@ -84,10 +86,12 @@ int main(void) {
   /* 4:4:4, interleaved Y, Cb, Cr */
   t0 = Seconds();
   for (int i = 0; i < kRepeats && ok; ++i)
-    ok = Check("moxiRGBToYCbCr_8u_C3R", moxiRGBToYCbCr_8u_C3R(rgb, rgbPitch, packed, rgbPitch, size));
+    ok = Check("moxiRGBToYCbCr_8u_C3R",
+               moxiRGBToYCbCr_8u_C3R(rgb, rgbPitch, packed, rgbPitch, size));
   t1 = Seconds();
   for (int i = 0; i < kRepeats && ok; ++i)
-    ok = Check("moxiYCbCrToRGB_8u_C3R", moxiYCbCrToRGB_8u_C3R(packed, rgbPitch, back, rgbPitch, size));
+    ok = Check("moxiYCbCrToRGB_8u_C3R",
+               moxiYCbCrToRGB_8u_C3R(packed, rgbPitch, back, rgbPitch, size));
   t2 = Seconds();
   if (ok) Report("4:4:4", Psnr(rgb, back, rgbPitch), t1 - t0, t2 - t1);
 

@@ -1251,14 +1251,14 @@ MOX_API MoxResult moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* c
 MOX_API MoxResult moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                   Mox8u* const dst[3], const int dstPitch[3],
                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
-                                                  const int srcPitch[3], Mox8u* dst,
-                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
                                         Mox8u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
-                                                  const int srcPitch[3], Mox8u* dst,
-                                                  int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
+                                                  Mox8u* dst, int dstPitch,
+                                                  MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                               int dstPitch, MoxImageSize regionSize);
 
@@ -1573,14 +1573,12 @@ MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const s
                                                             const int srcPitch[3], Mox8u* dst,
                                                             int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                         const Mox8u* srcChroma,
-                                                         int srcChromaPitch, Mox8u* dst,
-                                                         int dstPitch, MoxImageSize regionSize,
-                                                         int sliceLayout);
+                                                         const Mox8u* srcChroma, int srcChromaPitch,
+                                                         Mox8u* dst, int dstPitch,
+                                                         MoxImageSize regionSize, int sliceLayout);
 MOX_API MoxResult moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                         const Mox8u* srcChroma,
-                                                         int srcChromaPitch, Mox8u* const dst[3],
-                                                         const int dstPitch[3],
+                                                         const Mox8u* srcChroma, int srcChromaPitch,
+                                                         Mox8u* const dst[3], const int dstPitch[3],
                                                          MoxImageSize regionSize, int sliceLayout);
 MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], const int dstPitch[3],
@@ -1595,9 +1593,8 @@ MOX_API MoxResult moxiYCbCr420To411_8u_P3R(const Mox8u* const src[3], const int 
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
-                                                         const Mox8u* srcChroma,
-                                                         int srcChromaPitch, Mox8u* const dst[3],
-                                                         const int dstPitch[3],
+                                                         const Mox8u* srcChroma, int srcChromaPitch,
+                                                         Mox8u* const dst[3], const int dstPitch[3],
                                                          MoxImageSize regionSize);
 MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
                                                        const int srcPitch[3], Mox8u* const dst[3],
@@ -1661,34 +1658,34 @@ MOX_API MoxResult moxiRGBToXYZ_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToXYZ_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToXYZ_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToXYZ_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToXYZ_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToXYZ_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToXYZ_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToXYZ_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToXYZ_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiXYZToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiXYZToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiXYZToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiXYZToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 
 /* ----- RGB and PhotoYCC ----- */
 
@@ -1735,34 +1732,34 @@ MOX_API MoxResult moxiRGBToYCC_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToYCC_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToYCC_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiYCCToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiYCCToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 
 /* ----- Colour to grey and grey to colour ----- */
 
@@ -1792,9 +1789,8 @@ MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f*
    -> moxErrBadSize; nothing written on an error; else moxOk. Weights, alpha and pitches are not
    checked. 16u, 16s and 32f ColorToGray/RGBToGray pitches follow the common rules (divided
    toward zero by the element size). */
-MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                           int dstPitch, MoxImageSize regionSize,
-                                           const Mox32f* weights);
+MOX_API MoxResult moxiColorToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                           MoxImageSize regionSize, const Mox32f* weights);
 MOX_API MoxResult moxiColorToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize regionSize,
                                             const Mox32f* weights);
@@ -1822,10 +1818,10 @@ MOX_API MoxResult moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox
 MOX_API MoxResult moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
                                              int dstPitch, MoxImageSize regionSize,
                                              const Mox64f* weights);
-MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                          int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_8u_C3C1R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToGray_8u_AC4C1R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                          MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToGray_16u_C3C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
                                           int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToGray_16u_AC4C1R(const Mox16u* src, int srcPitch, Mox16u* dst,
@@ -1838,10 +1834,10 @@ MOX_API MoxResult moxiRGBToGray_32f_C3C1R(const Mox32f* src, int srcPitch, Mox32
                                           int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToGray_32f_AC4C1R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                            int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize, Mox8u alpha);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize, Mox8u alpha);
 MOX_API MoxResult moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
                                           int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
@@ -1893,32 +1889,32 @@ MOX_API MoxResult moxiRGBToHLS_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                          int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
-                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch, Mox8u* const dst[4],
+                                       int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                         int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
-                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
 
 /* ----- HLS to RGB and BGR ----- */
 
@@ -1961,30 +1957,30 @@ MOX_API MoxResult moxiHLSToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiHLSToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                          int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                          int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
-                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch, Mox8u* const dst[4],
+                                       int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                         int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
-                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch, Mox8u* const dst[3],
+                                      int dstPitch, MoxImageSize regionSize);
 
 /* ----- RGB and HSV ----- */
 
@@ -2015,18 +2011,18 @@ MOX_API MoxResult moxiRGBToHSV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToHSV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHSV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToHSV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiHSVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiHSVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                        MoxImageSize regionSize);
-MOX_API MoxResult moxiHSVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
 
 /* ----- RGB and BGR to CIE LUV (D65) ----- */
 
@@ -2069,20 +2065,20 @@ MOX_API MoxResult moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* ds
                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToLUV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToLUV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToLUV_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToLUV_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
 
 /* ----- CIE LUV (D65) to RGB and BGR ----- */
 
@@ -2130,20 +2126,20 @@ MOX_API MoxResult moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* ds
                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiLUVToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiLUVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLUVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLUVToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLUVToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLUVToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLUVToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                        int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                        MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
 
 /* ----- RGB and BGR to CIE Lab (D65) and back ----- */
 
@@ -2172,26 +2168,26 @@ MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
      (0.041556 Z), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311). Stored: 32f
      unclamped; 8u trunc((double)v + 0.5) clamped to 0..255; 16u8u trunc(v) clamped to
      0..255. */
-MOX_API MoxResult moxiRGBToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiBGRToLab_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLabToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiLabToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch,
+                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
+                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiLabToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiLabToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
-MOX_API MoxResult moxiLabToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
-                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
@@ -2435,8 +2431,7 @@ MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C3R(const Mox16s* const src[3], int src
 MOX_API MoxResult moxiYCoCgToBGR_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch, Mox8u* dst,
                                              int dstPitch, MoxImageSize regionSize, Mox8u alpha);
 MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C3R(const Mox16s* const src[3], int srcPitch,
-                                                 Mox8u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
+                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCoCgToBGR_Rev_16s8u_P3C4R(const Mox16s* const src[3], int srcPitch,
                                                  Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                  Mox8u alpha);
@@ -2450,8 +2445,7 @@ MOX_API MoxResult moxiYCoCgToSBGR_32s16s_P3C4R(const Mox32s* const src[3], int s
                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize,
                                                Mox16s alpha);
 MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C3R(const Mox16s* const src[3], int srcPitch,
-                                                Mox16s* dst, int dstPitch,
-                                                MoxImageSize regionSize);
+                                                Mox16s* dst, int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCoCgToSBGR_Rev_16s_P3C4R(const Mox16s* const src[3], int srcPitch,
                                                 Mox16s* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox16s alpha);

@@ -90,7 +90,8 @@ void Pack888To565Row(const uint8_t* src, uint8_t* dst, int w) {
     simd::Store16(dst + ptrdiff_t(x) * 2, Narrow8(br, g));
     x += 8;
   }
-  for (; x < w; ++x) simd::StoreElem<uint16_t>(dst + ptrdiff_t(x) * 2, Narrow(src + ptrdiff_t(x) * 3));
+  for (; x < w; ++x)
+    simd::StoreElem<uint16_t>(dst + ptrdiff_t(x) * 2, Narrow(src + ptrdiff_t(x) * 3));
 }
 
 // ---- widening: 5-6-5 to three bytes -------------------------------------------------------------
@@ -137,7 +138,8 @@ void Unpack565To888Row(const uint8_t* src, uint8_t* dst, int w) {
     simd::Store16(o, outA);
     simd::Store8(o + 16, outB);
   }
-  for (; x < w; ++x) Widen(simd::LoadElem<uint16_t>(src + ptrdiff_t(x) * 2), dst + ptrdiff_t(x) * 3);
+  for (; x < w; ++x)
+    Widen(simd::LoadElem<uint16_t>(src + ptrdiff_t(x) * 2), dst + ptrdiff_t(x) * 3);
 }
 
 // ---- image routines (the 16-bit side's pitch in pixels) -----------------------------------------
