@@ -15,66 +15,62 @@ namespace mox {
 namespace cfa {
 namespace {
 
-// An image coordinate reflected at the edges without repeating the edge sample (-1 reads 1,
-// n reads n - 2); the band reaches at most one sample past an edge and n is at least 2.
-inline ptrdiff_t Reflect(ptrdiff_t k, ptrdiff_t n) {
-  return k < 0 ? -k : (k > n - 1 ? 2 * (n - 1) - k : k);
-}
-
-// The source image as the band sees it: samples read at reflected coordinates.
+// Columns c0 .. c1 - 1 of band line r (a band row, or the band columns of an interior row):
+// bilinear, no direction test. above, row and below are the rows r - 1, r and r + 1 of the
+// image, already reflected at the top and bottom edges; columns -1 and W reflect to 1 and W - 2.
+// out is the output of column c0.
 template <class T>
-struct Mosaic {
-  const T* src;
-  ptrdiff_t pitch;  // elements
-  ptrdiff_t w, h;
-  int at(ptrdiff_t r, ptrdiff_t c) const {
-    return simd::LoadElem<T>(RowAt(src, Reflect(r, h), pitch) + Reflect(c, w));
-  }
-};
-
-// One band pixel (r, c): bilinear on reflected samples, no direction test.
-template <class T>
-void CfaBandPixel(const Mosaic<T>& m, CfaLayout layout, ptrdiff_t r, ptrdiff_t c, T* out) {
-  int red, green, blue;
-  const int left = m.at(r, c - 1), right = m.at(r, c + 1);
-  const int above = m.at(r - 1, c), below = m.at(r + 1, c);
+void CfaBandLine(const T* above, const T* row, const T* below, ptrdiff_t w, CfaLayout layout,
+                 ptrdiff_t r, ptrdiff_t c0, ptrdiff_t c1, T* out) {
+  const auto at = [](const T* p, ptrdiff_t c) {
+    return static_cast<int>(simd::LoadElem<T>(p + c));
+  };
   const bool redRow = layout.IsRedRow(r);
-  if (layout.IsGreen(r, c)) {
-    green = m.at(r, c);
-    const int h = (left + right + 1) >> 1, v = (above + below + 1) >> 1;
-    red = redRow ? h : v;
-    blue = redRow ? v : h;
-  } else {
-    const int own = m.at(r, c);
-    green = (above + below + left + right + 2) >> 2;
-    const int diag =
-        (m.at(r - 1, c - 1) + m.at(r - 1, c + 1) + m.at(r + 1, c - 1) + m.at(r + 1, c + 1) + 2) >>
-        2;
-    red = redRow ? own : diag;
-    blue = redRow ? diag : own;
+  for (ptrdiff_t c = c0; c < c1; ++c, out += 3) {
+    const ptrdiff_t cl = c == 0 ? 1 : c - 1, cr = c == w - 1 ? w - 2 : c + 1;
+    int red, green, blue;
+    const int left = at(row, cl), right = at(row, cr), up = at(above, c), down = at(below, c);
+    if (layout.IsGreen(r, c)) {
+      green = at(row, c);
+      const int h = (left + right + 1) >> 1, v = (up + down + 1) >> 1;
+      red = redRow ? h : v;
+      blue = redRow ? v : h;
+    } else {
+      const int own = at(row, c);
+      green = (up + down + left + right + 2) >> 2;
+      const int diag = (at(above, cl) + at(above, cr) + at(below, cl) + at(below, cr) + 2) >> 2;
+      red = redRow ? own : diag;
+      blue = redRow ? diag : own;
+    }
+    simd::StoreElem<T>(out, static_cast<T>(red));
+    simd::StoreElem<T>(out + 1, static_cast<T>(green));
+    simd::StoreElem<T>(out + 2, static_cast<T>(blue));
   }
-  simd::StoreElem<T>(out, static_cast<T>(red));
-  simd::StoreElem<T>(out + 1, static_cast<T>(green));
-  simd::StoreElem<T>(out + 2, static_cast<T>(blue));
 }
 
-// The band pixels of the clipped region (x, y, w, h), dst addressing the output of (x, y):
-// whole band rows (0, 1, H - 2, H - 1) over the region's columns, and on the other rows the
-// band columns (0, 1, W - 2, W - 1) that the region holds. Every band pixel is written once.
+// The band pixels of the clipped region (x, y, w, h) of a W x H image, dst addressing the output
+// of (x, y): whole band rows (0, 1, H - 2, H - 1) over the region's columns, and on the other
+// rows the band columns (0, 1, W - 2, W - 1) that the region holds, so corners come with the rows
+// and every band pixel is written once. Rows -1 and H reflect to 1 and H - 2.
 template <class T>
-void CfaBorderFill(const Mosaic<T>& m, CfaLayout layout, ptrdiff_t x, ptrdiff_t y, ptrdiff_t w,
-                   ptrdiff_t h, T* dst, ptrdiff_t dstPitch) {
+void CfaBorderFill(const T* src, ptrdiff_t srcPitch, ptrdiff_t imageW, ptrdiff_t imageH,
+                   CfaLayout layout, ptrdiff_t x, ptrdiff_t y, ptrdiff_t w, ptrdiff_t h, T* dst,
+                   ptrdiff_t dstPitch) {
   for (ptrdiff_t r = y; r < y + h; ++r) {
-    T* row = RowAt(dst, r - y, dstPitch);
+    const T* row = RowAt(src, r, srcPitch);
+    const T* above = RowAt(src, r == 0 ? 1 : r - 1, srcPitch);
+    const T* below = RowAt(src, r == imageH - 1 ? imageH - 2 : r + 1, srcPitch);
+    T* out = RowAt(dst, r - y, dstPitch);
     const auto fill = [&](ptrdiff_t c0, ptrdiff_t c1) {  // columns [c0, c1) within the region
-      for (ptrdiff_t c = std::max(c0, x); c < std::min(c1, x + w); ++c)
-        CfaBandPixel(m, layout, r, c, row + 3 * (c - x));
+      c0 = std::max(c0, x);
+      c1 = std::min(c1, x + w);
+      if (c0 < c1) CfaBandLine(above, row, below, imageW, layout, r, c0, c1, out + 3 * (c0 - x));
     };
-    if (r < 2 || r > m.h - 3) {
-      fill(0, m.w);
+    if (r < 2 || r > imageH - 3) {
+      fill(0, imageW);
     } else {
       fill(0, 2);
-      fill(std::max<ptrdiff_t>(m.w - 2, 2), m.w);
+      fill(std::max<ptrdiff_t>(imageW - 2, 2), imageW);
     }
   }
 }
@@ -108,8 +104,7 @@ MoxResult CfaToRgb(const T* src, MoxImageRect region, MoxImageSize image, int32_
   dst = RowAt(dst, skipY, dstStep) + 3 * skipX;
 
   const CfaLayout layout = CfaLayout::OfPattern(pattern);
-  const Mosaic<T> m{src, srcStep, image.width, image.height};
-  CfaBorderFill(m, layout, x, y, w, h, dst, dstStep);
+  CfaBorderFill(src, srcStep, image.width, image.height, layout, x, y, w, h, dst, dstStep);
 
   const ptrdiff_t ix = std::max<ptrdiff_t>(x, 2), iy = std::max<ptrdiff_t>(y, 2);
   const ptrdiff_t lx = std::min<ptrdiff_t>(x + w - 1, image.width - 3);

@@ -1725,6 +1725,115 @@ MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f*
                                         int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- CIE LUV (D65) to RGB and BGR ----- */
+
+/* The LUV codes of the section above, back to RGB; results clamped to the destination range.
+   - 32f (LUVToRGB_32f_C3R / _AC4R, LUVToBGR_32f_C3R; every pixel alike): black (0, 0, 0) when
+     L is not at least 9e-5 (NaN included). Y = (a * a) * a with a = (L + 16) / 116 when
+     L >= 7.9996247, else Y = L / 903.3; with L13 = L * 13: v' = (v / L13) + v'n,
+     u' = (u / L13) + u'n; v' += 9e-5 (added as 9e-5 + v') when |v'| < 1.1920929e-07;
+     t = Y / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (5 * Y)) - (X / 3);
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((Y * 1.875991) + (X * -0.969256)) +
+     (Z * 0.041556), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311); each stored as
+     +0.0 when 0 > value, else min(1, value) (NaN stays NaN). Rows step by the pitch / 4 rounded
+     toward zero.
+   - 8u and 16-bit scalar code (S = 255 or 65535; the 8u tail and every pixel of
+     LUVToBGR_8u_C3R, the 16-bit tail): L = (c * 100) / S, u = ((c * 354) / S) - 134,
+     v = ((c * 262) / S) - 140 (c: the code; 16s: x + 32768). L < 9e-5: black (16s: -32768).
+     Y as for 32f, Ys = Y * S; v' = (v / (L * 13)) + 0.4683422, u' = (u / (L * 13)) +
+     0.19783941; v' = 9e-5 + v' when |v'| < 1.1920929e-07 (8u) or 1.1920929e-05 (16-bit);
+     t = Ys / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (X / 3)) - (5 * Ys) (8u) or
+     ((t * 3) - (5 * Ys)) - (X / 3) (16-bit). 8u: R = (((3.240479 X) + 0.5) - (1.53715 Ys)) -
+     (0.498535 Z), G = (((-0.969256 X) + 0.5) + (1.875991 Ys)) + (0.041556 Z); 16-bit:
+     R = ((0.5 - (1.53715 Ys)) + (3.240479 X)) - (0.498535 Z), G = (((1.875991 Ys) + 0.5) +
+     (-0.969256 X)) + (0.041556 Z); both: B = ((double)((X * 0.055648) - (Ys * 0.204043)) +
+     0.5) + (double)Z * 1.057311 in double precision. Each trunc, clamped to 0..S.
+   - Vector body (8u C3: pixels below 8 floor(w/8); 8u AC4 and 16-bit: below 4 floor(w/4)):
+     L = c * 0.392156869 (8u) or c * 0.00152590219 (16-bit), u = (c * 1.38823533) + (-134) or
+     (c * 0.00540169375) + (-134), v = (c * 1.02745104) + (-140) or (c * 0.00399786374) +
+     (-140). 16-bit: L code 0 is black (16s: -32768) whatever u and v hold. L <= 9e-5 becomes
+     L + 9e-5 (16-bit AC4: the code 0 becomes 9e-5 before decoding). q = the reciprocal
+     estimate (rcpps) of 13 * L, refined once for 16-bit as q = (q0 + q0) - ((13 L * q0) * q0);
+     u' = (u * q) + u'n, v' = (q * v) + v'n (u'n = 0.197839, v'n = 0.468342); Y = 0.00110705197
+     * L when L <= 7.9996247, else a * (a * a) with a = (L + 16) * 0.00862068962; Ys = Y * S;
+     v' = v' + 9e-5 when |v'| <= 1.1920929e-05; t = e * Ys with e the estimate of 1 / v'
+     (refined once for 16-bit); X = (2.25 * t) * u'; Z = ((t * 3) - (5 * Ys)) -
+     (0.333333343 * X); R = ((3.240479 X) + (-1.53715 Ys)) + (-0.498535 Z), G = ((-0.969256 X)
+     + (1.875991 Ys)) + (0.041556 Z), B = ((0.055648 X) + (-0.204043 Ys)) + (1.057311 Z); each
+     trunc, saturated to 0..S (16s: minus 32768). The body truncates where the scalar code
+     rounds half up, so body pixels are often one unit below tail pixels; the 8u results
+     depend on the processor's reciprocal estimate (relative error below 1.5 * 2^-12).
+   - Rows: 8u by the byte pitch, 16-bit by the pitch / 2 rounded toward zero. AC4: the fourth
+     element is left unchanged. */
+MOX_API MoxResult moxiLUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE Lab (D65) and back ----- */
+
+/* Three interleaved channels (C3) only; every pixel alike, in scalar single precision (double
+   where stated). RGB forms hold R, G, B at 0, 1, 2, BGR forms at 2, 1, 0; Lab is L, a, b.
+   Rows of every form step by the byte pitch itself (32f and 16-bit rows may be misaligned).
+   eps = 0.008856, kappa = 903.3; pow(t) = (float)pow((double)t, (double)(1.0f / 3)) rounded
+   to float in the current mode.
+   - Forward: Y = ((0.072169 B) + (0.715160 G)) + (0.212671 R), X = ((0.180423 B) +
+     (0.357580 G)) + (0.412453 R), Z = ((B * 0.950227) + (G * 0.119193)) + (R * 0.019334).
+     32f: X = (float)((double)X / 0.950456023), Z = (float)((double)Z / 1.08875394) (double
+     divisors 0x3FEE6A22BFE24777, 0x3FF16B89405B0EEF), Y as it is; 8u and 8u16u: Y = Y / 255,
+     X = X / 242.366, Z = Z / 277.632. f(t) = pow(t) when t > eps, else (t * 7.787) +
+     0.137931034 (also for NaN). L = (116 * f(Y)) - 16 when Y > eps, else 903.3 * Y;
+     a = (f(X) - f(Y)) * 500; b = (f(Y) - f(Z)) * 200. Stored: 32f L, a, b unclamped; 8u
+     trunc(((L * 255) / 100) + 0.5), trunc(a + 128.5), trunc(b + 128.5); 8u16u
+     trunc((L * 65535) / 100), trunc((a + 128) * 255), trunc((b + 128) * 255) (the low 8 or 16
+     bits of the 32-bit truncation; 8-bit inputs always fit).
+   - Inverse: 32f L, a, b as stored; 8u L = (c * 100) / 255, a = c - 128, b = c - 128; 16u8u
+     L = (c * 100) / 65535, a = (c / 255) - 128, b = (c / 255) - 128. fY = (L + 16) / 116,
+     fX = (a / 500) + fY, fZ = fY - (b / 200). With (Xs, Ys, Zs) = (0.950456023, 1, 1.08875394)
+     for 32f and (242.366, 255, 277.632) for 8u and 16u8u: Y = ((Ys * fY) * fY) * fY when
+     L >= 7.9996247, else Ys * (L / 903.3); X = ((Xs * fX) * fX) * fX when (fX * fX) * fX > eps,
+     else Xs * ((fX - 0.137931034) / 7.787); Z likewise with fZ and Zs.
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((-0.969256 X) + (1.875991 Y)) +
+     (0.041556 Z), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311). Stored: 32f
+     unclamped; 8u trunc((double)v + 0.5) clamped to 0..255; 16u8u trunc(v) clamped to
+     0..255. */
+MOX_API MoxResult moxiRGBToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
@@ -2322,6 +2431,16 @@ MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
 MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
                                                             const int srcPitch[3], Mox8u* dst,
                                                             int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* dst,
+                                                         int dstPitch, MoxImageSize regionSize,
+                                                         int sliceLayout);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize, int sliceLayout);
 MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                             Mox8u* const dst[3], const int dstPitch[3],
                                             MoxImageSize regionSize);
@@ -2964,6 +3083,64 @@ MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionR
                                          MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
                                          int32_t dstPitch, MoxiCfaPattern cfaPattern,
                                          int32_t interpolationMode);
+/* ----- Bayer demosaicing: adaptive homogeneity-directed (AHD) ----- */
+/* Demosaics the region regionRect of a W x H Bayer image (imageSize; cfaPattern the colours of
+   its top-left 2x2 block) into interleaved R, G, B samples. src addresses sample (0, 0) of the
+   whole image: neighbours are read anywhere in the image, also outside the region. dst receives
+   the clipped region's top-left pixel; image pixel (r, c) goes to dst + (r - y0) * dstPitch +
+   3 * (c - x0) samples. All pitches are in bytes, any sign, odd values used as given.
+   Region: x0 = max(x, 0), y0 = max(y, 0), w0 = min(width, W - x0), h0 = min(height, H - y0); a
+   negative x or y is taken as 0 without moving dst or shortening the region. An empty region
+   (w0 or h0 below 1) writes nothing and returns moxOk.
+
+   Per pixel, in signed 32-bit integers, a >> n flooring, M = 255 (8u) or 65535 (16u):
+   1. Green candidates g_H, g_V: the sample at a G site; at an R or B site along the row (H) or
+      the column (V), with a, b the two green neighbours, p the sample, l, q the samples two away:
+      clamp(((a + b) >> 1) + ((2p - l - q) >> 2), min(a, b), max(a, b)).
+   2. Colour candidates per direction d, using only g_d: at a G site the colour of the sites
+      left/right (or above/below) p, q is clamp(s + (((s(p) - g_d(p)) + (s(q) - g_d(q))) >> 1),
+      0, M); at an R site B_d = clamp(g_d + (D >> 2), 0, M) with D the sum of s - g_d over the
+      four diagonal B sites (R_d at a B site likewise); a site's own colour is its sample.
+   3. Metric of a candidate: Y = (66R + 129G + 25B + 128) >> 8, Cb = (-38R - 74G + 112B + 128)
+      >> 8, Cr = (112R - 94G - 18B + 128) >> 8.
+   4. Map of a pixel: for each direction d and neighbour n (left, right, up, down), dY_d(n) =
+      |Y_d(p) - Y_d(n)| and dC_d(n) = dCb^2 + dCr^2, exact (never wrapped); epsY = min(max of
+      dY_H over left/right, max of dY_V over up/down), epsC the same with dC; hm_d counts the four
+      neighbours with dY_d <= epsY and dC_d <= epsC; map = hm_H - hm_V.
+   5. Selection: S = sum of the map over the 3x3 window; S > 0 takes the horizontal candidate,
+      S < 0 the vertical one, S = 0 the choice of the pixel to the left in the same row of the
+      same tile, horizontal at a tile row's first pixel.
+   Near the image edges source coordinates are reflected: -k for k < 0, 2(N - 1) - k for k > N - 1
+   (again, for images of 5, until inside); a position beyond the edge is computed at its own
+   place from reflected samples, with the colour its parity gives it.
+   Tiles: the region is cut into an interior rectangle (ix, iy, iw, ih) and up to four strips,
+   which matters only for the row-start rule of step 5. With P(r, c) the block layout at (r, c)
+   (0 RGGB, 1 GBRG, 2 BGGR, 3 GRBG; P(0, 0) from cfaPattern; XOR 3 for an odd c, XOR 1 for an odd
+   r): ix = max(x0, 5), iy = max(y0, 5), iw = min(W - 5, x0 + w0) - ix, ih = min(H - 5, y0 + h0)
+   - iy; if P(iy, ix) is 2 or 3 then ix += 1, iw -= 1; iw &= ~1; if P(iy, ix) is 1 then iy += 1,
+   ih -= 1; ih &= ~1. The interior is computed when iw > 0 and ih > 0, then the strips in the
+   order top, bottom, left, right, each that is not empty:
+   8u: first ix = min(ix, x0 + w0), iy = min(iy, y0 + h0), negative iw, ih become 0; top (x0, y0,
+     w0, iy - y0), bottom (x0, iy + ih, w0, y0 + h0 - iy - ih), left (x0, iy, ix - x0, ih), right
+     (ix + iw, iy, x0 + w0 - ix - iw, ih).
+   16u: top (x0, y0, w0, min(iy, y0 + h0) - y0); bottom from b = max(iy + ih, y0): (x0, b, w0,
+     y0 + h0 - b); when ih > 0 left (x0, iy, min(ix, x0 + w0) - x0, ih) and right from r = max(ix +
+     iw, x0): (r, iy, x0 + w0 - r, ih). Strips may overlap; the later one decides.
+   Scratch: work holds 30 rows, row i at work + i * P bytes, each of at least w0 + 6 samples; P is
+   workPitch (8u) or workPitch rounded toward zero to an even byte count (16u). Only samples 0 to
+   w0 + 5 of the 30 rows are touched; its contents on entry do not matter.
+   Results in this order, nothing written on an error: moxErrNullPointer (src or dst null),
+   moxErrBadSize (W or H below 5), moxErrBadArgument (cfaPattern not 0 to 3); an empty region
+   then returns moxOk; else moxErrNullPointer (work null), moxErrBadPitch (|P| below w0 + 6
+   samples); else moxOk. */
+MOX_API MoxResult moxiDemosaicAHD_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect,
+                                           MoxImageSize imageSize, int srcPitch, Mox8u* dst,
+                                           int dstPitch, MoxiCfaPattern cfaPattern, Mox8u* work,
+                                           int workPitch);
+MOX_API MoxResult moxiDemosaicAHD_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                            MoxImageSize imageSize, int srcPitch, Mox16u* dst,
+                                            int dstPitch, MoxiCfaPattern cfaPattern, Mox16u* work,
+                                            int workPitch);
 
 /* ===== end of exports ===== */
 

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "common/float_simd.h"
 #include "common/rows.h"
@@ -119,27 +120,13 @@ inline float ClampedFloat(float s) {
   return u <= 2.0f ? u : 2.0f;
 }
 
+// The destination element of a finish.
 template <Finish F>
-struct FinishType;
-template <>
-struct FinishType<Finish::k8> {
-  using T = uint8_t;
-};
-template <>
-struct FinishType<Finish::k8From16> {
-  using T = uint8_t;
-};
-template <>
-struct FinishType<Finish::k16u> {
-  using T = uint16_t;
-};
-template <>
-struct FinishType<Finish::k16s> {
-  using T = int16_t;
-};
+using FinishType = std::conditional_t<F == Finish::k16u, uint16_t,
+                                      std::conditional_t<F == Finish::k16s, int16_t, uint8_t>>;
 
 template <Finish F>
-inline typename FinishType<F>::T FinishScalar(int32_t r) {
+inline FinishType<F> FinishScalar(int32_t r) {
   if constexpr (F == Finish::k8) {
     return static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
   } else {

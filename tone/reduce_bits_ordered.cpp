@@ -70,9 +70,14 @@ void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const
       tl[2] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2));
       tl[3] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
     }
+    __m128 u[N];
+    if constexpr (P::kScale == Scale::k8 && N == 4) {
+      WorkVec16Bytes(s, u);  // one load for the block's 16 bytes
+    } else {
+      for (int i = 0; i < N; ++i) u[i] = WorkVec<P, true>(s + 4 * i);
+    }
     __m128i r[N];
-    for (int i = 0; i < N; ++i)
-      r[i] = LevelVec<P, Half>(QuantVec<kNonNegative>(WorkVec<P, true>(s + 4 * i), tl[i], lvv));
+    for (int i = 0; i < N; ++i) r[i] = LevelVec<P, Half>(QuantVec<kNonNegative>(u[i], tl[i], lvv));
     StoreLevels<F, N, Lay == kLayoutAC4>(dst + static_cast<ptrdiff_t>(x) * E, r);
   }
   for (; x < width; ++x) {

@@ -37,6 +37,20 @@ inline __m128 WorkVec(const typename P::Src* p) {
   }
 }
 
+// The working values of 16 bytes p[0..15] as four vectors u[i] = p[4i .. 4i + 3], from one load.
+inline void WorkVec16Bytes(const uint8_t* p, __m128 u[4]) {
+  const __m128i b = simd::Load16(p);
+  const int8_t z = -128;
+  u[0] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(0, z, 1, z, 2, z, 3, z, z, z, z, z, z, z, z, z)));
+  u[1] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(4, z, 5, z, 6, z, 7, z, z, z, z, z, z, z, z, z)));
+  u[2] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(8, z, 9, z, 10, z, 11, z, z, z, z, z, z, z, z, z)));
+  u[3] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(12, z, 13, z, 14, z, 15, z, z, z, z, z, z, z, z, z)));
+}
+
 struct LevelVecs {
   __m128 step, scale;
   explicit LevelVecs(Levels lv) : step(_mm_set1_ps(lv.step)), scale(_mm_set1_ps(lv.scale)) {}

@@ -295,13 +295,17 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
     };
     ptrdiff_t x = 0;  // pixel
     auto steps16 = [&](auto alignedLoad, auto alignedStore) {
+      // 8 Cb samples in the low and 8 Cr samples in the high half of one register per row.
       for (; x + 16 <= w; x += 16) {
-        __m128i b[4], c[4];
-        weigh(cb, x / 2, b, false);
-        weigh(cr, x / 2, c, false);
-        for (int r = 0; r < 4; ++r)
+        __m128i r[4];
+        for (int k = 0; k < 4; ++k)
+          r[k] = _mm_unpacklo_epi64(simd::Load8(cb[k] + x / 2), simd::Load8(cr[k] + x / 2));
+        const __m128i o[4] = {
+            Weigh16<4, 3>(r[0], r[2], wts.w53), Weigh16<4, 3>(r[3], r[1], wts.w17),
+            Weigh16<4, 3>(r[0], r[2], wts.w17), Weigh16<4, 3>(r[3], r[1], wts.w53)};
+        for (int k = 0; k < 4; ++k)
           PackStep16<decltype(alignedLoad)::value, decltype(alignedStore)::value>(
-              d[r] + 2 * x, y[r] + x, b[r], c[r]);
+              d[k] + 2 * x, y[k] + x, o[k], _mm_srli_si128(o[k], 8));
       }
     };
     using T = std::true_type;

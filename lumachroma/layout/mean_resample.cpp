@@ -119,17 +119,31 @@ void EvenSampleMeans(const uint8_t* s, const uint8_t* t, uint8_t* d, ptrdiff_t n
   for (; x < n; ++x) d[x] = TruncMean(s[2 * x], t[2 * x]);
 }
 
-template <bool Aligned>
-void Up1620(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h, int32_t w) {
-  const ptrdiff_t n = w / 4, rows = h / 4;
+// Vertical doubling: source row r gives destination rows 2r (even(s, d)) and 2r + 1
+// (between(s, t, d) with t the row below, or last(s, d) after the last source row).
+template <class Even, class Between, class Last>
+void DoubleRows(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t rows,
+                Even&& even, Between&& between, Last&& last) {
   for (ptrdiff_t r = 0; r < rows; ++r) {
     const uint8_t* s = RowAt(src, r, sp);
-    DoubleAlongRow<Aligned>(s, RowAt(dst, 2 * r, dp), n);
+    even(s, RowAt(dst, 2 * r, dp));
     if (r + 1 < rows)
-      DoubleBetweenRows<Aligned>(s, RowAt(src, r + 1, sp), RowAt(dst, 2 * r + 1, dp), n);
+      between(s, RowAt(src, r + 1, sp), RowAt(dst, 2 * r + 1, dp));
     else
-      RepeatSamples<Aligned>(s, RowAt(dst, 2 * r + 1, dp), n);
+      last(s, RowAt(dst, 2 * r + 1, dp));
   }
+}
+
+template <bool Aligned>
+void Up1620(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h, int32_t w) {
+  const ptrdiff_t n = w / 4;
+  DoubleRows(
+      src, sp, dst, dp, h / 4,
+      [&](const uint8_t* s, uint8_t* d) { DoubleAlongRow<Aligned>(s, d, n); },
+      [&](const uint8_t* s, const uint8_t* t, uint8_t* d) {
+        DoubleBetweenRows<Aligned>(s, t, d, n);
+      },
+      [&](const uint8_t* s, uint8_t* d) { RepeatSamples<Aligned>(s, d, n); });
 }
 
 template <bool Aligned>
@@ -146,15 +160,12 @@ void Down1620(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t 
 
 template <bool Aligned>
 void Down411(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h, int32_t w) {
-  const ptrdiff_t n = w / 4, rows = h / 2;
-  for (ptrdiff_t r = 0; r < rows; ++r) {
-    const uint8_t* s = RowAt(src, r, sp);
-    EvenSamples<Aligned>(s, RowAt(dst, 2 * r, dp), n);
-    if (r + 1 < rows)
-      EvenSampleMeans<Aligned>(s, RowAt(src, r + 1, sp), RowAt(dst, 2 * r + 1, dp), n);
-    else
-      EvenSamples<Aligned>(s, RowAt(dst, 2 * r + 1, dp), n);
-  }
+  const ptrdiff_t n = w / 4;
+  auto even = [&](const uint8_t* s, uint8_t* d) { EvenSamples<Aligned>(s, d, n); };
+  DoubleRows(
+      src, sp, dst, dp, h / 2, even,
+      [&](const uint8_t* s, const uint8_t* t, uint8_t* d) { EvenSampleMeans<Aligned>(s, t, d, n); },
+      even);
 }
 
 using PlaneKernel = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);

@@ -143,6 +143,113 @@ inline void Fwd32f(float r, float g, float b, float out[3], bool ac4, bool body)
   out[2] = (vp - 0.468342f) * l13;
 }
 
+// ---- inverse --------------------------------------------------------------------------------
+
+inline float Clamp01KeepNan(float v) { return 0.0f > v ? 0.0f : (1.0f < v ? 1.0f : v); }
+
+// 32f inverse of L, u, v to R, G, B.
+inline void Inv32f(float L, float u, float v, float out[3]) {
+  if (!(L >= 9e-5f)) {
+    out[0] = out[1] = out[2] = 0.0f;
+    return;
+  }
+  float Y;
+  if (L >= 7.9996247f) {
+    const float a = (L + 16.0f) / 116.0f;
+    Y = (a * a) * a;
+  } else {
+    Y = L / 903.3f;
+  }
+  const float l13 = L * 13.0f;
+  float vp = v / l13 + 0.468342f;
+  const float up = u / l13 + 0.197839f;
+  if (std::fabs(vp) < 1.1920929e-07f) vp = 9e-5f + vp;
+  const float t = Y / vp;
+  const float X = (up * 2.25f) * t;
+  const float Z = ((t * 3.0f) - (5.0f * Y)) - (X / 3.0f);
+  out[0] = Clamp01KeepNan(((3.240479f * X) - (1.53715f * Y)) - (0.498535f * Z));
+  out[1] = Clamp01KeepNan(((Y * 1.875991f) + (X * -0.969256f)) + (Z * 0.041556f));
+  out[2] = Clamp01KeepNan(((X * 0.055648f) - (Y * 0.204043f)) + (Z * 1.057311f));
+}
+
+// Scalar code of the integer inverses on codes c (16s: offset by 32768), S = 255 or 65535.
+inline void InvScalar(int S, const int c[3], int out[3]) {
+  const bool w16 = S == 65535;
+  const float s = float(S);
+  const float L = (float(c[0]) * 100.0f) / s;
+  const float u = ((float(c[1]) * 354.0f) / s) - 134.0f;
+  const float v = ((float(c[2]) * 262.0f) / s) - 140.0f;
+  if (L < 9e-5f) {
+    out[0] = out[1] = out[2] = 0;
+    return;
+  }
+  float Y;
+  if (L >= 7.9996247f) {
+    const float a = (L + 16.0f) / 116.0f;
+    Y = (a * a) * a;
+  } else {
+    Y = L / 903.3f;
+  }
+  const float ys = Y * s;
+  float vp = v / (L * 13.0f) + 0.4683422f;
+  const float up = u / (L * 13.0f) + 0.19783941f;
+  if (std::fabs(vp) < (w16 ? 1.1920929e-05f : 1.1920929e-07f)) vp = 9e-5f + vp;
+  const float t = ys / vp;
+  const float X = (up * 2.25f) * t;
+  const float Z =
+      w16 ? ((t * 3.0f) - (5.0f * ys)) - (X / 3.0f) : ((t * 3.0f) - (X / 3.0f)) - (5.0f * ys);
+  float R, G;
+  if (w16) {
+    R = ((0.5f - (1.53715f * ys)) + (3.240479f * X)) - (0.498535f * Z);
+    G = (((1.875991f * ys) + 0.5f) + (-0.969256f * X)) + (0.041556f * Z);
+  } else {
+    R = (((3.240479f * X) + 0.5f) - (1.53715f * ys)) - (0.498535f * Z);
+    G = (((-0.969256f * X) + 0.5f) + (1.875991f * ys)) + (0.041556f * Z);
+  }
+  const float b1 = (X * 0.055648f) - (ys * 0.204043f);
+  const double B = (double(b1) + 0.5) + double(Z) * 1.057311;
+  out[0] = Sat(Trunc(R), S);
+  out[1] = Sat(Trunc(G), S);
+  out[2] = Sat(Trunc(B), S);
+}
+
+// Vector-body form on codes c; ac4Nudge: the 16-bit AC4 replacement of the L code 0. 16-bit:
+// a decoded L below 9e-5 is black.
+inline void InvBody(int S, const int c[3], int out[3], bool ac4Nudge) {
+  const bool w16 = S == 65535;
+  float cl = float(c[0]);
+  if (w16 && float(c[0]) * 0.00152590219f < 9e-5f) {
+    out[0] = out[1] = out[2] = 0;
+    return;
+  }
+  if (ac4Nudge && cl <= 9e-5f) cl = cl + 9e-5f;
+  float L = cl * (w16 ? 0.00152590219f : 0.392156869f);
+  if (!ac4Nudge && L <= 9e-5f) L = L + 9e-5f;
+  const float u = float(c[1]) * (w16 ? 0.00540169375f : 1.38823533f) + -134.0f;
+  const float v = float(c[2]) * (w16 ? 0.00399786374f : 1.02745104f) + -140.0f;
+  const float r13 = w16 ? Rcp1(13.0f * L) : Rcp(13.0f * L);
+  const float up = u * r13 + 0.197839f;
+  float vp = r13 * v + 0.468342f;
+  float Y;
+  if (L <= 7.9996247f) {
+    Y = 0.00110705197f * L;
+  } else {
+    const float a = (L + 16.0f) * 0.00862068962f;
+    Y = a * (a * a);
+  }
+  const float ys = Y * float(S);
+  if (std::fabs(vp) <= 1.1920929e-05f) vp = vp + 9e-5f;
+  const float t = (w16 ? Rcp1(vp) : Rcp(vp)) * ys;
+  const float X = (2.25f * t) * up;
+  const float Z = ((t * 3.0f) - (5.0f * ys)) - (0.333333343f * X);
+  const float R = ((3.240479f * X) + (-1.53715f * ys)) + (-0.498535f * Z);
+  const float G = ((-0.969256f * X) + (1.875991f * ys)) + (0.041556f * Z);
+  const float B = ((0.055648f * X) + (-0.204043f * ys)) + (1.057311f * Z);
+  out[0] = Sat(Trunc(R), S);
+  out[1] = Sat(Trunc(G), S);
+  out[2] = Sat(Trunc(B), S);
+}
+
 }  // namespace luvref
 
 #endif

@@ -241,59 +241,74 @@ TEST(YUV422ToRGBPlanar, ExactSizeBuffers) {
   }
 }
 
+// Valid arguments of the planar argument checks; a step nulls pointers and sets the size.
+struct PlanarArgs : Watched {
+  Src3 s{8, 2, Pitch::Padded, 0, 1};
+  Dst3 d;
+  const Mox8u* src[3] = {s.src.ptrs[0], s.src.ptrs[1], s.src.ptrs[2]};
+  Mox8u* dst[3] = {nullptr, nullptr, nullptr};
+  bool nullArr = false, nullPitch = false, nullDst = false;
+  MoxImageSize size{8, 2};
+  explicit PlanarArgs(Out o) : d(o, 8, 2, Pitch::Padded, 0) {
+    if (o == Out::P3)
+      for (int k = 0; k < 3; ++k) dst[k] = d.planes.ptrs[size_t(k)];
+    watch(d.planes);
+    watch(d.inter);
+  }
+};
+using PlanarStep = ErrorStep<PlanarArgs>;
+
+PlanarStep Step(const std::string& what, MoxImageSize z, MoxResult want,
+                std::function<void(PlanarArgs&)> mutate = nullptr) {
+  return {what + ", size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z, mutate](PlanarArgs& a) {
+            if (mutate) mutate(a);
+            a.size = z;
+          },
+          want};
+}
+
 TEST(YUV422ToRGBPlanar, ArgumentChecks) {
   for (const PlanarYuv& e : PlanarExports()) {
-    SCOPED_TRACE(e.name);
-    Src3 s(8, 2, Pitch::Padded, 0, 1);
-    Dst3 d(e.out, 8, 2, Pitch::Padded, 0);
-    if (e.out == Out::P3)
-      d.planes.snapshot();
-    else
-      d.inter.snapshot();
-    const int* sp = s.src.pitches.data();
-    const Mox8u* good[3] = {s.src.ptrs[0], s.src.ptrs[1], s.src.ptrs[2]};
-    Mox8u* dgood[3] = {nullptr, nullptr, nullptr};
-    if (e.out == Out::P3)
-      for (int k = 0; k < 3; ++k) dgood[k] = d.planes.ptrs[size_t(k)];
-    Mox8u* dp = e.out == Out::P3 ? nullptr : d.inter.data();
-    // calls with a chosen source array, pitch array, destination (planes) and size
-    auto call = [&](const Mox8u* const* src, const int* pitches, bool nullDst, Mox8u* const* dpl,
-                    MoxImageSize size) {
-      switch (e.out) {
-        case Out::P3:
-          return moxiYUV422ToRGB_8u_P3R(src, pitches, nullDst ? nullptr : dpl, 8, size);
-        case Out::C3:
-          return moxiYUV422ToRGB_8u_P3C3R(src, pitches, nullDst ? nullptr : dp, 24, size);
-        default:
-          return moxiYUV422ToRGB_8u_P3AC4R(src, pitches, nullDst ? nullptr : dp, 32, size);
-      }
+    std::vector<PlanarStep> steps = {
+        Step("null src", {0, 0}, moxErrNullPointer, [](PlanarArgs& a) { a.nullArr = true; }),
+        Step("null dst", {0, 0}, moxErrNullPointer, [](PlanarArgs& a) { a.nullDst = true; }),
+        Step("valid", {0, 1}, moxErrBadSize),
+        Step("valid", {1, 0}, moxErrBadSize),
     };
-    auto without = [&](int k) {
-      static const Mox8u* arr[3];
-      for (int i = 0; i < 3; ++i) arr[i] = i == k ? nullptr : good[i];
-      return arr;
-    };
-    auto dwithout = [&](int k) {
-      static Mox8u* arr[3];
-      for (int i = 0; i < 3; ++i) arr[i] = i == k ? nullptr : dgood[i];
-      return arr;
-    };
-    EXPECT_EQ(call(nullptr, sp, false, dgood, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(good, sp, true, dgood, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(good, sp, false, dgood, {0, 1}), moxErrBadSize);
-    EXPECT_EQ(call(good, sp, false, dgood, {1, 0}), moxErrBadSize);
     for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(call(without(k), sp, false, dgood, {0, 1}), moxErrBadSize);
-      EXPECT_EQ(call(without(k), sp, false, dgood, {8, 2}), moxErrNullPointer);
+      const std::string what = "null src[" + std::to_string(k) + "]";
+      auto nullSrc = [k](PlanarArgs& a) { a.src[k] = nullptr; };
+      steps.push_back(Step(what, {0, 1}, moxErrBadSize, nullSrc));
+      steps.push_back(Step(what, {8, 2}, moxErrNullPointer, nullSrc));
       if (e.out == Out::P3) {
-        EXPECT_EQ(call(good, sp, false, dwithout(k), {-1, 2}), moxErrBadSize);
-        EXPECT_EQ(call(good, sp, false, dwithout(k), {8, 2}), moxErrNullPointer);
+        const std::string dwhat = "null dst[" + std::to_string(k) + "]";
+        auto nullDst = [k](PlanarArgs& a) { a.dst[k] = nullptr; };
+        steps.push_back(Step(dwhat, {-1, 2}, moxErrBadSize, nullDst));
+        steps.push_back(Step(dwhat, {8, 2}, moxErrNullPointer, nullDst));
       }
     }
     // the pitch array is tested after the plane pointers
-    EXPECT_EQ(call(good, nullptr, false, dgood, {0, 2}), moxErrBadSize);
-    EXPECT_EQ(call(good, nullptr, false, dgood, {8, 2}), moxErrNullPointer);
-    EXPECT_TRUE(e.out == Out::P3 ? d.planes.unchanged() : d.inter.unchanged());
+    steps.push_back(
+        Step("null srcPitch", {0, 2}, moxErrBadSize, [](PlanarArgs& a) { a.nullPitch = true; }));
+    steps.push_back(Step("null srcPitch", {8, 2}, moxErrNullPointer,
+                         [](PlanarArgs& a) { a.nullPitch = true; }));
+    CheckErrorOrder(
+        e.name, steps, [&] { return PlanarArgs(e.out); },
+        [&](PlanarArgs& a) {
+          const Mox8u* const* src = a.nullArr ? nullptr : a.src;
+          const int* pitches = a.nullPitch ? nullptr : a.s.src.pitches.data();
+          switch (e.out) {
+            case Out::P3:
+              return moxiYUV422ToRGB_8u_P3R(src, pitches, a.nullDst ? nullptr : a.dst, 8, a.size);
+            case Out::C3:
+              return moxiYUV422ToRGB_8u_P3C3R(src, pitches, a.nullDst ? nullptr : a.d.inter.data(),
+                                              24, a.size);
+            default:
+              return moxiYUV422ToRGB_8u_P3AC4R(src, pitches, a.nullDst ? nullptr : a.d.inter.data(),
+                                               32, a.size);
+          }
+        });
   }
 }
 

@@ -1,0 +1,488 @@
+// The AHD demosaic exports against the whole-image reference of ahd_reference.h: every pattern,
+// regions at edges and corners, small images, odd and negative pitches, guard bytes on the
+// destination and the scratch, the result codes in order, and a quality comparison.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "bayer/ahd_engine.h"
+#include "bayer/ahd_reference.h"
+#include "moxcc.h"
+#include "support/harness.h"
+
+namespace {
+
+using ahdref::Rect;
+
+template <typename T>
+struct Api;
+template <>
+struct Api<uint8_t> {
+  static constexpr const char* kName = "moxiDemosaicAHD_8u_C1C3R";
+  static MoxResult Call(const uint8_t* s, MoxImageRect r, MoxImageSize z, int sp, uint8_t* d,
+                        int dp, int pat, uint8_t* w, int wp) {
+    return moxiDemosaicAHD_8u_C1C3R(s, r, z, sp, d, dp, static_cast<MoxiCfaPattern>(pat), w, wp);
+  }
+};
+template <>
+struct Api<uint16_t> {
+  static constexpr const char* kName = "moxiDemosaicAHD_16u_C1C3R";
+  static MoxResult Call(const uint8_t* s, MoxImageRect r, MoxImageSize z, int sp, uint8_t* d,
+                        int dp, int pat, uint8_t* w, int wp) {
+    return moxiDemosaicAHD_16u_C1C3R(
+        reinterpret_cast<const uint16_t*>(s), r, z, sp, reinterpret_cast<uint16_t*>(d), dp,
+        static_cast<MoxiCfaPattern>(pat), reinterpret_cast<uint16_t*>(w), wp);
+  }
+};
+
+// A test image: flat patches, sharp edges, a ramp and some noise, so that ties (window sums
+// of 0) and decided pixels both occur; 16-bit images use the whole range.
+std::vector<int> MakeImage(int W, int H, int maxV, uint32_t seed, int pattern = -1) {
+  std::mt19937 rng(seed);
+  std::vector<int> s(W * H);
+  const int kind = seed % 3;
+  if (pattern >= 0) {
+    // Blocks of saturated red, blue, yellow and cyan, mosaicked through the pattern: pure red
+    // beside pure blue, where the 16-bit chroma distance passes 2^31.
+    static const int kColours[4][3] = {{1, 0, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}};
+    const int p0 = ahdref::PhaseOfPattern(pattern);
+    const int bw = 2 + static_cast<int>(seed % 3);
+    std::vector<int> block((W / bw + 1) * (H / bw + 1));
+    for (int& b : block) b = static_cast<int>(rng() % 4);
+    for (int r = 0; r < H; ++r)
+      for (int c = 0; c < W; ++c) {
+        const int band = block[(r / bw) * (W / bw + 1) + c / bw];
+        s[r * W + c] = kColours[band][ahdref::SiteColour(p0, r, c)] * maxV;
+      }
+    return s;
+  }
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c) {
+      int v;
+      if (kind == 0)
+        v = static_cast<int>(rng() % (maxV + 1));
+      else if (kind == 1)
+        v = ((c / 3 + r / 4) & 1) ? maxV : (c * maxV) / (2 * W);
+      else
+        v = (c + r < (W + H) / 2 ? maxV / 5 : maxV - maxV / 7) + static_cast<int>(rng() % 3);
+      s[r * W + c] = std::min(v, maxV);
+    }
+  return s;
+}
+
+// Byte buffers with a pitch of any sign; row 0 at `base`.
+struct Pitched {
+  std::vector<uint8_t> mem;
+  uint8_t* base = nullptr;
+  Pitched(int rowBytes, int rows, int pitch, uint8_t fill, int guard = 64) {
+    const int ap = pitch < 0 ? -pitch : pitch;
+    mem.assign(static_cast<size_t>(ap) * (rows - 1) + rowBytes + 2 * guard, fill);
+    base = mem.data() + guard + (pitch < 0 ? static_cast<size_t>(ap) * (rows - 1) : 0);
+  }
+};
+
+struct Case {
+  int W, H;
+  Rect region;
+  int pattern;
+  int srcExtra, dstExtra, workExtra;  // bytes added to the tight pitch (odd values included)
+  bool srcNeg, dstNeg, workNeg;
+  uint32_t seed;
+  bool saturated = false;  // the saturated-colour image instead of MakeImage's mixed ones
+};
+
+template <typename T>
+void RunCase(const Case& k) {
+  constexpr int sz = sizeof(T);
+  const int maxV = sz == 1 ? 255 : 65535;
+  SCOPED_TRACE(testing::Message() << Api<T>::kName << " W=" << k.W << " H=" << k.H << " region ("
+                                  << k.region.x << "," << k.region.y << "," << k.region.w << ","
+                                  << k.region.h << ") pattern " << k.pattern << " pitches +"
+                                  << k.srcExtra << (k.srcNeg ? "-" : "") << " +" << k.dstExtra
+                                  << (k.dstNeg ? "-" : "") << " +" << k.workExtra
+                                  << (k.workNeg ? "-" : ""));
+  const std::vector<int> img = MakeImage(k.W, k.H, maxV, k.seed, k.saturated ? k.pattern : -1);
+  Rect clip;
+  const bool any = ahdref::Clip(k.region, k.W, k.H, &clip);
+  const int w0 = any ? clip.w : 1, h0 = any ? clip.h : 1;
+
+  int sp = k.W * sz + k.srcExtra;
+  if (k.srcNeg) sp = -sp;
+  Pitched src(k.W * sz, k.H, sp, 0x5A);
+  for (int r = 0; r < k.H; ++r)
+    for (int c = 0; c < k.W; ++c) {
+      const T v = static_cast<T>(img[r * k.W + c]);
+      std::memcpy(src.base + static_cast<intptr_t>(r) * sp + c * sz, &v, sz);
+    }
+
+  int dp = 3 * sz * w0 + k.dstExtra;
+  if (k.dstNeg) dp = -dp;
+  const uint8_t kDstFill = 0xA7;
+  Pitched dst(3 * sz * w0, h0, dp, kDstFill);
+
+  // The scratch rows as the kernels place them (the 16-bit pitch rounds toward zero to even).
+  int wp = (w0 + 6) * sz + k.workExtra;
+  if (k.workNeg) wp = -wp;
+  const int step = sz == 2 ? (wp / 2) * 2 : wp;
+  const int as = step < 0 ? -step : step;
+  std::vector<uint8_t> workMem(static_cast<size_t>(as) * 29 + (w0 + 6) * sz + 128);
+  std::mt19937 rng(k.seed * 7 + 1);
+  for (uint8_t& b : workMem) b = static_cast<uint8_t>(rng());
+  const std::vector<uint8_t> workBefore = workMem;
+  uint8_t* work = workMem.data() + 64 + (step < 0 ? static_cast<size_t>(as) * 29 : 0);
+
+  const std::vector<int> want = ahdref::Demosaic(img, k.W, k.H, k.pattern, k.region, sz == 2);
+  moxtest::ForBothPaths(Api<T>::kName, [&](int) {
+    std::fill(dst.mem.begin(), dst.mem.end(), kDstFill);
+    std::copy(workBefore.begin(), workBefore.end(), workMem.begin());
+    ASSERT_EQ(Api<T>::Call(src.base, {k.region.x, k.region.y, k.region.w, k.region.h}, {k.W, k.H},
+                           sp, dst.base, dp, k.pattern, work, wp),
+              moxOk);
+    // Destination: the region's pixels equal the reference, every other byte is untouched.
+    std::vector<bool> inside(dst.mem.size(), false);
+    if (any)
+      for (int r = 0; r < h0; ++r) {
+        const intptr_t row = (dst.base - dst.mem.data()) + static_cast<intptr_t>(r) * dp;
+        for (int i = 0; i < 3 * w0; ++i) {
+          T got;
+          std::memcpy(&got, dst.mem.data() + row + i * sz, sz);
+          if (got != want[3 * w0 * r + i]) {
+            ADD_FAILURE() << "pixel (" << clip.x + i / 3 << "," << clip.y + r << ") channel "
+                          << i % 3 << ": got " << +got << " want " << want[3 * w0 * r + i];
+            return;
+          }
+          for (int b = 0; b < sz; ++b) inside[row + i * sz + b] = true;
+        }
+      }
+    for (size_t i = 0; i < dst.mem.size(); ++i)
+      if (!inside[i] && dst.mem[i] != kDstFill) {
+        ADD_FAILURE() << "destination byte written outside the region at offset " << i;
+        return;
+      }
+    // Scratch: nothing outside samples 0 to w0 + 5 of the 30 rows is touched.
+    std::vector<bool> rows(workMem.size(), false);
+    for (int i = 0; i < 30; ++i)
+      for (int b = 0; b < (w0 + 6) * sz; ++b)
+        rows[(work - workMem.data()) + static_cast<intptr_t>(i) * step + b] = true;
+    for (size_t i = 0; i < workMem.size(); ++i)
+      if (!rows[i] && workMem[i] != workBefore[i]) {
+        ADD_FAILURE() << "scratch byte written outside its rows at offset " << i;
+        return;
+      }
+    if (!any) EXPECT_EQ(workMem, workBefore);
+  });
+}
+
+std::vector<Case> ReferenceCases() {
+  std::vector<Case> cases;
+  const int sizes[][2] = {{5, 5},   {6, 6},   {5, 20},  {20, 5},  {7, 8},  {8, 8},
+                          {12, 12}, {13, 13}, {16, 16}, {23, 19}, {38, 31}};
+  uint32_t seed = 1;
+  for (const auto& s : sizes) {
+    const int W = s[0], H = s[1];
+    const std::vector<Rect> regions = {{0, 0, W, H},
+                                       {-3, -2, W + 5, H + 1},
+                                       {2, 3, W - 3, H - 4},
+                                       {0, 0, 3, H},
+                                       {W - 3, 1, 10, 4},
+                                       {1, H - 3, W, 10},
+                                       {W / 3, H / 3, W / 2 + 1, H / 2 + 1},
+                                       {5, 6, W - 9, H - 11}};
+    for (const Rect& r : regions)
+      for (int p = 0; p < 4; ++p) {
+        const int v = (seed++) % 3;
+        Case k{W, H, r, p, 0, 0, 0, false, false, false, seed};
+        if (v == 1) k = {W, H, r, p, 3, 5, 1, false, true, false, seed};
+        if (v == 2) k = {W, H, r, p, 1, 0, 3, true, false, true, seed};
+        cases.push_back(k);
+      }
+  }
+  return cases;
+}
+
+template <typename T>
+void ReferenceSweep() {
+  for (const Case& k : ReferenceCases()) {
+    RunCase<T>(k);
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(DemosaicAhd8u, MatchesWholeImageReference) { ReferenceSweep<uint8_t>(); }
+
+// The scratch pitch exactly w0 + 6 samples, odd, or negative: same pixels, nothing written past
+// a row's w0 + 6 samples.
+template <typename T>
+void WorkPitches() {
+  for (int extra : {0, 1, 2, 7})
+    for (bool neg : {false, true})
+      for (int w : {1, 2, 5, 9})
+        RunCase<T>({17, 15, {3, 2, w, 11}, (extra + w) % 4, 1, 3, extra, neg, !neg, neg, 11u});
+}
+// Saturated colours side by side: the clamps of the colour candidates and large chroma steps.
+template <typename T>
+void SaturatedColours() {
+  for (int p = 0; p < 4; ++p)
+    for (uint32_t seed : {0u, 1u, 2u, 3u, 4u}) {
+      Case k{29, 26, {0, 0, 29, 26}, p, 0, 0, 0, false, false, false, seed};
+      k.saturated = true;
+      RunCase<T>(k);
+    }
+}
+TEST(DemosaicAhd8u, SaturatedColoursSideBySide) { SaturatedColours<uint8_t>(); }
+TEST(DemosaicAhd16u, SaturatedColoursSideBySide) { SaturatedColours<uint16_t>(); }
+
+TEST(DemosaicAhd8u, WorkPitchesAndOddWidths) { WorkPitches<uint8_t>(); }
+
+template <typename T>
+void ErrorOrder() {
+  constexpr int sz = sizeof(T);
+  const int W = 12, H = 10;
+  std::vector<uint8_t> src(W * H * sz, 9), dst(3 * W * H * sz + 16, 0xEE),
+      work(30 * (W + 6) * sz, 0xCD);
+  const std::vector<uint8_t> dst0 = dst, work0 = work;
+  const int sp = W * sz, dp = 3 * W * sz, wp = (W + 6) * sz;
+  struct Step {
+    const char* what;
+    const uint8_t* s;
+    uint8_t* d;
+    MoxImageSize z;
+    int pat;
+    uint8_t* w;
+    int wp;
+    MoxImageRect r;
+    MoxResult want;
+  };
+  uint8_t* d = dst.data();
+  uint8_t* w = work.data();
+  const MoxImageRect all{0, 0, W, H};
+  const Step steps[] = {
+      {"null src, width 3", nullptr, d, {3, H}, 1, w, wp, all, moxErrNullPointer},
+      {"null dst", src.data(), nullptr, {W, H}, 9, w, wp, all, moxErrNullPointer},
+      {"width 4, pattern 9", src.data(), d, {4, 100}, 9, w, wp, all, moxErrBadSize},
+      {"height 4", src.data(), d, {W, 4}, 1, nullptr, 0, all, moxErrBadSize},
+      {"pattern 4", src.data(), d, {W, H}, 4, nullptr, 0, all, moxErrBadArgument},
+      {"pattern -1", src.data(), d, {W, H}, -1, w, wp, all, moxErrBadArgument},
+      {"empty region, null work", src.data(), d, {W, H}, 0, nullptr, 0, {0, 0, 0, H}, moxOk},
+      {"region at x = W", src.data(), d, {W, H}, 0, nullptr, 0, {W, 0, 3, H}, moxOk},
+      {"region at y = H", src.data(), d, {W, H}, 0, w, -1, {0, H, 3, 3}, moxOk},
+      {"null work", src.data(), d, {W, H}, 2, nullptr, wp, all, moxErrNullPointer},
+      {"work pitch w0 + 5", src.data(), d, {W, H}, 2, w, wp - sz, all, moxErrBadPitch},
+      {"work pitch -(w0 + 5)", src.data(), d, {W, H}, 3, w, -(wp - sz), all, moxErrBadPitch},
+      {"work pitch 0", src.data(), d, {W, H}, 3, w, 0, all, moxErrBadPitch},
+      {"clipped width sets the pitch",
+       src.data(),
+       d,
+       {W, H},
+       3,
+       w,
+       6 * sz + 3 * sz,
+       {W - 3, 0, 50, H},
+       moxOk},
+  };
+  moxtest::ForBothPaths(Api<T>::kName, [&](int) {
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.what);
+      std::copy(dst0.begin(), dst0.end(), dst.begin());
+      std::copy(work0.begin(), work0.end(), work.begin());
+      EXPECT_EQ(Api<T>::Call(s.s, s.r, s.z, sp, s.d, dp, s.pat, s.w, s.wp), s.want);
+      if (s.want != moxOk || s.r.width == 0 || s.r.x >= W || s.r.y >= H) {
+        EXPECT_EQ(dst, dst0);
+        EXPECT_EQ(work, work0);
+      }
+    }
+  });
+}
+TEST(DemosaicAhd8u, ResultCodesInOrderNothingWritten) { ErrorOrder<uint8_t>(); }
+
+// The reference cut reproduces the documented tiling examples (the library is compared with the
+// reference pixel by pixel above, so the cut shows in its output).
+TEST(DemosaicAhdTiles, DocumentedCuts) {
+  using ahdref::Tile;
+  auto cut = [](int W, int H, Rect r, int pat, bool sixteen) {
+    std::vector<std::pair<Rect, int>> v;
+    for (const Tile& t : ahdref::Tiles(r, W, H, pat, sixteen)) v.push_back({t.r, t.phase});
+    return v;
+  };
+  using V = std::vector<std::pair<Rect, int>>;
+  // 8-bit cut.
+  EXPECT_EQ(cut(12, 12, {0, 0, 12, 12}, moxiCfaBGGR, false), (V{{{5, 5, 2, 2}, -1},
+                                                                {{0, 0, 12, 5}, 2},
+                                                                {{0, 7, 12, 5}, 3},
+                                                                {{0, 5, 5, 2}, 3},
+                                                                {{7, 5, 5, 2}, 0}}));
+  EXPECT_EQ(cut(12, 12, {0, 0, 12, 12}, moxiCfaRGGB, false),
+            (V{{{0, 0, 12, 6}, 0}, {{0, 6, 12, 6}, 0}}));
+  EXPECT_EQ(cut(5, 5, {0, 0, 5, 5}, moxiCfaRGGB, false), (V{{{0, 0, 5, 5}, 0}}));
+  EXPECT_EQ(cut(5, 20, {0, 0, 5, 20}, moxiCfaRGGB, false),
+            (V{{{0, 0, 5, 6}, 0}, {{0, 14, 5, 6}, 0}, {{0, 6, 5, 8}, 0}}));
+  EXPECT_EQ(cut(20, 20, {-3, -2, 10, 6}, moxiCfaRGGB, false), (V{{{0, 0, 10, 6}, 0}}));
+  // 16-bit cut.
+  EXPECT_EQ(cut(16, 16, {0, 0, 16, 16}, moxiCfaRGGB, true), (V{{{6, 6, 4, 4}, -1},
+                                                               {{0, 0, 16, 6}, 0},
+                                                               {{0, 10, 16, 6}, 0},
+                                                               {{0, 6, 6, 4}, 0},
+                                                               {{10, 6, 6, 4}, 0}}));
+  EXPECT_EQ(cut(16, 16, {0, 0, 16, 16}, moxiCfaBGGR, true), (V{{{5, 5, 6, 6}, -1},
+                                                               {{0, 0, 16, 5}, 2},
+                                                               {{0, 11, 16, 5}, 3},
+                                                               {{0, 5, 5, 6}, 3},
+                                                               {{11, 5, 5, 6}, 0}}));
+  EXPECT_EQ(cut(13, 13, {0, 0, 13, 13}, moxiCfaRGGB, true), (V{{{6, 6, 2, 2}, -1},
+                                                               {{0, 0, 13, 6}, 0},
+                                                               {{0, 8, 13, 5}, 0},
+                                                               {{0, 6, 6, 2}, 0},
+                                                               {{8, 6, 5, 2}, 0}}));
+  EXPECT_EQ(cut(12, 12, {0, 0, 12, 12}, moxiCfaRGGB, true),
+            (V{{{0, 0, 12, 6}, 0}, {{0, 6, 12, 6}, 0}}));
+  EXPECT_EQ(cut(100, 100, {3, 3, 20, 20}, moxiCfaRGGB, true), (V{{{6, 6, 16, 16}, -1},
+                                                                 {{3, 3, 20, 3}, 2},
+                                                                 {{3, 22, 20, 1}, 3},
+                                                                 {{3, 6, 3, 16}, 3},
+                                                                 {{22, 6, 1, 16}, 0}}));
+  EXPECT_EQ(cut(8, 8, {0, 0, 8, 8}, moxiCfaRGGB, true), (V{{{0, 0, 8, 6}, 0}, {{0, 2, 8, 6}, 0}}));
+  EXPECT_EQ(cut(5, 5, {0, 0, 5, 5}, moxiCfaBGGR, true), (V{{{0, 0, 5, 5}, 2}, {{0, 0, 5, 5}, 2}}));
+  EXPECT_EQ(cut(100, 100, {20, 0, 10, 2}, moxiCfaRGGB, true), (V{{{20, 0, 10, 2}, 0}}));
+  EXPECT_EQ(cut(100, 100, {20, 97, 10, 3}, moxiCfaRGGB, true),
+            (V{{{20, 97, 10, 1}, 1}, {{20, 97, 10, 3}, 1}}));
+  EXPECT_EQ(cut(100, 100, {97, 20, 3, 10}, moxiCfaRGGB, true),
+            (V{{{97, 20, 1, 10}, 3}, {{97, 20, 3, 10}, 3}}));
+  EXPECT_EQ(cut(100, 100, {-2, -2, 4, 4}, moxiCfaRGGB, true), (V{{{0, 0, 4, 4}, 0}}));
+}
+
+// The documented per-pixel examples, on the library's own per-pixel forms.
+TEST(DemosaicAhdPixel, WorkedExamples) {
+  using mox::bayer::AhdGreen;
+  EXPECT_EQ(AhdGreen(10, 20, 200, 0, 0), 20);
+  EXPECT_EQ(AhdGreen(100, 110, 0, 2, 3), 103);
+  EXPECT_EQ(AhdGreen(10, 20, 255, 0, 0), 20);
+  EXPECT_EQ(AhdGreen(100, 120, 60, 61, 60), 109);
+  EXPECT_EQ(AhdGreen(100, 120, 64, 60, 60), 112);
+  EXPECT_EQ(AhdGreen(100, 101, 50, 52, 52), 100);
+  EXPECT_EQ(AhdGreen(200, 100, 900, 0, 0), 200);
+  EXPECT_EQ(AhdGreen(7, 7, 65535, 0, 0), 7);
+  auto met = [](int r, int g, int b) {
+    const mox::bayer::AhdYCbCrMetric m = mox::bayer::AhdMetric(r, g, b);
+    return std::vector<int>{m.y, m.cb, m.cr};
+  };
+  EXPECT_EQ(met(255, 255, 255), (std::vector<int>{219, 0, 0}));
+  EXPECT_EQ(met(255, 0, 0), (std::vector<int>{66, -38, 112}));
+  EXPECT_EQ(met(0, 255, 0), (std::vector<int>{128, -74, -94}));
+  EXPECT_EQ(met(0, 0, 255), (std::vector<int>{25, 112, -18}));
+  EXPECT_EQ(met(0, 10, 0), (std::vector<int>{5, -3, -4}));
+  EXPECT_EQ(met(3, 0, 0), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(met(65535, 0, 0), (std::vector<int>{16896, -9728, 28672}));
+  EXPECT_EQ(met(0, 0, 65535), (std::vector<int>{6400, 28672, -4608}));
+}
+
+// Pure red beside pure blue: the 16-bit chroma distance 38400^2 + 33280^2 exceeds 2^31 - 1 and
+// is compared exactly, so that neighbour fails a chroma tolerance of 0 (taken modulo 2^32 it
+// would read as negative and pass). p is red; its horizontal left neighbour is blue; every other
+// neighbour sits one luma step of 10496 away with the same chroma, which sets epsY = 10496 and
+// epsC = 0.
+TEST(DemosaicAhdPixel, RedBesideBlueChromaIsExact) {
+  using mox::bayer::AhdMetric;
+  using mox::bayer::AhdYCbCrMetric;
+  const AhdYCbCrMetric red = AhdMetric(65535, 0, 0), blue = AhdMetric(0, 0, 65535);
+  const AhdYCbCrMetric step{red.y - 10496, red.cb, red.cr};
+  const AhdYCbCrMetric h[5] = {red, blue, step, step, step};
+  const AhdYCbCrMetric v[5] = {red, step, step, step, step};
+  // Exact: hm_H = 3 (blue fails), hm_V = 4.
+  EXPECT_EQ(mox::bayer::AhdMapEntry<int64_t>(h, v), -1);
+  // 8-bit red beside blue: 150^2 + 130^2 = 39400, no wrap in 32 bits.
+  const AhdYCbCrMetric r8 = AhdMetric(255, 0, 0), b8 = AhdMetric(0, 0, 255);
+  EXPECT_EQ((r8.cb - b8.cb) * (r8.cb - b8.cb) + (r8.cr - b8.cr) * (r8.cr - b8.cr), 39400);
+}
+
+// A constant image gives (v, v, v) everywhere.
+template <typename T>
+void Constant(int v) {
+  constexpr int sz = sizeof(T);
+  const int W = 19, H = 14;
+  std::vector<T> src(W * H, static_cast<T>(v)), dst(3 * W * H, 0);
+  std::vector<T> work(30 * (W + 6), 0);
+  for (int p = 0; p < 4; ++p) {
+    ASSERT_EQ(Api<T>::Call(reinterpret_cast<const uint8_t*>(src.data()), {0, 0, W, H}, {W, H},
+                           W * sz, reinterpret_cast<uint8_t*>(dst.data()), 3 * W * sz, p,
+                           reinterpret_cast<uint8_t*>(work.data()), (W + 6) * sz),
+              moxOk);
+    for (T x : dst) ASSERT_EQ(x, v);
+  }
+}
+TEST(DemosaicAhd8u, ConstantImage) { Constant<uint8_t>(77); }
+
+// Quality: on a synthetic image with edges, mosaicked through each pattern, AHD is closer to the
+// original than bilinear interpolation.
+template <typename T>
+void Quality() {
+  constexpr int sz = sizeof(T);
+  const double maxV = sz == 1 ? 255.0 : 65535.0;
+  const int W = 96, H = 80;
+  std::vector<double> rgb(3 * W * H);
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c) {
+      const double d = std::sqrt((c - 40.0) * (c - 40.0) + (r - 35.0) * (r - 35.0));
+      const bool ring = (static_cast<int>(d / 6) & 1) != 0;
+      const bool half = c * 3 + r * 2 > 200;
+      double* px = &rgb[3 * (r * W + c)];
+      // Smooth colours; the rings and the slanted edge change the brightness of all three.
+      const double k = (ring ? 1.0 : 0.4) * (half ? 1.0 : 0.6);
+      px[0] = k * (0.5 + 0.4 * c / W);
+      px[1] = k * (0.7 - 0.2 * r / H);
+      px[2] = k * (0.3 + 0.3 * (c + r) / (W + H));
+    }
+  for (int pat = 0; pat < 4; ++pat) {
+    const int p0 = ahdref::PhaseOfPattern(pat);
+    std::vector<T> mosaic(W * H), out(3 * W * H), work(30 * (W + 6));
+    for (int r = 0; r < H; ++r)
+      for (int c = 0; c < W; ++c)
+        mosaic[r * W + c] =
+            static_cast<T>(std::lround(rgb[3 * (r * W + c) + ahdref::SiteColour(p0, r, c)] * maxV));
+    ASSERT_EQ(Api<T>::Call(reinterpret_cast<const uint8_t*>(mosaic.data()), {0, 0, W, H}, {W, H},
+                           W * sz, reinterpret_cast<uint8_t*>(out.data()), 3 * W * sz, pat,
+                           reinterpret_cast<uint8_t*>(work.data()), (W + 6) * sz),
+              moxOk);
+    // Bilinear: the mean of the nearest samples of each colour in the 3x3 window.
+    double seA = 0, seB = 0;
+    for (int r = 0; r < H; ++r)
+      for (int c = 0; c < W; ++c)
+        for (int k = 0; k < 3; ++k) {
+          double sum = 0;
+          int n = 0;
+          if (ahdref::SiteColour(p0, r, c) == k) {
+            sum = mosaic[r * W + c];
+            n = 1;
+          } else {
+            for (int dr = -1; dr <= 1; ++dr)
+              for (int dc = -1; dc <= 1; ++dc) {
+                const int rr = ahdref::Reflect(r + dr, H), cc = ahdref::Reflect(c + dc, W);
+                if (ahdref::SiteColour(p0, r + dr, c + dc) != k) continue;
+                sum += mosaic[rr * W + cc];
+                ++n;
+              }
+          }
+          const double bil = sum / n, truth = rgb[3 * (r * W + c) + k] * maxV;
+          seA += (out[3 * (r * W + c) + k] - truth) * (out[3 * (r * W + c) + k] - truth);
+          seB += (bil - truth) * (bil - truth);
+        }
+    const double psnrA = 10 * std::log10(maxV * maxV / (seA / (3.0 * W * H)));
+    const double psnrB = 10 * std::log10(maxV * maxV / (seB / (3.0 * W * H)));
+    std::printf("[ quality  ] %s pattern %d: AHD %.2f dB, bilinear %.2f dB\n", Api<T>::kName, pat,
+                psnrA, psnrB);
+    EXPECT_GT(psnrA, psnrB);
+  }
+}
+TEST(DemosaicAhd8u, BetterThanBilinear) { Quality<uint8_t>(); }
+
+TEST(DemosaicAhd16u, MatchesWholeImageReference) { ReferenceSweep<uint16_t>(); }
+TEST(DemosaicAhd16u, WorkPitchesAndOddWidths) { WorkPitches<uint16_t>(); }
+TEST(DemosaicAhd16u, ResultCodesInOrderNothingWritten) { ErrorOrder<uint16_t>(); }
+TEST(DemosaicAhd16u, ConstantImage) { Constant<uint16_t>(60001); }
+TEST(DemosaicAhd16u, BetterThanBilinear) { Quality<uint16_t>(); }
+
+}  // namespace
