@@ -38,6 +38,25 @@ inline float FromBits(uint32_t b) {
   return f;
 }
 
+// Every 8-bit colour (a 4096 x 4096 C3 image) through fwd and back through inv; returns the
+// largest channel difference.
+inline int RoundTripAll8u(MoxResult (*fwd)(const Mox8u*, int, Mox8u*, int, MoxImageSize),
+                          MoxResult (*inv)(const Mox8u*, int, Mox8u*, int, MoxImageSize)) {
+  const int w = 4096, h = 4096;
+  std::vector<Mox8u> rgb(size_t(w) * h * 3), mid(rgb.size()), back(rgb.size());
+  for (size_t i = 0; i < size_t(w) * h; ++i) {
+    rgb[3 * i] = Mox8u(i >> 16), rgb[3 * i + 1] = Mox8u(i >> 8), rgb[3 * i + 2] = Mox8u(i);
+  }
+  EXPECT_EQ(fwd(rgb.data(), 3 * w, mid.data(), 3 * w, {w, h}), moxOk);
+  EXPECT_EQ(inv(mid.data(), 3 * w, back.data(), 3 * w, {w, h}), moxOk);
+  int worst = 0;
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    const int diff = rgb[i] > back[i] ? rgb[i] - back[i] : back[i] - rgb[i];
+    worst = diff > worst ? diff : worst;
+  }
+  return worst;
+}
+
 // An 8-bit operand: interleaved pixels of n bytes (planar false) or n planes.
 struct Operand {
   bool planar;

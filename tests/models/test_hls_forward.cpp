@@ -121,15 +121,7 @@ struct Export {
   int ch;
 };
 
-template <class T>
-std::vector<T> ConvertRow(Fn<T> fn, int ch, const std::vector<T>& px, int w) {
-  std::vector<T> src, dst(size_t(w) * ch, T(7));
-  for (int x = 0; x < w; ++x)
-    for (int k = 0; k < ch; ++k) src.push_back(k < 3 ? px[k] : T(9));
-  const int pitch = int(sizeof(T)) * ch * w;
-  EXPECT_EQ(fn(src.data(), pitch, dst.data(), pitch, MoxImageSize{w, 1}), moxOk);
-  return dst;
-}
+using modeltest::ConvertRow;
 template <class T>
 std::vector<int> Px(const std::vector<T>& row, int ch, int x) {
   return {int(row[size_t(x) * ch]), int(row[size_t(x) * ch + 1]), int(row[size_t(x) * ch + 2])};

@@ -123,15 +123,7 @@ void Samples(int* px, int i, int full) {
 template <class T>
 using Fn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
 
-template <class T>
-std::vector<T> ConvertRow(Fn<T> fn, int ch, const std::vector<T>& px, int w) {
-  std::vector<T> src, dst(size_t(w) * ch, T(7));
-  for (int x = 0; x < w; ++x)
-    for (int k = 0; k < ch; ++k) src.push_back(k < 3 ? px[k] : T(9));
-  const int pitch = int(sizeof(T)) * ch * w;
-  EXPECT_EQ(fn(src.data(), pitch, dst.data(), pitch, MoxImageSize{w, 1}), moxOk);
-  return dst;
-}
+using modeltest::ConvertRow;
 template <class T>
 std::vector<double> Px(const std::vector<T>& row, int ch, int x) {
   return {double(row[size_t(x) * ch]), double(row[size_t(x) * ch + 1]),
@@ -376,16 +368,7 @@ TEST(HlsToRgb, ErrorOrder) {
 // ramp of at most 255/60 units per degree (6 units); L, S and the output each lose up to one
 // more by truncation: each channel comes back within 9 units.
 TEST(HlsToRgb, RoundTripAll8u) {
-  const int w = 4096, h = 4096;
-  std::vector<Mox8u> rgb(size_t(w) * h * 3), hls(rgb.size()), back(rgb.size());
-  for (size_t i = 0; i < size_t(w) * h; ++i) {
-    rgb[3 * i] = Mox8u(i >> 16), rgb[3 * i + 1] = Mox8u(i >> 8), rgb[3 * i + 2] = Mox8u(i);
-  }
-  ASSERT_EQ(moxiRGBToHLS_8u_C3R(rgb.data(), 3 * w, hls.data(), 3 * w, {w, h}), moxOk);
-  ASSERT_EQ(moxiHLSToRGB_8u_C3R(hls.data(), 3 * w, back.data(), 3 * w, {w, h}), moxOk);
-  int worst = 0;
-  for (size_t i = 0; i < rgb.size(); ++i) worst = std::max(worst, std::abs(rgb[i] - back[i]));
-  EXPECT_LE(worst, 9);
+  EXPECT_LE(hlstest::RoundTripAll8u(moxiRGBToHLS_8u_C3R, moxiHLSToRGB_8u_C3R), 9);
 }
 
 }  // namespace

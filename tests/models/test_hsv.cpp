@@ -273,16 +273,7 @@ TEST(Hsv, ErrorOrder) {
 // 0.71 degrees, on a ramp of at most 255/60 units per degree: 3 units), S and the channels are
 // rounded (half a unit each): each channel comes back within 5 units.
 TEST(Hsv, RoundTripAll8u) {
-  const int w = 4096, h = 4096;
-  std::vector<Mox8u> rgb(size_t(w) * h * 3), hsv(rgb.size()), back(rgb.size());
-  for (size_t i = 0; i < size_t(w) * h; ++i) {
-    rgb[3 * i] = Mox8u(i >> 16), rgb[3 * i + 1] = Mox8u(i >> 8), rgb[3 * i + 2] = Mox8u(i);
-  }
-  ASSERT_EQ(moxiRGBToHSV_8u_C3R(rgb.data(), 3 * w, hsv.data(), 3 * w, {w, h}), moxOk);
-  ASSERT_EQ(moxiHSVToRGB_8u_C3R(hsv.data(), 3 * w, back.data(), 3 * w, {w, h}), moxOk);
-  int worst = 0;
-  for (size_t i = 0; i < rgb.size(); ++i) worst = std::max(worst, std::abs(rgb[i] - back[i]));
-  EXPECT_LE(worst, 5);
+  EXPECT_LE(hlstest::RoundTripAll8u(moxiRGBToHSV_8u_C3R, moxiHSVToRGB_8u_C3R), 5);
 }
 
 }  // namespace
