@@ -1,7 +1,7 @@
-// Bit-depth reduction at 1920x1080: every method on 8u C3 and on 32f8u C1 (with and without
-// noise), the four-channel ordered dither beside libyuv's ARGB to RGB 5-6-5 with a 4x4 dither
-// (SSSE3 code only; speed only: its 5-6-5 output is not comparable), and the 1-bit reduction.
-// No peer offers error diffusion, noisy dither, reduction without dither or 1-bit output.
+// Bit-depth reduction at 1920x1080: every method on 8u C3 and on 32f8u C1 (with and without noise),
+// the four-channel ordered dither beside libyuv's ARGB to RGB 5-6-5 with a 4x4 dither (SSSE3 code
+// only; speed only: its 5-6-5 output is not comparable), and the 1-bit reduction. No peer offers
+// error diffusion, noisy dither, reduction without dither or 1-bit output.
 #include <cstdint>
 #include <string>
 #include <vector>

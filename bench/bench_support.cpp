@@ -79,6 +79,7 @@ Layout Planes444(uint32_t seed, int count) { return Planar(count, kWidth, kHeigh
 Layout Planes422(uint32_t seed) { return Planar(3, kWidth / 2, kHeight, seed); }
 Layout Planes420(uint32_t seed) { return Planar(3, kWidth / 2, kHeight / 2, seed); }
 Layout Planes411(uint32_t seed) { return Planar(3, kWidth / 4, kHeight, seed); }
+Layout Planes1620(uint32_t seed) { return Planar(3, kWidth / 4, kHeight / 4, seed); }
 Layout TwoPlane420(uint32_t seed) { return Make({{kWidth, kHeight}, {kWidth, kHeight / 2}}, seed); }
 Layout TwoPlane411(uint32_t seed) { return Make({{kWidth, kHeight}, {kWidth / 2, kHeight}}, seed); }
 Layout WholePacked(int bytesPerPixel, uint32_t seed) { return Rows(bytesPerPixel * kPixels, 1, seed); }

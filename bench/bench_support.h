@@ -88,6 +88,7 @@ Layout Planes444(uint32_t seed = 1, int count = 3);      // `count` planes of kW
 Layout Planes422(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x kHeight
 Layout Planes420(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x kHeight/2
 Layout Planes411(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/4 x kHeight
+Layout Planes1620(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/4 x kHeight/4
 Layout TwoPlane420(uint32_t seed = 1);  // Y, then interleaved chroma pairs, kWidth x kHeight/2
 Layout TwoPlane411(uint32_t seed = 1);  // Y, then interleaved chroma pairs, kWidth/2 x kHeight
 // Whole-image (pitchless) forms: each plane one contiguous run of bytes.

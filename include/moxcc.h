@@ -113,14 +113,6 @@ typedef struct MoxImageRect {
   int32_t height;
 } MoxImageRect;
 
-/* Bayer pattern of the image's top-left 2x2 block. */
-typedef enum MoxiCfaPattern {
-  moxiCfaBGGR = 0,
-  moxiCfaRGGB = 1,
-  moxiCfaGBRG = 2,
-  moxiCfaGRBG = 3
-} MoxiCfaPattern;
-
 /* Constant version record; never modify or free it or its texts. */
 typedef struct MoxVersionRecord {
   int32_t versionMajor;
@@ -1677,6 +1669,171 @@ MOX_API MoxResult moxiXYZToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiXYZToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                         int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE LUV (D65) ----- */
+
+/* Constants (single precision): u'n = 0.197839, v'n = 0.468342, eps = 0.008856, kappa = 903.3;
+   the matrix of the XYZ section. Pixels: X, Y, Z = (m0 R + m1 G) + m2 B per matrix row, in
+   the order written, on the channel values as floats (16s: x + 32768).
+   - 8u (RGBToLUV_8u_C3R / _AC4R, BGRToLUV_8u_C3R; every pixel alike): X, Y, Z divided by 255.
+     L = Y * 903.3 when Y <= eps, else L = (c * 116) - 16 with c = (float)pow((double)Y,
+     (double)(1.0f / 3)) (rounded to float in the current mode). d = ((Z * 3) + X) + (Y * 15);
+     u' = (X * 4) / d, v' = (Y * 9) / d (both 0 when Y is 0). U = ((u' - u'n) * (L * 13)) + 134,
+     V = ((L * 13) * (v' - v'n)) + 140; codes: trunc((255 * L) / 100), trunc(((U * 255) / 354)
+     + 0.5), trunc(((V * 255) / 262) + 0.5).
+   - 16u / 16s (pixels 0 .. 4 floor(w/4) - 1 the body, the rest the tail): X, Y, Z stay on the
+     0..65535 scale; Yn = Y * 1.52590219e-05. Dark when Y <= 580.377991: L = Yn * 903.3; else
+     L = (c * 116) - 16 with c the cube root of Yn by pair i = conv(Y) >> 9 of the seed table
+     (below). d = ((Z * 3) + (Y * 15)) + X, with d = 3 when d is 0; q = the reciprocal estimate
+     of d (rcpps) refined once, q = (q0 + q0) - ((d * q0) * q0); u' = (X * 4) * q, v' = (Y * 9)
+     * q; u = (u' - u'n) * (L * 13), v = (v' - v'n) * (L * 13). Codes, saturated to 0..65535
+     (16s: minus 32768): conv(L * 655.349976), conv((u - (-134)) * 185.127121),
+     conv(((v - (-140)) * 250.133591) + 0.5). conv is trunc for i and L and round for u and v
+     in the body; round for all four in the tails of 16u C3 and of 16s; trunc for all four in
+     the tail of 16u AC4. White is L 65534 in the body and in the 16u AC4 tail, 65535 elsewhere.
+   - 32f (RGBToLUV_32f_C3R / _AC4R, BGRToLUV_32f_C3R): X, Y, Z as they are; dark when
+     Y <= eps (L = Y * 903.3); else the cube root by pair i = trunc(min(max(Y * s, 0), 128))
+     (s = 127.998046875 for C3, 128 for AC4; so NaN and negative values use pair 0, 128 and
+     above pair 128) and the series to t^8. u and v as for 16-bit with the refined reciprocal;
+     in the body (blocks of 4) a zero d is replaced by 3, in the tail u' = v' = 0 when Z is 0.
+     L, u, v are stored unclamped.
+   - Cube root of y by pair i = {y0, r}: t = (y - ((y0 * y0) * y0)) * r; S = ((((1 + t c1) -
+     t^2 c2) + t^3 c3) - ...) to t^6 (16-bit) or t^8 (32f), each power the previous one times t;
+     c = y0 * S; c1..c8 = the floats nearest 1/3, 1/9, 5/81, 10/243, 22/729, 154/6561,
+     374/19683, 935/59049. Pair i (0..127): y0 = a six-decimal value with y0^3 * 128 between
+     i + 1.0126 and i + 1.0148 (0.199269, 0.250533, ... 0.997423, 1.000033), r = 1 / y0^3 to
+     seven digits; pair 128 = {1, 1}.
+   - 8u and 32f images step rows by the byte pitch itself (32f rows may be misaligned); 16-bit
+     images by the pitch / 2 rounded toward zero. AC4: the fourth element is left unchanged. */
+MOX_API MoxResult moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+
+/* ----- CIE LUV (D65) to RGB and BGR ----- */
+
+/* The LUV codes of the section above, back to RGB; results clamped to the destination range.
+   - 32f (LUVToRGB_32f_C3R / _AC4R, LUVToBGR_32f_C3R; every pixel alike): black (0, 0, 0) when
+     L is not at least 9e-5 (NaN included). Y = (a * a) * a with a = (L + 16) / 116 when
+     L >= 7.9996247, else Y = L / 903.3; with L13 = L * 13: v' = (v / L13) + v'n,
+     u' = (u / L13) + u'n; v' += 9e-5 (added as 9e-5 + v') when |v'| < 1.1920929e-07;
+     t = Y / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (5 * Y)) - (X / 3);
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((Y * 1.875991) + (X * -0.969256)) +
+     (Z * 0.041556), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311); each stored as
+     +0.0 when 0 > value, else min(1, value) (NaN stays NaN). Rows step by the pitch / 4 rounded
+     toward zero.
+   - 8u and 16-bit scalar code (S = 255 or 65535; the 8u tail and every pixel of
+     LUVToBGR_8u_C3R, the 16-bit tail): L = (c * 100) / S, u = ((c * 354) / S) - 134,
+     v = ((c * 262) / S) - 140 (c: the code; 16s: x + 32768). L < 9e-5: black (16s: -32768).
+     Y as for 32f, Ys = Y * S; v' = (v / (L * 13)) + 0.4683422, u' = (u / (L * 13)) +
+     0.19783941; v' = 9e-5 + v' when |v'| < 1.1920929e-07 (8u) or 1.1920929e-05 (16-bit);
+     t = Ys / v'; X = (u' * 2.25) * t; Z = ((t * 3) - (X / 3)) - (5 * Ys) (8u) or
+     ((t * 3) - (5 * Ys)) - (X / 3) (16-bit). 8u: R = (((3.240479 X) + 0.5) - (1.53715 Ys)) -
+     (0.498535 Z), G = (((-0.969256 X) + 0.5) + (1.875991 Ys)) + (0.041556 Z); 16-bit:
+     R = ((0.5 - (1.53715 Ys)) + (3.240479 X)) - (0.498535 Z), G = (((1.875991 Ys) + 0.5) +
+     (-0.969256 X)) + (0.041556 Z); both: B = ((double)((X * 0.055648) - (Ys * 0.204043)) +
+     0.5) + (double)Z * 1.057311 in double precision. Each trunc, clamped to 0..S.
+   - Vector body (8u C3: pixels below 8 floor(w/8); 8u AC4 and 16-bit: below 4 floor(w/4)):
+     L = c * 0.392156869 (8u) or c * 0.00152590219 (16-bit), u = (c * 1.38823533) + (-134) or
+     (c * 0.00540169375) + (-134), v = (c * 1.02745104) + (-140) or (c * 0.00399786374) +
+     (-140). 16-bit: L code 0 is black (16s: -32768) whatever u and v hold. L <= 9e-5 becomes
+     L + 9e-5 (16-bit AC4: the code 0 becomes 9e-5 before decoding). q = the reciprocal
+     estimate (rcpps) of 13 * L, refined once for 16-bit as q = (q0 + q0) - ((13 L * q0) * q0);
+     u' = (u * q) + u'n, v' = (q * v) + v'n (u'n = 0.197839, v'n = 0.468342); Y = 0.00110705197
+     * L when L <= 7.9996247, else a * (a * a) with a = (L + 16) * 0.00862068962; Ys = Y * S;
+     v' = v' + 9e-5 when |v'| <= 1.1920929e-05; t = e * Ys with e the estimate of 1 / v'
+     (refined once for 16-bit); X = (2.25 * t) * u'; Z = ((t * 3) - (5 * Ys)) -
+     (0.333333343 * X); R = ((3.240479 X) + (-1.53715 Ys)) + (-0.498535 Z), G = ((-0.969256 X)
+     + (1.875991 Ys)) + (0.041556 Z), B = ((0.055648 X) + (-0.204043 Ys)) + (1.057311 Z); each
+     trunc, saturated to 0..S (16s: minus 32768). The body truncates where the scalar code
+     rounds half up, so body pixels are often one unit below tail pixels; the 8u results
+     depend on the processor's reciprocal estimate (relative error below 1.5 * 2^-12).
+   - Rows: 8u by the byte pitch, 16-bit by the pitch / 2 rounded toward zero. AC4: the fourth
+     element is left unchanged. */
+MOX_API MoxResult moxiLUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to CIE Lab (D65) and back ----- */
+
+/* Three interleaved channels (C3) only; every pixel alike, in scalar single precision (double
+   where stated). RGB forms hold R, G, B at 0, 1, 2, BGR forms at 2, 1, 0; Lab is L, a, b.
+   Rows of every form step by the byte pitch itself (32f and 16-bit rows may be misaligned).
+   eps = 0.008856, kappa = 903.3; pow(t) = (float)pow((double)t, (double)(1.0f / 3)) rounded
+   to float in the current mode.
+   - Forward: Y = ((0.072169 B) + (0.715160 G)) + (0.212671 R), X = ((0.180423 B) +
+     (0.357580 G)) + (0.412453 R), Z = ((B * 0.950227) + (G * 0.119193)) + (R * 0.019334).
+     32f: X = (float)((double)X / 0.950456023), Z = (float)((double)Z / 1.08875394) (double
+     divisors 0x3FEE6A22BFE24777, 0x3FF16B89405B0EEF), Y as it is; 8u and 8u16u: Y = Y / 255,
+     X = X / 242.366, Z = Z / 277.632. f(t) = pow(t) when t > eps, else (t * 7.787) +
+     0.137931034 (also for NaN). L = (116 * f(Y)) - 16 when Y > eps, else 903.3 * Y;
+     a = (f(X) - f(Y)) * 500; b = (f(Y) - f(Z)) * 200. Stored: 32f L, a, b unclamped; 8u
+     trunc(((L * 255) / 100) + 0.5), trunc(a + 128.5), trunc(b + 128.5); 8u16u
+     trunc((L * 65535) / 100), trunc((a + 128) * 255), trunc((b + 128) * 255) (the low 8 or 16
+     bits of the 32-bit truncation; 8-bit inputs always fit).
+   - Inverse: 32f L, a, b as stored; 8u L = (c * 100) / 255, a = c - 128, b = c - 128; 16u8u
+     L = (c * 100) / 65535, a = (c / 255) - 128, b = (c / 255) - 128. fY = (L + 16) / 116,
+     fX = (a / 500) + fY, fZ = fY - (b / 200). With (Xs, Ys, Zs) = (0.950456023, 1, 1.08875394)
+     for 32f and (242.366, 255, 277.632) for 8u and 16u8u: Y = ((Ys * fY) * fY) * fY when
+     L >= 7.9996247, else Ys * (L / 903.3); X = ((Xs * fX) * fX) * fX when (fX * fX) * fX > eps,
+     else Xs * ((fX - 0.137931034) / 7.787); Z likewise with fZ and Zs.
+     R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((-0.969256 X) + (1.875991 Y)) +
+     (0.041556 Z), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311). Stored: 32f
+     unclamped; 8u trunc((double)v + 0.5) clamped to 0..255; 16u8u trunc(v) clamped to
+     0..255. */
+MOX_API MoxResult moxiRGBToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToLab_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiLabToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
 /* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
    has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
    pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
@@ -2156,6 +2313,160 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const
                                                 Mox8u* const dst[3], const int dstPitch[3],
                                                 MoxImageSize regionSize);
 
+/* ----- Chroma layout conversions: mean-based, field-wise, four-tap and sliced resampling ----- */
+
+/* Mean-based plane resampling (P3 to P3, Y, Cb, Cr planes). Luma plane copied (w x h); each
+   chroma plane resampled alone. Size: width or height < 4, or either not a multiple of 4 ->
+   moxErrBadSize (YCbCr420To411: width < 4, not a multiple of 4, height < 2 or odd), nothing
+   written. m(a, b) = (a + b + 1) >> 1, f(a, b) = (a + b) >> 1.
+   - YCbCr1620To420_8u_P3R: chroma w/4 x h/4 (sample j of row k covers pixels 4j..4j+3 of rows
+     4k..4k+3) to w/2 x h/2. n = w/4 source samples, V = 16 floor((n - 1) / 16); M is m for
+     columns x < V and f for the others. Source row r gives destination row 2r: d[2x] = s[x],
+     d[2x+1] = M(s[x], s[x+1]) for x < n - 1, d[2n-2] = d[2n-1] = s[n-1]; and destination row
+     2r + 1 with t = source row r + 1: d[2x] = M(s[x], t[x]), d[2x+1] = M(M(s[x], s[x+1]),
+     M(t[x], t[x+1])), last pair f(s[n-1], t[n-1]) twice; after the last source row, row 2r + 1
+     holds every s[x] twice.
+   - YCbCr411To420_8u_P3R: chroma w/4 x h to w/2 x h/2; destination row i is source row 2i doubled
+     along the row as row 2r above (odd source rows unread).
+   - YCbCr420To1620_8u_P3R: w/2 x h/2 to w/4 x h/4; d(y, x) = s(2y, 2x).
+   - YCbCr420To411_8u_P3R: w/2 x h/2 to w/4 x h, n = w/4: rows 2r: d[x] = s[2x]; rows 2r + 1 with
+     t = source row r + 1: m(s[2x], t[2x]) for x < 32 floor(n / 32), f for the others; the last two
+     destination rows both s[2x] of the last source row.
+
+   Field-wise (interlaced) conversions. Even rows are the top field, odd rows the bottom field;
+   each output chroma row is computed from chroma rows of its own field. Size: width < 2 or
+   height < 4 -> moxErrBadSize; the width is rounded down to even and the height to a multiple of
+   4 (the dropped columns and rows neither read nor written) and the result is then
+   moxWarnSizeNotMultiple if width was odd or height not a multiple of 4, else moxOk. Luma is
+   copied. C[r] is source chroma row r of a plane, O[r] output chroma row r.
+   - CbYCr422ToYCbCr420_Interlace_8u_C2P3R (packed Cb Y0 Cr Y1 to Y, Cb, Cr planes),
+     YCbCr422To420_Interlace_8u_P3R (4:2:2 planes to 4:2:0 planes): for each group g of four rows,
+     O[2g] = (3 C[4g] + C[4g+2] + 2) >> 2, O[2g+1] = (C[4g+1] + 3 C[4g+3] + 2) >> 2.
+   - YCbCr420To422_Interlace_8u_P3R (4:2:0 planes to 4:2:2 planes),
+     YCbCr420ToCbYCr422_Interlace_8u_P3C2R (to packed Cb Y0 Cr Y1): O[0] = C[0], O[1] = C[1],
+     O[h-2] = C[h/2-2], O[h-1] = C[h/2-1], and for k = 0 .. h/4 - 2:
+     O[4k+2] = (5 C[2k] + 3 C[2k+2] + 4) >> 3, O[4k+3] = (7 C[2k+1] + C[2k+3] + 4) >> 3,
+     O[4k+4] = (C[2k] + 7 C[2k+2] + 4) >> 3, O[4k+5] = (3 C[2k+1] + 5 C[2k+3] + 4) >> 3.
+     At height 4 the output chroma rows are C[0], C[1], C[0], C[1].
+
+   Four-tap up-sampling to Y, Cb, Cr 4:2:2 planes: YCbCr420ToYCbCr422_Filter_8u_P2P3R (luma plane
+   and one plane of Cb, Cr pairs), YCbCr420ToYCbCr422_Filter_8u_P3R (Y, Cb, Cr planes),
+   YCrCb420ToYCbCr422_Filter_8u_P3R (Y, Cr, Cb planes). Size: width < 2 or height < 8 ->
+   moxErrBadSize; width rounded down to even, height to a multiple of 8 (the rest untouched).
+   Luma copied; destination chroma row 2k = source chroma row k; with s(i) = source row i, i
+   limited to 0 .. h/2 - 1, row 2k + 1 = clamp((9 (s(k) + s(k+1)) - s(k-1) - s(k+2) + 8) >> 4)
+   (arithmetic shift; clamp to 0..255), e.g. row 1 = (8 s(0) + 9 s(1) - s(2) + 8) >> 4 and row
+   h - 1 = (17 s(n-1) - s(n-2) + 8) >> 4. The odd rows are computed from the destination's even
+   rows after those are written.
+
+   Sliced vertical smoothing of two-plane 4:2:0 images: YCbCr420ToYCbCr422_Filter_8u_P2C2R writes
+   packed Y0 Cb Y1 Cr rows (every row carries chroma); YCbCr420ToYCrCb420_Filter_8u_P2P3R writes
+   three 4:2:0 planes with Cb in dst[1] and Cr in dst[2] despite its name. Size: width and height
+   rounded down to even. Checks: P2C2R: a null pointer -> moxErrNullPointer, width or height < 2
+   -> moxErrBadSize; P2P3R: srcLuma, srcChroma, dst or dstPitch null -> moxErrNullPointer; width
+   or height < 1 -> moxErrBadSize; dst[0..2] null -> moxErrNullPointer; width or height < 2 ->
+   moxErrBadSize. Then sliceLayout: moxiSliceTop (1) with height < 4 -> moxErrBadSize; a value that
+   is not 1, 4 or 16 and lacks one of the bits 1, 4, 16 -> moxErrBadArgument; nothing written on
+   any error. Any value with the bits 1, 4 and 16 all set (moxiSliceWhole, 21, 23, 31, -1, ...)
+   converts the whole image.
+   Filter, with Y(r) source luma rows, C(k) source chroma rows, column by column:
+     luma row 0 (3 Y(0) + Y(1))/4, row r (Y(r-1) + 2 Y(r) + Y(r+1))/4, row h-1 (Y(h-2) +
+     3 Y(h-1))/4; chroma row k (planes) or packed rows 2k, 2k+1: mean of C(k), C(k+1), for k up to
+     h/2 - 2; the last chroma row (last two packed rows) takes the same pair C(h/2-2), C(h/2-1).
+     A whole image of height 2: luma (3 Y(0) + Y(1) + 4) >> 2 and (Y(0) + 3 Y(1) + 4) >> 2, at
+     most 255; chroma C(0) unchanged.
+   Rounding forms, with a, b, c the rows above, at and below, avg(p, q) = (p + q + 1) >> 1:
+     floor: (3b + c) >> 2, (a + 2b + c) >> 2, (a + 3b) >> 2 (first, inner, last row);
+     plus-one: the floor sums + 4, then >> 2, at most 255;
+     average A: avg(b, avg(b, c)), avg(avg(a, b), avg(b, c)), avg(b, avg(a, b));
+     average B (inner only): avg(b, avg(a, c)); chroma: floor (p + q) >> 1 or avg(p, q).
+   The form depends on the call, row and column (Wv = w with bits 0-4 cleared, W8 = bits 0-2,
+   W16 = bits 0-3, J16 = w/2 with bits 0-3 cleared; "vector" columns are those below the bound):
+     packed, whole image, h >= 4: rows 0, 1, h-2, h-1 plus-one forms, chroma floor (row h-1 takes
+       row h-2's chroma); other rows: x < Wv average A inner / average chroma, else plus-one inner /
+       floor chroma; h = 2 as above;
+     packed top slice: row 0 x < W8 average A first / average, else floor / floor; row 1 likewise
+       with inner forms; then rows 2 .. h-3 as a middle slice;
+     packed middle rows: x < Wv average A inner / average, else floor inner / floor;
+     packed bottom slice: its rows h-2, h-1: x < W8 average A inner, average A last / average, else
+       floor inner, floor last / floor (row h-1 copies row h-2's chroma);
+     planes, whole image: luma rows 0 and h-1 floor, rows 1 .. h-2 x < W16 average A else floor;
+       chroma rows j < J16 average, else floor, the last chroma row all floor; h = 2: luma plus-one,
+       chroma C(0);
+     planes, slices: the aligned kernels run when w is a multiple of 64, h of 16, srcLumaPitch of
+       16, srcChromaPitch and dstPitch[0..2] of 32, srcLuma, srcChroma and dst[0..2] of 16; else
+       the unaligned ones. Top: luma row 0 average A first, rows 1 .. h-3 average B inner
+       (unaligned: x < W16, else floor) or average A inner (aligned: every column); chroma average
+       (unaligned: j < J16, else floor). Middle: average A inner and average chroma (unaligned:
+       below W16 / J16, else floor). Bottom: unaligned all floor; aligned all average A and
+       average chroma.
+   Slicing contract. An image may be converted as a sequence of calls on consecutive bands of
+   rows of the same source and destination buffers: moxiSliceTop (first band, height >= 4),
+   moxiSliceMiddle (inner bands) and moxiSliceBottom (last band), each given pointers to the first
+   row of its own band and the band's height (even, >= 2). A top slice writes output rows 0 ..
+   h-3 (plane chroma rows 0 .. h/2-2); a middle slice writes rows -2 .. h-3 (chroma -1 .. h/2-2)
+   relative to its band, reading luma rows -3 .. h-2 and chroma rows -1 .. h/2-1; a bottom slice
+   writes rows -2 .. h-1 (chroma -1 .. h/2-1), reading luma rows -3 .. h-1. So the calls write
+   every output row once, in any order, with the neighbours of a whole-image call; values may
+   differ from the whole-image call by one where the rounding forms differ. The caller must pass
+   bands of one image (the rows above a middle or bottom band must be readable and writable). */
+typedef enum MoxiSliceLayout {
+  moxiSliceTop = 1,
+  moxiSliceMiddle = 4,
+  moxiSliceBottom = 16,
+  moxiSliceWhole = 21
+} MoxiSliceLayout;
+MOX_API MoxResult moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
+                                                            Mox8u* const dst[3],
+                                                            const int dstPitch[3],
+                                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422To420_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To422_Interlace_8u_P3R(const Mox8u* const src[3],
+                                                     const int srcPitch[3], Mox8u* const dst[3],
+                                                     const int dstPitch[3],
+                                                     MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
+                                                            const int srcPitch[3], Mox8u* dst,
+                                                            int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* dst,
+                                                         int dstPitch, MoxImageSize regionSize,
+                                                         int sliceLayout);
+MOX_API MoxResult moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize, int sliceLayout);
+MOX_API MoxResult moxiYCbCr1620To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr411To420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To1620_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                            Mox8u* const dst[3], const int dstPitch[3],
+                                            MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420To411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
+                                           Mox8u* const dst[3], const int dstPitch[3],
+                                           MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
+                                                         const Mox8u* srcChroma,
+                                                         int srcChromaPitch, Mox8u* const dst[3],
+                                                         const int dstPitch[3],
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox8u* const dst[3],
+                                                       const int dstPitch[3],
+                                                       MoxImageSize regionSize);
+
 /* ----- RGB and PhotoYCC ----- */
 
 /* Y, C1, C2 stored in this order. The model: Y' = (0.299 R + 0.587 G) + 0.114 B,
@@ -2228,6 +2539,183 @@ MOX_API MoxResult moxiYCCToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s*
 MOX_API MoxResult moxiYCCToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
                                        int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiYCCToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and BGR to HLS ----- */
+
+/* Hue, lightness and saturation of the double hexcone; destinations hold H, L, S in channels
+   (or planes) 0, 1, 2. RGB sources are R, G, B; BGR sources B, G, R (then A).
+   Per pixel, in single precision (one rounding per operation, in bracket order):
+     max, min of R, G, B; d = max - min; sum = min + max; L = 0.5 * sum;
+     grey (d = 0; 32f: d <= 2^-23 = 1.1920929e-7): H = 0, S = 0;
+     den = sum when L <= half (127.5, 32767.5, 0.5), else twice - sum (510, 131070, 2);
+     S = (d * r(den)) * scale (255, 65535);
+     (X, Y, off) = (G, B, 0) when R = max, else (B, R, 120) when G = max, else (R, G, 240)
+       (red wins every tie, green wins a tie with blue);
+     hue = off + (((X - Y) * 60) * r(d)); hue = hue + 360 when hue < 0;
+     H = hue * k, k = 0.708333313 (0x3F355555, 8u) or 182.041672 (0x43360AAB, 16-bit).
+   H, L and S are truncated toward zero. r(x) is a reciprocal: r0(x) the processor's rcpps
+   estimate (relative error at most 1.5 * 2^-12, its bits depend on the processor), or
+   r1(x) = (r0 + r0) - ((x * r0) * r0):
+     - moxiRGBToHLS_8u_C3R: pixels 0 .. 8*floor(w/8)-1 use r0, the others r1;
+     - moxiRGBToHLS_8u_AC4R and every BGR form: pixels 0 .. 4*floor(w/4)-1 use r0, the others r1;
+     - 16u, 16s: r1 everywhere. 16s works on x + 32768 and stores each result minus 32768, so a
+       grey 16s pixel gives H = S = -32768.
+   So an 8-bit H or S can differ by one unit between the first pixels and the last ones where
+   the exact value lies within the estimate's error of an integer (red (255, 0, 0) gives
+   (0, 127, 254 or 255)). Examples (8u): (200, 200, 100) gives (42, 150, 121); (255, 0, 1) gives
+   H 254, L 127; white gives (0, 255, 0).
+   32f: the same model with exact divisions: max = (m > B ? m : B), m = (R > G ? R : G);
+   min = (B < n ? B : n), n = (G < R ? G : R); S = d / sum or d / (2 - sum);
+   hue = ((X - Y) * 60) / d, plus 120 or 240; H = hue / 360; nothing is clamped (a NaN
+   comparison is false; (1, -1, 0) gives (0.916666687, 0, +inf)).
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u): planar operands are arrays of plane pointers sharing one pitch; rows step by
+   the byte pitches. AC4R: B,G,R,A pixels to H,L,S pixels, byte 3 of the destination unchanged;
+   AC4P4R: pixels to planes H, L, S, A (plane 3 gets source byte 3); AP4C4R: planes B, G, R, A to
+   pixels H,L,S,A (byte 3 from plane 3); AP4R: 4 planes to 4 planes (plane 3 copied); C3P3R,
+   P3C3R, P3R: the same with three channels or planes.
+   Checks: AC4R: src null, dst null (moxErrNullPointer); width or height below 1
+   (moxErrBadSize); srcPitch or dstPitch below 1 (moxErrBadPitch). The planar forms: src, dst or
+   any of their plane pointers null (moxErrNullPointer); a pitch below 1 (moxErrBadPitch); width
+   or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiRGBToHLS_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHLS_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
+/* ----- HLS to RGB and BGR ----- */
+
+/* Sources hold H, L, S in channels (or planes) 0, 1, 2; RGB destinations receive R, G, B, BGR
+   destinations B, G, R. Per pixel, in single precision (one rounding per operation, in bracket
+   order), from the hue h in degrees and L, S as fractions:
+     grey (S = 0, -0 included; a NaN S is not grey): R = G = B = L;
+     m2 = L + (L * S) when L <= 0.5, else (L + S) - (L * S); m1 = (2 * L) - m2; d = m2 - m1;
+     xR = h + 120 (minus 360 when above 360), xG = h, xB = h - 120 (plus 360 when below 0);
+     seg(x) = ((x * 0.016666668) * d) + m1 when x < 60; else m2 when x < 180;
+              else (((240 - x) * 0.016666668) * d) + m1 when x < 240; else m1 (NaN: m1);
+     R = seg(xR), G = seg(xG), B = seg(xB).
+   The dividing form (the last w mod 4 pixels of 16s and 32f rows) instead uses
+   m2 = (S + 1) * L when L <= 0.5 and the ramps ((d * x) / 60) + m1, ((d * (240 - x)) / 60) + m1.
+   Constants: 0.016666668 = 0x3C888889; 1.4117647 = 0x3FB4B4B5 (360/255); 0.003921569 =
+   0x3B808081 (1/255); 0.005493248 = 0x3BB400B4 (360/65535); 1.5259022e-05 = 0x37800080.
+   - 8u: h = H * 1.4117647, L and S = sample * 0.003921569; each channel trunc(v * 255),
+     saturated to 0..255 (a grey pixel gives its L byte). The multiplying form throughout.
+     (0, 127, 255) gives (254, 0, 0); (21, 200, 100) gives (221, 199, 178).
+   - 16u: h = H * 0.005493248, L and S = sample * 1.5259022e-05; each channel 2 * t with
+     t = trunc(v * 32767.5) saturated to -32768..32767, so results are even and white is 65534.
+     Grey: pixels 0 .. 4*floor(w/4)-1 convert L like any channel (65535 gives 65534, 1 gives 0),
+     the others copy the L sample (65535 stays 65535).
+   - 16s (samples x + 32768): pixels 0 .. 4*floor(w/4)-1: the 16u scales, multiplying form,
+     round(v * 65535) - 32768 (current rounding mode), saturated; the others:
+     h = ((H + 32768) * 360) / 65535, L and S = (sample + 32768) / 65535, dividing form,
+     trunc((v * 65535) + 0.49999) - 32768 (0.49999 = 0x3EFFFEB0). So one pixel can differ by one
+     unit between the two: (-8192, -16384, 0) gives (-24576, -8192, -20480) and
+     (-24576, -8192, -20479).
+   - 32f: h = H * 360, L and S as stored; results stored unclamped; pixels 0 .. 4*floor(w/4)-1
+     multiplying, the others dividing. Wraps happen once: H = 1.5 gives m1 in every channel.
+   RGB forms: the common colour-model rules (checks, rows, AC4 fourth element unchanged).
+   BGR forms (8u, the 8u arithmetic): planar operands are arrays of plane pointers sharing one
+   pitch; rows step by the byte pitches. AC4P4R: pixels H,L,S,A to planes B, G, R, A (plane 3
+   gets byte 3); AP4C4R: planes H, L, S, A to pixels B,G,R,A (byte 3 from plane 3); AP4R: plane
+   3 copied; C3P3R, P3C3R, P3R: three channels or planes. Checks, in this order: src, dst or any
+   of their plane pointers null (moxErrNullPointer); srcPitch or dstPitch below 1
+   (moxErrBadPitch); width or height below 1 (moxErrBadSize). An error writes nothing. */
+MOX_API MoxResult moxiHLSToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_C3R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_16s_AC4R(const Mox16s* src, int srcPitch, Mox16s* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToRGB_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
+                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
+                                       Mox8u* const dst[4], int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
+                                      Mox8u* const dst[3], int dstPitch, MoxImageSize regionSize);
+
+/* ----- RGB and HSV ----- */
+
+/* Hue, saturation and value of the single hexcone, 8u and 16u: RGB pixels R, G, B; HSV pixels
+   H, S, V; with AC4 the fourth element is not written. H is hue * 255/360 (8u, one sextant =
+   42.5 units) or hue * 65535/360 (16u, 10922.5 units).
+   RGBToHSV 8u, per pixel in single precision: V = max(R, G, B), d = V - min; V = 0 or d = 0
+   gives H = S = 0; else S = round((r0(V) * d) * 255), rd = r0(d), Rc = (V - R) * rd (Gc, Bc
+   alike), red term Bc - Gc, green (Rc - Bc) + 2, blue (Gc - Rc) + 4; Hf = term * 42.5, plus 255
+   when negative; H = round(Hf). r0 is the processor's rcpps estimate (relative error at most
+   1.5 * 2^-12, its bits depend on the processor); "round" is the conversion under the caller's
+   SSE rounding mode; H and S are saturated to 0..255. Term choice: pixels 0 .. 4*floor(w/4)-1
+   take green where G = V and R != V, else blue where B = V, else red; the others blue where
+   B = V, else green where G = V, else red (so yellow and cyan can differ by one unit in H between
+   the two). (255, 0, 1) gives H 255; red gives (0, 255, 255).
+   RGBToHSV 16u, one pixel at a time with exact divisions: S = trunc(((d / V) * 65535) + 0.5);
+   rd = 1 / d; h = Bc - Gc where R = V, then (Rc + 2) - Bc where G = V, then (4 - Rc) + Gc where
+   B = V (a later test overrides an earlier); h + 6 when h + 1.1920929e-7 < 0;
+   H = trunc(((h * 65535) / 6) + 0.5). Unaffected by the rounding mode.
+   HSVToRGB: S = 0 gives (V, V, V); else h = (H * 0.0166666675) * k (k = 1.41176474 = 0x3FB4B4B5
+   for 8u, 0.00549324788 = 0x3BB400B4 for 16u; 0.0166666675 = 0x3C888889), h = 0 when H is 255
+   (8u) or 65535 (16u); s = S * 0.00392156886 (0x3B808081) or S * 1.52590219e-05 (0x37800080);
+   i = trunc(h), f = h - i; p = V - V s, q = V - f (V s), t = p + f (V s); (R, G, B) by sextant i:
+   0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V), 4 (t, p, V), 5 (V, p, q); each rounded in
+   the caller's mode and saturated to the type's range. (42, 255, 255) gives (255, 252, 0).
+   Checks and results: the common colour-model rules. */
+MOX_API MoxResult moxiRGBToHSV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiRGBToHSV_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                        int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                       MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
+                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u* dst,
                                         int dstPitch, MoxImageSize regionSize);
 
 /* ----- Colour to grey and grey to colour ----- */
@@ -2389,7 +2877,15 @@ typedef enum MoxiDitherMethod {
    Noise tables (built in every call, so results depend only on the arguments): I holds 1024
    values of the library's uniform generator over [0, 1024) with seed 0 (16-bit integer form),
    R 1024 values of its float form with seed 0 over [-p/100, p/100) for the ordered dither and
-   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent).
+   [(50 - p) step / 100, (50 + p) step / 100) for error diffusion (p = noisePercent), the
+   bounds computed in float. The generator, all words modulo 2^32: lcg = 0x436CBAE9, lag1 =
+   seed, lag2 = seed * 69069 + 0x3C6EF373, lag3 = lag2 * 69069 + 0x3C6EF373, borrow = -1; per
+   value: t = lag2 - lag3 + borrow; if t's top bit is set, borrow = -1 and z = t - 18, else
+   borrow = 0 and z = t; lag3 = lag2; lag2 = lag1; lag1 = z; lcg = lcg * 69069 + 0x3C6EF373;
+   u = (int32)(z + lcg); v = u * scale + mean in double, scale = (high - low) *
+   2.3283064365387e-10 (the double with bits 0x3DF0000000000007), mean = (low + high) * 0.5
+   (for R the sum and difference of the float bounds rounded to float first). I[i] = trunc(v),
+   R[i] = v rounded to float.
 
    Results, checked in this order, nothing written on an error: moxErrNullPointer (src or dst
    null), moxErrBadSize (width or height below 1), moxErrNoiseOutOfRange (noisePercent above
@@ -2517,6 +3013,76 @@ MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u*
                                           uint32_t noiseSeed, MoxiDitherMethod ditherMethod,
                                           Mox8u bitThreshold);
 
+/* ===== Bayer demosaicing ===== */
+
+/* ----- Bayer mosaics (shared by the demosaicing functions) -----
+
+   A Bayer mosaic is a single-channel image in which every pixel holds one colour sample. The
+   pattern names the colours of the image's top-left 2x2 block, row 0 then row 1; the pixel in
+   row r and column c of the whole image has the colour at block position (r mod 2, c mod 2),
+   whatever region a call processes. Other values are rejected with moxErrBadArgument. */
+typedef enum MoxiCfaPattern {
+  moxiCfaBGGR = 0, /* B G / G R */
+  moxiCfaRGGB = 1, /* R G / G B */
+  moxiCfaGBRG = 2, /* G B / R G */
+  moxiCfaGRBG = 3  /* G R / B G */
+} MoxiCfaPattern;
+
+/* ----- Edge-directed demosaicing (CFA to RGB) -----
+
+   moxiCFAToRGB_<type>_C1C3R(src, regionRect, imageSize, srcPitch, dst, dstPitch, cfaPattern,
+   interpolationMode) demosaics the region regionRect (x, y, width, height, in image
+   coordinates) of a W x H mosaic (imageSize) into interleaved R, G, B pixels of the same type:
+   8u (bytes) or 16u (16-bit samples, three per pixel). src addresses sample (0, 0) of the whole
+   image, not of the region; dst addresses the output pixel of image pixel (x, y), and the output
+   of pixel (r, c) lies at dst + (r - y) * dstStep + 3 * (c - x) samples. Missing colours are
+   interpolated from the neighbours in the whole image, inside the region or not.
+   interpolationMode is not read: every value gives the same result. Nothing is allocated.
+
+   Row steps: 8u rows lie srcPitch and dstPitch bytes apart. 16u rows lie pitch / 2 samples apart
+   (the byte pitch divided by 2 toward zero: 15 steps 14 bytes, -7 steps -6). Pitches may be
+   negative (bottom-up images) and are not checked.
+
+   Clipping: the region is cut to the image. An origin left of the image (x < 0) moves to column 0
+   and the width shrinks by -x; above it (y < 0), to row 0 and the height shrinks by -y; dst still
+   addresses pixel (x, y), so the first output written is that of the first pixel inside the
+   image (-x pixels further on, -y rows further down). The width is then cut to W - x and the
+   height to H - y. A region that is empty after clipping writes nothing and returns moxOk. Only
+   outputs of region pixels inside the image are written (3 * width samples a row, nothing
+   between), and only samples of the image are read.
+
+   Zones: the band is the pixels of rows 0, 1, H - 2, H - 1 and columns 0, 1, W - 2, W - 1; the
+   interior is the pixels with 2 <= r <= H - 3 and 2 <= c <= W - 3 (none when W or H is below 5).
+   Below, s(i, j) is the sample i rows below and j columns right of the pixel computed (negative:
+   above, left), and every sum is exact (no clamp is needed; no result exceeds the largest
+   sample). A pixel keeps its own sample as its own colour.
+
+   Band pixels: bilinear, on samples reflected at the edges without repeating the edge sample
+   (row or column -1 reads 1, W or H reads W - 2 or H - 2):
+     R or B site: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2,
+                  the other of R and B = (s(-1,-1) + s(-1,1) + s(1,-1) + s(1,1) + 2) >> 2;
+     G site:      the colour of its left and right neighbours = (s(0,-1) + s(0,1) + 1) >> 1,
+                  the colour of those above and below = (s(-1,0) + s(1,0) + 1) >> 1.
+   Interior pixels: G sites as in the band (no reflection is ever needed); at an R or B site
+   the other of R and B is the diagonal average above, and G follows the edge:
+     dV = |s(-2,0) - s(2,0)|, dH = |s(0,-2) - s(0,2)| (same-colour samples two away);
+     dV > dH: G = (s(0,-1) + s(0,1) + 1) >> 1;  dV < dH: G = (s(-1,0) + s(1,0) + 1) >> 1;
+     dV = dH: G = (s(-1,0) + s(1,0) + s(0,-1) + s(0,1) + 2) >> 2.
+   Example: a 2x2 moxiCfaBGGR image b g1 / g2 r gives R = r and B = b at all four pixels, G = g1
+   and g2 at the green sites and (g1 + g2 + 1) >> 1 at the other two.
+
+   Result codes, checked in this order before anything is written: src null, then dst null:
+   moxErrNullPointer; W < 2, then H < 2: moxErrBadSize; cfaPattern outside 0..3:
+   moxErrBadArgument. The region, the pitches and interpolationMode are not checked. Otherwise
+   moxOk. */
+MOX_API MoxResult moxiCFAToRGB_8u_C1C3R(const Mox8u* src, MoxImageRect regionRect,
+                                        MoxImageSize imageSize, int32_t srcPitch, Mox8u* dst,
+                                        int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                        int32_t interpolationMode);
+MOX_API MoxResult moxiCFAToRGB_16u_C1C3R(const Mox16u* src, MoxImageRect regionRect,
+                                         MoxImageSize imageSize, int32_t srcPitch, Mox16u* dst,
+                                         int32_t dstPitch, MoxiCfaPattern cfaPattern,
+                                         int32_t interpolationMode);
 /* ----- Bayer demosaicing: adaptive homogeneity-directed (AHD) ----- */
 /* Demosaics the region regionRect of a W x H Bayer image (imageSize; cfaPattern the colours of
    its top-left 2x2 block) into interleaved R, G, B samples. src addresses sample (0, 0) of the

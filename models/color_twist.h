@@ -62,6 +62,12 @@ struct TwistBroadcasts {
     return _mm_add_ps(_mm_add_ps(k[i][3], _mm_mul_ps(k[i][0], c0)),
                       _mm_add_ps(_mm_mul_ps(k[i][2], c2), _mm_mul_ps(k[i][1], c1)));
   }
+  // The same in the 8s order.
+  __m128 Out8s(int i, __m128 c0, __m128 c1, __m128 c2) const {
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(k[i][0], c0), _mm_mul_ps(k[i][1], c1)),
+                                 _mm_mul_ps(k[i][2], c2)),
+                      k[i][3]);
+  }
 };
 
 }  // namespace twist

@@ -65,6 +65,28 @@ inline void TwistFourC3(const float* s, __m128& o0, __m128& o1, __m128& o2,
   Interleave3F(b.Out(0, c0, c1, c2), b.Out(1, c0, c1, c2), b.Out(2, c0, c1, c2), o0, o1, o2);
 }
 
+inline void StoreF(float* d, __m128 v) { _mm_storeu_ps(d, v); }
+inline void Stream8Pair(float* d, __m128 v) {  // two 8-byte non-temporal stores (movnti)
+  const __m128i q = _mm_castps_si128(v);
+  StoreStream8(d, _mm_cvtsi128_si64(q));
+  StoreStream8(d + 2, _mm_cvtsi128_si64(_mm_unpackhi_epi64(q, q)));
+}
+
+// Pixels i, i+1, .. of a run in blocks of four while four remain, each block's 48 bytes written
+// by store(address, 16 bytes) three times; returns the first pixel not converted.
+template <bool AlignedLoad, class Store>
+inline int64_t FourPixelBlocks(const float* s, float* d, int64_t i, int64_t n,
+                               const TwistBroadcasts& b, Store store) {
+  for (; i + 4 <= n; i += 4) {
+    __m128 o0, o1, o2;
+    TwistFourC3<AlignedLoad>(s + 3 * i, o0, o1, o2, b);
+    store(d + 3 * i, o0);
+    store(d + 3 * i + 4, o1);
+    store(d + 3 * i + 8, o2);
+  }
+  return i;
+}
+
 // n pixels (n >= 0, 64-bit) of three floats, ordinary stores: single pixels until the source
 // is 16-byte aligned, then blocks of four with aligned loads, then single pixels; a source not
 // on a 4-byte boundary goes pixel by pixel.
@@ -73,21 +95,9 @@ void TwistRun32fC3(const float* s, float* d, int64_t n, const TwistColumns& t,
   int64_t i = 0;
   if (AlignBits(s) % 4 == 0) {
     for (; i < n && AlignBits(s + 3 * i) % 16 != 0; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
-    for (; i + 4 <= n; i += 4) {
-      __m128 o0, o1, o2;
-      TwistFourC3<true>(s + 3 * i, o0, o1, o2, b);
-      _mm_storeu_ps(d + 3 * i, o0);
-      _mm_storeu_ps(d + 3 * i + 4, o1);
-      _mm_storeu_ps(d + 3 * i + 8, o2);
-    }
+    i = FourPixelBlocks<true>(s, d, i, n, b, StoreF);
   }
   for (; i < n; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
-}
-
-inline void Stream8Pair(float* d, __m128 v) {
-  const __m128i q = _mm_castps_si128(v);
-  StoreStream8(d, _mm_cvtsi128_si64(q));
-  StoreStream8(d + 2, _mm_cvtsi128_si64(_mm_unpackhi_epi64(q, q)));
 }
 
 // The same with 8-byte non-temporal stores for the blocks (the destination on an 8-byte
@@ -100,13 +110,7 @@ void TwistRunStream32fC3(const float* s, float* d, int64_t n, const TwistColumns
       TwistPixelC3(s, d, t);
       i = 1;
     }
-    for (; i + 4 <= n; i += 4) {
-      __m128 o0, o1, o2;
-      TwistFourC3<false>(s + 3 * i, o0, o1, o2, b);
-      Stream8Pair(d + 3 * i, o0);
-      Stream8Pair(d + 3 * i + 4, o1);
-      Stream8Pair(d + 3 * i + 8, o2);
-    }
+    i = FourPixelBlocks<false>(s, d, i, n, b, Stream8Pair);
   }
   for (; i < n; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
   StoreFence();
@@ -115,14 +119,7 @@ void TwistRunStream32fC3(const float* s, float* d, int64_t n, const TwistColumns
 // One row of three-float pixels (in place or not): blocks of four, then single pixels.
 void TwistRow32fC3(const float* s, float* d, int width, const TwistColumns& t,
                    const TwistBroadcasts& b) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    __m128 o0, o1, o2;
-    TwistFourC3<false>(s + 3 * x, o0, o1, o2, b);
-    _mm_storeu_ps(d + 3 * x, o0);
-    _mm_storeu_ps(d + 3 * x + 4, o1);
-    _mm_storeu_ps(d + 3 * x + 8, o2);
-  }
+  int64_t x = FourPixelBlocks<false>(s, d, 0, width, b, StoreF);
   for (; x < width; ++x) TwistPixelC3(s + 3 * x, d + 3 * x, t);
 }
 

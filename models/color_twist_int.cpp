@@ -13,8 +13,8 @@
 // 16s min(x, 32767) then max(., -32768), each min with the bound as second operand so that NaN
 // gives the upper bound; then cvtps2dq (round to nearest, ties to even, under the mode the export
 // set). 8s: min(x, 127), cvtps2dq (below -2^31, -inf included: -2^31), then saturation to
-// -128..127. C3 and P3 rows of 8u, 16u and 16s go four pixels at a time, channel by channel, with
-// the same per-element arithmetic.
+// -128..127. C3 and P3 rows go in blocks held channel by channel (16 pixels for 8u, 8 for 16u and
+// 16s, then 4), with the same per-element arithmetic as single pixels; AC4 rows pixel by pixel.
 #include <emmintrin.h>
 #include <tmmintrin.h>
 
@@ -49,8 +49,7 @@ constexpr ptrdiff_t kStep = L == Lay::kC3    ? 3 * sizeof(T)
 template <class T>
 inline __m128i Convert(__m128 x) {
   if constexpr (std::is_same_v<T, int8_t>) {
-    const __m128i v = _mm_cvtps_epi32(Min(x, _mm_set1_ps(127.0f)));
-    return _mm_packs_epi16(_mm_packs_epi32(v, v), Zero());  // saturated to -128..127
+    return _mm_cvtps_epi32(Min(x, _mm_set1_ps(127.0f)));  // saturated by Narrow
   } else {
     constexpr float kHi = std::is_same_v<T, uint8_t>    ? 255.0f
                           : std::is_same_v<T, uint16_t> ? 65535.0f
@@ -60,10 +59,17 @@ inline __m128i Convert(__m128 x) {
   }
 }
 
-// Four 32-bit lanes of element values (within T's range) to 4 elements in the low bytes.
+// 32-bit lanes to bytes: 8u values are already 0..255, 8s values are saturated to -128..127.
+template <class T>
+inline __m128i PackBytes(__m128i words0, __m128i words1) {
+  if constexpr (std::is_same_v<T, int8_t>) return _mm_packs_epi16(words0, words1);
+  return _mm_packus_epi16(words0, words1);
+}
+// Four 32-bit lanes of results to 4 elements in the low bytes (8s saturated, the others in
+// range already).
 template <class T>
 inline __m128i Narrow(__m128i v) {
-  if constexpr (sizeof(T) == 1) return _mm_packus_epi16(_mm_packs_epi32(v, v), Zero());
+  if constexpr (sizeof(T) == 1) return PackBytes<T>(_mm_packs_epi32(v, v), Zero());
   return PackLow16(v, v);
 }
 
@@ -77,9 +83,9 @@ inline void TwistOne(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t x
   const __m128 c1 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[1] + o)));
   const __m128 c2 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[2] + o)));
   const __m128 r = Is8s ? TwistPixel8s(t, c0, c1, c2) : TwistPixel(t, c0, c1, c2);
-  __m128i v = Convert<T>(r);
+  const __m128i v = Convert<T>(r);
   if constexpr (sizeof(T) == 1) {
-    const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(Is8s ? v : Narrow<T>(v)));
+    const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(Narrow<T>(v)));
     d[0][o] = static_cast<uint8_t>(w);
     d[1][o] = static_cast<uint8_t>(w >> 8);
     d[2][o] = static_cast<uint8_t>(w >> 16);
@@ -96,8 +102,9 @@ inline void TwistOne(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t x
 // Four elements (lanes 0..3 of 16-bit or 8-bit values) as exact floats.
 template <class T>
 inline __m128 ToFloat(__m128i v) {
-  if constexpr (sizeof(T) == 1) v = _mm_unpacklo_epi8(v, Zero());
-  if constexpr (std::is_same_v<T, int16_t>)
+  if constexpr (std::is_same_v<T, uint8_t>) v = _mm_unpacklo_epi8(v, Zero());
+  if constexpr (std::is_same_v<T, int8_t>) v = _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8);
+  if constexpr (std::is_signed_v<T>)
     v = SignExtendLo(v);
   else
     v = _mm_unpacklo_epi16(v, Zero());
@@ -130,7 +137,7 @@ inline void StoreFour(uint8_t* const d[3], ptrdiff_t x, const __m128i v[3]) {
         Store8(d[k] + 2 * x, Narrow<T>(v[k]));
     }
   } else if constexpr (sizeof(T) == 1) {
-    const __m128i b = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[2]));
+    const __m128i b = PackBytes<T>(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[2]));
     const __m128i m = _mm_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -128, -128, -128, -128);
     const __m128i o = _mm_shuffle_epi8(b, m);
     uint8_t* p = d[0] + 3 * x;
@@ -151,8 +158,43 @@ inline void TwistFour(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t 
   __m128 c[3];
   LoadFour<T, L>(s, x, c);
   __m128i v[3];
-  for (int i = 0; i < 3; ++i) v[i] = Convert<T>(b.Out(i, c[0], c[1], c[2]));
+  for (int i = 0; i < 3; ++i)
+    v[i] = Convert<T>(std::is_same_v<T, int8_t> ? b.Out8s(i, c[0], c[1], c[2])
+                                                : b.Out(i, c[0], c[1], c[2]));
   StoreFour<T, L>(d, x, v);
+}
+
+// Eight 16u or 16s pixels (C3 or P3).
+template <class T, Lay L>
+inline void TwistEight16(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t x,
+                         const TwistBroadcasts& b) {
+  __m128i w[3];
+  if constexpr (L == Lay::kC3)
+    Split3Words8(s[0] + 6 * x, w[0], w[1], w[2]);
+  else
+    for (int k = 0; k < 3; ++k) w[k] = Load16(s[k] + 2 * x);
+  __m128i v[3][2];
+  for (int g = 0; g < 2; ++g) {  // pixels 4g .. 4g+3
+    __m128 f[3];
+    for (int k = 0; k < 3; ++k) {
+      __m128i e;
+      if constexpr (std::is_signed_v<T>)
+        e = g ? SignExtendHi(w[k]) : SignExtendLo(w[k]);
+      else
+        e = g ? _mm_unpackhi_epi16(w[k], Zero()) : _mm_unpacklo_epi16(w[k], Zero());
+      f[k] = _mm_cvtepi32_ps(e);
+    }
+    for (int i = 0; i < 3; ++i) v[i][g] = Convert<T>(b.Out(i, f[0], f[1], f[2]));
+  }
+  __m128i o[3];
+  for (int i = 0; i < 3; ++i) o[i] = PackLow16(v[i][0], v[i][1]);
+  if constexpr (L == Lay::kC3) {
+    __m128i q[3];
+    Interleave3Words8(o[0], o[1], o[2], q);
+    for (int k = 0; k < 3; ++k) Store16(d[0] + 6 * x + 16 * k, q[k]);
+  } else {
+    for (int k = 0; k < 3; ++k) Store16(d[k] + 2 * x, o[k]);
+  }
 }
 
 // Sixteen 8u pixels (C3 or P3). The lower clamp is left to the saturating packs: after
@@ -198,7 +240,9 @@ void TwistRow(const uint8_t* const s[3], uint8_t* const d[3], int width, const T
   ptrdiff_t x = 0;
   if constexpr (std::is_same_v<T, uint8_t> && L != Lay::kAC4)
     for (; x + 16 <= width; x += 16) TwistSixteen8u<L>(s, d, x, b);
-  if constexpr (!kIs8s && L != Lay::kAC4)
+  if constexpr (sizeof(T) == 2 && L != Lay::kAC4)
+    for (; x + 8 <= width; x += 8) TwistEight16<T, L>(s, d, x, b);
+  if constexpr (L != Lay::kAC4)
     for (; x + 4 <= width; x += 4) TwistFour<T, L>(s, d, x, b);
   for (; x < width; ++x) TwistOne<T, L, kIs8s>(s, d, x, t);
 }

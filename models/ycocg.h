@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/float_simd.h"
+#include "common/simd.h"
 
 namespace mox {
 namespace ycocg {

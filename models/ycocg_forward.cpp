@@ -1,16 +1,16 @@
 // Interleaved BGR and RGB pixels to YCoCg planes: the thirteen forward exports
 // and their image kernels.
 //
-// Row structure of the kernels: blocks of 8 pixels, then one block of 4 when 4
-// or more remain, then the remaining pixels one at a time. 8-bit sources
-// compute in 16-bit lanes (their values fit), the reversible 16-bit form in
-// 16-bit lanes (its values wrap by definition), the other 16-bit forms in
-// 32-bit lanes. The one place where the block and the tail differ is the plain
-// transform into 16-bit planes: a block saturates Co or Cg = 32768 to 32767
-// (signed pack), a tail pixel keeps its low 16 bits (-32768). The 32-bit plane
-// kernels write rows whose four addresses are 16-byte aligned and whose width
-// is a multiple of 8 with aligned loads and streaming stores, and fence once at
-// the end.
+// Row structure of the kernels: blocks of 16 pixels (8-bit sources) or 8, then
+// one block of 4 when 4 or more remain, then the remaining pixels one at a time.
+// 8-bit sources compute in 16-bit lanes (their values fit), the reversible
+// 16-bit form in 16-bit lanes (its values wrap by definition), the other 16-bit
+// forms in 32-bit lanes. The one place where the block and the tail differ is
+// the plain transform into 16-bit planes: a block saturates Co or Cg = 32768 to
+// 32767 (signed pack), a tail pixel keeps its low 16 bits (-32768). The 32-bit
+// plane kernels write rows whose four addresses are 16-byte aligned and whose
+// width is a multiple of 8 with aligned loads and streaming stores, and fence
+// once at the end.
 #include <emmintrin.h>
 #include <tmmintrin.h>
 
@@ -82,10 +82,11 @@ template <Form F, int Bits>
 inline void Forward(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __m128i& cg) {
   using L = Lanes<Bits>;
   if constexpr (F == Form::kPlain) {
-    const __m128i rb = L::Add(r, b), g2 = L::Add(g, g);
-    y = L::template Sra<2>(L::Add(L::Add(rb, g2), L::Set(2)));
+    // (2G + 2) serves Y and Cg: Y = (R + B + (2G + 2)) >> 2, Cg = ((2G + 2) - (R + B)) >> 2.
+    const __m128i rb = L::Add(r, b), g2 = L::Add(L::Add(g, g), L::Set(2));
+    y = L::template Sra<2>(L::Add(rb, g2));
     co = L::template Sra<1>(L::Add(L::Sub(r, b), L::Set(1)));
-    cg = L::template Sra<2>(L::Add(L::Sub(g2, rb), L::Set(2)));
+    cg = L::template Sra<2>(L::Sub(g2, rb));
   } else {
     co = L::Sub(r, b);
     const __m128i t = L::Add(b, L::template Sra<1>(co));
@@ -145,6 +146,24 @@ inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
   }
 }
 
+// Pixels x .. x+15 of an 8-bit source (three or four bytes a pixel): each channel of each half
+// gathered straight into 16-bit lanes.
+template <int C, Form F>
+inline void Block16Bytes(const uint8_t* s, uint8_t* const o[3], int x) {
+  const uint8_t* p = s + static_cast<ptrdiff_t>(x) * C;
+  __m128i v[4];
+  for (int k = 0; k < C; ++k) v[k] = Load16(p + 16 * k);
+  const __m128i b[2] = {GatherChannel<C, 0, 0>(v), GatherChannel<C, 0, 8>(v)};
+  const __m128i g[2] = {GatherChannel<C, 1, 0>(v), GatherChannel<C, 1, 8>(v)};
+  const __m128i r[2] = {GatherChannel<C, 2, 0>(v), GatherChannel<C, 2, 8>(v)};
+  const ptrdiff_t off = static_cast<ptrdiff_t>(x) * 2;
+  for (int h = 0; h < 2; ++h) {
+    __m128i out[3];
+    Forward<F, 16>(b[h], g[h], r[h], out[0], out[1], out[2]);
+    for (int k = 0; k < 3; ++k) Store16(o[k] + off + 16 * h, out[k]);
+  }
+}
+
 // Pixel x of a row alone: the exact result, 16-bit planes keeping its low 16
 // bits.
 template <class Src, class Dst, int C, Form F>
@@ -174,6 +193,8 @@ inline bool ToYCoCgRow(const uint8_t* s, uint8_t* const o[3], int width) {
       streamed = width > 0;
     }
   }
+  if constexpr (sizeof(Src) == 1)
+    for (; x <= width - 16; x += 16) Block16Bytes<C, F>(s, o, x);
   for (; x <= width - 8; x += 8) Block<Src, Dst, C, F, 8>(s, o, x);
   if (x <= width - 4) {
     Block<Src, Dst, C, F, 4>(s, o, x);

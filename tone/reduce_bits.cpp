@@ -1,5 +1,5 @@
-// The 32 multi-level bit-depth reduction exports: argument checks in their
-// documented order, then one driver of the type pair's kernel set.
+// The 32 multi-level bit-depth reduction exports: argument checks in their documented order, then
+// one driver of the type pair's kernel set.
 #include "tone/reduce_bits.h"
 
 #include <cstdint>
@@ -12,8 +12,8 @@ namespace mox {
 namespace rb {
 namespace {
 
-// A byte pitch as the byte step of the kernels that take element steps: the
-// element pitch (divided toward zero) times the element size.
+// A byte pitch as the byte step of the kernels that take element steps: the element pitch (divided
+// toward zero) times the element size.
 template <class T>
 constexpr ptrdiff_t ElementStepBytes(int pitch) {
   return ElementPitch<T>(pitch) * static_cast<ptrdiff_t>(sizeof(T));

@@ -1,33 +1,29 @@
-// Bit-depth reduction: the type pairs, the level parameters, the scalar
-// quantiser and output conversions shared by the no-dither, ordered-dither and
-// error-diffusion kernels.
+// Bit-depth reduction: the type pairs, the level parameters, the scalar quantiser and output
+// conversions shared by the no-dither, ordered-dither and error-diffusion kernels.
 //
-// Layers: the exports (reduce_bits.cpp) check their arguments and pick one
-// driver of their type pair (`...Driver`); a driver computes the level
-// parameters, prepares its per-call data (the threshold table, the noise
-// tables, the error lines) and walks the rows; a row kernel (`...Row`)
+// Layers: the exports (reduce_bits.cpp) check their arguments and pick one driver of their type
+// pair (`...Driver`); a driver computes the level parameters, prepares its per-call data (the
+// threshold table, the noise tables, the error lines) and walks the rows; a row kernel (`...Row`)
 // quantises one row, or one channel of one row, and checks nothing.
 //
-// Working scale: a source sample becomes a float working value u: the sample
-// itself for 8u, 16u and float sources, the sample plus 32768 for 16s sources.
-// With L = levelCount - 1 and Lf = L as a float, one level is `step` working
-// units and there are `scale` levels per unit:
+// Working scale: a source sample becomes a float working value u: the sample itself for 8u, 16u and
+// float sources, the sample plus 32768 for 16s sources. With L = levelCount - 1 and Lf = L as a
+// float, one level is `step` working units and there are `scale` levels per unit:
 //   8-bit sources   step = (65280 / Lf) * 0.00390625   scale = Lf / 255
 //   16-bit sources  step = 65535 / Lf                  scale = Lf / 65535
 //   float sources   step = 1 / Lf                      scale = Lf
-// each operation rounded to single precision. A value is quantised as n =
-// trunc(u * scale), q = n * step, and q = q + step when the pixel's threshold t
-// is strictly below u - q.
+// each operation rounded to single precision. A value is quantised as n = trunc(u * scale), q = n *
+// step, and q = q + step when the pixel's threshold t is strictly below u - q.
 #ifndef MOXCC_TONE_REDUCE_BITS_H
 #define MOXCC_TONE_REDUCE_BITS_H
-
-#include <xmmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#include "common/float_simd.h"
+#include "common/rows.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -36,8 +32,8 @@ namespace rb {
 // The layout code the exports hand to their drivers.
 enum Layout : int32_t { kLayoutC1 = 1, kLayoutC3 = 3, kLayoutAC4 = 4, kLayoutC4 = 5 };
 
-// How a row's level r (an int32 before the destination's range is applied)
-// becomes a destination element.
+// How a row's level r (an int32 before the destination's range is applied) becomes a destination
+// element.
 enum class Finish {
   k8,        // uint8: r clamped to 0..255
   k16u,      // uint16: (r - 32768 modulo 2^32) clamped to -32768..32767, plus 32768
@@ -47,9 +43,9 @@ enum class Finish {
 
 enum class Scale { k8, k16, kFloat };
 
-// One source/destination type pair. kHalf: the pairs whose noisy ordered-dither
-// rows (C1, C3, AC4) and Floyd-Steinberg rows add 0.5 before the final
-// truncation and whose Floyd-Steinberg error sum takes order B.
+// One source/destination type pair. kHalf: the pairs whose noisy ordered-dither rows (C1, C3, AC4)
+// and Floyd-Steinberg rows add 0.5 before the final truncation and whose Floyd-Steinberg error sum
+// takes order B.
 template <class S, class D>
 struct Pair {
   using Src = S;
@@ -60,8 +56,8 @@ struct Pair {
       kFloatSrc ? Scale::kFloat : (sizeof(S) == 1 ? Scale::k8 : Scale::k16);
   static constexpr bool kDst8 = sizeof(D) == 1;
   static constexpr bool kDstSigned = static_cast<D>(-1) < 0;
-  // Finish of the dithered rows: 16-bit integer sources keep a 16-bit level,
-  // which 8-bit destinations shift down.
+  // Finish of the dithered rows: 16-bit integer sources keep a 16-bit level, which 8-bit
+  // destinations shift down.
   static constexpr Finish kFinish = kDst8 ? (kScale == Scale::k16 ? Finish::k8From16 : Finish::k8)
                                           : (kDstSigned ? Finish::k16s : Finish::k16u);
   // Factor from a float level to the destination's scale (float sources only).
@@ -83,6 +79,10 @@ using Pair32f16u = Pair<float, uint16_t>;
 using Pair32f16s = Pair<float, int16_t>;
 using Pair32f8u = Pair<float, uint8_t>;
 
+// M(pair) for each of the eight type pairs (the explicit instantiations of the drivers).
+#define MOX_RB_FOR_EACH_PAIR(M) \
+  M(Pair8u) M(Pair16u) M(Pair16s) M(Pair16u8u) M(Pair16s8u) M(Pair32f16u) M(Pair32f16s) M(Pair32f8u)
+
 struct Levels {
   float step;
   float scale;
@@ -101,34 +101,7 @@ inline Levels LevelsFor(int32_t L) {
   }
 }
 
-// ---- scalar forms
-// --------------------------------------------------------------------------
-
-// Truncation toward zero to int32 by the processor's conversion: NaN and values
-// outside the int32 range give INT32_MIN (never a C++ cast of an out-of-range
-// value).
-inline int32_t Trunc32(float f) { return _mm_cvttss_si32(_mm_set_ss(f)); }
-
-// Unaligned element access (16-bit data may sit at any byte address with byte
-// pitches).
-template <class T>
-inline T LoadAt(const void* p, ptrdiff_t i) {
-  T v;
-  std::memcpy(&v, static_cast<const uint8_t*>(p) + i * static_cast<ptrdiff_t>(sizeof(T)),
-              sizeof(T));
-  return v;
-}
-template <class T>
-inline void StoreAt(void* p, ptrdiff_t i, T v) {
-  std::memcpy(static_cast<uint8_t*>(p) + i * static_cast<ptrdiff_t>(sizeof(T)), &v, sizeof(T));
-}
-
-// Row y of an operand whose rows are `step` bytes apart.
-template <class T>
-inline T* RowBytes(T* p, ptrdiff_t y, ptrdiff_t step) {
-  using B = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
-  return reinterpret_cast<T*>(reinterpret_cast<B*>(p) + y * step);
-}
+// ---- scalar forms --------------------------------------------------------------------------
 
 // The working value of an integer sample.
 template <class P>
@@ -139,36 +112,21 @@ inline float WorkingInt(typename P::Src s) {
     return static_cast<float>(s);
 }
 
-// The working value the ordered-dither rows use for a float sample: clamped to
-// [-1, 2], a NaN taken as -1. Every result is that of the unclamped sample
-// (outside [-1, 2] a sample writes the destination's end value either way) and
-// a NaN writes the minimum.
+// The working value the ordered-dither rows use for a float sample: clamped to [-1, 2], a NaN taken
+// as -1. Every result is that of the unclamped sample (outside [-1, 2] a sample writes the
+// destination's end value either way) and a NaN writes the minimum.
 inline float ClampedFloat(float s) {
   float u = s >= -1.0f ? s : -1.0f;  // NaN fails the test
   return u <= 2.0f ? u : 2.0f;
 }
 
+// The destination element of a finish.
 template <Finish F>
-struct FinishType;
-template <>
-struct FinishType<Finish::k8> {
-  using T = uint8_t;
-};
-template <>
-struct FinishType<Finish::k8From16> {
-  using T = uint8_t;
-};
-template <>
-struct FinishType<Finish::k16u> {
-  using T = uint16_t;
-};
-template <>
-struct FinishType<Finish::k16s> {
-  using T = int16_t;
-};
+using FinishType = std::conditional_t<F == Finish::k16u, uint16_t,
+                                      std::conditional_t<F == Finish::k16s, int16_t, uint8_t>>;
 
 template <Finish F>
-inline typename FinishType<F>::T FinishScalar(int32_t r) {
+inline FinishType<F> FinishScalar(int32_t r) {
   if constexpr (F == Finish::k8) {
     return static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
   } else {
@@ -180,23 +138,37 @@ inline typename FinishType<F>::T FinishScalar(int32_t r) {
   }
 }
 
-// The level r of the dithered rows from the final q: trunc(q [+ 0.5]) on the
-// working scale for integer sources, trunc(q * 255 or 65535 [+ 0.5]) for float
-// sources.
+// The level r of the dithered rows from the final q: trunc(q [+ 0.5]) on the working scale for
+// integer sources, trunc(q * 255 or 65535 [+ 0.5]) for float sources.
 template <class P, bool Half>
 inline int32_t LevelOf(float q) {
   float v = q;
   if constexpr (P::kFloatSrc) v = v * P::kOutScale;
   if constexpr (Half) v = v + 0.5f;
-  return Trunc32(v);
+  return simd::TruncToI32(v);
 }
 
 // Threshold-driven quantisation of a working value: the final q.
 inline float Quantise(float u, float t, Levels lv) {
-  float q = static_cast<float>(Trunc32(u * lv.scale)) * lv.step;
+  float q = static_cast<float>(simd::TruncToI32(u * lv.scale)) * lv.step;
   const float d = u - q;
   if (t < d) q = q + lv.step;
   return q;
+}
+
+// Two rows of an error diffusion converted together, the second Lag pixels behind the first, so
+// the two chains of dependent operations overlap: pixelA(x) and pixelB(x) convert pixel x of
+// each. Lag must be large enough that every error the second row reads has been written and
+// every entry it overwrites has been read by the first for the last time.
+template <int Lag, class A, class B>
+inline void SkewedPairRow(int width, A&& pixelA, B&& pixelB) {
+  int x = 0;
+  for (; x < Lag && x < width; ++x) pixelA(x);
+  for (; x < width; ++x) {
+    pixelA(x);
+    pixelB(x - Lag);
+  }
+  for (int xb = width > Lag ? width - Lag : 0; xb < width; ++xb) pixelB(xb);
 }
 
 // Channels per pass and pixel stride of a layout code.
@@ -210,15 +182,13 @@ inline int StrideOf(int32_t layout) {
 // The ordered-dither matrix, each index divided by 15 in single precision.
 extern const float kBayerThreshold4x4[16];
 
-// Error lines and 1-bit error lines: a block of `count` 32-bit elements from
-// Malloc32, the byte count formed in 64 bits; a count whose bytes exceed
-// INT32_MAX is a failed allocation.
+// Error lines and 1-bit error lines: a block of `count` 32-bit elements from Malloc32, the byte
+// count formed in 64 bits; a count whose bytes exceed INT32_MAX is a failed allocation.
 void* MallocElements32(int64_t count);
 
-// ---- drivers (one per kernel of a type pair's set)
-// ----------------------------------------- Steps are in bytes: the exports
-// turn element steps into bytes (element step times element size) for the
-// kernels that take element steps, and pass byte pitches unchanged to the rest.
+// ---- drivers (one per kernel of a type pair's set) -----------------------------------------
+// Steps are in bytes: the exports turn element steps into bytes (element step times element size)
+// for the kernels that take element steps, and pass byte pitches unchanged to the rest.
 
 template <class P>
 MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep,

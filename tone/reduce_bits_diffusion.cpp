@@ -1,27 +1,25 @@
 // Error-diffusion rows (Floyd-Steinberg; Jarvis-Judice-Ninke and Stucki) and their drivers.
 //
-// One channel of one row at a time, pixels left to right: the working value v is the sample
-// plus the weighted errors of the pixels already quantised; v at or above hi writes the
-// destination maximum and v below lo the minimum, both with error 0; a NaN v (float sources)
-// writes the minimum with error 0, so it does not spread; otherwise v is quantised with the
-// threshold 0.5 * step (or the pixel's noise threshold) and the error v - q is kept. A level one
-// step above the top (a negative noise threshold just below hi) writes the maximum and keeps its
-// error.
+// One channel of one row at a time, pixels left to right: the working value v is the sample plus
+// the weighted errors of the pixels already quantised; v at or above hi writes the destination
+// maximum and v below lo the minimum, both with error 0; a NaN v (float sources) writes the minimum
+// with error 0, so it does not spread; otherwise v is quantised with the threshold 0.5 * step (or
+// the pixel's noise threshold) and the error v - q is kept. A level one step above the top (a
+// negative noise threshold just below hi) writes the maximum and keeps its error.
 //
-// The drivers own one zeroed block of error lines per call: Floyd-Steinberg two lines of
-// width + 2 floats (addressed -1 .. width), Jarvis-Judice-Ninke/Stucki three of width + 4
-// (-2 .. width + 1). The lines rotate after every row and carry on, uncleared, from one channel
-// pass to the next, so the first rows of a channel see the errors of the previous channel's
-// last rows. Every pixel is computed in scalar single precision, one rounded operation at a
-// time in the order written.
+// The drivers own one zeroed block of error lines per call: Floyd-Steinberg two lines of width + 2
+// floats (addressed -1 .. width), Jarvis-Judice-Ninke/Stucki three of width + 4 (-2 .. width + 1).
+// The lines rotate after every row and carry on, uncleared, from one channel pass to the next, so
+// the first rows of a channel see the errors of the previous channel's last rows. Every pixel is
+// computed in scalar single precision, one rounded operation at a time in the order written.
 //
 // Speed: a pixel needs its left neighbour's error, so one row is one long chain of dependent
-// operations. Two consecutive rows of the sequence (the next row of the pass, or the first row
-// of the next pass) are therefore walked together, the second a few pixels behind the first
-// (2 for Floyd-Steinberg, 3 for Jarvis-Judice-Ninke/Stucki): by then every error it reads has
-// been written, and the entries it overwrites in the recycled line are ones the first row has
-// already read for the last time. Each pixel still sees exactly the values it would see row by
-// row, so the bytes are the same.
+// operations. Two consecutive rows of the sequence (the next row of the pass, or the first row of
+// the next pass) are therefore walked together, the second a few pixels behind the first (2 for
+// Floyd-Steinberg, 3 for Jarvis-Judice-Ninke/Stucki): by then every error it reads has been
+// written, and the entries it overwrites in the recycled line are ones the first row has already
+// read for the last time. Each pixel still sees exactly the values it would see row by row, so the
+// bytes are the same.
 #include <cstdint>
 #include <cstring>
 
@@ -41,10 +39,10 @@ struct DiffusionCall {
   const NoiseTables* noise;  // null: no noise
 };
 
-// One channel of one row: its source and destination elements, its error lines (cur written,
-// prev and prev2 read), the noise row term.
+// One channel of one row: its source and destination elements, its error lines (cur written, prev
+// and prev2 read), the noise row term.
 template <class P>
-struct DiffusionRow {
+struct ChannelRow {
   const typename P::Src* src;
   typename P::Dst* dst;
   const float* prev2;
@@ -55,7 +53,7 @@ struct DiffusionRow {
 
 template <class P>
 inline float SourceValue(const typename P::Src* src, ptrdiff_t i) {
-  const auto s = LoadAt<typename P::Src>(src, i);
+  const auto s = simd::LoadElem<typename P::Src>(src + i);
   if constexpr (P::kFloatSrc)
     return s;
   else
@@ -64,34 +62,34 @@ inline float SourceValue(const typename P::Src* src, ptrdiff_t i) {
 
 // Quantises pixel x of row r, its error sum `sum` (scaled) already formed, and stores its error.
 template <class P, bool Half>
-inline void DiffusePixel(const DiffusionRow<P>& r, int x, float e, float lo,
+inline void DiffusePixel(const ChannelRow<P>& r, int x, float e, float lo,
                          const DiffusionCall& call) {
   constexpr Finish F = P::kFinish;
   const ptrdiff_t i = x * call.stride;
   const float v = SourceValue<P>(r.src, i) + e;
   if (v >= P::kHi) {
-    StoreAt(r.dst, i, FinishScalar<F>(P::kRMax));
+    simd::StoreElem(r.dst + i, FinishScalar<F>(P::kRMax));
     r.cur[x] = 0.0f;
     return;
   }
   if (v < lo || v != v) {
-    StoreAt(r.dst, i, FinishScalar<F>(0));
+    simd::StoreElem(r.dst + i, FinishScalar<F>(0));
     r.cur[x] = 0.0f;
     return;
   }
   const float t = call.noise != nullptr ? call.noise->At(x, r.rowKey) : call.half;
-  float q = static_cast<float>(Trunc32(v * call.lv.scale)) * call.lv.step;
+  float q = static_cast<float>(simd::TruncToI32(v * call.lv.scale)) * call.lv.step;
   const float d = v - q;
   const float up = t < d ? call.lv.step : 0.0f;  // a select, not a branch
   q = q + up;
   r.cur[x] = v - q;
-  StoreAt(r.dst, i, FinishScalar<F>(LevelOf<P, Half>(q)));  // clamps a level above the top
+  simd::StoreElem(r.dst + i, FinishScalar<F>(LevelOf<P, Half>(q)));  // clamps a level above the top
 }
 
 // Floyd-Steinberg: 7/16 of the left neighbour's error and 3/16, 5/16, 1/16 of the errors above
 // right, above and above left; the 16s8u and float pairs add in order B, the others in order A.
 template <class P>
-inline void FloydSteinbergPixel(const DiffusionRow<P>& r, int x, const DiffusionCall& call) {
+inline void FloydSteinbergPixel(const ChannelRow<P>& r, int x, const DiffusionCall& call) {
   const float* p = r.prev;
   const float* c = r.cur;
   float sum;
@@ -115,7 +113,7 @@ struct JJNWeights {
 };
 
 template <class P>
-inline void JJNStuckiPixel(const DiffusionRow<P>& r, int x, const DiffusionCall& call,
+inline void JJNStuckiPixel(const ChannelRow<P>& r, int x, const DiffusionCall& call,
                            const JJNWeights& k) {
   const float* p2 = r.prev2;
   const float* p1 = r.prev;
@@ -128,48 +126,68 @@ inline void JJNStuckiPixel(const DiffusionRow<P>& r, int x, const DiffusionCall&
   DiffusePixel<P, false>(r, x, sum * k.f, 0.0f, call);
 }
 
-// Walks the rows of every channel pass in order, two at a time (the second Lag pixels behind),
-// the last one alone when their count is odd. lines[0..nLines-1] are the error lines in block
-// order; row k of the sequence writes lines[(k + nLines - 1) % nLines] and reads the lines the
-// rows k - 1 and k - 2 wrote.
+// Walks the rows of every channel pass in order, two at a time (the second Lag pixels behind), the
+// last one alone when their count is odd. lines[0..nLines-1] are the error lines in block order;
+// row k of the sequence writes lines[(k + nLines - 1) % nLines] and reads the lines the rows k - 1
+// and k - 2 wrote.
 template <class P, int Lag, class Pixel>
-void DiffusionSequence(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
-                       ptrdiff_t dstStep, int width, int height, int32_t layout,
-                       float* const* lines, int nLines, Pixel pixel) {
+void DiffusionRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                         ptrdiff_t dstStep, int width, int height, int32_t layout,
+                         float* const* lines, int nLines, Pixel pixel) {
   const int64_t count = static_cast<int64_t>(ChannelsOf(layout)) * height;
   auto rowOf = [&](int64_t k) {
     const int ch = static_cast<int>(k / height), y = static_cast<int>(k % height);
     const int w = static_cast<int>((k + nLines - 1) % nLines);
-    return DiffusionRow<P>{RowBytes(src, y, srcStep) + ch,
-                           RowBytes(dst, y, dstStep) + ch,
-                           lines[(w + nLines - 2) % nLines],
-                           lines[(w + nLines - 1) % nLines],
-                           lines[w],
-                           static_cast<int32_t>(2u * static_cast<uint32_t>(y) & 1023u)};
+    return ChannelRow<P>{ByteRowAt(src, y, srcStep) + ch,
+                         ByteRowAt(dst, y, dstStep) + ch,
+                         lines[(w + nLines - 2) % nLines],
+                         lines[(w + nLines - 1) % nLines],
+                         lines[w],
+                         static_cast<int32_t>(2u * static_cast<uint32_t>(y) & 1023u)};
   };
   int64_t k = 0;
   for (; k + 1 < count; k += 2) {
-    const DiffusionRow<P> a = rowOf(k), b = rowOf(k + 1);
-    int x = 0;
-    for (; x < Lag && x < width; ++x) pixel(a, x);
-    for (; x < width; ++x) {
-      pixel(a, x);
-      pixel(b, x - Lag);
-    }
-    for (int xb = width > Lag ? width - Lag : 0; xb < width; ++xb) pixel(b, xb);
+    const ChannelRow<P> a = rowOf(k), b = rowOf(k + 1);
+    SkewedPairRow<Lag>(
+        width, [&](int x) { pixel(a, x); }, [&](int x) { pixel(b, x); });
   }
   if (k < count) {
-    const DiffusionRow<P> a = rowOf(k);
+    const ChannelRow<P> a = rowOf(k);
     for (int x = 0; x < width; ++x) pixel(a, x);
   }
 }
 
-// Noise tables of the diffusion drivers: thresholds in working units centred on half a step,
-// from (50 - p) * step / 100 to (50 + p) * step / 100.
+// Noise tables of the diffusion drivers: thresholds in working units centred on half a step, from
+// (50 - p) * step / 100 to (50 + p) * step / 100.
 inline MoxResult MakeDiffusionNoise(NoiseTables& nt, int32_t noisePercent, float step) {
   const float low = (static_cast<float>(50 - noisePercent) * step) / 100.0f;
   const float high = (static_cast<float>(50 + noisePercent) * step) / 100.0f;
   return nt.Make(low, high);
+}
+
+// The body of both diffusion drivers: the noise tables (when noisePercent is not 0), then one
+// zeroed block of NLines lines of width + 2 (NLines - 1) floats, each addressed from entry NLines -
+// 1 (Floyd-Steinberg: -1 .. width, Jarvis-Judice-Ninke/Stucki: -2 .. width + 1), in block order the
+// oldest line first; then the rows. pixel(row, x, call) converts one pixel.
+template <class P, int NLines, int Lag, class Pixel>
+MoxResult DiffusionDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                          ptrdiff_t dstStep, int width, int height, int32_t L, int32_t noisePercent,
+                          int32_t layout, Pixel pixel) {
+  constexpr int kMargin = NLines - 1;
+  const Levels lv = LevelsFor<P>(L);
+  NoiseTables nt;
+  if (noisePercent != 0 && MakeDiffusionNoise(nt, noisePercent, lv.step) != moxOk)
+    return moxErrNoMemory;
+  const int64_t lineLen = static_cast<int64_t>(width) + 2 * kMargin;
+  ScratchBlock block(MallocElements32(NLines * lineLen));
+  if (!block) return moxErrNoMemory;
+  std::memset(block.get(), 0, static_cast<size_t>(NLines * lineLen) * sizeof(float));
+  float* lines[NLines];
+  for (int i = 0; i < NLines; ++i) lines[i] = block.as<float>() + kMargin + i * lineLen;
+  const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
+  DiffusionRowsDriver<P, Lag>(src, srcStep, dst, dstStep, width, height, layout, lines, NLines,
+                              [&](const ChannelRow<P>& r, int x) { pixel(r, x, call); });
+  return moxOk;
 }
 
 }  // namespace
@@ -179,22 +197,11 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          typename P::Dst* dst, ptrdiff_t dstStep, int width,
                                          int height, int32_t L, int32_t noisePercent,
                                          int32_t layout) {
-  const Levels lv = LevelsFor<P>(L);
-  NoiseTables nt;
-  if (noisePercent != 0 && MakeDiffusionNoise(nt, noisePercent, lv.step) != moxOk)
-    return moxErrNoMemory;
-  const int64_t lineLen = static_cast<int64_t>(width) + 2;
-  ScratchBlock block(MallocElements32(2 * lineLen));
-  if (!block) return moxErrNoMemory;
-  std::memset(block.get(), 0, static_cast<size_t>(2 * lineLen) * sizeof(float));
-  // Lines addressed from entry 1 of each: the first starts as the row above, the second as the
-  // row being written.
-  float* const lines[2] = {block.as<float>() + 1, block.as<float>() + 1 + lineLen};
-  const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
-  DiffusionSequence<P, 2>(
-      src, srcStep, dst, dstStep, width, height, layout, lines, 2,
-      [&](const DiffusionRow<P>& r, int x) { FloydSteinbergPixel<P>(r, x, call); });
-  return moxOk;
+  return DiffusionDriver<P, 2, 2>(src, srcStep, dst, dstStep, width, height, L, noisePercent,
+                                  layout,
+                                  [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
+                                    FloydSteinbergPixel<P>(r, x, call);
+                                  });
 }
 
 template <class P>
@@ -202,23 +209,12 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
                                     typename P::Dst* dst, ptrdiff_t dstStep, int width, int height,
                                     int32_t L, int32_t noisePercent, int32_t layout,
                                     int32_t method) {
-  const Levels lv = LevelsFor<P>(L);
-  NoiseTables nt;
-  if (noisePercent != 0 && MakeDiffusionNoise(nt, noisePercent, lv.step) != moxOk)
-    return moxErrNoMemory;
-  const int64_t lineLen = static_cast<int64_t>(width) + 4;
-  ScratchBlock block(MallocElements32(3 * lineLen));
-  if (!block) return moxErrNoMemory;
-  std::memset(block.get(), 0, static_cast<size_t>(3 * lineLen) * sizeof(float));
-  // Lines addressed from entry 2 of each: two rows above, the row above, the row being written.
-  float* const lines[3] = {block.as<float>() + 2, block.as<float>() + 2 + lineLen,
-                           block.as<float>() + 2 + 2 * lineLen};
-  const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
   const JJNWeights weights(method);
-  DiffusionSequence<P, 3>(
-      src, srcStep, dst, dstStep, width, height, layout, lines, 3,
-      [&](const DiffusionRow<P>& r, int x) { JJNStuckiPixel<P>(r, x, call, weights); });
-  return moxOk;
+  return DiffusionDriver<P, 3, 3>(
+      src, srcStep, dst, dstStep, width, height, L, noisePercent, layout,
+      [&weights](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
+        JJNStuckiPixel<P>(r, x, call, weights);
+      });
 }
 
 #define MOX_RB_INSTANTIATE(P)                                                                   \
@@ -226,14 +222,7 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
       const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, int, int, int32_t, int32_t, int32_t);       \
   template MoxResult ReduceBitsJJNStuckiDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, \
                                                   int, int, int32_t, int32_t, int32_t, int32_t);
-MOX_RB_INSTANTIATE(Pair8u)
-MOX_RB_INSTANTIATE(Pair16u)
-MOX_RB_INSTANTIATE(Pair16s)
-MOX_RB_INSTANTIATE(Pair16u8u)
-MOX_RB_INSTANTIATE(Pair16s8u)
-MOX_RB_INSTANTIATE(Pair32f16u)
-MOX_RB_INSTANTIATE(Pair32f16s)
-MOX_RB_INSTANTIATE(Pair32f8u)
+MOX_RB_FOR_EACH_PAIR(MOX_RB_INSTANTIATE)
 #undef MOX_RB_INSTANTIATE
 
 }  // namespace rb

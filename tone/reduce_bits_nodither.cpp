@@ -1,17 +1,14 @@
-// Reduction without dither: every sample on its own, normalised to 0..1,
-// snapped to the grid of L + 1 levels (ties to the lower level) and scaled to
-// the destination range.
+// Reduction without dither: every sample on its own, normalised to 0..1, snapped to the grid of L +
+// 1 levels (ties to the lower level) and scaled to the destination range.
 //
 // Per sample, in single precision, with inv = 1 / Lf, h = 0.5 / Lf:
-//   x = s * 0.00392156886 (8-bit), (s [+ 32768]) * 1.52590219e-05 (16-bit), s
-//   (float; clamped to
-//       [-1, 2], a NaN kept);
+//   x = s * 0.00392156886 (8-bit), (s [+ 32768]) * 1.52590219e-05 (16-bit),
+//       s (float; clamped to [-1, 2], a NaN kept);
 //   t = trunc32(Lf * x); q = t * inv; q = q + inv when x - q > h;
-//   r = trunc32(q * M) with M = 255 (8-bit destinations) or 65535; then the
-//   destination's finish. trunc32 gives INT32_MIN for NaN and out-of-range
-//   values.
-// Rows step by the byte pitches as given; C1, C3 and C4 rows are one run of
-// samples, AC4 rows convert three elements of every pixel and leave the fourth.
+//   r = trunc32(q * M) with M = 255 (8-bit destinations) or 65535; then the destination's
+//   finish. trunc32 gives INT32_MIN for NaN and out-of-range values.
+// Rows step by the byte pitches as given; C1, C3 and C4 rows are one run of samples, AC4 rows
+// convert three elements of every pixel and leave the fourth.
 #include <xmmintrin.h>
 
 #include <cstdint>
@@ -54,9 +51,9 @@ struct NoDither {
     }
   }
   int32_t Level(float x) const {
-    float q = static_cast<float>(Trunc32(lf * x)) * inv;
+    float q = static_cast<float>(simd::TruncToI32(lf * x)) * inv;
     if (x - q > h) q = q + inv;
-    return Trunc32(q * kM);
+    return simd::TruncToI32(q * kM);
   }
 
   struct Vecs {
@@ -68,7 +65,7 @@ struct NoDither {
   static __m128i LevelVec(const typename P::Src* p, const Vecs& v) {
     __m128 x = WorkVec<P, false>(p);
     if constexpr (P::kFloatSrc)  // max(-1, NaN) and min(2, NaN) give the NaN
-      x = _mm_min_ps(_mm_set1_ps(2.0f), _mm_max_ps(_mm_set1_ps(-1.0f), x));
+      x = simd::ClampKeepNan(x, _mm_set1_ps(-1.0f), _mm_set1_ps(2.0f));
     else
       x = _mm_mul_ps(x, v.norm);
     __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(v.lf, x))), v.inv);
@@ -96,7 +93,9 @@ void NoDitherRunRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t 
     StoreLevels<F, 1>(dst + i, &r);
   }
   for (; i < n; ++i)
-    StoreAt(dst, i, FinishScalar<F>(nd.Level(nd.Normalised(LoadAt<typename P::Src>(src, i)))));
+    simd::StoreElem(
+        dst + i,
+        FinishScalar<F>(nd.Level(nd.Normalised(simd::LoadElem<typename P::Src>(src + i)))));
 }
 
 // AC4: elements 0..2 of each of `width` four-element pixels.
@@ -115,7 +114,9 @@ void NoDitherAC4Row(const typename P::Src* src, typename P::Dst* dst, int width,
   for (; x < width; ++x)
     for (int c = 0; c < 3; ++c) {
       const ptrdiff_t i = 4 * static_cast<ptrdiff_t>(x) + c;
-      StoreAt(dst, i, FinishScalar<F>(nd.Level(nd.Normalised(LoadAt<typename P::Src>(src, i)))));
+      simd::StoreElem(
+          dst + i,
+          FinishScalar<F>(nd.Level(nd.Normalised(simd::LoadElem<typename P::Src>(src + i)))));
     }
 }
 
@@ -128,8 +129,8 @@ MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep
   const NoDither<P> nd(L);
   const ptrdiff_t run = static_cast<ptrdiff_t>(width) * StrideOf(layout);
   for (int y = 0; y < height; ++y) {
-    const typename P::Src* s = RowBytes(src, y, srcStep);
-    typename P::Dst* d = RowBytes(dst, y, dstStep);
+    const typename P::Src* s = ByteRowAt(src, y, srcStep);
+    typename P::Dst* d = ByteRowAt(dst, y, dstStep);
     if (layout == kLayoutAC4)
       NoDitherAC4Row<P>(s, d, width, nd);
     else
@@ -141,14 +142,7 @@ MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep
 #define MOX_RB_INSTANTIATE(P)                                                                  \
   template MoxResult ReduceBitsNoDitherDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, \
                                                  int, int, int32_t, int32_t);
-MOX_RB_INSTANTIATE(Pair8u)
-MOX_RB_INSTANTIATE(Pair16u)
-MOX_RB_INSTANTIATE(Pair16s)
-MOX_RB_INSTANTIATE(Pair16u8u)
-MOX_RB_INSTANTIATE(Pair16s8u)
-MOX_RB_INSTANTIATE(Pair32f16u)
-MOX_RB_INSTANTIATE(Pair32f16s)
-MOX_RB_INSTANTIATE(Pair32f8u)
+MOX_RB_FOR_EACH_PAIR(MOX_RB_INSTANTIATE)
 #undef MOX_RB_INSTANTIATE
 
 }  // namespace rb

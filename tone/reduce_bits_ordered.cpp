@@ -1,12 +1,10 @@
 // Ordered (4x4 Bayer) dither rows, with and without noise, and their drivers.
 //
-// The threshold of pixel x in row y is b[y & 3][x & 3] * step without noise and
-// (R[k] + b[y & 3][x & 3]) * step with noise, k = (I[x & 1023] + x + 2 y) &
-// 1023; all channels of a pixel share it. Rows run four pixels at a time in
-// four float lanes, then pixel by pixel: C1 blocks take the four thresholds in
-// order, C3 blocks the lane patterns {t0 t0 t0 t1}, {t1 t1 t2 t2}, {t2 t3 t3
-// t3}, C4 and AC4 blocks one pixel per vector (AC4 stores three elements of
-// each).
+// The threshold of pixel x in row y is b[y & 3][x & 3] * step without noise and (R[k] + b[y & 3][x
+// & 3]) * step with noise, k = (I[x & 1023] + x + 2 y) & 1023; all channels of a pixel share it.
+// Rows run four pixels at a time in four float lanes, then pixel by pixel: C1 blocks take the four
+// thresholds in order, C3 blocks the lane patterns {t0 t0 t0 t1}, {t1 t1 t2 t2}, {t2 t3 t3 t3}, C4
+// and AC4 blocks one pixel per vector (AC4 stores three elements of each).
 #include <xmmintrin.h>
 
 #include <cstdint>
@@ -19,8 +17,7 @@ namespace mox {
 namespace rb {
 namespace {
 
-// Thresholds of a row without noise: the four scaled matrix entries of its
-// table row.
+// Thresholds of a row without noise: the four scaled matrix entries of its table row.
 struct PlainThresholds {
   const float* t;  // 16-byte aligned
   __m128 Block(int) const { return _mm_load_ps(t); }
@@ -47,14 +44,14 @@ constexpr int kElems = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
 template <int Lay>
 constexpr int kChans = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC4 ? 4 : 3);
 
-// One row of `width` pixels in layout Lay; Half: 0.5 added before the final
-// truncation.
+// One row of `width` pixels in layout Lay; Half: 0.5 added before the final truncation.
 template <class P, int Lay, bool Half, class Th>
 void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const Th& th,
               Levels lv) {
   constexpr int E = kElems<Lay>;
   constexpr int N = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
   constexpr Finish F = P::kFinish;
+  constexpr bool kNonNegative = !P::kFloatSrc;  // integer working values are never negative
   const LevelVecs lvv(lv);
   int x = 0;
   for (; x + 4 <= width; x += 4) {
@@ -73,49 +70,58 @@ void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const
       tl[2] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2));
       tl[3] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
     }
+    __m128 u[N];
+    if constexpr (P::kScale == Scale::k8 && N == 4) {
+      WorkVec16Bytes(s, u);  // one load for the block's 16 bytes
+    } else {
+      for (int i = 0; i < N; ++i) u[i] = WorkVec<P, true>(s + 4 * i);
+    }
     __m128i r[N];
-    for (int i = 0; i < N; ++i)
-      r[i] = LevelVec<P, Half>(QuantVec(WorkVec<P, true>(s + 4 * i), tl[i], lvv));
+    for (int i = 0; i < N; ++i) r[i] = LevelVec<P, Half>(QuantVec<kNonNegative>(u[i], tl[i], lvv));
     StoreLevels<F, N, Lay == kLayoutAC4>(dst + static_cast<ptrdiff_t>(x) * E, r);
   }
   for (; x < width; ++x) {
     const float t = th.At(x);
     for (int c = 0; c < kChans<Lay>; ++c) {
       const ptrdiff_t i = static_cast<ptrdiff_t>(x) * E + c;
-      const auto s = LoadAt<typename P::Src>(src, i);
+      const auto s = simd::LoadElem<typename P::Src>(src + i);
       float u;
       if constexpr (P::kFloatSrc)
         u = ClampedFloat(s);
       else
         u = WorkingInt<P>(s);
-      StoreAt(dst, i, FinishScalar<F>(LevelOf<P, Half>(Quantise(u, t, lv))));
+      simd::StoreElem(dst + i, FinishScalar<F>(LevelOf<P, Half>(Quantise(u, t, lv))));
     }
   }
 }
 
 template <class P, int Lay, bool Half, class MakeTh>
-void BayerRows(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
-               ptrdiff_t dstStep, int width, int height, Levels lv, MakeTh makeTh) {
+void BayerRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                     ptrdiff_t dstStep, int width, int height, Levels lv, MakeTh makeTh) {
   for (int y = 0; y < height; ++y)
-    BayerRow<P, Lay, Half>(RowBytes(src, y, srcStep), RowBytes(dst, y, dstStep), width, makeTh(y),
+    BayerRow<P, Lay, Half>(ByteRowAt(src, y, srcStep), ByteRowAt(dst, y, dstStep), width, makeTh(y),
                            lv);
 }
 
 template <class P, bool Noise, class MakeTh>
-void BayerLayouts(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
-                  ptrdiff_t dstStep, int width, int height, Levels lv, int32_t layout,
-                  MakeTh makeTh) {
+void BayerLayoutDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
+                       ptrdiff_t dstStep, int width, int height, Levels lv, int32_t layout,
+                       MakeTh makeTh) {
   // The noisy rows of the half-adding pairs add 0.5 except in C4.
   constexpr bool kHalf = Noise && P::kHalf;
   switch (layout) {
     case kLayoutC1:
-      return BayerRows<P, kLayoutC1, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutC1, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
+                                                  makeTh);
     case kLayoutC3:
-      return BayerRows<P, kLayoutC3, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutC3, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
+                                                  makeTh);
     case kLayoutAC4:
-      return BayerRows<P, kLayoutAC4, kHalf>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutAC4, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
+                                                   makeTh);
     default:
-      return BayerRows<P, kLayoutC4, false>(src, srcStep, dst, dstStep, width, height, lv, makeTh);
+      return BayerRowsDriver<P, kLayoutC4, false>(src, srcStep, dst, dstStep, width, height, lv,
+                                                  makeTh);
   }
 }
 
@@ -131,8 +137,8 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
   if (noisePercent == 0) {
     alignas(16) float thr[16];
     for (int i = 0; i < 16; ++i) thr[i] = b[i] * lv.step;
-    BayerLayouts<P, false>(src, srcStep, dst, dstStep, width, height, lv, layout,
-                           [&](int y) { return PlainThresholds{thr + 4 * (y & 3)}; });
+    BayerLayoutDriver<P, false>(src, srcStep, dst, dstStep, width, height, lv, layout,
+                                [&](int y) { return PlainThresholds{thr + 4 * (y & 3)}; });
     return moxOk;
   }
   // Noise in fractions of one step, added to the matrix entry.
@@ -140,7 +146,7 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
   const float high = static_cast<float>(noisePercent) / 100.0f;
   NoiseTables nt;
   if (nt.Make(low, high) != moxOk) return moxErrNoMemory;
-  BayerLayouts<P, true>(src, srcStep, dst, dstStep, width, height, lv, layout, [&](int y) {
+  BayerLayoutDriver<P, true>(src, srcStep, dst, dstStep, width, height, lv, layout, [&](int y) {
     return NoiseThresholds{&nt, b + 4 * (y & 3), lv.step, static_cast<int32_t>(2u * y & 1023u)};
   });
   return moxOk;
@@ -149,14 +155,7 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
 #define MOX_RB_INSTANTIATE(P)                                                                    \
   template MoxResult ReduceBitsBayerDriver<P>(const P::Src*, ptrdiff_t, P::Dst*, ptrdiff_t, int, \
                                               int, int32_t, int32_t, int32_t);
-MOX_RB_INSTANTIATE(Pair8u)
-MOX_RB_INSTANTIATE(Pair16u)
-MOX_RB_INSTANTIATE(Pair16s)
-MOX_RB_INSTANTIATE(Pair16u8u)
-MOX_RB_INSTANTIATE(Pair16s8u)
-MOX_RB_INSTANTIATE(Pair32f16u)
-MOX_RB_INSTANTIATE(Pair32f16s)
-MOX_RB_INSTANTIATE(Pair32f8u)
+MOX_RB_FOR_EACH_PAIR(MOX_RB_INSTANTIATE)
 #undef MOX_RB_INSTANTIATE
 
 }  // namespace rb

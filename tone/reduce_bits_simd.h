@@ -1,8 +1,7 @@
-// Four-lane single-precision forms of the bit-depth reduction rows: working
-// values of four consecutive source elements, the threshold quantiser, the
-// level conversions and the stores of a block's levels in each destination
-// type. Each computes exactly the scalar forms of reduce_bits.h, lane by lane,
-// so a sample gets the same value in a vector block and in a tail.
+// Four-lane single-precision forms of the bit-depth reduction rows: working values of four
+// consecutive source elements, the threshold quantiser, the level conversions and the stores of a
+// block's levels in each destination type. Each computes exactly the scalar forms of reduce_bits.h,
+// lane by lane, so a sample gets the same value in a vector block and in a tail.
 #ifndef MOXCC_TONE_REDUCE_BITS_SIMD_H
 #define MOXCC_TONE_REDUCE_BITS_SIMD_H
 
@@ -14,23 +13,42 @@
 namespace mox {
 namespace rb {
 
-// Working values of elements p[0..3] (exactly these are read). Clamp: float
-// samples clamped as ClampedFloat does (max(x, -1) gives -1 for a NaN x,
-// min(.., 2) keeps the rest).
+// Unsigned 16-bit lanes 0..3 as four exact floats: each value v becomes the float with bits
+// 0x4B00'v (2^23 + v), less 2^23 (exact), which spares the conversion unit.
+inline __m128 SmallIntToFloat(__m128i v16) {
+  const __m128 f = _mm_castsi128_ps(_mm_unpacklo_epi16(v16, simd::Set16(0x4B00)));
+  return _mm_sub_ps(f, _mm_set1_ps(8388608.0f));
+}
+
+// Working values of elements p[0..3] (exactly these are read). Clamp: float samples clamped as
+// ClampedFloat does (max(x, -1) gives -1 for a NaN x, min(.., 2) keeps the rest).
 template <class P, bool Clamp>
 inline __m128 WorkVec(const typename P::Src* p) {
   if constexpr (P::kFloatSrc) {
     const __m128 x = _mm_loadu_ps(p);
     if constexpr (!Clamp) return x;
-    return _mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-1.0f)), _mm_set1_ps(2.0f));
+    return simd::ClampNanToLow(x, _mm_set1_ps(-1.0f), _mm_set1_ps(2.0f));
   } else if constexpr (P::kScale == Scale::k8) {
-    const __m128i b = simd::Load4(p);
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(b, simd::Zero()), simd::Zero()));
+    return SmallIntToFloat(_mm_unpacklo_epi8(simd::Load4(p), simd::Zero()));
   } else {
     __m128i w = simd::Load8(p);
     if constexpr (P::kSignedSrc) w = _mm_xor_si128(w, simd::Set16(-32768));  // s + 32768
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(w, simd::Zero()));
+    return SmallIntToFloat(w);
   }
+}
+
+// The working values of 16 bytes p[0..15] as four vectors u[i] = p[4i .. 4i + 3], from one load.
+inline void WorkVec16Bytes(const uint8_t* p, __m128 u[4]) {
+  const __m128i b = simd::Load16(p);
+  const int8_t z = -128;
+  u[0] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(0, z, 1, z, 2, z, 3, z, z, z, z, z, z, z, z, z)));
+  u[1] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(4, z, 5, z, 6, z, 7, z, z, z, z, z, z, z, z, z)));
+  u[2] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(8, z, 9, z, 10, z, 11, z, z, z, z, z, z, z, z, z)));
+  u[3] = SmallIntToFloat(
+      _mm_shuffle_epi8(b, _mm_setr_epi8(12, z, 13, z, 14, z, 15, z, z, z, z, z, z, z, z, z)));
 }
 
 struct LevelVecs {
@@ -38,10 +56,19 @@ struct LevelVecs {
   explicit LevelVecs(Levels lv) : step(_mm_set1_ps(lv.step)), scale(_mm_set1_ps(lv.scale)) {}
 };
 
-// Quantise's four-lane form: n = trunc(u * scale), q = n * step, q + step where
-// t < u - q.
+// Quantise's four-lane form: n = trunc(u * scale), q = n * step, q + step where t < u - q.
+// NonNegative: u >= 0, so 0 <= n < 2^23 and n converts back to float as 2^23 + n less 2^23.
+template <bool NonNegative>
 inline __m128 QuantVec(__m128 u, __m128 t, const LevelVecs& lv) {
-  __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(u, lv.scale))), lv.step);
+  const __m128i n = _mm_cvttps_epi32(_mm_mul_ps(u, lv.scale));
+  __m128 nf;
+  if constexpr (NonNegative) {
+    const __m128 magic = _mm_set1_ps(8388608.0f);
+    nf = _mm_sub_ps(_mm_or_ps(_mm_castsi128_ps(n), magic), magic);
+  } else {
+    nf = _mm_cvtepi32_ps(n);
+  }
+  __m128 q = _mm_mul_ps(nf, lv.step);
   const __m128 up = _mm_cmplt_ps(t, _mm_sub_ps(u, q));
   return _mm_add_ps(q, _mm_and_ps(up, lv.step));
 }
@@ -54,8 +81,8 @@ inline __m128i LevelVec(__m128 q) {
   return _mm_cvttps_epi32(q);
 }
 
-// FinishScalar of two level vectors as eight 16-bit lanes (k8: clamped to int16
-// only, the byte pack completes it).
+// FinishScalar of two level vectors as eight 16-bit lanes (k8: clamped to int16 only, the byte pack
+// completes it).
 template <Finish F>
 inline __m128i Finish16(__m128i r0, __m128i r1) {
   if constexpr (F == Finish::k8) return _mm_packs_epi32(r0, r1);
@@ -67,8 +94,8 @@ inline __m128i Finish16(__m128i r0, __m128i r1) {
   return _mm_srli_epi16(v, 8);  // k8From16
 }
 
-// 16-bit lanes 0..2 and 4..6 of v to p and p + 8 bytes: two four-element pixels
-// whose fourth element is not written.
+// 16-bit lanes 0..2 and 4..6 of v to p and p + 8 bytes: two four-element pixels whose fourth
+// element is not written.
 inline void Store3Of4Words(void* p, __m128i v) {
   uint8_t* b = static_cast<uint8_t*>(p);
   simd::Store4(b, v);
@@ -77,9 +104,8 @@ inline void Store3Of4Words(void* p, __m128i v) {
   simd::Store2(b + 12, _mm_srli_si128(v, 12));
 }
 
-// Stores the levels r[0..N-1] (4 N destination elements) at p. AC4 (N = 4):
-// four four-element pixels of which the fourth element of each is left as it
-// was.
+// Stores the levels r[0..N-1] (4 N destination elements) at p. AC4 (N = 4): four four-element
+// pixels of which the fourth element of each is left as it was.
 template <Finish F, int N, bool AC4 = false>
 inline void StoreLevels(void* p, const __m128i* r) {
   static_assert(N >= 1 && N <= 4, "one to four vectors");

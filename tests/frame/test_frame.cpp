@@ -81,8 +81,8 @@ using PassFn = int64_t (*)(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
                            MoxImageSize, int64_t, int64_t);
 
 template <int Slot>
-int64_t Target(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f, double x,
-               double y, MoxImageSize size, int64_t g, int64_t h) {
+int64_t Target(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f, double x, double y,
+               MoxImageSize size, int64_t g, int64_t h) {
   ++seen.calls;
   seen.slot = Slot;
   seen.a = a, seen.b = b, seen.c = c, seen.d = d, seen.e = e, seen.f = f, seen.g = g, seen.h = h;
@@ -107,8 +107,8 @@ TEST(FrameRouting, StubPassesArgumentsUnchangedOnBothPaths) {
   moxtest::ForPaths({0, 1}, [](int path) {
     seen = Seen{};
     const MoxImageSize size{1920, -1080};
-    const int64_t r = moxtestPassThrough(1, -2, 0x12345678ll, 4, 5, -6, 0.25, -1e300,
-                                         size, 0x0102030405060708ll, -9);
+    const int64_t r = moxtestPassThrough(1, -2, 0x12345678ll, 4, 5, -6, 0.25, -1e300, size,
+                                         0x0102030405060708ll, -9);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.slot, path);
     EXPECT_EQ(seen.a, 1);

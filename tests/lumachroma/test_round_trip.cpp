@@ -69,65 +69,75 @@ std::vector<Trip> Trips() {
   std::vector<Trip> t;
   t.push_back({"YCbCr 4:4:4", 1, 1, false, 7, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
                  Plane mid(3 * s.width, s.height);
-                 const MoxResult e = moxiRGBToYCbCr_8u_C3R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-                 const MoxResult d = moxiYCbCrToRGB_8u_C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
+                 const MoxResult e =
+                     moxiRGBToYCbCr_8u_C3R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
+                 const MoxResult d =
+                     moxiYCbCrToRGB_8u_C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
                  return std::make_pair(e, d);
                }});
   t.push_back({"YUV 4:4:4", 1, 1, false, 7, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
                  Plane mid(3 * s.width, s.height);
-                 const MoxResult e = moxiRGBToYUV_8u_C3R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-                 const MoxResult d = moxiYUVToRGB_8u_C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
+                 const MoxResult e =
+                     moxiRGBToYUV_8u_C3R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
+                 const MoxResult d =
+                     moxiYUVToRGB_8u_C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
                  return std::make_pair(e, d);
                }});
-  t.push_back({"YCbCr 4:2:2", 2, 1, false, 7 + 2, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-                 Plane mid(2 * s.width, s.height);
-                 const MoxResult e = moxiRGBToYCbCr422_8u_C3C2R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-                 const MoxResult d = moxiYCbCr422ToRGB_8u_C2C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
-                 return std::make_pair(e, d);
-               }});
-  t.push_back({"CbYCr 4:2:2", 2, 1, false, 7 + 4, 2, [](const Plane& src, Plane& dst, MoxImageSize s) {
-                 Plane mid(2 * s.width, s.height);
-                 const MoxResult e = moxiRGBToCbYCr422_8u_C3C2R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-                 const MoxResult d = moxiCbYCr422ToRGB_8u_C2C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
-                 return std::make_pair(e, d);
-               }});
-  t.push_back({"YCbCr 4:2:0", 2, 2, false, 7 + 4, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-                 Planes mid = ChromaPlanes(s.width, s.height, 2, 2);
-                 const MoxResult e = moxiRGBToYCbCr420_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
-                 const MoxResult d = moxiYCbCr420ToRGB_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(), dst.pitch(), s);
-                 return std::make_pair(e, d);
-               }});
-  t.push_back({"YUV 4:2:0", 2, 2, false, 7 + 4, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-                 Planes mid = ChromaPlanes(s.width, s.height, 2, 2);
-                 const MoxResult e = moxiRGBToYUV420_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
-                 const MoxResult d = moxiYUV420ToRGB_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(), dst.pitch(), s);
-                 return std::make_pair(e, d);
-               }});
-  t.push_back({"YCbCr 4:1:1", 4, 1, true, 7 + 6, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-                 Planes mid = ChromaPlanes(s.width, s.height, 4, 1);
-                 const MoxResult e = moxiBGRToYCbCr411_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
-                 const MoxResult d = moxiYCbCr411ToBGR_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(), dst.pitch(), s);
-                 return std::make_pair(e, d);
-               }});
+  t.push_back(
+      {"YCbCr 4:2:2", 2, 1, false, 7 + 2, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
+         Plane mid(2 * s.width, s.height);
+         const MoxResult e =
+             moxiRGBToYCbCr422_8u_C3C2R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
+         const MoxResult d =
+             moxiYCbCr422ToRGB_8u_C2C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
+         return std::make_pair(e, d);
+       }});
+  t.push_back(
+      {"CbYCr 4:2:2", 2, 1, false, 7 + 4, 2, [](const Plane& src, Plane& dst, MoxImageSize s) {
+         Plane mid(2 * s.width, s.height);
+         const MoxResult e =
+             moxiRGBToCbYCr422_8u_C3C2R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
+         const MoxResult d =
+             moxiCbYCr422ToRGB_8u_C2C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
+         return std::make_pair(e, d);
+       }});
+  t.push_back(
+      {"YCbCr 4:2:0", 2, 2, false, 7 + 4, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
+         Planes mid = ChromaPlanes(s.width, s.height, 2, 2);
+         const MoxResult e =
+             moxiRGBToYCbCr420_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
+         const MoxResult d = moxiYCbCr420ToRGB_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(),
+                                                        dst.pitch(), s);
+         return std::make_pair(e, d);
+       }});
+  t.push_back(
+      {"YUV 4:2:0", 2, 2, false, 7 + 4, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
+         Planes mid = ChromaPlanes(s.width, s.height, 2, 2);
+         const MoxResult e =
+             moxiRGBToYUV420_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
+         const MoxResult d =
+             moxiYUV420ToRGB_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(), dst.pitch(), s);
+         return std::make_pair(e, d);
+       }});
+  t.push_back(
+      {"YCbCr 4:1:1", 4, 1, true, 7 + 6, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
+         Planes mid = ChromaPlanes(s.width, s.height, 4, 1);
+         const MoxResult e =
+             moxiBGRToYCbCr411_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
+         const MoxResult d = moxiYCbCr411ToBGR_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(),
+                                                        dst.pitch(), s);
+         return std::make_pair(e, d);
+       }});
   return t;
 }
 
 // Every export a trip calls.
 const std::vector<std::string_view> kExports = {
-    "moxiBGRToYCbCr411_8u_C3P3R",
-    "moxiCbYCr422ToRGB_8u_C2C3R",
-    "moxiRGBToCbYCr422_8u_C3C2R",
-    "moxiRGBToYCbCr420_8u_C3P3R",
-    "moxiRGBToYCbCr422_8u_C3C2R",
-    "moxiRGBToYCbCr_8u_C3R",
-    "moxiRGBToYUV420_8u_C3P3R",
-    "moxiRGBToYUV_8u_C3R",
-    "moxiYCbCr411ToBGR_8u_P3C3R",
-    "moxiYCbCr420ToRGB_8u_P3C3R",
-    "moxiYCbCr422ToRGB_8u_C2C3R",
-    "moxiYCbCrToRGB_8u_C3R",
-    "moxiYUV420ToRGB_8u_P3C3R",
-    "moxiYUVToRGB_8u_C3R"};
+    "moxiBGRToYCbCr411_8u_C3P3R", "moxiCbYCr422ToRGB_8u_C2C3R", "moxiRGBToCbYCr422_8u_C3C2R",
+    "moxiRGBToYCbCr420_8u_C3P3R", "moxiRGBToYCbCr422_8u_C3C2R", "moxiRGBToYCbCr_8u_C3R",
+    "moxiRGBToYUV420_8u_C3P3R",   "moxiRGBToYUV_8u_C3R",        "moxiYCbCr411ToBGR_8u_P3C3R",
+    "moxiYCbCr420ToRGB_8u_P3C3R", "moxiYCbCr422ToRGB_8u_C2C3R", "moxiYCbCrToRGB_8u_C3R",
+    "moxiYUV420ToRGB_8u_P3C3R",   "moxiYUVToRGB_8u_C3R"};
 
 TEST(RoundTrip, EachSamplingStaysWithinItsBound) {
   for (const Trip& trip : Trips()) {

@@ -308,11 +308,15 @@ struct MxcsrScope {
 constexpr uint32_t kTowardZero = 0x6000, kFlags = 0x3f;
 
 // One pixel through an export with the given matrix; returns the three (four) outputs as double.
-std::vector<double> OnePixel(const Export& e, const std::vector<float>& m, std::vector<double> px) {
+// One pixel repeated over a row of width w (so that w >= 4 reaches the block paths); expects
+// every pixel of the row to come out alike and returns the outputs of the first.
+std::vector<double> OnePixel(const Export& e, const std::vector<float>& m, std::vector<double> px,
+                             int w = 1) {
   const int es = ElemSize(e.ty), ch = Channels(e.lay);
-  std::vector<uint8_t> a(size_t(4) * 4 * 4, 0), b(size_t(4) * 4 * 4, 0);
-  void* sp[3] = {a.data(), a.data() + 16, a.data() + 32};
-  void* dp[3] = {b.data(), b.data() + 16, b.data() + 32};
+  const size_t plane = size_t(w) * 4 * 4;  // room for a row of any layout
+  std::vector<uint8_t> a(3 * plane, 0), b(3 * plane, 0);
+  void* sp[3] = {a.data(), a.data() + plane, a.data() + 2 * plane};
+  void* dp[3] = {b.data(), b.data() + plane, b.data() + 2 * plane};
   const int n = e.lay == Lay::kC4 ? 4 : 3;
   auto put = [&](uint8_t* p, double v) {
     switch (e.ty) {
@@ -323,13 +327,13 @@ std::vector<double> OnePixel(const Export& e, const std::vector<float>& m, std::
         *p = static_cast<uint8_t>(static_cast<int8_t>(v));
         break;
       case Ty::k16u: {
-        uint16_t w = static_cast<uint16_t>(v);
-        std::memcpy(p, &w, 2);
+        uint16_t x = static_cast<uint16_t>(v);
+        std::memcpy(p, &x, 2);
         break;
       }
       case Ty::k16s: {
-        int16_t w = static_cast<int16_t>(v);
-        std::memcpy(p, &w, 2);
+        int16_t x = static_cast<int16_t>(v);
+        std::memcpy(p, &x, 2);
         break;
       }
       case Ty::k32f: {
@@ -339,17 +343,24 @@ std::vector<double> OnePixel(const Export& e, const std::vector<float>& m, std::
       }
     }
   };
-  for (int k = 0; k < n; ++k)
-    put(Planar(e.lay) ? static_cast<uint8_t*>(sp[k]) : a.data() + k * es, px[k]);
-  MoxResult r = Planar(e.lay) ? e.call(sp, 64, dp, 64, {1, 1}, m.data())
-                              : e.call(a.data(), 64, b.data(), 64, {1, 1}, m.data());
+  // Element k of pixel x of an operand (planar: its plane array).
+  auto at = [&](uint8_t* base, void* const* planes, int x, int k) {
+    return Planar(e.lay) ? static_cast<uint8_t*>(planes[k]) + size_t(x) * es
+                         : base + (size_t(x) * ch + k) * es;
+  };
+  for (int x = 0; x < w; ++x)
+    for (int k = 0; k < n; ++k) put(at(a.data(), sp, x, k), px[k]);
+  const int pitch = static_cast<int>(plane);
+  MoxResult r = Planar(e.lay) ? e.call(sp, pitch, dp, pitch, {w, 1}, m.data())
+                              : e.call(a.data(), pitch, b.data(), pitch, {w, 1}, m.data());
   EXPECT_EQ(r, moxOk);
-  const uint8_t* out = InPlace(e.lay) ? a.data() : b.data();
+  uint8_t* out = InPlace(e.lay) ? a.data() : b.data();
   void* const* outp = InPlace(e.lay) ? sp : dp;
   std::vector<double> got;
-  for (int k = 0; k < n; ++k)
-    got.push_back(Get(Planar(e.lay) ? static_cast<const uint8_t*>(outp[k]) : out + k * es, e.ty));
-  (void)ch;
+  for (int k = 0; k < n; ++k) got.push_back(Get(at(out, outp, 0, k), e.ty));
+  for (int x = 1; x < w; ++x)
+    for (int k = 0; k < n; ++k)
+      EXPECT_EQ(Get(at(out, outp, x, k), e.ty), got[k]) << "pixel " << x << " channel " << k;
   return got;
 }
 
@@ -360,7 +371,7 @@ TEST(ColorTwist, HalvesRoundToEvenWhateverTheCallerMode) {
     SCOPED_TRACE(name);
     const uint32_t word = (keep.saved & ~0x603fu) | kTowardZero | kFlags;
     _mm_setcsr(word);
-    const std::vector<double> got = OnePixel(Find(name), m, {5, 7, 255});
+    const std::vector<double> got = OnePixel(Find(name), m, {5, 7, 255}, 21);
     const uint32_t after = _mm_getcsr();
     _mm_setcsr(keep.saved);
     EXPECT_EQ(got, (std::vector<double>{2, 4, 128}));
@@ -411,18 +422,20 @@ TEST(ColorTwist, InfiniteAndNaNResults) {
                         {Ty::k16s, 32767, -32768, 32767},
                         {Ty::k8s, 127, -128, 127}};
   for (const Export& e : Exports()) {
-    for (const Want& w : wants) {
-      if (w.ty != e.ty) continue;
+    for (const Want& wv : wants) {
+      if (wv.ty != e.ty) continue;
       SCOPED_TRACE(e.name);
       for (int which = 0; which < 3; ++which) {
         const float k = which == 0 ? inf : which == 1 ? -inf : nan;
-        const double want = which == 0 ? w.pinf : which == 1 ? w.minf : w.qnan;
+        const double want = which == 0 ? wv.pinf : which == 1 ? wv.minf : wv.qnan;
         const std::vector<float> m = {1, 0, 0, k, 0, 0, 0, k, 0, 1, 0, k};
-        EXPECT_EQ(OnePixel(e, m, {3, 4, 5}), (std::vector<double>{want, want, want}));
+        for (int w : {1, 21})
+          EXPECT_EQ(OnePixel(e, m, {3, 4, 5}, w), (std::vector<double>{want, want, want}));
       }
       // NaN and infinite factors reach the arithmetic too.
       const std::vector<float> m = {nan, 0, 0, 0, 0, inf, 0, 0, 0, 0, -inf, 0};
-      EXPECT_EQ(OnePixel(e, m, {1, 1, 1}), (std::vector<double>{w.qnan, w.pinf, w.minf}));
+      for (int w : {1, 21})
+        EXPECT_EQ(OnePixel(e, m, {1, 1, 1}, w), (std::vector<double>{wv.qnan, wv.pinf, wv.minf}));
     }
   }
 }
@@ -433,11 +446,13 @@ TEST(ColorTwist, WorkedValues) {
             (std::vector<double>{-32768, 0, 32767}));
   // Ties to even and the clamps: 2.5, 3.5, -0.5, 127.5 and -128.5.
   const std::vector<float> half = {1, 0, 0, 0.5f, 0, 1, 0, 0.5f, 0, 0, 1, 0.5f};
-  EXPECT_EQ(OnePixel(Find("moxiColorTwist32f_8u_C3R"), half, {2, 3, 127}),
-            (std::vector<double>{2, 4, 128}));
+  for (int w : {1, 21})
+    for (const char* n : {"moxiColorTwist32f_8u_C3R", "moxiColorTwist32f_8u_P3R"})
+      EXPECT_EQ(OnePixel(Find(n), half, {2, 3, 127}, w), (std::vector<double>{2, 4, 128})) << n;
   const std::vector<float> mhalf = {1, 0, 0, -0.5f, 0, 1, 0, -0.5f, 0, 0, 1, -0.5f};
-  EXPECT_EQ(OnePixel(Find("moxiColorTwist32f_8s_C3R"), mhalf, {0, -128, 3}),
-            (std::vector<double>{0, -128, 2}));
+  for (int w : {1, 21})
+    EXPECT_EQ(OnePixel(Find("moxiColorTwist32f_8s_C3R"), mhalf, {0, -128, 3}, w),
+              (std::vector<double>{0, -128, 2}));
   // Evaluation order in float.
   const std::vector<float> ord = {1, 0, 1, 16777216, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (const char* n : {"moxiColorTwist_32f_C3R", "moxiColorTwist_32f_P3R",

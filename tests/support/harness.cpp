@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 
 #include "frame/frame.h"
@@ -28,7 +29,9 @@ const std::vector<ExportRecord>& Catalogue() {
     const auto add = [&r](const char* name, const void* entry) {
       const int i = static_cast<int>(r.size());
       if (CodePathTables[i][0] == nullptr || CodePathTables[i][1] == nullptr) {
-        std::fprintf(stderr, "moxtest: the export records were asked for before the routing tables were built\n");
+        std::fprintf(
+            stderr,
+            "moxtest: the export records were asked for before the routing tables were built\n");
         std::abort();
       }
       r.push_back(ExportRecord{name, i, entry, {CodePathTables[i][0], CodePathTables[i][1]}});
@@ -46,12 +49,12 @@ const std::vector<ExportRecord>& Catalogue() {
 const ExportRecord& FindExport(std::string_view name) {
   // The catalogue is in byte-wise order of the names.
   const std::vector<ExportRecord>& c = Catalogue();
-  const auto it = std::lower_bound(c.begin(), c.end(), name, [](const ExportRecord& e, std::string_view n) {
-    return std::string_view(e.name) < n;
-  });
+  const auto it = std::lower_bound(
+      c.begin(), c.end(), name,
+      [](const ExportRecord& e, std::string_view n) { return std::string_view(e.name) < n; });
   if (it == c.end() || std::string_view(it->name) != name) {
-    std::fprintf(stderr, "moxtest: no export \"%.*s\" in the catalogue\n", static_cast<int>(name.size()),
-                 name.data());
+    std::fprintf(stderr, "moxtest: no export \"%.*s\" in the catalogue\n",
+                 static_cast<int>(name.size()), name.data());
     std::abort();
   }
   return *it;
@@ -62,14 +65,20 @@ std::vector<int> PathsToTest(const ExportRecord& e) {
   return {0};
 }
 
-std::vector<int> PathsToTest(std::string_view exportName) { return PathsToTest(FindExport(exportName)); }
+std::vector<int> PathsToTest(std::string_view exportName) {
+  return PathsToTest(FindExport(exportName));
+}
 
 const char* PitchName(Pitch p) {
   switch (p) {
-    case Pitch::Tight: return "tight";
-    case Pitch::Padded: return "padded";
-    case Pitch::Negative: return "negative";
-    case Pitch::NegativePadded: return "negative-padded";
+    case Pitch::Tight:
+      return "tight";
+    case Pitch::Padded:
+      return "padded";
+    case Pitch::Negative:
+      return "negative";
+    case Pitch::NegativePadded:
+      return "negative-padded";
   }
   return "?";
 }
@@ -80,9 +89,12 @@ std::vector<Pitch> AllPitches() {
 
 const char* GuardName(Guard g) {
   switch (g) {
-    case Guard::Bytes: return "bytes";
-    case Guard::PageAfter: return "page-after";
-    case Guard::PageBefore: return "page-before";
+    case Guard::Bytes:
+      return "bytes";
+    case Guard::PageAfter:
+      return "page-after";
+    case Guard::PageBefore:
+      return "page-before";
   }
   return "?";
 }
@@ -102,28 +114,61 @@ size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 }  // namespace
 
-// An anonymous mapping: the accessible buffer and, before or after it, one page that faults on
-// any access.
-struct Plane::Mapping {
-  void* addr = MAP_FAILED;
-  size_t length = 0;
-  Mapping(size_t len) : length(len) {
-    addr = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (addr == MAP_FAILED) {
-      std::perror("mmap");
-      std::abort();
-    }
-  }
-  ~Mapping() {
-    if (addr != MAP_FAILED) munmap(addr, length);
-  }
-  void protect(size_t offset, size_t len) {
-    if (mprotect(static_cast<uint8_t*>(addr) + offset, len, PROT_NONE) != 0) {
-      std::perror("mprotect");
-      std::abort();
-    }
-  }
+// An anonymous mapping: `pages` accessible pages and, before (PageBefore) or after (PageAfter)
+// them, one page that faults on any access. Mappings are kept in a pool and reused, so that a
+// sweep does not pay for mapping, protecting and unmapping at every case.
+struct detail::PageMapping {
+  uint8_t* addr = nullptr;
+  size_t pages = 0;
+  Guard guard = Guard::PageAfter;
+  uint8_t* accessible() const { return guard == Guard::PageBefore ? addr + PageSize() : addr; }
 };
+
+namespace {
+
+std::mutex& PoolMutex() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+std::vector<detail::PageMapping*>& Pool() {
+  static std::vector<detail::PageMapping*>* pool = new std::vector<detail::PageMapping*>;
+  return *pool;
+}
+
+}  // namespace
+
+static detail::PageMapping* TakeMapping(size_t pages, Guard guard) {
+  {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    std::vector<detail::PageMapping*>& pool = Pool();
+    for (size_t i = 0; i < pool.size(); ++i)
+      if (pool[i]->pages == pages && pool[i]->guard == guard) {
+        detail::PageMapping* m = pool[i];
+        pool[i] = pool.back();
+        pool.pop_back();
+        return m;
+      }
+  }
+  const size_t page = PageSize();
+  void* addr =
+      mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (addr == MAP_FAILED) {
+    std::perror("mmap");
+    std::abort();
+  }
+  uint8_t* guardPage =
+      static_cast<uint8_t*>(addr) + (guard == Guard::PageBefore ? 0 : pages * page);
+  if (mprotect(guardPage, page, PROT_NONE) != 0) {
+    std::perror("mprotect");
+    std::abort();
+  }
+  return new detail::PageMapping{static_cast<uint8_t*>(addr), pages, guard};
+}
+
+void detail::ReturnPageMapping::operator()(detail::PageMapping* m) const {
+  std::lock_guard<std::mutex> lock(PoolMutex());
+  Pool().push_back(m);
+}
 
 Plane::Plane(int rowBytes, int rows, Pitch kind, int misalign, uint32_t seed, int extraPad,
              Guard guard)
@@ -150,19 +195,18 @@ Plane::Plane(int rowBytes, int rows, Pitch kind, int misalign, uint32_t seed, in
     }
     case Guard::PageAfter: {
       // Guard bytes, then the region, ending where the inaccessible page begins.
-      size_ = RoundUp(span + kOuterGuard, PageSize());
-      mapping_ = std::make_unique<Mapping>(size_ + PageSize());
-      mapping_->protect(size_, PageSize());
-      base_ = static_cast<uint8_t*>(mapping_->addr);
-      low = static_cast<ptrdiff_t>(size_ - span);
+      size_ = span + kOuterGuard;
+      const size_t pages = RoundUp(size_, PageSize()) / PageSize();
+      mapping_.reset(TakeMapping(pages, guard));
+      base_ = mapping_->accessible() + (pages * PageSize() - size_);
+      low = static_cast<ptrdiff_t>(kOuterGuard);
       break;
     }
     case Guard::PageBefore: {
       // The inaccessible page, then the region, then guard bytes.
-      size_ = RoundUp(span + kOuterGuard, PageSize());
-      mapping_ = std::make_unique<Mapping>(PageSize() + size_);
-      mapping_->protect(0, PageSize());
-      base_ = static_cast<uint8_t*>(mapping_->addr) + PageSize();
+      size_ = span + kOuterGuard;
+      mapping_.reset(TakeMapping(RoundUp(size_, PageSize()) / PageSize(), guard));
+      base_ = mapping_->accessible();
       low = 0;
       break;
     }
@@ -283,9 +327,9 @@ void Plane::snapshot() { snap_.assign(base_, base_ + size_); }
       if (written++ == 0) first = static_cast<ptrdiff_t>(i);
     }
   if (written == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name_ << ": " << written << " byte(s) written; the first "
-                                       << describe(first) << ": " << int(snap_[first])
-                                       << " became " << int(base_[first]);
+  return ::testing::AssertionFailure()
+         << name_ << ": " << written << " byte(s) written; the first " << describe(first) << ": "
+         << int(snap_[first]) << " became " << int(base_[first]);
 }
 
 Planes::Planes(const std::vector<int>& rowBytes, const std::vector<int>& rows, Pitch kind,
@@ -346,7 +390,8 @@ std::vector<int> ZoneWidths() {
 
 std::vector<int> SmallHeights() { return {1, 2, 3, 4, 5, 7}; }
 
-// ---- zone sweep -----------------------------------------------------------------------------------
+// ---- zone sweep
+// -----------------------------------------------------------------------------------
 
 std::string Zone::str() const {
   std::ostringstream os;
@@ -374,17 +419,20 @@ Planes NamedPlanes(const char* kind, const std::vector<int>& rowBytes, const std
   Planes p(rowBytes, rows, pitch, misalign, seed, extraPad, guard);
   std::vector<std::string> names;
   for (size_t k = 0; k < rowBytes.size(); ++k)
-    names.push_back(rowBytes.size() == 1 ? std::string(kind) : std::string(kind) + " " + std::to_string(k));
+    names.push_back(rowBytes.size() == 1 ? std::string(kind)
+                                         : std::string(kind) + " " + std::to_string(k));
   p.setNames(names);
   return p;
 }
 }  // namespace
 
-Planes Zone::srcPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows, int extraPad) const {
+Planes Zone::srcPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows,
+                       int extraPad) const {
   return NamedPlanes("src", rowBytes, rows, pitch, misalign.src, seed * 4u + 1u, extraPad, guard);
 }
 
-Planes Zone::dstPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows, int extraPad) const {
+Planes Zone::dstPlanes(const std::vector<int>& rowBytes, const std::vector<int>& rows,
+                       int extraPad) const {
   return NamedPlanes("dst", rowBytes, rows, pitch, misalign.dst, seed * 4u + 3u, extraPad, guard);
 }
 
@@ -449,7 +497,8 @@ std::vector<Zone> WithPageGuards(std::vector<Zone> zones) {
   return zones;
 }
 
-void RunZones(const ExportRecord& e, const std::vector<Zone>& zones, const std::function<void(const Zone&)>& run) {
+void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,
+              const std::function<void(const Zone&)>& run) {
   const bool failedBefore = ::testing::Test::HasFailure();
   bool stop = false;
   ForBothPaths(e, [&](int path) {
@@ -470,11 +519,13 @@ void RunZones(std::string_view exportName, const std::vector<Zone>& zones,
   RunZones(FindExport(exportName), zones, run);
 }
 
-void Sweep(const ExportRecord& e, const SweepAxes& axes, const std::function<void(const Zone&)>& run) {
+void Sweep(const ExportRecord& e, const SweepAxes& axes,
+           const std::function<void(const Zone&)>& run) {
   RunZones(e, SweepZones(axes), run);
 }
 
-void Sweep(std::string_view exportName, const SweepAxes& axes, const std::function<void(const Zone&)>& run) {
+void Sweep(std::string_view exportName, const SweepAxes& axes,
+           const std::function<void(const Zone&)>& run) {
   Sweep(FindExport(exportName), axes, run);
 }
 

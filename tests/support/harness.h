@@ -20,10 +20,23 @@
 //       });
 //   }
 //
-// Zone runs every case on each code path whose slot differs (PathsToTest), with both operands in
-// the case's guard mode: Guard::PageAfter puts each region's last byte against an inaccessible
-// page and Guard::PageBefore its first byte right after one, so a read past the region faults.
-// Error checks: CheckErrorOrder(name, steps, make, call), see below.
+//   TEST(RGBToFoo, ErrorOrder) {  // the export's documented check order, nothing written
+//     const std::vector<moxtest::ErrorStep<moxtest::PlaneArgs>> steps = {
+//         moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::SizeStep({0, 2})};
+//     for (const Export& e : kExports)
+//       moxtest::CheckErrorOrder(e.name, steps, [] { return moxtest::PlaneArgs(24, 24, 2, {8, 2});
+//       },
+//                                [&](moxtest::PlaneArgs& a) {
+//                                  return e.call(a.s(), a.src.pitch(), a.d(), a.dst.pitch(),
+//                                  a.size);
+//                                });
+//   }
+//
+// Sweep runs every zone on each code path worth testing (PathsToTest: path 1 only where the
+// export's two slots differ), with the operands in the zone's guard mode: Guard::PageAfter puts
+// each region's highest byte against an inaccessible page and Guard::PageBefore its lowest byte
+// right after one, so a read past the region faults. A family with its own case list uses
+// RunZones(name, WithPageGuards(zones), run); a test calling several exports ForPathsOf(names, f).
 #ifndef MOXCC_TESTS_SUPPORT_HARNESS_H
 #define MOXCC_TESTS_SUPPORT_HARNESS_H
 
@@ -35,6 +48,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,6 +97,19 @@ struct Export : Info {
   // For a family whose description holds the typed entry points itself.
   Export(const char* exportName, Info info)
       : Info(std::move(info)), record(&FindExport(exportName)), name(record->name) {}
+};
+
+// A test parameter that is an export prints as its name (not as bytes), and a parameterised
+// suite over exports can take ExportParamName as its name generator.
+template <class Sig, class Info>
+void PrintTo(const Export<Sig, Info>& e, std::ostream* os) {
+  *os << e.name;
+}
+struct ExportParamName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return info.param.name;
+  }
 };
 
 // ---- code paths -------------------------------------------------------------------------------
@@ -177,6 +204,13 @@ enum class Guard {
 const char* GuardName(Guard g);
 std::vector<Guard> AllGuards();
 
+namespace detail {
+struct PageMapping;  // an mmap'd buffer with its inaccessible page, kept for reuse
+struct ReturnPageMapping {
+  void operator()(PageMapping* m) const;
+};
+}  // namespace detail
+
 // A 2-D byte region inside a larger buffer. Every accessible byte of the buffer that is not in
 // the region (before, after and between rows) is a guard byte with a per-instance pseudo-random
 // value; guardsIntact() tells whether any was written and reports the first one.
@@ -232,11 +266,10 @@ class Plane {
   ::testing::AssertionResult unchanged() const;
 
  private:
-  struct Mapping;  // an mmap'd buffer with its inaccessible page
   std::string describe(ptrdiff_t offset) const;  // where a buffer byte lies, for reports
 
   std::vector<uint8_t> storage_;
-  std::unique_ptr<Mapping> mapping_;
+  std::unique_ptr<detail::PageMapping, detail::ReturnPageMapping> mapping_;
   uint8_t* base_ = nullptr;  // start of the accessible buffer
   size_t size_ = 0;          // accessible buffer bytes
   ptrdiff_t row0_ = 0;       // offset of row 0 from base_
@@ -297,9 +330,9 @@ struct SweepAxes {
   std::vector<Pitch> pitches = AllPitches();
   std::vector<Misalign> misaligns = {{0, 0}, {1, 3}, {8, 0}, {0, 13}, {15, 15}};
   std::vector<Guard> pageGuards = {Guard::PageAfter, Guard::PageBefore};
-  std::vector<int> pageWidths;      // empty: the same as widths
-  std::vector<int> pageHeights;     // empty: the same as heights
-  std::vector<Pitch> pagePitches;   // empty: the same as pitches
+  std::vector<int> pageWidths;     // empty: the same as widths
+  std::vector<int> pageHeights;    // empty: the same as heights
+  std::vector<Pitch> pagePitches;  // empty: the same as pitches
 };
 
 // One case of a sweep: the geometry, where the operands sit, a seed of its own, the code path.
@@ -404,7 +437,8 @@ struct PlaneArgs : Watched {
   bool nullSrc = false, nullDst = false;
   MoxImageSize size;
   PlaneArgs(int srcRowBytes, int dstRowBytes, int rows, MoxImageSize valid)
-      : src(srcRowBytes, rows, Pitch::Padded, 0, 3), dst(dstRowBytes, rows, Pitch::Padded, 0, 4),
+      : src(srcRowBytes, rows, Pitch::Padded, 0, 3),
+        dst(dstRowBytes, rows, Pitch::Padded, 0, 4),
         size(valid) {
     src.setName("src");
     dst.setName("dst");
@@ -416,25 +450,26 @@ struct PlaneArgs : Watched {
 };
 
 // Steps for PlaneArgs: a null source or destination at a given size, and a size alone.
-inline ErrorStep<PlaneArgs> NullSrcStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
-  return {"null src, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
-          [z](PlaneArgs& a) {
-            a.nullSrc = true;
+inline std::string SizeText(MoxImageSize z) {
+  return std::to_string(z.width) + "x" + std::to_string(z.height);
+}
+inline ErrorStep<PlaneArgs> NullStep(bool PlaneArgs::*which, const char* what, MoxImageSize z,
+                                     MoxResult want) {
+  return {std::string(what) + ", size " + SizeText(z),
+          [which, z](PlaneArgs& a) {
+            a.*which = true;
             a.size = z;
           },
           want};
+}
+inline ErrorStep<PlaneArgs> NullSrcStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
+  return NullStep(&PlaneArgs::nullSrc, "null src", z, want);
 }
 inline ErrorStep<PlaneArgs> NullDstStep(MoxImageSize z, MoxResult want = moxErrNullPointer) {
-  return {"null dst, size " + std::to_string(z.width) + "x" + std::to_string(z.height),
-          [z](PlaneArgs& a) {
-            a.nullDst = true;
-            a.size = z;
-          },
-          want};
+  return NullStep(&PlaneArgs::nullDst, "null dst", z, want);
 }
 inline ErrorStep<PlaneArgs> SizeStep(MoxImageSize z, MoxResult want = moxErrBadSize) {
-  return {"size " + std::to_string(z.width) + "x" + std::to_string(z.height),
-          [z](PlaneArgs& a) { a.size = z; }, want};
+  return {"size " + SizeText(z), [z](PlaneArgs& a) { a.size = z; }, want};
 }
 
 // ---- pseudo-random data -----------------------------------------------------------------------

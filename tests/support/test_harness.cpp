@@ -77,12 +77,13 @@ TEST(HarnessPlane, GuardReportNamesPlaneSideAndOffset) {
       {Pitch::NegativePadded, Guard::Bytes, 0,
        "between rows 1 and 0, offset 3 past the end of row 1"},
       {Pitch::Tight, Guard::PageBefore, 1, "after the region, offset 1 past its highest byte"},
-      {Pitch::Negative, Guard::PageAfter, -1, "before the region, 2 byte(s) before its lowest byte"},
+      {Pitch::Negative, Guard::PageAfter, -1,
+       "before the region, 2 byte(s) before its lowest byte"},
   };
   for (const Case& c : cases) {
     Plane p(10, 2, c.kind, 0, 9, 0, c.guard);
     p.setName("chroma");
-    uint8_t* q = c.where < 0 ? const_cast<uint8_t*>(Lowest(p)) - 2
+    uint8_t* q = c.where < 0   ? const_cast<uint8_t*>(Lowest(p)) - 2
                  : c.where > 0 ? const_cast<uint8_t*>(Highest(p)) + 2
                                : (c.kind == Pitch::NegativePadded ? p.row(1) : p.row(0)) + 13;
     *q = static_cast<uint8_t>(*q ^ 0x5A);
@@ -102,7 +103,8 @@ TEST(HarnessPlane, UnchangedReportsARegionWrite) {
   p.row(2)[5] ^= 1;
   const ::testing::AssertionResult r = p.unchanged();
   ASSERT_FALSE(r);
-  EXPECT_NE(std::string(r.message()).find("dst: 1 byte(s) written; the first in the region, row 2 byte 5"),
+  EXPECT_NE(std::string(r.message())
+                .find("dst: 1 byte(s) written; the first in the region, row 2 byte 5"),
             std::string::npos)
       << r.message();
   EXPECT_TRUE(p.guardsIntact());
@@ -204,12 +206,12 @@ TEST(HarnessErrorOrder, RunsTheTableInOrderOnFreshArguments) {
       {"null source", [](CopyArgs& a) { a.s = nullptr; }, moxErrNullPointer},
       {"width 0", [](CopyArgs& a) { a.size.width = 0; }, moxErrBadSize},
   };
-  moxtest::CheckErrorOrder("moxiRGBToRGB565_8u16u_C3R", steps, [] { return CopyArgs(); },
-                           [&](CopyArgs& a) {
-                             order.push_back(a.s == nullptr ? "null" : "size");
-                             return moxiRGBToRGB565_8u16u_C3R(a.s, 24, reinterpret_cast<Mox16u*>(a.d),
-                                                              16, a.size);
-                           });
+  moxtest::CheckErrorOrder(
+      "moxiRGBToRGB565_8u16u_C3R", steps, [] { return CopyArgs(); },
+      [&](CopyArgs& a) {
+        order.push_back(a.s == nullptr ? "null" : "size");
+        return moxiRGBToRGB565_8u16u_C3R(a.s, 24, reinterpret_cast<Mox16u*>(a.d), 16, a.size);
+      });
   EXPECT_EQ(order, (std::vector<std::string>{"null", "size"}));
 }
 

@@ -1,7 +1,7 @@
-// Scalar reference forms of the multi-level bit-depth reduction, written from
-// the documented formulas on their own (no library code): the noise generator,
-// the no-dither form, the ordered dither with and without noise and the three
-// error diffusions, over whole images held as packed sample vectors.
+// Scalar reference forms of the multi-level bit-depth reduction, written from the documented
+// formulas on their own (no library code): the noise generator, the no-dither form, the ordered
+// dither with and without noise and the three error diffusions, over whole images held as packed
+// sample vectors.
 #ifndef MOXCC_TESTS_TONE_REDUCE_BITS_REFERENCE_H
 #define MOXCC_TESTS_TONE_REDUCE_BITS_REFERENCE_H
 
@@ -18,8 +18,7 @@
 
 namespace rbref {
 
-// ---- the noise generator
-// -----------------------------------------------------------------------
+// ---- the noise generator -----------------------------------------------------------------------
 
 inline double GenFactor() {
   const uint64_t bits = 0x3DF0000000000007ull;
@@ -28,8 +27,7 @@ inline double GenFactor() {
   return d;
 }
 
-// Values v = u * scale + mean of the lagged subtract-with-borrow plus
-// congruential generator.
+// Values v = u * scale + mean of the lagged subtract-with-borrow plus congruential generator.
 class Gen {
  public:
   Gen(uint32_t seed, double mean, double scale) : mean_(mean), scale_(scale) {
@@ -89,8 +87,7 @@ inline const std::vector<float>& ThresholdTable(float low, float high) {
   return cache.back().t;
 }
 
-// ---- type pairs
-// --------------------------------------------------------------------------------
+// ---- type pairs --------------------------------------------------------------------------------
 
 enum class Method { Off = 0, FloydSteinberg = 1, JJN = 2, Stucki = 3, Ordered = 4 };
 enum class Lay { C1, C3, AC4, C4 };
@@ -108,8 +105,8 @@ struct Types {
   static constexpr bool k8Src = std::is_same_v<S, uint8_t>;
   static constexpr bool kDst8 = std::is_same_v<D, uint8_t>;
   static constexpr bool kDstS = std::is_same_v<D, int16_t>;
-  // 16s8u and the float sources add 0.5 in the noisy ordered dither (not C4)
-  // and in Floyd-Steinberg, whose error sum they also take in order B.
+  // 16s8u and the float sources add 0.5 in the noisy ordered dither (not C4) and in
+  // Floyd-Steinberg, whose error sum they also take in order B.
   static constexpr bool kHalfPair = kFloat || (kSigned && kDst8);
   static constexpr int kMaxLevels = kDst8 ? 256 : 65536;
 
@@ -153,8 +150,7 @@ struct Types {
   static D Min() { return kDstS ? -32768 : 0; }
 };
 
-// ---- one image
-// ---------------------------------------------------------------------------------
+// ---- one image ---------------------------------------------------------------------------------
 
 template <class S, class D>
 struct Image {
@@ -166,8 +162,7 @@ struct Image {
   D& d(int x, int y, int c) { return dst[(static_cast<size_t>(y) * w + x) * Elems(lay) + c]; }
 };
 
-// No dither: the documented per-sample formula, the out-of-range products
-// saturating.
+// No dither: the documented per-sample formula, the out-of-range products saturating.
 template <class S, class D>
 void NoDither(Image<S, D>& im, int L) {
   using T = Types<S, D>;
@@ -242,11 +237,19 @@ void Ordered(Image<S, D>& im, int L, int noise) {
     }
 }
 
-// Error diffusion with the lines rotating over every row of every channel pass.
-// orderB: the Floyd-Steinberg sum order, -1 for the pair's own (B for the pairs
-// that add 0.5).
+// The error sums at one pixel of channel 0: the documented one and another order of the same
+// terms (Floyd-Steinberg: the other of orders A and B; Jarvis-Judice-Ninke/Stucki: the terms
+// added left to right, row by row).
+struct Probe {
+  int x, y;
+  float e = 0, eOther = 0;
+};
+
+// Error diffusion with the lines rotating over every row of every channel pass. otherOrder: sum
+// in the other order of Probe; probe: where to record both sums.
 template <class S, class D>
-void Diffusion(Image<S, D>& im, int L, int noise, Method method, int orderB = -1) {
+void Diffusion(Image<S, D>& im, int L, int noise, Method method, bool otherOrder = false,
+               Probe* probe = nullptr) {
   using T = Types<S, D>;
   float step, scale;
   T::Levels(L, step, scale);
@@ -257,8 +260,7 @@ void Diffusion(Image<S, D>& im, int L, int noise, Method method, int orderB = -1
   const int margin = fs ? 1 : 2;
   const size_t len = static_cast<size_t>(im.w) + 2 * margin;
   std::vector<std::vector<float>> lines(fs ? 2 : 3, std::vector<float>(len, 0.0f));
-  // lines[0] = the row being written, lines[1] the row above, lines[2] two
-  // above.
+  // lines[0] = the row being written, lines[1] the row above, lines[2] two above.
   const float hi = T::kFloat ? 1.0f : (T::k8Src ? 255.0f : 65535.0f);
   const float lo = (fs && T::kFloat) ? 1.1920929e-7f : 0.0f;
   const bool half = fs && T::kHalfPair;
@@ -271,20 +273,30 @@ void Diffusion(Image<S, D>& im, int L, int noise, Method method, int orderB = -1
       const float* p1 = lines[1].data() + margin;
       const float* p2 = fs ? nullptr : lines[2].data() + margin;
       for (int x = 0; x < im.w; ++x) {
-        float e;
+        float e, eOther;
         if (fs) {
-          const float sum =
-              (orderB < 0 ? T::kHalfPair : orderB == 1)
-                  ? ((3.0f * p1[x + 1] + 5.0f * p1[x]) + p1[x - 1]) + 7.0f * c0[x - 1]
-                  : ((3.0f * p1[x + 1] + p1[x - 1]) + 5.0f * p1[x]) + 7.0f * c0[x - 1];
-          e = sum * 0.0625f;
+          const float sa = ((3.0f * p1[x + 1] + p1[x - 1]) + 5.0f * p1[x]) + 7.0f * c0[x - 1];
+          const float sb = ((3.0f * p1[x + 1] + 5.0f * p1[x]) + p1[x - 1]) + 7.0f * c0[x - 1];
+          e = (T::kHalfPair ? sb : sa) * 0.0625f;
+          eOther = (T::kHalfPair ? sa : sb) * 0.0625f;
         } else {
           const float a = w5 * c0[x - 2] + (p2[x - 2] + w3 * p1[x - 2]);
           const float b = w7 * c0[x - 1] + (w3 * p2[x - 1] + w5 * p1[x - 1]);
           const float g = w5 * p2[x] + w7 * p1[x];
           const float hh = w3 * p2[x + 1] + w5 * p1[x + 1];
           e = ((((a + g) + (b + hh)) + p2[x + 2]) + w3 * p1[x + 2]) * f;
+          float n = p2[x - 2];
+          for (float t : {w3 * p2[x - 1], w5 * p2[x], w3 * p2[x + 1], p2[x + 2], w3 * p1[x - 2],
+                          w5 * p1[x - 1], w7 * p1[x], w5 * p1[x + 1], w3 * p1[x + 2],
+                          w5 * c0[x - 2], w7 * c0[x - 1]})
+            n = n + t;
+          eOther = n * f;
         }
+        if (probe != nullptr && c == 0 && x == probe->x && y == probe->y) {
+          probe->e = e;
+          probe->eOther = eOther;
+        }
+        if (otherOrder) e = eOther;
         const float v = T::Working(im.s(x, y, c)) + e;
         if (v >= hi) {
           im.d(x, y, c) = T::Max();

@@ -1,7 +1,6 @@
-// Multi-level bit-depth reduction: every export against the scalar reference
-// over widths, heights, pitches, alignments and guard pages for each method;
-// the documented examples; the check order; allocation failures; element steps
-// of odd pitches.
+// Multi-level bit-depth reduction: every export against the scalar reference over widths, heights,
+// pitches, alignments and guard pages for each method; the documented examples; the check order;
+// allocation failures; element steps of odd pitches.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,8 +65,7 @@ void ForEachPair(F&& f) {
   f(k32f8u);
 }
 
-// ---- sample data
-// ---------------------------------------------------------------------------
+// ---- sample data ---------------------------------------------------------------------------
 
 template <class S>
 S Sample(moxtest::Rng& rng) {
@@ -208,8 +206,8 @@ TEST(ReduceBits, ReferenceSweep32f16u) { SweepPair(k32f16u); }
 TEST(ReduceBits, ReferenceSweep32f16s) { SweepPair(k32f16s); }
 TEST(ReduceBits, ReferenceSweep32f8u) { SweepPair(k32f8u); }
 
-// Rows wider than the 1024-entry noise tables, and the first rows of a channel
-// pass starting with the previous pass's errors, on a larger image.
+// Rows wider than the 1024-entry noise tables, and the first rows of a channel pass starting with
+// the previous pass's errors, on a larger image.
 TEST(ReduceBits, WideRowsReuseTheNoiseTables) {
   const int w = 1500, h = 3;
   rbref::Image<Mox8u, Mox8u> im;
@@ -232,8 +230,7 @@ TEST(ReduceBits, WideRowsReuseTheNoiseTables) {
   }
 }
 
-// ---- documented examples
-// -------------------------------------------------------------------
+// ---- documented examples -------------------------------------------------------------------
 
 TEST(ReduceBits, NoiseTablesOfTheGenerator) {
   const auto I = rbref::IndexTable();
@@ -266,8 +263,7 @@ TEST(ReduceBits, OrderedDitherExamples) {
   EXPECT_EQ(
       Reduce(moxiReduceBits_8u_C1R, std::vector<Mox8u>(5, 255), 5, 1, 1, Method::Ordered, 0, 8),
       (std::vector<Mox8u>{255, 254, 254, 254, 255}));
-  // 16u8u and 16s8u with maximum sources and levelCount 12 write 255 five
-  // times.
+  // 16u8u and 16s8u with maximum sources and levelCount 12 write 255 five times.
   EXPECT_EQ(Reduce(moxiReduceBits_16u8u_C1R, std::vector<Mox16u>(5, 65535), 5, 1, 1,
                    Method::Ordered, 0, 12),
             std::vector<Mox8u>(5, 255));
@@ -278,8 +274,7 @@ TEST(ReduceBits, OrderedDitherExamples) {
   EXPECT_EQ(Reduce(moxiReduceBits_8u_C1R, std::vector<Mox8u>{1, 137, 35, 171, 0, 136, 34, 170}, 8,
                    1, 1, Method::Ordered, 0, 2),
             (std::vector<Mox8u>{255, 255, 255, 255, 0, 0, 0, 0}));
-  // 32f8u, levelCount 8 writes the levels 0, 36, 72, 109, 145, 182, 218, 255
-  // (index-0 column).
+  // 32f8u, levelCount 8 writes the levels 0, 36, 72, 109, 145, 182, 218, 255 (index-0 column).
   std::vector<float> lv;
   for (int k = 0; k < 8; ++k) {
     lv.push_back(k / 7.0f);
@@ -337,9 +332,8 @@ TEST(ReduceBits, NoDitherExamples) {
       (std::vector<Mox16u>{65535, 65535}));
 }
 
-// A float sample whose product with the level count leaves the int32 range
-// saturates like any other sample outside 0..1 (the unguarded conversion would
-// give the opposite end).
+// A float sample whose product with the level count leaves the int32 range saturates like any other
+// sample outside 0..1 (the unguarded conversion would give the opposite end).
 TEST(ReduceBits, NoDitherHugeFloatsSaturate) {
   for (int levels : {2, 3, 256}) {
     EXPECT_EQ(Reduce(moxiReduceBits_32f8u_C1R, std::vector<float>{1e10f, -1e10f, 3e9f}, 3, 1, 1,
@@ -355,8 +349,7 @@ TEST(ReduceBits, NoDitherHugeFloatsSaturate) {
 }
 
 TEST(ReduceBits, DiffusionExamples) {
-  // levelCount 256 on 8u: step and scale 1, the output equals the input, errors
-  // 0.
+  // levelCount 256 on 8u: step and scale 1, the output equals the input, errors 0.
   std::vector<Mox8u> ramp(64);
   for (int i = 0; i < 64; ++i) ramp[i] = static_cast<Mox8u>(4 * i);
   for (Method m : {Method::FloydSteinberg, Method::JJN, Method::Stucki})
@@ -365,13 +358,11 @@ TEST(ReduceBits, DiffusionExamples) {
   EXPECT_EQ(Reduce(moxiReduceBits_16s_C1R, std::vector<Mox16s>{-32768}, 1, 1, 1,
                    Method::FloydSteinberg, 0, 5),
             (std::vector<Mox16s>{-32768}));
-  // A float sample 1e-8 stores the minimum; Floyd-Steinberg drops its error,
-  // Stucki keeps it.
+  // A float sample 1e-8 stores the minimum; Floyd-Steinberg drops its error, Stucki keeps it.
   EXPECT_EQ(Reduce(moxiReduceBits_32f8u_C1R, std::vector<float>{1e-8f, 0.5f}, 2, 1, 1,
                    Method::FloydSteinberg, 0, 3),
             (std::vector<Mox8u>{0, 128}));  // 0.5 on level 1: trunc(q * 255 + 0.5)
-  // Jarvis-Judice-Ninke and Stucki truncate without the 0.5: 0.5 with
-  // levelCount 3 gives 127.
+  // Jarvis-Judice-Ninke and Stucki truncate without the 0.5: 0.5 with levelCount 3 gives 127.
   EXPECT_EQ(Reduce(moxiReduceBits_32f8u_C1R, std::vector<float>{0.5f}, 1, 1, 1, Method::JJN, 0, 3),
             (std::vector<Mox8u>{127}));
   // A NaN sample writes the minimum and does not spread.
@@ -382,74 +373,59 @@ TEST(ReduceBits, DiffusionExamples) {
               (std::vector<Mox16s>{-32768, 32767, -32768, -32768}));
 }
 
-// The two Floyd-Steinberg sum orders can round the last bit apart. With float
-// sources a sample can be placed where that decides a pixel's level (with
-// integer sources such images are too rare to find): there the float rows
-// follow order B.
-template <class S, class D>
-void CheckSumOrder(ReduceFn<S, D> fn, bool wantB) {
-  static_assert(std::is_same_v<S, float>, "float sources");
-  using T = rbref::Types<S, D>;
-  const int w = 3, h = 2, levels = 8;
+// Sums of the same errors in another order can round the last bit apart. With float sources a
+// sample can be placed where that decides a pixel's level (with integer sources such images are
+// too rare to find): there the rows follow the documented order (Floyd-Steinberg order B for the
+// float pairs; the partial sums of Jarvis-Judice-Ninke and Stucki, not a plain left-to-right sum).
+template <class D>
+void CheckSumOrder(ReduceFn<float, D> fn, Method method) {
+  using T = rbref::Types<float, D>;
+  const int w = 5, h = 3, levels = 8;
   float step, scale;
   T::Levels(levels - 1, step, scale);
   moxtest::Rng rng(77);
   int found = 0;
   for (int attempt = 0; attempt < 2000 && found < 3; ++attempt) {
-    rbref::Image<S, D> a;
+    rbref::Image<float, D> a;
     a.w = w;
     a.h = h;
-    for (int i = 0; i < w * h; ++i) {
-      S v = Sample<S>(rng);
-      v = 0.05f + 0.9f * static_cast<float>(rng.next() >> 8) / 16777216.0f;
-      a.src.push_back(v);
-    }
-    {
-      // Row 0's errors (no errors above it), then a sample for pixel (1, 1)
-      // whose value with the two sums falls on the two sides of a level's
-      // midpoint.
-      float c[3], left = 0.0f;
-      for (int x = 0; x < 3; ++x) {
-        const float v = a.src[x] + (7.0f * left) * 0.0625f;
-        const float q = rbref::Quant(v, 0.5f * step, step, scale);
-        c[x] = left = v - q;
-      }
-      // pixel (0, 1): its error enters pixel (1, 1) as the left neighbour
-      const float v0 = a.src[3] + (3.0f * c[1] + 5.0f * c[0]) * 0.0625f;
-      const float c0 = v0 - rbref::Quant(v0, 0.5f * step, step, scale);
-      const float eA = (((3.0f * c[2] + c[0]) + 5.0f * c[1]) + 7.0f * c0) * 0.0625f;
-      const float eB = (((3.0f * c[2] + 5.0f * c[1]) + c[0]) + 7.0f * c0) * 0.0625f;
-      if (eA == eB) continue;
-      const float mid = (std::floor(0.5f * levels) + 0.5f) * step;
-      float s1 = mid - eA;
-      for (int k = 0; k < 64; ++k, s1 = std::nextafter(s1, 0.0f)) {
-        const bool upA =
-            rbref::Quant(s1 + eA, 0.5f * step, step, scale) > std::trunc((s1 + eA) * scale) * step;
-        const bool upB =
-            rbref::Quant(s1 + eB, 0.5f * step, step, scale) > std::trunc((s1 + eB) * scale) * step;
-        if (upA != upB) break;
-      }
-      a.src[4] = static_cast<S>(s1);
-    }
+    for (int i = 0; i < w * h; ++i)
+      a.src.push_back(0.05f + 0.9f * static_cast<float>(rng.next() >> 8) / 16777216.0f);
     a.dst.assign(w * h, 0);
-    rbref::Image<S, D> b = a;
-    rbref::Diffusion(a, levels - 1, 0, Method::FloydSteinberg, 0);
-    rbref::Diffusion(b, levels - 1, 0, Method::FloydSteinberg, 1);
-    if (a.dst == b.dst) continue;
+    rbref::Probe probe{2, 2};
+    {
+      rbref::Image<float, D> scratch = a;
+      rbref::Diffusion(scratch, levels - 1, 0, method, false, &probe);
+    }
+    if (probe.e == probe.eOther) continue;
+    // The probed pixel's own sample does not change its sums: put it where the two sums give
+    // different levels.
+    auto level = [&](float v) { return rbref::Quant(v, 0.5f * step, step, scale); };
+    float s = (std::floor(0.5f * levels) + 0.5f) * step - probe.e;
+    for (int k = 0; k < 64 && level(s + probe.e) == level(s + probe.eOther); ++k)
+      s = std::nextafter(s, 0.0f);
+    a.src[2 * w + 2] = s;
+    rbref::Image<float, D> other = a;
+    rbref::Diffusion(a, levels - 1, 0, method);
+    rbref::Diffusion(other, levels - 1, 0, method, true);
+    if (a.dst == other.dst) continue;
     ++found;
-    EXPECT_EQ(Reduce(fn, a.src, w, h, 1, Method::FloydSteinberg, 0, levels), wantB ? b.dst : a.dst);
+    EXPECT_EQ(Reduce(fn, a.src, w, h, 1, method, 0, levels), a.dst);
   }
   EXPECT_GT(found, 0) << "no image tells the orders apart";
 }
 
-TEST(ReduceBits, FloydSteinbergSumOrders) {
-  CheckSumOrder(moxiReduceBits_32f16u_C1R, true);
-  CheckSumOrder(moxiReduceBits_32f16s_C1R, true);
-  CheckSumOrder(moxiReduceBits_32f8u_C1R, true);
+TEST(ReduceBits, ErrorSumOrders) {
+  for (Method m : {Method::FloydSteinberg, Method::JJN, Method::Stucki}) {
+    SCOPED_TRACE("method " + std::to_string(static_cast<int>(m)));
+    CheckSumOrder(moxiReduceBits_32f8u_C1R, m);
+    CheckSumOrder(moxiReduceBits_32f16u_C1R, m);
+    CheckSumOrder(moxiReduceBits_32f16s_C1R, m);
+  }
 }
 
-// A diffused three-channel image differs from its channels diffused on their
-// own: each channel pass starts with the errors the previous one left.
+// A diffused three-channel image differs from its channels diffused on their own: each channel pass
+// starts with the errors the previous one left.
 TEST(ReduceBits, ChannelPassesCarryTheirErrors) {
   const int w = 6, h = 4;
   std::vector<Mox8u> rgb(3 * w * h), plane(w * h);
@@ -467,11 +443,10 @@ TEST(ReduceBits, ChannelPassesCarryTheirErrors) {
   }
 }
 
-// ---- steps of odd pitches
-// ------------------------------------------------------------------
+// ---- steps of odd pitches ------------------------------------------------------------------
 
-// The dithered kernels step rows by the element pitch (the byte pitch divided
-// by 2 toward zero), the no-dither kernel by the byte pitch itself.
+// The dithered kernels step rows by the element pitch (the byte pitch divided by 2 toward zero),
+// the no-dither kernel by the byte pitch itself.
 TEST(ReduceBits, OddPitchesStepByElementsWhenDithered) {
   for (int pitch : {201, -201}) {
     SCOPED_TRACE("pitch " + std::to_string(pitch));
@@ -482,8 +457,7 @@ TEST(ReduceBits, OddPitchesStepByElementsWhenDithered) {
     for (Method m : {Method::Off, Method::Ordered, Method::FloydSteinberg}) {
       std::fill(dst.begin(), dst.end(), 0);
       const ptrdiff_t step = m == Method::Off ? pitch : pitch / 2 * 2;
-      // The reference reads and writes the rows where the kernel addresses
-      // them.
+      // The reference reads and writes the rows where the kernel addresses them.
       rbref::Image<Mox16u, Mox16u> im;
       im.w = w;
       im.h = h;
@@ -506,8 +480,7 @@ TEST(ReduceBits, OddPitchesStepByElementsWhenDithered) {
   }
 }
 
-// ---- checks
-// --------------------------------------------------------------------------------
+// ---- checks --------------------------------------------------------------------------------
 
 struct ErrArgs : moxtest::Watched {
   moxtest::Plane src{64, 4}, dst{64, 4};
@@ -579,8 +552,7 @@ TEST(ReduceBits, CheckOrder) {
   ForEachPair([](const auto& pe) { CheckOrder(pe); });
 }
 
-// ---- scratch memory
-// ------------------------------------------------------------------------
+// ---- scratch memory ------------------------------------------------------------------------
 
 struct AllocCase {
   Method method;
@@ -614,8 +586,30 @@ TEST(ReduceBits, EachFailedAllocationReleasesEverything) {
   }
 }
 
-// An error-line block whose byte count exceeds the int32 range is a failed
-// allocation; the rows are never reached.
+// The scratch comes in the documented order: R (1024 floats), I (1024 indices), the two
+// generator states (56-byte records), then the error lines (2 (w + 2) or 3 (w + 4) floats).
+TEST(ReduceBits, AllocationOrderAndSizes) {
+  const int w = 7, h = 2;
+  std::vector<Mox8u> src(w * h, 100), dst(w * h, 0);
+  const std::vector<std::pair<Method, std::vector<int>>> cases = {
+      {Method::FloydSteinberg, {4096, 2048, 56, 56, 2 * (w + 2) * 4}},
+      {Method::Stucki, {4096, 2048, 56, 56, 3 * (w + 4) * 4}},
+      {Method::Ordered, {4096, 2048, 56, 56}},
+  };
+  for (const auto& [method, lengths] : cases)
+    for (size_t k = 0; k < lengths.size(); ++k) {
+      moxtest::FailNthMalloc(static_cast<int>(k) + 1);
+      EXPECT_EQ(moxiReduceBits_8u_C1R(src.data(), w, dst.data(), w, {w, h}, 30,
+                                      static_cast<MoxiDitherMethod>(method), 4),
+                moxErrNoMemory);
+      EXPECT_EQ(moxtest::LastMallocLength(), lengths[k])
+          << "method " << static_cast<int>(method) << ", allocation " << k + 1;
+      moxtest::FailNthMalloc(0);
+    }
+}
+
+// An error-line block whose byte count exceeds the int32 range is a failed allocation; the rows are
+// never reached.
 TEST(ReduceBits, ErrorLinesTooLargeFail) {
   Mox8u src[4] = {}, dst[4] = {};
   for (Method m : {Method::FloydSteinberg, Method::JJN}) {

@@ -1,6 +1,6 @@
-// Reduction to one bit per pixel: the threshold and Stucki forms against a
-// reference over widths, bit offsets, heights and pitches; the documented rows;
-// the bits kept around a run; the check order and the allocation failure.
+// Reduction to one bit per pixel: the threshold and Stucki forms against a reference over widths,
+// bit offsets, heights and pitches; the documented rows; the bits kept around a run; the check
+// order and the allocation failure.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,9 +14,8 @@
 
 namespace {
 
-// The bits of a w x h image, row by row, from the documented forms; the Stucki
-// errors are held for the whole image (rows outside it and columns outside
-// 0..w-1 read 0).
+// The bits of a w x h image, row by row, from the documented forms; the Stucki errors are held for
+// the whole image (rows outside it and columns outside 0..w-1 read 0).
 std::vector<std::vector<int>> ReferenceBits(const std::vector<uint8_t>& src, int w, int h,
                                             int method, int threshold) {
   std::vector<std::vector<int>> bits(h, std::vector<int>(w));
@@ -43,9 +42,8 @@ std::vector<std::vector<int>> ReferenceBits(const std::vector<uint8_t>& src, int
   return bits;
 }
 
-// Sets the bits of each row into a copy of the destination rows (rowBytes
-// each), pixel x at bit offset + x counted from the most significant bit of
-// byte 0.
+// Sets the bits of each row into a copy of the destination rows (rowBytes each), pixel x at bit
+// offset + x counted from the most significant bit of byte 0.
 std::vector<uint8_t> Pack(std::vector<uint8_t> dst, int rowBytes, int offset,
                           const std::vector<std::vector<int>>& bits) {
   for (size_t y = 0; y < bits.size(); ++y)
@@ -113,14 +111,12 @@ TEST(ReduceBits1u, BitsOutsideTheRunAreKept) {
   ASSERT_EQ(Call(px, 5, d, 1, 3, 2, 2, 0, 127), moxOk);
   EXPECT_EQ(d[0], 0xF7);  // 1111 0111: bit 4 = 1 (200), bit 3 = 0 (0)
   EXPECT_EQ(d[1], 0x08);  // row 1 starts at px[5]: 0, 200
-  // bit offset 0, width 10: the first byte is replaced, the second gets bits 7
-  // and 6
+  // bit offset 0, width 10: the first byte is replaced, the second gets bits 7 and 6
   uint8_t e[2] = {0x00, 0x3F};
   ASSERT_EQ(Call(px, 10, e, 2, 0, 10, 1, 0, 127), moxOk);
   EXPECT_EQ(e[0], 0xB3);  // 1011 0011
   EXPECT_EQ(e[1], 0xBF);  // 10 then the kept 11 1111
-  // threshold 255 clears the run, threshold 0 sets the bits of the non-zero
-  // pixels
+  // threshold 255 clears the run, threshold 0 sets the bits of the non-zero pixels
   uint8_t f[2] = {0xFF, 0xFF};
   ASSERT_EQ(Call(px, 10, f, 2, 0, 10, 1, 0, 255), moxOk);
   EXPECT_EQ(f[0], 0x00);
@@ -130,8 +126,8 @@ TEST(ReduceBits1u, BitsOutsideTheRunAreKept) {
   EXPECT_EQ(f[1], 0xBF);
 }
 
-// A bit offset of 8 or more starts the run in a later byte: the bytes before it
-// are the caller's and keep every bit.
+// A bit offset of 8 or more starts the run in a later byte: the bytes before it are the caller's
+// and keep every bit.
 TEST(ReduceBits1u, LargeBitOffsetsAdvanceByWholeBytes) {
   const uint8_t px[2] = {200, 0};
   for (int method : {0, 3}) {
@@ -198,6 +194,11 @@ TEST(ReduceBits1u, FailedAllocation) {
         [&] { EXPECT_EQ(dst, fill); });
     EXPECT_EQ(n, method == 3 ? 1 : 0);
   }
+  // three lines of width + 4 int32 errors
+  moxtest::FailNthMalloc(1);
+  EXPECT_EQ(Call(src.data(), 9, dst.data(), 2, 0, 9, 3, 3, 50), moxErrNoMemory);
+  EXPECT_EQ(moxtest::LastMallocLength(), 3 * (9 + 4) * 4);
+  moxtest::FailNthMalloc(0);
   uint8_t one[4] = {};
   EXPECT_EQ(Call(one, 4, one, 4, 0, INT32_MAX, 1, 3, 50), moxErrNoMemory);
 }

@@ -80,7 +80,8 @@ TEST(DecoderCoeffs, FormsWorkedValues601) {
   const K5 q13 = ToK5(mox::CoeffYCbCr601::kQ13), q16 = ToK5(mox::CoeffYCbCr601::kQ16);
   const K5 q12s1 = ToK5(mox::CoeffYCbCr601::kQ12Set1);
   // black and white with neutral chroma
-  for (const VecFormRef& f : {kQ13RoundNeg, kQ13RoundSub, kQ13TruncNeg}) ExpectPx(Vec(f, q13, 16, 128, 128), 0, 0, 0);
+  for (const VecFormRef& f : {kQ13RoundNeg, kQ13RoundSub, kQ13TruncNeg})
+    ExpectPx(Vec(f, q13, 16, 128, 128), 0, 0, 0);
   ExpectPx(Vec(kQ13RoundNeg, q13, 235, 128, 128), 255, 255, 255);
   ExpectPx(Scalar(q16, true, true, 235, 128, 128), 255, 255, 255);
   ExpectPx(Vec(kQ13TruncNeg, q13, 235, 128, 128), 254, 254, 254);

@@ -116,8 +116,12 @@ TEST(EncoderData, Offsets) {
 TEST(EncoderData, YCbCr601Q16EndPointsAndLowByteOffsets) {
   namespace K = mox::EncCoeffYCbCr601;
   auto y = [&](int v) { return (K::kY16.r * v + K::kY16.g * v + K::kY16.b * v + 1081344) >> 16; };
-  auto cb = [&](int r, int g, int b, int32_t off) { return (K::kCb16.r * r + K::kCb16.g * g + K::kCb16.b * b + off) >> 16; };
-  auto cr = [&](int r, int g, int b, int32_t off) { return (K::kCr16.r * r + K::kCr16.g * g + K::kCr16.b * b + off) >> 16; };
+  auto cb = [&](int r, int g, int b, int32_t off) {
+    return (K::kCb16.r * r + K::kCb16.g * g + K::kCb16.b * b + off) >> 16;
+  };
+  auto cr = [&](int r, int g, int b, int32_t off) {
+    return (K::kCr16.r * r + K::kCr16.g * g + K::kCr16.b * b + off) >> 16;
+  };
   EXPECT_EQ(y(255), 235);
   EXPECT_EQ(y(0), 16);
   EXPECT_EQ(cb(255, 255, 255, 8421376), 128);

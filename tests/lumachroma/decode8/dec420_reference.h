@@ -96,8 +96,8 @@ using TwoPlaneC4 = MoxResult (*)(const Mox8u*, int, const Mox8u*, int, Mox8u*, i
                                  Mox8u);
 inline Case TwoPlaneCase(const char* name, bool crFirst, int bpp, bool rgb, int alpha,
                          decltype(Case::ref) ref, TwoPlaneC3 c3, TwoPlaneC4 c4) {
-  Case c{name, Source::TwoPlane, crFirst, bpp, rgb, bpp == 4 ? alpha : 0, false, std::move(ref),
-         nullptr};
+  Case c{name,  Source::TwoPlane, crFirst, bpp, rgb, bpp == 4 ? alpha : 0,
+         false, std::move(ref),   nullptr};
   if (c3)
     c.call = [c3](const Mox8u* const* s, const int* p, Mox8u* d, int dp, MoxImageSize sz) {
       return c3(s[0], p[0], s[1], p[1], d, dp, sz);
@@ -302,8 +302,13 @@ struct ErrorArgs : moxtest::Watched {
   Mox8u* dst;
   MoxImageSize size{8, 4};
   ErrorArgs(const Case& c, int chromaBytes)
-      : y(8, 4), c1(chromaBytes, 2), c2(4, 2), d(8 * c.bpp, 4), p{y.data(), c1.data(), c2.data()},
-        pitches{y.pitch(), c1.pitch(), c2.pitch()}, dst(d.data()) {
+      : y(8, 4),
+        c1(chromaBytes, 2),
+        c2(4, 2),
+        d(8 * c.bpp, 4),
+        p{y.data(), c1.data(), c2.data()},
+        pitches{y.pitch(), c1.pitch(), c2.pitch()},
+        dst(d.data()) {
     watch(y);
     watch(c1);
     watch(c2);
@@ -350,16 +355,18 @@ inline void ExpectPlanar3Errors(const Case& c, int minSize = 1) {
     steps.push_back({"null src[" + std::to_string(k) + "]", nullPlane(k), moxErrNullPointer});
   steps.push_back({"null srcPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
   if (minSize > 1) steps.push_back({"size 1x1", with(false, false, {1, 1}), moxErrBadSize});
-  moxtest::CheckErrorOrder(c.name, steps, [&] { return ErrorArgs(c, 4); },
-                           [&](ErrorArgs& a) { return a.Call(c); });
+  moxtest::CheckErrorOrder(
+      c.name, steps, [&] { return ErrorArgs(c, 4); }, [&](ErrorArgs& a) { return a.Call(c); });
 }
 
 // Two-plane forms: luma, chroma or dst null (-8) and the size (-6), in the given order.
 inline void ExpectTwoPlaneErrors(const Case& c, bool sizeFirst) {
   auto nullAt = [](int k, MoxImageSize z) {
     return [k, z](ErrorArgs& a) {
-      if (k < 2) a.p[k] = nullptr;
-      else a.dst = nullptr;
+      if (k < 2)
+        a.p[k] = nullptr;
+      else
+        a.dst = nullptr;
       a.size = z;
     };
   };
@@ -373,7 +380,8 @@ inline void ExpectTwoPlaneErrors(const Case& c, bool sizeFirst) {
        {MoxImageSize{0, 4}, MoxImageSize{8, 0}, MoxImageSize{-1, 4}, MoxImageSize{8, -7}})
     steps.push_back({"size " + std::to_string(bad.width) + "x" + std::to_string(bad.height),
                      [bad](ErrorArgs& a) { a.size = bad; }, moxErrBadSize});
-  steps.push_back({"null dst, width 0", nullAt(2, {0, 4}), sizeFirst ? moxErrBadSize : moxErrNullPointer});
+  steps.push_back(
+      {"null dst, width 0", nullAt(2, {0, 4}), sizeFirst ? moxErrBadSize : moxErrNullPointer});
   steps.push_back({"null luma, chroma and dst, height 0",
                    [](ErrorArgs& a) {
                      a.p[0] = a.p[1] = nullptr;
@@ -381,10 +389,12 @@ inline void ExpectTwoPlaneErrors(const Case& c, bool sizeFirst) {
                      a.size = {8, 0};
                    },
                    sizeFirst ? moxErrBadSize : moxErrNullPointer});
-  moxtest::CheckErrorOrder(c.name, steps, [&] { return ErrorArgs(c, 8); }, [&](ErrorArgs& a) {
-    a.p[2] = nullptr;
-    return a.Call(c);
-  });
+  moxtest::CheckErrorOrder(
+      c.name, steps, [&] { return ErrorArgs(c, 8); },
+      [&](ErrorArgs& a) {
+        a.p[2] = nullptr;
+        return a.Call(c);
+      });
 }
 
 }  // namespace dec420ref

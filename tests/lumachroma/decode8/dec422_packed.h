@@ -194,16 +194,21 @@ inline void PackedArgumentChecks(const PackedExport& e) {
   };
   if (e.dst == DstKind::P3)
     for (int k = 0; k < 3; ++k) {
-      steps.push_back({"null dst[" + std::to_string(k) + "]", step(false, false, k, {8, 2}), moxErrNullPointer});
+      steps.push_back({"null dst[" + std::to_string(k) + "]", step(false, false, k, {8, 2}),
+                       moxErrNullPointer});
       // the size is tested before the plane pointers
-      steps.push_back({"null dst[" + std::to_string(k) + "], width 0", step(false, false, k, {0, 2}), moxErrBadSize});
+      steps.push_back({"null dst[" + std::to_string(k) + "], width 0",
+                       step(false, false, k, {0, 2}), moxErrBadSize});
     }
-  CheckErrorOrder(e.name, steps, [] { return PackedErrorArgs(); }, [&](PackedErrorArgs& a) {
-    Mox8u* planes[3] = {a.dst.ptrs[0], a.dst.ptrs[1], a.dst.ptrs[2]};
-    if (a.nullPlane >= 0) planes[a.nullPlane] = nullptr;
-    void* d = e.dst == DstKind::P3 ? static_cast<void*>(planes) : a.dstC.data();
-    return e.call(a.nullSrc ? nullptr : a.src.data(), 16, a.nullDst ? nullptr : d, a.dstC.pitch(), a.size, 0);
-  });
+  CheckErrorOrder(
+      e.name, steps, [] { return PackedErrorArgs(); },
+      [&](PackedErrorArgs& a) {
+        Mox8u* planes[3] = {a.dst.ptrs[0], a.dst.ptrs[1], a.dst.ptrs[2]};
+        if (a.nullPlane >= 0) planes[a.nullPlane] = nullptr;
+        void* d = e.dst == DstKind::P3 ? static_cast<void*>(planes) : a.dstC.data();
+        return e.call(a.nullSrc ? nullptr : a.src.data(), 16, a.nullDst ? nullptr : d,
+                      a.dstC.pitch(), a.size, 0);
+      });
 }
 
 // Source and destination in heap blocks of exactly the region's size (tight pitch), so that a

@@ -48,7 +48,9 @@ inline Rgb Z1(int Y, int Cb, int Cr) {
           Clamp255(FloorShift(76284LL * Y + 132186LL * Cb - 18140365, 16))};
 }
 // Z2: Q16 rounded, main values.
-inline Rgb Z2(int Y, int Cb, int Cr) { return Of(decref::Scalar(decref::k601Q16, true, true, Y, Cb, Cr)); }
+inline Rgb Z2(int Y, int Cb, int Cr) {
+  return Of(decref::Scalar(decref::k601Q16, true, true, Y, Cb, Cr));
+}
 // Z3: Q16 truncating, minus-two values.
 inline Rgb Z3(int Y, int Cb, int Cr) {
   return Of(decref::Scalar(decref::k601Q16MinusTwo, true, false, Y, Cb, Cr));
@@ -64,8 +66,12 @@ inline Rgb YQ(int Y, int U, int V) {
   return Of(decref::Vec(decref::kQ13Y16RoundSub, decref::kYuvQ13Set1, Y, U, V));
 }
 // Q16 truncating / rounded, and the s = 13 truncating form with 9338 4759 3227 16645.
-inline Rgb YT(int Y, int U, int V) { return Of(decref::Scalar(decref::kYuvQ16, false, false, Y, U, V)); }
-inline Rgb YTR(int Y, int U, int V) { return Of(decref::Scalar(decref::kYuvQ16, false, true, Y, U, V)); }
+inline Rgb YT(int Y, int U, int V) {
+  return Of(decref::Scalar(decref::kYuvQ16, false, false, Y, U, V));
+}
+inline Rgb YTR(int Y, int U, int V) {
+  return Of(decref::Scalar(decref::kYuvQ16, false, true, Y, U, V));
+}
 inline Rgb YT13(int Y, int U, int V) {
   return Of(decref::ScalarS(decref::kYuvQ13Set2, 13, false, false, Y, U, V));
 }

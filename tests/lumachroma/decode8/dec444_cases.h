@@ -29,9 +29,9 @@ using CallFn = std::function<MoxResult(Planes& src, Planes& dst, MoxImageSize si
 
 // Raw call for the argument checks: planar and packed forms of both operands are passed, the
 // export takes the ones it needs.
-using RawCallFn = std::function<MoxResult(const Mox8u* const* srcPlanes, const Mox8u* src,
-                                          int srcPitch, Mox8u* const* dstPlanes, Mox8u* dst,
-                                          int dstPitch, MoxImageSize size)>;
+using RawCallFn =
+    std::function<MoxResult(const Mox8u* const* srcPlanes, const Mox8u* src, int srcPitch,
+                            Mox8u* const* dstPlanes, Mox8u* dst, int dstPitch, MoxImageSize size)>;
 
 struct Shape {
   SrcKind sk;
@@ -52,20 +52,27 @@ inline CallFn CallOf(const Export& e) {
 
 inline std::vector<int> SrcRows(SrcKind k, int w) {
   switch (k) {
-    case SrcKind::P3: return {w, w, w};
-    case SrcKind::C3: return {3 * w};
-    default: return {4 * w};
+    case SrcKind::P3:
+      return {w, w, w};
+    case SrcKind::C3:
+      return {3 * w};
+    default:
+      return {4 * w};
   }
 }
 inline std::vector<int> DstRows(DstKind k, int w) {
   switch (k) {
-    case DstKind::C3: return {3 * w};
-    case DstKind::P3: return {w, w, w};
-    default: return {4 * w};
+    case DstKind::C3:
+      return {3 * w};
+    case DstKind::P3:
+      return {w, w, w};
+    default:
+      return {4 * w};
   }
 }
 
-inline void RefImage(const Export& e, int w, int h, const std::vector<Bytes>& in, std::vector<Bytes>& out) {
+inline void RefImage(const Export& e, int w, int h, const std::vector<Bytes>& in,
+                     std::vector<Bytes>& out) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       int Y, Cb, Cr;
@@ -82,12 +89,16 @@ inline void RefImage(const Export& e, int w, int h, const std::vector<Bytes>& in
       }
       const Px p = e.px(x, w, Y, Cb, Cr);
       switch (e.dk) {
-        case DstKind::C3: PutPx(&out[0][(y * w + x) * 3], p, e.bgr); break;
+        case DstKind::C3:
+          PutPx(&out[0][(y * w + x) * 3], p, e.bgr);
+          break;
         case DstKind::C4:
           PutPx(&out[0][(y * w + x) * 4], p, e.bgr);
           out[0][(y * w + x) * 4 + 3] = kAlpha;
           break;
-        case DstKind::AC4: PutPx(&out[0][(y * w + x) * 4], p, e.bgr); break;
+        case DstKind::AC4:
+          PutPx(&out[0][(y * w + x) * 4], p, e.bgr);
+          break;
         case DstKind::P3:
           out[0][y * w + x] = uint8_t(p.r);
           out[1][y * w + x] = uint8_t(p.g);
@@ -108,8 +119,10 @@ inline Bytes RunRow(const Export& e, const std::vector<Px>& ycc, uint8_t dstFill
   for (int x = 0; x < w; ++x) {
     const int v[3] = {ycc[x].r, ycc[x].g, ycc[x].b};
     for (int c = 0; c < 3; ++c) {
-      if (e.sk == SrcKind::P3) src.planes[c].row(0)[x] = uint8_t(v[c]);
-      else src.planes[0].row(0)[x * (e.sk == SrcKind::C3 ? 3 : 4) + c] = uint8_t(v[c]);
+      if (e.sk == SrcKind::P3)
+        src.planes[c].row(0)[x] = uint8_t(v[c]);
+      else
+        src.planes[0].row(0)[x * (e.sk == SrcKind::C3 ? 3 : 4) + c] = uint8_t(v[c]);
     }
   }
   for (auto& p : dst.planes) std::memset(p.row(0), dstFill, p.rowBytes());
@@ -154,19 +167,24 @@ inline void RunErrors(const Export& e, const std::vector<ErrCase>& cases) {
                        a.size = c.size;
                      },
                      c.want});
-  moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrArgs(e); }, [&](ErrArgs& a) {
-    Planes& src = a.src;
-    Planes& dst = a.dst;
-    const Mox8u* sp[3] = {src.planes[0].data(), src.planes.size() > 1 ? src.planes[1].data() : nullptr,
-                          src.planes.size() > 2 ? src.planes[2].data() : nullptr};
-    Mox8u* dp[3] = {dst.planes[0].data(), dst.planes.size() > 1 ? dst.planes[1].data() : nullptr,
-                    dst.planes.size() > 2 ? dst.planes[2].data() : nullptr};
-    if (a.nullSrc >= 0 && a.nullSrc < 3) sp[a.nullSrc] = nullptr;
-    if (a.nullDst >= 0 && a.nullDst < 3) dp[a.nullDst] = nullptr;
-    const bool srcArrNull = a.nullSrc == 3, dstArrNull = a.nullDst == 3;
-    return e.raw(srcArrNull ? nullptr : sp, srcArrNull ? nullptr : sp[0], src.pitches[0], dstArrNull ? nullptr : dp,
-                 dstArrNull ? nullptr : dp[0], dst.pitches[0], a.size);
-  });
+  moxtest::CheckErrorOrder(
+      e.name, steps, [&] { return ErrArgs(e); },
+      [&](ErrArgs& a) {
+        Planes& src = a.src;
+        Planes& dst = a.dst;
+        const Mox8u* sp[3] = {src.planes[0].data(),
+                              src.planes.size() > 1 ? src.planes[1].data() : nullptr,
+                              src.planes.size() > 2 ? src.planes[2].data() : nullptr};
+        Mox8u* dp[3] = {dst.planes[0].data(),
+                        dst.planes.size() > 1 ? dst.planes[1].data() : nullptr,
+                        dst.planes.size() > 2 ? dst.planes[2].data() : nullptr};
+        if (a.nullSrc >= 0 && a.nullSrc < 3) sp[a.nullSrc] = nullptr;
+        if (a.nullDst >= 0 && a.nullDst < 3) dp[a.nullDst] = nullptr;
+        const bool srcArrNull = a.nullSrc == 3, dstArrNull = a.nullDst == 3;
+        return e.raw(srcArrNull ? nullptr : sp, srcArrNull ? nullptr : sp[0], src.pitches[0],
+                     dstArrNull ? nullptr : dp, dstArrNull ? nullptr : dp[0], dst.pitches[0],
+                     a.size);
+      });
 }
 
 inline void SweepExport(const Export& e) {
@@ -202,9 +220,11 @@ inline void ExactBuffers(const Export& e) {
                           in.size() > 2 ? in[2].data() : nullptr};
     Mox8u* dp[3] = {out[0].data(), out.size() > 1 ? out[1].data() : nullptr,
                     out.size() > 2 ? out[2].data() : nullptr};
-    ASSERT_EQ(e.raw(sp, sp[0], int(in[0].size()), dp, dp[0], int(out[0].size()), MoxImageSize{w, 1}),
-              moxOk);
-    for (size_t k = 0; k < out.size(); ++k) EXPECT_TRUE(moxtest::BytesEqual(out[k], want[k], int(out[k].size())));
+    ASSERT_EQ(
+        e.raw(sp, sp[0], int(in[0].size()), dp, dp[0], int(out[0].size()), MoxImageSize{w, 1}),
+        moxOk);
+    for (size_t k = 0; k < out.size(); ++k)
+      EXPECT_TRUE(moxtest::BytesEqual(out[k], want[k], int(out[k].size())));
   }
 }
 

@@ -138,8 +138,8 @@ inline std::vector<Geometry> SweepGeometries() {
 }
 
 inline std::string Describe(const Geometry& g) {
-  return "w=" + std::to_string(g.w) + " h=" + std::to_string(g.h) + " pitch=" +
-         moxtest::PitchName(g.kind) + " misalign=" + std::to_string(g.misalign);
+  return "w=" + std::to_string(g.w) + " h=" + std::to_string(g.h) +
+         " pitch=" + moxtest::PitchName(g.kind) + " misalign=" + std::to_string(g.misalign);
 }
 
 // ---- sweep runner -------------------------------------------------------------------------------

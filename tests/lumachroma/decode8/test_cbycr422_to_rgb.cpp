@@ -28,7 +28,9 @@ using Export = moxtest::Export<MoxResult(const Mox8u*, int, Mox8u*, int, MoxImag
 
 std::vector<Export> Exports() {
   return {
-      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C3R", moxiCbYCr422ToBGR_709HDTV_8u_C2C3R, {true, false, true}},
+      {"moxiCbYCr422ToBGR_709HDTV_8u_C2C3R",
+       moxiCbYCr422ToBGR_709HDTV_8u_C2C3R,
+       {true, false, true}},
       {"moxiCbYCr422ToBGR_709HDTV_8u_C2C4R",
        [](const Mox8u* s, int sp, Mox8u* d, int dp, MoxImageSize z) {
          return moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(s, sp, d, dp, z, kAlpha);
@@ -47,7 +49,8 @@ Px VecPx(const Export& e, int Y, int cb, int cr) {
   return e.hdtv ? Vec(kQ13Y16RoundNeg, kHdtvQ13, Y, cb, cr) : Vec(kQ13RoundNeg, k601Q13, Y, cb, cr);
 }
 Px ScalarPx(const Export& e, int Y, int cb, int cr) {
-  return e.hdtv ? Scalar(kHdtvQ16, false, true, Y, cb, cr) : Scalar(k601Q16MinusTwo, true, true, Y, cb, cr);
+  return e.hdtv ? Scalar(kHdtvQ16, false, true, Y, cb, cr)
+                : Scalar(k601Q16MinusTwo, true, true, Y, cb, cr);
 }
 
 // Reference of one row: `row` has 2*w bytes, `out` 3*w or 4*w.
@@ -79,7 +82,7 @@ Bytes RunRow(const Export& e, const Bytes& src, int w) {
   return d.region();
 }
 
-TEST(DecCbYCr422, WhiteAndBlack) {
+TEST(CbYCr422ToRGB, WhiteAndBlack) {
   for (const Export& e : Exports()) {
     SCOPED_TRACE(e.name);
     const int w = 11;  // 8 vector pixels, one scalar pair, an odd last pixel
@@ -92,12 +95,13 @@ TEST(DecCbYCr422, WhiteAndBlack) {
       }
       const Bytes out = RunRow(e, src, w);
       for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(out[(e.c4 ? 4 : 3) * x + c], level == white ? 255 : 0) << x;
+        for (int c = 0; c < 3; ++c)
+          EXPECT_EQ(out[(e.c4 ? 4 : 3) * x + c], level == white ? 255 : 0) << x;
     }
   }
 }
 
-TEST(DecCbYCr422, OddLastPixelChroma) {
+TEST(CbYCr422ToRGB, OddLastPixelChroma) {
   for (const Export& e : Exports())
     moxtest::ForBothPaths(e.name, [&](int) {
       SCOPED_TRACE(e.name);
@@ -128,17 +132,17 @@ TEST(DecCbYCr422, OddLastPixelChroma) {
 
 // The 601 exports' two zones differ: e.g. (Y, Cb, Cr) = (100, 100, 100) in the vector blocks
 // and in a scalar pair.
-TEST(DecCbYCr422, ZonesUseTheirOwnForms) {
+TEST(CbYCr422ToRGB, ZonesUseTheirOwnForms) {
   const std::vector<Export> all = Exports();
   const Export& e = all[3];  // RGB C3, 601
   const Bytes src(20, 100);
   const Bytes out = RunRow(e, src, 10);
-  EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({53, 131, 41}));   // Q13, negated G
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({53, 131, 41}));        // Q13, negated G
   EXPECT_EQ(Bytes(out.begin() + 24, out.begin() + 27), Bytes({53, 132, 41}));  // Q16 rounded
 }
 
 // Exactly sized heap rows: reads or writes past a row's end hit the end of an allocation.
-TEST(DecCbYCr422, ExactBuffers) {
+TEST(CbYCr422ToRGB, ExactBuffers) {
   for (const Export& e : Exports())
     for (int w : moxtest::ZoneWidths()) {
       SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w));
@@ -154,7 +158,7 @@ TEST(DecCbYCr422, ExactBuffers) {
 
 // The four-byte exports pick an aligned routine when both pointers and pitches are multiples of
 // 16; it gives the same bytes as the unaligned one.
-TEST(DecCbYCr422, AlignedRoutineSameBytes) {
+TEST(CbYCr422ToRGB, AlignedRoutineSameBytes) {
   for (const Export& e : Exports()) {
     SCOPED_TRACE(e.name);
     const int w = 45, h = 3, bpp = e.c4 ? 4 : 3;
@@ -176,7 +180,7 @@ TEST(DecCbYCr422, AlignedRoutineSameBytes) {
   }
 }
 
-TEST(DecCbYCr422, ReferenceSweep) {
+TEST(CbYCr422ToRGB, ReferenceSweep) {
   for (const Export& e : Exports()) {
     SCOPED_TRACE(e.name);
     const int bpp = e.c4 ? 4 : 3;
@@ -196,16 +200,19 @@ TEST(DecCbYCr422, ReferenceSweep) {
   }
 }
 
-TEST(DecCbYCr422, ErrorOrder) {
+TEST(CbYCr422ToRGB, ErrorOrder) {
   using moxtest::PlaneArgs;
   const std::vector<moxtest::ErrorStep<PlaneArgs>> steps = {
       moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::NullSrcStep({0, 0}),
       moxtest::SizeStep({0, 2}),    moxtest::SizeStep({-2, 2}),   moxtest::SizeStep({8, 0}),
   };
   for (const Export& e : Exports())
-    moxtest::CheckErrorOrder(e.name, steps, [] { return PlaneArgs(16, 32, 2, {8, 2}); }, [&](PlaneArgs& a) {
-      return e.call(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size);
-    });
+    moxtest::CheckErrorOrder(
+        e.name, steps,
+        [] {
+          return PlaneArgs(16, 32, 2, {8, 2});
+        },
+        [&](PlaneArgs& a) { return e.call(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size); });
 }
 
 }  // namespace

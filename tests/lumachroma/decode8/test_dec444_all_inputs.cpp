@@ -29,8 +29,8 @@ inline void Triple(int i, int& Y, int& Cb, int& Cr) {
 using RefFn = std::function<Px(int Y, int Cb, int Cr)>;
 
 // Interleaved four-byte source to four-byte destination with the fourth byte left unchanged.
-void CheckAC4(const char* name,
-              MoxResult (*fn)(const Mox8u*, int, Mox8u*, int, MoxImageSize), const RefFn& ref) {
+void CheckAC4(const char* name, MoxResult (*fn)(const Mox8u*, int, Mox8u*, int, MoxImageSize),
+              const RefFn& ref) {
   SCOPED_TRACE(name);
   const int pitch = 4 * kSide;
   std::vector<uint8_t> src(size_t(pitch) * kSide), dst(size_t(pitch) * kSide);
@@ -52,28 +52,28 @@ void CheckAC4(const char* name,
     const uint8_t* q = &dst[4 * size_t(i)];
     if (q[0] != p.r || q[1] != p.g || q[2] != p.b || q[3] != uint8_t(i * 13 + 1)) {
       ADD_FAILURE() << "Y=" << Y << " Cb=" << Cb << " Cr=" << Cr << ": got " << int(q[0]) << ","
-                    << int(q[1]) << "," << int(q[2]) << " fourth " << int(q[3]) << ", want "
-                    << p.r << "," << p.g << "," << p.b;
+                    << int(q[1]) << "," << int(q[2]) << " fourth " << int(q[3]) << ", want " << p.r
+                    << "," << p.g << "," << p.b;
       ++bad;
     }
   }
 }
 
-TEST(DecYCbCr444AllInputs, YCbCrToRGB_AC4R) {
+TEST(Dec444AllInputs, YCbCrToRGB_AC4R) {
   moxtest::ForBothPaths("moxiYCbCrToRGB_8u_AC4R", [](int) {
     CheckAC4("moxiYCbCrToRGB_8u_AC4R", moxiYCbCrToRGB_8u_AC4R,
              [](int Y, int Cb, int Cr) { return Scalar(k601Q16, true, false, Y, Cb, Cr); });
   });
 }
 
-TEST(DecYUV444AllInputs, YUVToRGB_AC4R) {
+TEST(Dec444AllInputs, YUVToRGB_AC4R) {
   moxtest::ForBothPaths("moxiYUVToRGB_8u_AC4R", [](int) {
     CheckAC4("moxiYUVToRGB_8u_AC4R", moxiYUVToRGB_8u_AC4R,
              [](int Y, int U, int V) { return Scalar(kYuvQ16, false, true, Y, U, V); });
   });
 }
 
-TEST(DecYUV444AllInputs, YUVToRGB_P3R) {
+TEST(Dec444AllInputs, YUVToRGB_P3R) {
   moxtest::ForBothPaths("moxiYUVToRGB_8u_P3R", [](int) {
     std::vector<uint8_t> in[3], out[3];
     for (auto& p : in) p.resize(size_t(kSide) * kSide);
@@ -95,8 +95,8 @@ TEST(DecYUV444AllInputs, YUVToRGB_P3R) {
       const Px p = Scalar(kYuvQ16Alt, false, false, Y, U, V);
       if (out[0][size_t(i)] != p.r || out[1][size_t(i)] != p.g || out[2][size_t(i)] != p.b) {
         ADD_FAILURE() << "Y=" << Y << " U=" << U << " V=" << V << ": got " << int(out[0][size_t(i)])
-                      << "," << int(out[1][size_t(i)]) << "," << int(out[2][size_t(i)])
-                      << ", want " << p.r << "," << p.g << "," << p.b;
+                      << "," << int(out[1][size_t(i)]) << "," << int(out[2][size_t(i)]) << ", want "
+                      << p.r << "," << p.g << "," << p.b;
         ++bad;
       }
     }

@@ -24,7 +24,8 @@ enum class Out { C3, C4, W555, W565 };
 struct Shape {
   Out out;
 };
-using Export = moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize), Shape>;
+using Export =
+    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize), Shape>;
 
 std::vector<Export> Exports() {
   return {
@@ -62,7 +63,9 @@ Px PixelRef(Out o, int x, int w, int Y, int cb, int cr) {
 
 void PutOut(Out o, uint8_t* q, const Px& p) {
   switch (o) {
-    case Out::C3: PutPx(q, p, true); break;
+    case Out::C3:
+      PutPx(q, p, true);
+      break;
     case Out::C4:
       PutPx(q, p, true);
       q[3] = kAlpha;
@@ -109,33 +112,34 @@ Bytes RunConst(const Export& e, int w, int Y, int cb, int cr, MoxResult want = m
   return dst.region();
 }
 
-TEST(DecYCbCr411, WordsOfWhiteBlackAndNarrowFields) {
-  moxtest::ForPathsOf({"moxiYCbCr411ToBGR555_8u16u_P3C3R", "moxiYCbCr411ToBGR565_8u16u_P3C3R"}, [&](int) {
-    for (int w : {8, 5}) {
-      const MoxResult res = w % 4 ? moxWarnSizeNotMultiple : moxOk;
-      SCOPED_TRACE(w);
-      const Bytes white555 = RunConst(Exports()[2], w, 235, 128, 128, res);
-      const Bytes white565 = RunConst(Exports()[3], w, 235, 128, 128, res);
-      const Bytes black555 = RunConst(Exports()[2], w, 16, 128, 128, res);
-      // Y = 22 gives R = G = B = 7: 5-bit fields 0, 6-bit field 1
-      ASSERT_EQ(Vec(kQ13RoundSub, k601Q13, 22, 128, 128).g, 7);
-      ASSERT_EQ(Scalar(k601Q16, true, true, 22, 128, 128).g, 7);
-      const Bytes seven555 = RunConst(Exports()[2], w, 22, 128, 128, res);
-      const Bytes seven565 = RunConst(Exports()[3], w, 22, 128, 128, res);
-      for (int x = 0; x < w; ++x) {
-        EXPECT_EQ(white555[2 * x] | white555[2 * x + 1] << 8, 0x7FFF) << x;
-        EXPECT_EQ(white565[2 * x] | white565[2 * x + 1] << 8, 0xFFFF) << x;
-        EXPECT_EQ(black555[2 * x] | black555[2 * x + 1] << 8, 0) << x;
-        EXPECT_EQ(seven555[2 * x] | seven555[2 * x + 1] << 8, 0) << x;
-        EXPECT_EQ(seven565[2 * x] | seven565[2 * x + 1] << 8, 0x0020) << x;
-      }
-    }
-  });
+TEST(YCbCr411ToBGR, WordsOfWhiteBlackAndNarrowFields) {
+  moxtest::ForPathsOf({"moxiYCbCr411ToBGR555_8u16u_P3C3R", "moxiYCbCr411ToBGR565_8u16u_P3C3R"},
+                      [&](int) {
+                        for (int w : {8, 5}) {
+                          const MoxResult res = w % 4 ? moxWarnSizeNotMultiple : moxOk;
+                          SCOPED_TRACE(w);
+                          const Bytes white555 = RunConst(Exports()[2], w, 235, 128, 128, res);
+                          const Bytes white565 = RunConst(Exports()[3], w, 235, 128, 128, res);
+                          const Bytes black555 = RunConst(Exports()[2], w, 16, 128, 128, res);
+                          // Y = 22 gives R = G = B = 7: 5-bit fields 0, 6-bit field 1
+                          ASSERT_EQ(Vec(kQ13RoundSub, k601Q13, 22, 128, 128).g, 7);
+                          ASSERT_EQ(Scalar(k601Q16, true, true, 22, 128, 128).g, 7);
+                          const Bytes seven555 = RunConst(Exports()[2], w, 22, 128, 128, res);
+                          const Bytes seven565 = RunConst(Exports()[3], w, 22, 128, 128, res);
+                          for (int x = 0; x < w; ++x) {
+                            EXPECT_EQ(white555[2 * x] | white555[2 * x + 1] << 8, 0x7FFF) << x;
+                            EXPECT_EQ(white565[2 * x] | white565[2 * x + 1] << 8, 0xFFFF) << x;
+                            EXPECT_EQ(black555[2 * x] | black555[2 * x + 1] << 8, 0) << x;
+                            EXPECT_EQ(seven555[2 * x] | seven555[2 * x + 1] << 8, 0) << x;
+                            EXPECT_EQ(seven565[2 * x] | seven565[2 * x + 1] << 8, 0x0020) << x;
+                          }
+                        }
+                      });
 }
 
 // The incomplete group takes the chroma of the last complete group; sample floor(w/4) is not
 // read (its bytes lie in the guard area with a random value).
-TEST(DecYCbCr411, IncompleteGroupUsesLastCompleteChroma) {
+TEST(YCbCr411ToBGR, IncompleteGroupUsesLastCompleteChroma) {
   for (const Export& e : Exports())
     for (int w : {5, 6, 7, 13, 15}) {
       SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w));
@@ -159,7 +163,7 @@ TEST(DecYCbCr411, IncompleteGroupUsesLastCompleteChroma) {
 
 // Exactly sized heap rows (chroma rows of floor(w/4) bytes): any access past a row's end, such
 // as the chroma sample of the incomplete group, hits the end of an allocation.
-TEST(DecYCbCr411, ExactBuffers) {
+TEST(YCbCr411ToBGR, ExactBuffers) {
   for (const Export& e : Exports())
     for (int w : moxtest::ZoneWidths()) {
       if (w < 4) continue;
@@ -179,7 +183,7 @@ TEST(DecYCbCr411, ExactBuffers) {
     }
 }
 
-TEST(DecYCbCr411, ReferenceSweep) {
+TEST(YCbCr411ToBGR, ReferenceSweep) {
   std::vector<Geometry> geoms;
   for (const Geometry& g : SweepGeometries())
     if (g.w >= 4) geoms.push_back(g);
@@ -201,7 +205,9 @@ TEST(DecYCbCr411, ReferenceSweep) {
         RefImage(e.out, w, h, in, out[0]);
       };
       const bool is16 = Is16(e.out);
-      sc.result = [is16](int w) { return is16 && w % 4 ? MoxResult(moxWarnSizeNotMultiple) : MoxResult(moxOk); };
+      sc.result = [is16](int w) {
+        return is16 && w % 4 ? MoxResult(moxWarnSizeNotMultiple) : MoxResult(moxOk);
+      };
       RunSweep(sc);
       if (HasFatalFailure()) return;
       if (!is16) break;  // odd pitches matter only for the word destinations
@@ -209,7 +215,7 @@ TEST(DecYCbCr411, ReferenceSweep) {
   }
 }
 
-TEST(DecYCbCr411, ErrorOrder) {
+TEST(YCbCr411ToBGR, ErrorOrder) {
   struct Case {
     const char* what;
     int nullPtr;  // -1 none, 0..2 plane, 3 src array, 4 dst, 5 pitch array
@@ -250,12 +256,16 @@ TEST(DecYCbCr411, ErrorOrder) {
                      },
                      c.want});
   for (const Export& e : Exports())
-    moxtest::CheckErrorOrder(e.name, steps, [] { return Args(); }, [&](Args& a) {
-      const Mox8u* sp[3] = {a.src.planes[0].data(), a.src.planes[1].data(), a.src.planes[2].data()};
-      if (a.nullPtr >= 0 && a.nullPtr < 3) sp[a.nullPtr] = nullptr;
-      return e.call(a.nullPtr == 3 ? nullptr : sp, a.nullPtr == 5 ? nullptr : a.src.pitches.data(),
-                    a.nullPtr == 4 ? nullptr : a.dst.data(), a.dst.pitch(), a.size);
-    });
+    moxtest::CheckErrorOrder(
+        e.name, steps, [] { return Args(); },
+        [&](Args& a) {
+          const Mox8u* sp[3] = {a.src.planes[0].data(), a.src.planes[1].data(),
+                                a.src.planes[2].data()};
+          if (a.nullPtr >= 0 && a.nullPtr < 3) sp[a.nullPtr] = nullptr;
+          return e.call(a.nullPtr == 3 ? nullptr : sp,
+                        a.nullPtr == 5 ? nullptr : a.src.pitches.data(),
+                        a.nullPtr == 4 ? nullptr : a.dst.data(), a.dst.pitch(), a.size);
+        });
 }
 
 }  // namespace

@@ -47,11 +47,11 @@ const std::vector<PackedExport>& PackedExports() {
   return list;
 }
 
-TEST(YCbCr422ToRgbPacked, ReferenceSweep) {
+TEST(YCbCr422ToRGBPacked, ReferenceSweep) {
   for (const PackedExport& e : PackedExports()) PackedSweep(e);
 }
 
-TEST(YCbCr422ToRgbPacked, WhiteRowOfWidth19) {
+TEST(YCbCr422ToRGBPacked, WhiteRowOfWidth19) {
   struct Want {
     const char* name;
     Rgb first;  // pixels 0..15
@@ -80,7 +80,7 @@ TEST(YCbCr422ToRgbPacked, WhiteRowOfWidth19) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, Value100OfWidth11) {
+TEST(YCbCr422ToRGBPacked, Value100OfWidth11) {
   for (const PackedExport& e : PackedExports()) {
     SCOPED_TRACE(e.name);
     Plane src(22, 1);
@@ -94,7 +94,7 @@ TEST(YCbCr422ToRgbPacked, Value100OfWidth11) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, BlackAndOddPixelChroma) {
+TEST(YCbCr422ToRGBPacked, BlackAndOddPixelChroma) {
   for (const PackedExport& e : PackedExports()) {
     SCOPED_TRACE(e.name);
     {
@@ -118,7 +118,7 @@ TEST(YCbCr422ToRgbPacked, BlackAndOddPixelChroma) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, WidthOne) {
+TEST(YCbCr422ToRGBPacked, WidthOne) {
   for (const PackedExport& e : PackedExports()) {
     SCOPED_TRACE(e.name);
     Plane src(2, 3, Pitch::Padded);
@@ -146,11 +146,11 @@ TEST(YCbCr422ToRgbPacked, WidthOne) {
   }
 }
 
-TEST(YCbCr422ToRgbPacked, ExactSizeBuffers) {
+TEST(YCbCr422ToRGBPacked, ExactSizeBuffers) {
   for (const PackedExport& e : PackedExports()) PackedExactBuffers(e);
 }
 
-TEST(YCbCr422ToRgbPacked, ArgumentChecks) {
+TEST(YCbCr422ToRGBPacked, ArgumentChecks) {
   for (const PackedExport& e : PackedExports()) PackedArgumentChecks(e);
 }
 
@@ -163,14 +163,18 @@ struct PlanarShape {
   std::function<Form(int x, int w, bool aligned)> zones;
 };
 using PlanarExport =
-    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize), PlanarShape>;
+    moxtest::Export<MoxResult(const Mox8u* const*, const int*, Mox8u*, int, MoxImageSize),
+                    PlanarShape>;
 
 const std::vector<PlanarExport>& PlanarExports() {
   static const std::vector<PlanarExport> list = {
-      {"moxiYCbCr422ToBGR_8u_P3C3R", moxiYCbCr422ToBGR_8u_P3C3R,
+      {"moxiYCbCr422ToBGR_8u_P3C3R",
+       moxiYCbCr422ToBGR_8u_P3C3R,
        {2, false, [](int x, int w, bool) { return x < (w & ~7) ? W1 : Z1; }}},
-      {"moxiYCbCr422ToRGB_8u_P3C3R", moxiYCbCr422ToRGB_8u_P3C3R,
-       {1, true, [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }}},
+      {"moxiYCbCr422ToRGB_8u_P3C3R",
+       moxiYCbCr422ToRGB_8u_P3C3R,
+       {1, true,
+        [](int x, int w, bool aligned) { return x < (w & ~7) ? (aligned ? W4 : W1) : Z3; }}},
   };
   return list;
 }
@@ -192,7 +196,7 @@ std::vector<uint8_t> ExpectPlanar(const PlanarExport& e, const PlanarImage& img,
   return out;
 }
 
-TEST(YCbCr422ToRgbPlanar, ReferenceSweep) {
+TEST(YCbCr422ToRGBPlanar, ReferenceSweep) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     ForSweep422(e.name, e.minWidth, [&](const Zone& z, int w, int h, Pitch kind) {
@@ -213,7 +217,7 @@ TEST(YCbCr422ToRgbPlanar, ReferenceSweep) {
   }
 }
 
-TEST(YCbCr422ToRgbPlanar, WhiteRowsAndAlignment) {
+TEST(YCbCr422ToRGBPlanar, WhiteRowsAndAlignment) {
   // Width 19, unaligned: 255 for pixels 0..15, 254 for 16..18 in both exports.
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
@@ -241,7 +245,7 @@ TEST(YCbCr422ToRgbPlanar, WhiteRowsAndAlignment) {
   }
 }
 
-TEST(YCbCr422ToRgbPlanar, OddWidthUsesLastSample) {
+TEST(YCbCr422ToRGBPlanar, OddWidthUsesLastSample) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     PlanarImage img(3, 1, Pitch::Tight, 0, 3);
@@ -262,7 +266,7 @@ TEST(YCbCr422ToRgbPlanar, OddWidthUsesLastSample) {
 }
 
 // Exactly sized heap planes: nothing past the last row's bytes is read or written.
-TEST(YCbCr422ToRgbPlanar, ExactSizeBuffers) {
+TEST(YCbCr422ToRGBPlanar, ExactSizeBuffers) {
   for (const PlanarExport& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     for (int w = e.minWidth; w <= 40; ++w) {
@@ -277,49 +281,79 @@ TEST(YCbCr422ToRgbPlanar, ExactSizeBuffers) {
   }
 }
 
-TEST(YCbCr422ToRgbPlanar, ArgumentChecks) {
-  PlanarImage img(8, 2, Pitch::Padded, 0, 3);
-  Plane dst(24, 2);
-  dst.snapshot();
-  const Mox8u* good[3] = {img.src.ptrs[0], img.src.ptrs[1], img.src.ptrs[2]};
-  const int* pitches = img.pitches();
-  auto with = [&](int k) {
-    static const Mox8u* arr[3];
-    for (int i = 0; i < 3; ++i) arr[i] = i == k ? nullptr : good[i];
-    return arr;
+// Valid arguments of the planar argument checks; a step nulls pointers and sets the size.
+struct PlanarArgs : Watched {
+  PlanarImage img{8, 2, Pitch::Padded, 0, 3};
+  Plane dst{24, 2};
+  const Mox8u* src[3] = {img.src.ptrs[0], img.src.ptrs[1], img.src.ptrs[2]};
+  bool nullArr = false, nullPitch = false, nullDst = false;
+  MoxImageSize size{8, 2};
+  PlanarArgs() {
+    watch(dst);
+    watch(img.src);
+  }
+};
+using PlanarStep = ErrorStep<PlanarArgs>;
+
+PlanarStep Step(const std::string& what, MoxImageSize z, MoxResult want,
+                std::function<void(PlanarArgs&)> mutate = nullptr) {
+  return {what + ", size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z, mutate](PlanarArgs& a) {
+            if (mutate) mutate(a);
+            a.size = z;
+          },
+          want};
+}
+std::function<void(PlanarArgs&)> NullPlane(int k) {
+  return [k](PlanarArgs& a) { a.src[k] = nullptr; };
+}
+
+TEST(YCbCr422ToRGBPlanar, ArgumentChecks) {
+  auto nullArr = [](PlanarArgs& a) { a.nullArr = true; };
+  auto nullDst = [](PlanarArgs& a) { a.nullDst = true; };
+  auto nullPitch = [](PlanarArgs& a) { a.nullPitch = true; };
+  auto call = [](MoxResult (*f)(const Mox8u* const[3], const int[3], Mox8u*, int, MoxImageSize)) {
+    return [f](PlanarArgs& a) {
+      return f(a.nullArr ? nullptr : a.src, a.nullPitch ? nullptr : a.img.pitches(),
+               a.nullDst ? nullptr : a.dst.data(), a.dst.pitch(), a.size);
+    };
   };
   // BGR: src, src[0], dst, src[1], src[2], srcPitch, then the size (width below 2).
-  {
-    auto f = moxiYCbCr422ToBGR_8u_P3C3R;
-    EXPECT_EQ(f(nullptr, pitches, dst.data(), 24, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(f(with(0), pitches, dst.data(), 24, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(f(good, pitches, nullptr, 24, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(f(with(1), pitches, dst.data(), 24, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(f(with(2), pitches, dst.data(), 24, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(f(good, nullptr, dst.data(), 24, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(f(good, pitches, dst.data(), 24, {1, 2}), moxErrBadSize);
-    EXPECT_EQ(f(good, pitches, dst.data(), 24, {8, 0}), moxErrBadSize);
-  }
+  const std::vector<PlanarStep> bgr = {
+      Step("null src", {0, 0}, moxErrNullPointer, nullArr),
+      Step("null src[0]", {0, 0}, moxErrNullPointer, NullPlane(0)),
+      Step("null dst", {0, 0}, moxErrNullPointer, nullDst),
+      Step("null src[1]", {0, 0}, moxErrNullPointer, NullPlane(1)),
+      Step("null src[2]", {0, 0}, moxErrNullPointer, NullPlane(2)),
+      Step("null srcPitch", {0, 0}, moxErrNullPointer, nullPitch),
+      Step("valid", {1, 2}, moxErrBadSize),
+      Step("valid", {8, 0}, moxErrBadSize),
+  };
+  CheckErrorOrder(
+      "moxiYCbCr422ToBGR_8u_P3C3R", bgr, [] { return PlanarArgs(); },
+      call(moxiYCbCr422ToBGR_8u_P3C3R));
   // RGB: src, dst, then the size, then src[0..2] and srcPitch.
-  {
-    auto f = moxiYCbCr422ToRGB_8u_P3C3R;
-    EXPECT_EQ(f(nullptr, pitches, dst.data(), 24, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(f(good, pitches, nullptr, 24, {0, 0}), moxErrNullPointer);
-    for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(f(with(k), pitches, dst.data(), 24, {0, 2}), moxErrBadSize);
-      EXPECT_EQ(f(with(k), pitches, dst.data(), 24, {8, 0}), moxErrBadSize);
-      EXPECT_EQ(f(with(k), pitches, dst.data(), 24, {8, 2}), moxErrNullPointer);
-    }
-    EXPECT_EQ(f(good, nullptr, dst.data(), 24, {0, 2}), moxErrBadSize);
-    EXPECT_EQ(f(good, nullptr, dst.data(), 24, {8, 2}), moxErrNullPointer);
+  std::vector<PlanarStep> rgb = {Step("null src", {0, 0}, moxErrNullPointer, nullArr),
+                                 Step("null dst", {0, 0}, moxErrNullPointer, nullDst)};
+  for (int k = 0; k < 3; ++k) {
+    const std::string what = "null src[" + std::to_string(k) + "]";
+    rgb.push_back(Step(what, {0, 2}, moxErrBadSize, NullPlane(k)));
+    rgb.push_back(Step(what, {8, 0}, moxErrBadSize, NullPlane(k)));
+    rgb.push_back(Step(what, {8, 2}, moxErrNullPointer, NullPlane(k)));
   }
-  EXPECT_TRUE(dst.unchanged());
+  rgb.push_back(Step("null srcPitch", {0, 2}, moxErrBadSize, nullPitch));
+  rgb.push_back(Step("null srcPitch", {8, 2}, moxErrNullPointer, nullPitch));
+  CheckErrorOrder(
+      "moxiYCbCr422ToRGB_8u_P3C3R", rgb, [] { return PlanarArgs(); },
+      call(moxiYCbCr422ToRGB_8u_P3C3R));
   // width 1 is accepted by the RGB export
-  EXPECT_EQ(moxiYCbCr422ToRGB_8u_P3C3R(good, pitches, dst.data(), dst.pitch(), {1, 2}), moxOk);
+  PlanarArgs a;
+  a.size = {1, 2};
+  EXPECT_EQ(call(moxiYCbCr422ToRGB_8u_P3C3R)(a), moxOk);
 }
 
 // The reference forms reproduce the published values of the decoder forms.
-TEST(YCbCr422ToRgbReference, FormsGiveTheWorkedValues) {
+TEST(YCbCr422ToRGBReference, FormsGiveTheWorkedValues) {
   const Rgb a{53, 131, 41}, b{53, 132, 41};
   EXPECT_EQ(W1(100, 100, 100), a);
   EXPECT_EQ(W2(100, 100, 100), a);

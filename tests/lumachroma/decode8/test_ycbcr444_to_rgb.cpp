@@ -38,29 +38,68 @@ Px RgbP3(int x, int w, int Y, int Cb, int Cr) {
                          : Scalar(k601Q16, true, true, Y, Cb, Cr);
 }
 
-#define RAW [](const Mox8u* const* sa, const Mox8u* s1, int sp, Mox8u* const* da, Mox8u* d1, int dp, MoxImageSize s)
+#define RAW                                                                                \
+  [](const Mox8u* const* sa, const Mox8u* s1, int sp, Mox8u* const* da, Mox8u* d1, int dp, \
+     MoxImageSize s)
 
 std::vector<Export> Exports() {
-  return {
-      {"moxiYCbCrToBGR_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, BgrP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C3R(sa, sp, d1, dp, s); }}},
-      {"moxiYCbCrToBGR_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, BgrP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
-      {"moxiYCbCrToBGR_709CSC_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, CscP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C3R(sa, sp, d1, dp, s); }}},
-      {"moxiYCbCrToBGR_709CSC_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, CscP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToBGR_709CSC_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
-      {"moxiYCbCrToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, RgbC3,
-       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_C3R(s1, sp, d1, dp, s); }}},
-      {"moxiYCbCrToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, RgbAC4,
-       RAW { (void)sa; (void)da; return moxiYCbCrToRGB_8u_AC4R(s1, sp, d1, dp, s); }}},
-      {"moxiYCbCrToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, RgbP3C3,
-       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C3R(sa, sp, d1, dp, s); }}},
-      {"moxiYCbCrToRGB_8u_P3C4R", {SrcKind::P3, DstKind::C4, false, RgbP3C4,
-       RAW { (void)s1; (void)da; return moxiYCbCrToRGB_8u_P3C4R(sa, sp, d1, dp, s, kAlpha); }}},
-      {"moxiYCbCrToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, RgbP3,
-       RAW { (void)s1; (void)d1; return moxiYCbCrToRGB_8u_P3R(sa, sp, da, dp, s); }}},
-  };
+  return {{"moxiYCbCrToBGR_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, BgrP3C3, RAW{(void)s1;
+  (void)da;
+  return moxiYCbCrToBGR_8u_P3C3R(sa, sp, d1, dp, s);
+}
+}  // namespace
+}
+, {"moxiYCbCrToBGR_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, BgrP3C4, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToBGR_8u_P3C4R(sa, sp, d1, dp, s, kAlpha);
+}
+}
+}
+, {"moxiYCbCrToBGR_709CSC_8u_P3C3R", {SrcKind::P3, DstKind::C3, true, CscP3C3, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToBGR_709CSC_8u_P3C3R(sa, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToBGR_709CSC_8u_P3C4R", {SrcKind::P3, DstKind::C4, true, CscP3C4, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToBGR_709CSC_8u_P3C4R(sa, sp, d1, dp, s, kAlpha);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, RgbC3, RAW{(void)sa;
+(void)da;
+return moxiYCbCrToRGB_8u_C3R(s1, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, RgbAC4, RAW{(void)sa;
+(void)da;
+return moxiYCbCrToRGB_8u_AC4R(s1, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, RgbP3C3, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToRGB_8u_P3C3R(sa, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_P3C4R", {SrcKind::P3, DstKind::C4, false, RgbP3C4, RAW{(void)s1;
+(void)da;
+return moxiYCbCrToRGB_8u_P3C4R(sa, sp, d1, dp, s, kAlpha);
+}
+}
+}
+, {"moxiYCbCrToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, RgbP3, RAW{(void)s1;
+(void)d1;
+return moxiYCbCrToRGB_8u_P3R(sa, sp, da, dp, s);
+}
+}
+}
+,
+}
+;
 }
 
 const Export& Find(const char* name) {
@@ -70,7 +109,7 @@ const Export& Find(const char* name) {
   throw std::runtime_error(name);
 }
 
-TEST(DecYCbCr444, WhiteRowOfFiveZones) {
+TEST(YCbCr444ToRGB, WhiteRowOfFiveZones) {
   const std::vector<Px> white(5, Px{235, 128, 128});
   moxtest::ForPathsOf(moxtest::NamesOf(Exports()), [&](int) {
     // interleaved source: 4 vector pixels rounded, then a truncating scalar one
@@ -79,7 +118,8 @@ TEST(DecYCbCr444, WhiteRowOfFiveZones) {
     // planar output: truncating vector pixels, rounded scalar one
     const Bytes p3 = RunRow(Find("moxiYCbCrToRGB_8u_P3R"), white);
     for (int c = 0; c < 3; ++c)
-      EXPECT_EQ(Bytes(p3.begin() + 5 * c, p3.begin() + 5 * c + 5), Bytes({254, 254, 254, 254, 255}));
+      EXPECT_EQ(Bytes(p3.begin() + 5 * c, p3.begin() + 5 * c + 5),
+                Bytes({254, 254, 254, 254, 255}));
     // AC4: truncating everywhere, fourth byte kept
     const Bytes ac4 = RunRow(Find("moxiYCbCrToRGB_8u_AC4R"), white, 0x33);
     for (int x = 0; x < 5; ++x)
@@ -89,12 +129,13 @@ TEST(DecYCbCr444, WhiteRowOfFiveZones) {
     for (const char* n : {"moxiYCbCrToBGR_8u_P3C4R", "moxiYCbCrToBGR_709CSC_8u_P3C4R"}) {
       const Bytes c4 = RunRow(Find(n), white);
       for (int x = 0; x < 5; ++x)
-        EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4), Bytes({255, 255, 255, kAlpha}));
+        EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4),
+                  Bytes({255, 255, 255, kAlpha}));
     }
   });
 }
 
-TEST(DecYCbCr444, WorkedValuesBgrGVariants) {
+TEST(YCbCr444ToRGB, WorkedValuesBgrGVariants) {
   // both in the vector blocks (pixels 0..15) and in the per-pixel remainder (16..18)
   const std::vector<Px> grey(19, Px{100, 100, 100});
   moxtest::ForPathsOf({"moxiYCbCrToBGR_8u_P3C3R", "moxiYCbCrToBGR_8u_P3C4R"}, [&](int) {
@@ -102,12 +143,13 @@ TEST(DecYCbCr444, WorkedValuesBgrGVariants) {
     const Bytes c4 = RunRow(Find("moxiYCbCrToBGR_8u_P3C4R"), grey);
     for (int x = 0; x < 19; ++x) {
       EXPECT_EQ(Bytes(c3.begin() + 3 * x, c3.begin() + 3 * x + 3), Bytes({41, 131, 53})) << x;
-      EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4), Bytes({41, 132, 53, kAlpha})) << x;
+      EXPECT_EQ(Bytes(c4.begin() + 4 * x, c4.begin() + 4 * x + 4), Bytes({41, 132, 53, kAlpha}))
+          << x;
     }
   });
 }
 
-TEST(DecYCbCr444, BlackEverywhere) {
+TEST(YCbCr444ToRGB, BlackEverywhere) {
   const std::vector<Px> black(21, Px{16, 128, 128});
   for (const Export& e : Exports()) {
     const Bytes out = RunRow(e, black, 0x77);
@@ -118,11 +160,11 @@ TEST(DecYCbCr444, BlackEverywhere) {
   }
 }
 
-TEST(DecYCbCr444, ExactBuffers) {
+TEST(YCbCr444ToRGB, ExactBuffers) {
   for (const Export& e : Exports()) ExactBuffers(e);
 }
 
-TEST(DecYCbCr444, ReferenceSweep) {
+TEST(YCbCr444ToRGB, ReferenceSweep) {
   for (const Export& e : Exports()) {
     SweepExport(e);
     if (HasFatalFailure()) return;
@@ -130,11 +172,13 @@ TEST(DecYCbCr444, ReferenceSweep) {
 }
 
 // Planar destinations and sources with different alignments per plane give the same bytes.
-TEST(DecYCbCr444, PlanarMixedAlignment) {
+TEST(YCbCr444ToRGB, PlanarMixedAlignment) {
   const int w = 67, h = 3;
   const Export& e = Find("moxiYCbCrToRGB_8u_P3R");
-  moxtest::Plane s0(w, h, Pitch::Padded, 0, 1), s1(w, h, Pitch::Padded, 0, 2), s2(w, h, Pitch::Padded, 0, 3);
-  moxtest::Plane d0(w, h, Pitch::Padded, 0, 4), d1(w, h, Pitch::Padded, 0, 5), d2(w, h, Pitch::Padded, 0, 6);
+  moxtest::Plane s0(w, h, Pitch::Padded, 0, 1), s1(w, h, Pitch::Padded, 0, 2),
+      s2(w, h, Pitch::Padded, 0, 3);
+  moxtest::Plane d0(w, h, Pitch::Padded, 0, 4), d1(w, h, Pitch::Padded, 0, 5),
+      d2(w, h, Pitch::Padded, 0, 6);
   s0.fill(10);
   s1.fill(11);
   // src[2] misaligned: same pitch, start moved by 1
@@ -157,11 +201,12 @@ TEST(DecYCbCr444, PlanarMixedAlignment) {
   EXPECT_TRUE(moxtest::BytesEqual(d2.region(), want[2], w));
 }
 
-// ---- argument checks -----------------------------------------------------------------------------
+// ---- argument checks
+// -----------------------------------------------------------------------------
 
 const MoxImageSize kOk{8, 2};
 
-TEST(DecYCbCr444, ErrorOrderBgrPlanesBeforeSize) {
+TEST(YCbCr444ToRGB, ErrorOrderBgrPlanesBeforeSize) {
   const std::vector<ErrCase> cases = {
       {"null src", 3, -1, kOk, moxErrNullPointer},
       {"null dst", -1, 3, kOk, moxErrNullPointer},
@@ -180,7 +225,7 @@ TEST(DecYCbCr444, ErrorOrderBgrPlanesBeforeSize) {
     RunErrors(Find(n), cases);
 }
 
-TEST(DecYCbCr444, ErrorOrderRgb) {
+TEST(YCbCr444ToRGB, ErrorOrderRgb) {
   const std::vector<ErrCase> packed = {
       {"null src", 3, -1, kOk, moxErrNullPointer},
       {"null dst", -1, 3, kOk, moxErrNullPointer},

@@ -50,19 +50,19 @@ const std::vector<PackedExport>& Exports() {
 
 bool IsPlanar(const PackedExport& e) { return e.dst == DstKind::P3; }
 
-TEST(YCrCb422ToRgb, ReferenceSweep) {
+TEST(YCrCb422ToRGB, ReferenceSweep) {
   for (const PackedExport& e : Exports()) PackedSweep(e);
 }
 
-TEST(YCrCb422ToRgb, ExactSizeBuffers) {
+TEST(YCrCb422ToRGB, ExactSizeBuffers) {
   for (const PackedExport& e : Exports()) PackedExactBuffers(e);
 }
 
-TEST(YCrCb422ToRgb, ArgumentChecks) {
+TEST(YCrCb422ToRGB, ArgumentChecks) {
   for (const PackedExport& e : Exports()) PackedArgumentChecks(e);
 }
 
-TEST(YCrCb422ToRgb, WhiteRowOfWidth19) {
+TEST(YCrCb422ToRGB, WhiteRowOfWidth19) {
   for (const PackedExport& e : Exports()) {
     SCOPED_TRACE(e.name);
     Plane src(38, 1);
@@ -77,7 +77,7 @@ TEST(YCrCb422ToRgb, WhiteRowOfWidth19) {
   }
 }
 
-TEST(YCrCb422ToRgb, Value100OfWidth11) {
+TEST(YCrCb422ToRGB, Value100OfWidth11) {
   for (const PackedExport& e : Exports()) {
     SCOPED_TRACE(e.name);
     Plane src(22, 1);
@@ -90,7 +90,7 @@ TEST(YCrCb422ToRgb, Value100OfWidth11) {
   }
 }
 
-TEST(YCrCb422ToRgb, OddAndSinglePixelChroma) {
+TEST(YCrCb422ToRGB, OddAndSinglePixelChroma) {
   for (const PackedExport& e : Exports()) {
     SCOPED_TRACE(e.name);
     const Form tail = e.zones(2, 3);
@@ -122,7 +122,7 @@ TEST(YCrCb422ToRgb, OddAndSinglePixelChroma) {
 
 // For an even width, exchanging the two chroma bytes of every pair turns a YCbCr row into the
 // YCrCb row of the same image: the RGB C2P3R and C2C4R results are the same.
-TEST(YCrCb422ToRgb, MatchesYCbCrWithChromaExchanged) {
+TEST(YCrCb422ToRGB, MatchesYCbCrWithChromaExchanged) {
   for (int w : {2, 4, 8, 16, 18, 30, 64, 100}) {
     SCOPED_TRACE(w);
     Plane a(2 * w, 2), b(2 * w, 2);

@@ -1,5 +1,6 @@
 // Planar YUV 4:2:0 to RGB / BGR: three channels, four channels with a zero fourth byte, three
 // planes, and the whole-image forms with derived pitches.
+#include <functional>
 #include <memory>
 
 #include "lumachroma/decode8/dec420_reference.h"
@@ -156,7 +157,8 @@ TEST(YUV420ToRGB, PlanarSweep) {
     const moxtest::Guard g = z.guard;
     const uint32_t seed = z.seed * 8u;
     const int P = std::max(w / 2, 1), Q = std::max(h / 2, 1);
-    Plane y(w, h, kind, mis, seed, 0, g), u(P, Q, kind, mis, seed + 1, 0, g), v(P, Q, kind, mis, seed + 2, 0, g);
+    Plane y(w, h, kind, mis, seed, 0, g), u(P, Q, kind, mis, seed + 1, 0, g),
+        v(P, Q, kind, mis, seed + 2, 0, g);
     y.fill(seed);
     u.fill(seed + 3);
     v.fill(seed + 4);
@@ -192,44 +194,66 @@ TEST(YUV420ToRGB, PlanarWorkedExample) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(d.planes[k].region()[7], 77);  // neutral chroma: Y
 }
 
-TEST(YUV420ToRGB, PlanarErrorOrder) {
-  Plane y(8, 4), u(4, 2), v(4, 2);
-  moxtest::Planes d({8, 8, 8}, {4, 4, 4}, Pitch::Padded);
-  d.snapshot();
+// Valid arguments of the planar and whole-image argument checks; a step nulls pointers and sets
+// the size.
+struct PlanarArgs : moxtest::Watched {
+  Plane y{8, 4}, u{4, 2}, v{4, 2}, packed{24, 4};
+  moxtest::Planes d{{8, 8, 8}, {4, 4, 4}, Pitch::Padded};
+  const Mox8u* s[3] = {y.data(), u.data(), v.data()};
+  Mox8u* dp[3] = {d.planes[0].data(), d.planes[1].data(), d.planes[2].data()};
   const int p[3] = {y.pitch(), u.pitch(), v.pitch()};
-  const MoxImageSize ok{8, 4}, zero{0, 4};
-  auto region = [&](const Mox8u* a, const Mox8u* b, const Mox8u* c, Mox8u* r, Mox8u* g, Mox8u* bb,
-                    bool nullSrc, bool nullDst, const int* pitch, MoxImageSize sz) {
-    const Mox8u* s[3] = {a, b, c};
-    Mox8u* const dd[3] = {r, g, bb};
-    return moxiYUV420ToRGB_8u_P3R(nullSrc ? nullptr : s, pitch, nullDst ? nullptr : dd,
-                                  d.pitches[0], sz);
-  };
-  auto whole = [&](const Mox8u* a, const Mox8u* b, const Mox8u* c, Mox8u* r, Mox8u* g, Mox8u* bb,
-                   bool nullSrc, bool nullDst, const int*, MoxImageSize sz) {
-    const Mox8u* s[3] = {a, b, c};
-    Mox8u* const dd[3] = {r, g, bb};
-    return moxiYUV420ToRGB_8u_P3(nullSrc ? nullptr : s, nullDst ? nullptr : dd, sz);
-  };
-  const Mox8u *a = y.data(), *b = u.data(), *c = v.data();
-  Mox8u *r = d.planes[0].data(), *g = d.planes[1].data(), *bb = d.planes[2].data();
-  for (int form = 0; form < 2; ++form) {
-    SCOPED_TRACE(form == 0 ? "P3R" : "P3");
-    auto f = [&](auto... args) { return form == 0 ? region(args...) : whole(args...); };
-    EXPECT_EQ(f(a, b, c, r, g, bb, true, false, p, zero), moxErrNullPointer);
-    EXPECT_EQ(f(a, b, c, r, g, bb, false, true, p, zero), moxErrNullPointer);
-    EXPECT_EQ(f(nullptr, b, c, nullptr, g, bb, false, false, nullptr, zero), moxErrBadSize);
-    EXPECT_EQ(f(a, b, c, r, g, bb, false, false, p, MoxImageSize{8, 0}), moxErrBadSize);
-    EXPECT_EQ(f(a, b, c, r, g, bb, false, false, p, MoxImageSize{-2, 4}), moxErrBadSize);
-    EXPECT_EQ(f(nullptr, b, c, r, g, bb, false, false, p, ok), moxErrNullPointer);
-    EXPECT_EQ(f(a, nullptr, c, r, g, bb, false, false, p, ok), moxErrNullPointer);
-    EXPECT_EQ(f(a, b, nullptr, r, g, bb, false, false, p, ok), moxErrNullPointer);
-    EXPECT_EQ(f(a, b, c, nullptr, g, bb, false, false, p, ok), moxErrNullPointer);
-    EXPECT_EQ(f(a, b, c, r, nullptr, bb, false, false, p, ok), moxErrNullPointer);
-    EXPECT_EQ(f(a, b, c, r, g, nullptr, false, false, p, ok), moxErrNullPointer);
+  bool nullSrc = false, nullDst = false, nullPitch = false;
+  MoxImageSize size{8, 4};
+  PlanarArgs() {
+    watch(d);
+    watch(packed);
   }
-  EXPECT_EQ(region(a, b, c, r, g, bb, false, false, nullptr, ok), moxErrNullPointer);
-  EXPECT_TRUE(d.unchanged());
+  const Mox8u* const* src() const { return nullSrc ? nullptr : s; }
+  Mox8u* const* dst() const { return nullDst ? nullptr : dp; }
+};
+using PlanarStep = moxtest::ErrorStep<PlanarArgs>;
+
+PlanarStep Step(const std::string& what, MoxImageSize z, MoxResult want,
+                std::function<void(PlanarArgs&)> mutate = nullptr) {
+  return {what + ", size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z, mutate](PlanarArgs& a) {
+            if (mutate) mutate(a);
+            a.size = z;
+          },
+          want};
+}
+
+TEST(YUV420ToRGB, PlanarErrorOrder) {
+  const MoxImageSize ok{8, 4}, zero{0, 4};
+  std::vector<PlanarStep> steps = {
+      Step("null src", zero, moxErrNullPointer, [](PlanarArgs& a) { a.nullSrc = true; }),
+      Step("null dst", zero, moxErrNullPointer, [](PlanarArgs& a) { a.nullDst = true; }),
+      Step("null src[0], dst[0] and pitches", zero, moxErrBadSize,
+           [](PlanarArgs& a) {
+             a.s[0] = nullptr;
+             a.dp[0] = nullptr;
+             a.nullPitch = true;
+           }),
+      Step("valid", {8, 0}, moxErrBadSize),
+      Step("valid", {-2, 4}, moxErrBadSize),
+  };
+  for (int k = 0; k < 3; ++k)
+    steps.push_back(Step("null src[" + std::to_string(k) + "]", ok, moxErrNullPointer,
+                         [k](PlanarArgs& a) { a.s[k] = nullptr; }));
+  for (int k = 0; k < 3; ++k)
+    steps.push_back(Step("null dst[" + std::to_string(k) + "]", ok, moxErrNullPointer,
+                         [k](PlanarArgs& a) { a.dp[k] = nullptr; }));
+  moxtest::CheckErrorOrder(
+      "moxiYUV420ToRGB_8u_P3", steps, [] { return PlanarArgs(); },
+      [](PlanarArgs& a) { return moxiYUV420ToRGB_8u_P3(a.src(), a.dst(), a.size); });
+  steps.push_back(
+      Step("null srcPitch", ok, moxErrNullPointer, [](PlanarArgs& a) { a.nullPitch = true; }));
+  moxtest::CheckErrorOrder(
+      "moxiYUV420ToRGB_8u_P3R", steps, [] { return PlanarArgs(); },
+      [](PlanarArgs& a) {
+        return moxiYUV420ToRGB_8u_P3R(a.src(), a.nullPitch ? nullptr : a.p, a.dst(), a.d.pitches[0],
+                                      a.size);
+      });
 }
 
 // Whole-image forms: luma rows w bytes apart, chroma rows w/2, destination rows 3w (C3) or w.
@@ -263,7 +287,8 @@ TEST(YUV420ToRGB, WholeImageForms) {
     std::vector<uint8_t> expect = d.region();
     for (int row = 0; row < 2 * Q; ++row)
       for (int x = 0; x < 2 * P; ++x) {
-        const Rgb px = HalfStep(src.y.row(row)[x], src.u.row(row / 2)[x / 2], src.v.row(row / 2)[x / 2], kYUVQ13Set2);
+        const Rgb px = HalfStep(src.y.row(row)[x], src.u.row(row / 2)[x / 2],
+                                src.v.row(row / 2)[x / 2], kYUVQ13Set2);
         uint8_t* o = &expect[static_cast<size_t>(row) * 3 * w + 3 * x];
         o[0] = static_cast<uint8_t>(px.r);
         o[1] = static_cast<uint8_t>(px.g);
@@ -284,7 +309,8 @@ TEST(YUV420ToRGB, WholeImageForms) {
     for (auto& pl : dp.planes) wantP.push_back(pl.region());
     wantP = PlanarWant(src.y, src.u, src.v, wantP, w, h);
     EXPECT_EQ(moxiYUV420ToRGB_8u_P3(src.s, dp.data(), MoxImageSize{w, h}), want);
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(moxtest::BytesEqual(dp.planes[k].region(), wantP[k], w));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(moxtest::BytesEqual(dp.planes[k].region(), wantP[k], w));
     EXPECT_TRUE(dp.guardsIntact());
   });
 }
@@ -313,19 +339,22 @@ TEST(YUV420ToRGB, WholeImageExactBuffers) {
 }
 
 TEST(YUV420ToRGB, WholeImageErrorOrder) {
-  Plane y(8, 4), u(4, 2), v(4, 2), d(24, 4);
-  d.snapshot();
-  const Mox8u* s[3] = {y.data(), u.data(), v.data()};
-  EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(nullptr, d.data(), MoxImageSize{0, 4}), moxErrNullPointer);
-  EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(s, nullptr, MoxImageSize{0, 4}), moxErrNullPointer);
-  EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(s, d.data(), MoxImageSize{8, 0}), moxErrBadSize);
+  std::vector<PlanarStep> steps = {
+      Step("null src", {0, 4}, moxErrNullPointer, [](PlanarArgs& a) { a.nullSrc = true; }),
+      Step("null dst", {0, 4}, moxErrNullPointer, [](PlanarArgs& a) { a.nullDst = true; }),
+      Step("valid", {8, 0}, moxErrBadSize),
+  };
   for (int k = 0; k < 3; ++k) {
-    const Mox8u* t[3] = {s[0], s[1], s[2]};
-    t[k] = nullptr;
-    EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(t, d.data(), MoxImageSize{8, 4}), moxErrNullPointer);
-    EXPECT_EQ(moxiYUV420ToRGB_8u_P3C3(t, d.data(), MoxImageSize{0, 4}), moxErrBadSize);
+    auto nullPlane = [k](PlanarArgs& a) { a.s[k] = nullptr; };
+    steps.push_back(
+        Step("null src[" + std::to_string(k) + "]", {8, 4}, moxErrNullPointer, nullPlane));
+    steps.push_back(Step("null src[" + std::to_string(k) + "]", {0, 4}, moxErrBadSize, nullPlane));
   }
-  EXPECT_TRUE(d.unchanged());
+  moxtest::CheckErrorOrder(
+      "moxiYUV420ToRGB_8u_P3C3", steps, [] { return PlanarArgs(); },
+      [](PlanarArgs& a) {
+        return moxiYUV420ToRGB_8u_P3C3(a.src(), a.nullDst ? nullptr : a.packed.data(), a.size);
+      });
 }
 
 }  // namespace

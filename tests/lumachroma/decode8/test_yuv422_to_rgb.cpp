@@ -20,20 +20,23 @@ using namespace dec422test;
 // ---- packed source ----------------------------------------------------------------------------
 
 const PackedExport& PackedYuv() {
-  static const PackedExport e{"moxiYUV422ToRGB_8u_C2C3R",
-                              [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
-                                return moxiYUV422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
-                              },
-                              {1, true, DstKind::C3,
-                               [](int x, int w) { return w == 1 ? YT : x < (w & ~15) ? YH : YTR; }, true}};
+  static const PackedExport e{
+      "moxiYUV422ToRGB_8u_C2C3R",
+      [](const Mox8u* s, int sp, void* d, int dp, MoxImageSize r, Mox8u) {
+        return moxiYUV422ToRGB_8u_C2C3R(s, sp, static_cast<Mox8u*>(d), dp, r);
+      },
+      {1, true, DstKind::C3, [](int x, int w) { return w == 1          ? YT
+                                                       : x < (w & ~15) ? YH
+                                                                       : YTR; },
+       true}};
   return e;
 }
 
-TEST(YUV422ToRgbPacked, ReferenceSweep) { PackedSweep(PackedYuv()); }
-TEST(YUV422ToRgbPacked, ArgumentChecks) { PackedArgumentChecks(PackedYuv()); }
-TEST(YUV422ToRgbPacked, ExactSizeBuffers) { PackedExactBuffers(PackedYuv()); }
+TEST(YUV422ToRGBPacked, ReferenceSweep) { PackedSweep(PackedYuv()); }
+TEST(YUV422ToRGBPacked, ArgumentChecks) { PackedArgumentChecks(PackedYuv()); }
+TEST(YUV422ToRGBPacked, ExactSizeBuffers) { PackedExactBuffers(PackedYuv()); }
 
-TEST(YUV422ToRgbPacked, WorkedExamples) {
+TEST(YUV422ToRGBPacked, WorkedExamples) {
   const PackedExport& e = PackedYuv();
   struct Case {
     int w;
@@ -68,12 +71,13 @@ using PlanarYuv = moxtest::Export<void(), PlanarShape>;
 
 const std::vector<PlanarYuv>& PlanarExports() {
   static const std::vector<PlanarYuv> list = {
-      {"moxiYUV422ToRGB_8u_P3R", {Out::P3,
-       [](int x, int w) { return x < (w & ~15)  ? YH
-                                 : x < (w & ~1) ? YT
-                                                : YT13; }}},
+      {"moxiYUV422ToRGB_8u_P3R",
+       {Out::P3, [](int x, int w) { return x < (w & ~15)  ? YH
+                                           : x < (w & ~1) ? YT
+                                                          : YT13; }}},
       {"moxiYUV422ToRGB_8u_P3C3R", {Out::C3, [](int x, int w) { return x < (w & ~15) ? YH : YT; }}},
-      {"moxiYUV422ToRGB_8u_P3AC4R", {Out::AC4, [](int x, int w) { return x < (w & ~3) ? YQ : YT; }}},
+      {"moxiYUV422ToRGB_8u_P3AC4R",
+       {Out::AC4, [](int x, int w) { return x < (w & ~3) ? YQ : YT; }}},
   };
   return list;
 }
@@ -88,7 +92,8 @@ struct Dst3 {
   Planes planes;
   Plane inter;
   Dst3(Out o, int w, int h, Pitch kind, int misalign, Guard guard = Guard::Bytes)
-      : planes(o == Out::P3 ? Planes({w, w, w}, {h, h, h}, kind, misalign, 91, 0, guard) : Planes()),
+      : planes(o == Out::P3 ? Planes({w, w, w}, {h, h, h}, kind, misalign, 91, 0, guard)
+                            : Planes()),
         inter(o == Out::P3 ? 1 : w * (o == Out::AC4 ? 4 : 3), o == Out::P3 ? 1 : h, kind, misalign,
               92, 0, guard) {}
   std::vector<uint8_t> bytes(Out o) const {
@@ -123,8 +128,8 @@ MoxResult CallPlanar(const PlanarYuv& e, const Src3& s, Dst3& d, MoxImageSize si
 std::vector<uint8_t> ExpectPlanar(const PlanarYuv& e, const Src3& s, int w, int h) {
   std::vector<std::vector<Rgb>> rows;
   for (int y = 0; y < h; ++y)
-    rows.push_back(
-        PlanarRow(s.src.planes[0].row(y), s.src.planes[1].row(y), s.src.planes[2].row(y), w, e.zones));
+    rows.push_back(PlanarRow(s.src.planes[0].row(y), s.src.planes[1].row(y), s.src.planes[2].row(y),
+                             w, e.zones));
   std::vector<uint8_t> out;
   if (e.out == Out::P3) {
     for (int ch = 0; ch < 3; ++ch)
@@ -135,7 +140,7 @@ std::vector<uint8_t> ExpectPlanar(const PlanarYuv& e, const Src3& s, int w, int 
   return out;
 }
 
-TEST(YUV422ToRgbPlanar, ReferenceSweep) {
+TEST(YUV422ToRGBPlanar, ReferenceSweep) {
   for (const PlanarYuv& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     ForSweep422(e.name, 1, [&](const Zone& z, int w, int h, Pitch kind) {
@@ -159,7 +164,7 @@ Rgb PlanarPixel(Out o, const std::vector<uint8_t>& v, int w, int x) {
   return {v[size_t(c * x)], v[size_t(c * x + 1)], v[size_t(c * x + 2)]};
 }
 
-TEST(YUV422ToRgbPlanar, WorkedExamples) {
+TEST(YUV422ToRGBPlanar, WorkedExamples) {
   struct Case {
     const char* name;
     int w;
@@ -190,7 +195,7 @@ TEST(YUV422ToRgbPlanar, WorkedExamples) {
   }
 }
 
-TEST(YUV422ToRgbPlanar, NeutralChromaGivesLuma) {
+TEST(YUV422ToRGBPlanar, NeutralChromaGivesLuma) {
   for (const PlanarYuv& e : PlanarExports()) {
     SCOPED_TRACE(e.name);
     for (int Y : {0, 16, 77, 235, 255}) {
@@ -205,7 +210,7 @@ TEST(YUV422ToRgbPlanar, NeutralChromaGivesLuma) {
 }
 
 // Exactly sized heap planes: nothing past the last row's bytes is read or written.
-TEST(YUV422ToRgbPlanar, ExactSizeBuffers) {
+TEST(YUV422ToRGBPlanar, ExactSizeBuffers) {
   for (int w = 1; w <= 40; ++w) {
     const int cw = (w + 1) / 2, h = 2;
     std::vector<uint8_t> y(static_cast<size_t>(w * h), 90), u(static_cast<size_t>(cw * h), 30),
@@ -236,59 +241,74 @@ TEST(YUV422ToRgbPlanar, ExactSizeBuffers) {
   }
 }
 
-TEST(YUV422ToRgbPlanar, ArgumentChecks) {
+// Valid arguments of the planar argument checks; a step nulls pointers and sets the size.
+struct PlanarArgs : Watched {
+  Src3 s{8, 2, Pitch::Padded, 0, 1};
+  Dst3 d;
+  const Mox8u* src[3] = {s.src.ptrs[0], s.src.ptrs[1], s.src.ptrs[2]};
+  Mox8u* dst[3] = {nullptr, nullptr, nullptr};
+  bool nullArr = false, nullPitch = false, nullDst = false;
+  MoxImageSize size{8, 2};
+  explicit PlanarArgs(Out o) : d(o, 8, 2, Pitch::Padded, 0) {
+    if (o == Out::P3)
+      for (int k = 0; k < 3; ++k) dst[k] = d.planes.ptrs[size_t(k)];
+    watch(d.planes);
+    watch(d.inter);
+  }
+};
+using PlanarStep = ErrorStep<PlanarArgs>;
+
+PlanarStep Step(const std::string& what, MoxImageSize z, MoxResult want,
+                std::function<void(PlanarArgs&)> mutate = nullptr) {
+  return {what + ", size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z, mutate](PlanarArgs& a) {
+            if (mutate) mutate(a);
+            a.size = z;
+          },
+          want};
+}
+
+TEST(YUV422ToRGBPlanar, ArgumentChecks) {
   for (const PlanarYuv& e : PlanarExports()) {
-    SCOPED_TRACE(e.name);
-    Src3 s(8, 2, Pitch::Padded, 0, 1);
-    Dst3 d(e.out, 8, 2, Pitch::Padded, 0);
-    if (e.out == Out::P3)
-      d.planes.snapshot();
-    else
-      d.inter.snapshot();
-    const int* sp = s.src.pitches.data();
-    const Mox8u* good[3] = {s.src.ptrs[0], s.src.ptrs[1], s.src.ptrs[2]};
-    Mox8u* dgood[3] = {nullptr, nullptr, nullptr};
-    if (e.out == Out::P3)
-      for (int k = 0; k < 3; ++k) dgood[k] = d.planes.ptrs[size_t(k)];
-    Mox8u* dp = e.out == Out::P3 ? nullptr : d.inter.data();
-    // calls with a chosen source array, pitch array, destination (planes) and size
-    auto call = [&](const Mox8u* const* src, const int* pitches, bool nullDst, Mox8u* const* dpl,
-                    MoxImageSize size) {
-      switch (e.out) {
-        case Out::P3:
-          return moxiYUV422ToRGB_8u_P3R(src, pitches, nullDst ? nullptr : dpl, 8, size);
-        case Out::C3:
-          return moxiYUV422ToRGB_8u_P3C3R(src, pitches, nullDst ? nullptr : dp, 24, size);
-        default:
-          return moxiYUV422ToRGB_8u_P3AC4R(src, pitches, nullDst ? nullptr : dp, 32, size);
-      }
+    std::vector<PlanarStep> steps = {
+        Step("null src", {0, 0}, moxErrNullPointer, [](PlanarArgs& a) { a.nullArr = true; }),
+        Step("null dst", {0, 0}, moxErrNullPointer, [](PlanarArgs& a) { a.nullDst = true; }),
+        Step("valid", {0, 1}, moxErrBadSize),
+        Step("valid", {1, 0}, moxErrBadSize),
     };
-    auto without = [&](int k) {
-      static const Mox8u* arr[3];
-      for (int i = 0; i < 3; ++i) arr[i] = i == k ? nullptr : good[i];
-      return arr;
-    };
-    auto dwithout = [&](int k) {
-      static Mox8u* arr[3];
-      for (int i = 0; i < 3; ++i) arr[i] = i == k ? nullptr : dgood[i];
-      return arr;
-    };
-    EXPECT_EQ(call(nullptr, sp, false, dgood, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(good, sp, true, dgood, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(good, sp, false, dgood, {0, 1}), moxErrBadSize);
-    EXPECT_EQ(call(good, sp, false, dgood, {1, 0}), moxErrBadSize);
     for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(call(without(k), sp, false, dgood, {0, 1}), moxErrBadSize);
-      EXPECT_EQ(call(without(k), sp, false, dgood, {8, 2}), moxErrNullPointer);
+      const std::string what = "null src[" + std::to_string(k) + "]";
+      auto nullSrc = [k](PlanarArgs& a) { a.src[k] = nullptr; };
+      steps.push_back(Step(what, {0, 1}, moxErrBadSize, nullSrc));
+      steps.push_back(Step(what, {8, 2}, moxErrNullPointer, nullSrc));
       if (e.out == Out::P3) {
-        EXPECT_EQ(call(good, sp, false, dwithout(k), {-1, 2}), moxErrBadSize);
-        EXPECT_EQ(call(good, sp, false, dwithout(k), {8, 2}), moxErrNullPointer);
+        const std::string dwhat = "null dst[" + std::to_string(k) + "]";
+        auto nullDst = [k](PlanarArgs& a) { a.dst[k] = nullptr; };
+        steps.push_back(Step(dwhat, {-1, 2}, moxErrBadSize, nullDst));
+        steps.push_back(Step(dwhat, {8, 2}, moxErrNullPointer, nullDst));
       }
     }
     // the pitch array is tested after the plane pointers
-    EXPECT_EQ(call(good, nullptr, false, dgood, {0, 2}), moxErrBadSize);
-    EXPECT_EQ(call(good, nullptr, false, dgood, {8, 2}), moxErrNullPointer);
-    EXPECT_TRUE(e.out == Out::P3 ? d.planes.unchanged() : d.inter.unchanged());
+    steps.push_back(
+        Step("null srcPitch", {0, 2}, moxErrBadSize, [](PlanarArgs& a) { a.nullPitch = true; }));
+    steps.push_back(Step("null srcPitch", {8, 2}, moxErrNullPointer,
+                         [](PlanarArgs& a) { a.nullPitch = true; }));
+    CheckErrorOrder(
+        e.name, steps, [&] { return PlanarArgs(e.out); },
+        [&](PlanarArgs& a) {
+          const Mox8u* const* src = a.nullArr ? nullptr : a.src;
+          const int* pitches = a.nullPitch ? nullptr : a.s.src.pitches.data();
+          switch (e.out) {
+            case Out::P3:
+              return moxiYUV422ToRGB_8u_P3R(src, pitches, a.nullDst ? nullptr : a.dst, 8, a.size);
+            case Out::C3:
+              return moxiYUV422ToRGB_8u_P3C3R(src, pitches, a.nullDst ? nullptr : a.d.inter.data(),
+                                              24, a.size);
+            default:
+              return moxiYUV422ToRGB_8u_P3AC4R(src, pitches, a.nullDst ? nullptr : a.d.inter.data(),
+                                               32, a.size);
+          }
+        });
   }
 }
 
@@ -341,7 +361,7 @@ const Size2 kWholeSizes[] = {{1, 1},   {3, 5},   {7, 40},   {33, 9},   {17, 17},
                              {6, 43},  {2, 127}, {2, 128},  {16, 16},  {34, 9},  {18, 15},
                              {24, 11}, {40, 7},  {1000, 1}, {1001, 1}, {32, 3},  {64, 5}};
 
-TEST(YUV422ToRgbWhole, P3RunAndRows) {
+TEST(YUV422ToRGBWhole, P3RunAndRows) {
   ForBothPaths("moxiYUV422ToRGB_8u_P3", [&](int) {
     for (const Size2 sz : kWholeSizes)
       for (int mis : {0, 9}) {
@@ -369,7 +389,7 @@ TEST(YUV422ToRgbWhole, P3RunAndRows) {
   });
 }
 
-TEST(YUV422ToRgbWhole, P3C3RunAndRows) {
+TEST(YUV422ToRGBWhole, P3C3RunAndRows) {
   ForBothPaths("moxiYUV422ToRGB_8u_P3C3", [&](int) {
     for (const Size2 sz : kWholeSizes)
       for (int mis : {0, 9}) {
@@ -387,7 +407,7 @@ TEST(YUV422ToRgbWhole, P3C3RunAndRows) {
   });
 }
 
-TEST(YUV422ToRgbWhole, WorkedExamples) {
+TEST(YUV422ToRGBWhole, WorkedExamples) {
   // Y = 50, U = 60, V = 100 everywhere.
   struct Case {
     int w, h;
@@ -426,7 +446,7 @@ TEST(YUV422ToRgbWhole, WorkedExamples) {
   }
 }
 
-TEST(YUV422ToRgbWhole, ArgumentChecks) {
+TEST(YUV422ToRGBWhole, ArgumentChecks) {
   Whole img(8, 2, 0, 1);
   Plane r(16, 1), g(16, 1), b(16, 1), c3(48, 1);
   r.snapshot();
@@ -457,7 +477,7 @@ TEST(YUV422ToRgbWhole, ArgumentChecks) {
 
 // The pixel count of a whole image is formed in 64 bits: a count beyond the int range still
 // selects the run, and the chroma pitch of the widest odd image is ceil(w/2).
-TEST(YUV422ToRgbWhole, PixelCountAndChromaPitchDoNotOverflow) {
+TEST(YUV422ToRGBWhole, PixelCountAndChromaPitchDoNotOverflow) {
   int64_t n = 0;
   EXPECT_TRUE(mox::dec422::WholeImageRun({65536, 65536}, n));
   EXPECT_EQ(n, int64_t(1) << 32);

@@ -12,11 +12,13 @@ namespace {
 using namespace dec444;
 
 Px YuvC3(int x, int w, int Y, int U, int V) {
-  return x < (w / 8) * 8 ? Vec(kYuvInteger, kYuvQ13Set3, Y, U, V) : Scalar(kYuvQ16, false, true, Y, U, V);
+  return x < (w / 8) * 8 ? Vec(kYuvInteger, kYuvQ13Set3, Y, U, V)
+                         : Scalar(kYuvQ16, false, true, Y, U, V);
 }
 Px YuvAC4(int, int, int Y, int U, int V) { return Scalar(kYuvQ16, false, true, Y, U, V); }
 Px YuvC3C4(int x, int w, int Y, int U, int V) {
-  return x < (w / 8) * 8 ? Vec(kQ12Y8RoundSub, kYuvQ12, Y, U, V) : Scalar(kYuvQ16, false, true, Y, U, V);
+  return x < (w / 8) * 8 ? Vec(kQ12Y8RoundSub, kYuvQ12, Y, U, V)
+                         : Scalar(kYuvQ16, false, true, Y, U, V);
 }
 Px YuvP3C3(int x, int w, int Y, int U, int V) {
   return x < (w / 16) * 16 ? Vec(kYuvHalfStep, kYuvQ13Set2, Y, U, V)
@@ -24,21 +26,44 @@ Px YuvP3C3(int x, int w, int Y, int U, int V) {
 }
 Px YuvP3(int, int, int Y, int U, int V) { return Scalar(kYuvQ16Alt, false, false, Y, U, V); }
 
-#define RAW [](const Mox8u* const* sa, const Mox8u* s1, int sp, Mox8u* const* da, Mox8u* d1, int dp, MoxImageSize s)
+#define RAW                                                                                \
+  [](const Mox8u* const* sa, const Mox8u* s1, int sp, Mox8u* const* da, Mox8u* d1, int dp, \
+     MoxImageSize s)
 
 std::vector<Export> Exports() {
-  return {
-      {"moxiYUVToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, YuvC3,
-       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_C3R(s1, sp, d1, dp, s); }}},
-      {"moxiYUVToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, YuvAC4,
-       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_AC4R(s1, sp, d1, dp, s); }}},
-      {"moxiYUVToRGB_8u_C3C4R", {SrcKind::C3, DstKind::C4, false, YuvC3C4,
-       RAW { (void)sa; (void)da; return moxiYUVToRGB_8u_C3C4R(s1, sp, d1, dp, s, kAlpha); }}},
-      {"moxiYUVToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, YuvP3C3,
-       RAW { (void)s1; (void)da; return moxiYUVToRGB_8u_P3C3R(sa, sp, d1, dp, s); }}},
-      {"moxiYUVToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, YuvP3,
-       RAW { (void)s1; (void)d1; return moxiYUVToRGB_8u_P3R(sa, sp, da, dp, s); }}},
-  };
+  return {{"moxiYUVToRGB_8u_C3R", {SrcKind::C3, DstKind::C3, false, YuvC3, RAW{(void)sa;
+  (void)da;
+  return moxiYUVToRGB_8u_C3R(s1, sp, d1, dp, s);
+}
+}  // namespace
+}
+, {"moxiYUVToRGB_8u_AC4R", {SrcKind::AC4, DstKind::AC4, false, YuvAC4, RAW{(void)sa;
+(void)da;
+return moxiYUVToRGB_8u_AC4R(s1, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYUVToRGB_8u_C3C4R", {SrcKind::C3, DstKind::C4, false, YuvC3C4, RAW{(void)sa;
+(void)da;
+return moxiYUVToRGB_8u_C3C4R(s1, sp, d1, dp, s, kAlpha);
+}
+}
+}
+, {"moxiYUVToRGB_8u_P3C3R", {SrcKind::P3, DstKind::C3, false, YuvP3C3, RAW{(void)s1;
+(void)da;
+return moxiYUVToRGB_8u_P3C3R(sa, sp, d1, dp, s);
+}
+}
+}
+, {"moxiYUVToRGB_8u_P3R", {SrcKind::P3, DstKind::P3, false, YuvP3, RAW{(void)s1;
+(void)d1;
+return moxiYUVToRGB_8u_P3R(sa, sp, da, dp, s);
+}
+}
+}
+,
+}
+;
 }
 
 const Export& Find(const char* name) {
@@ -51,9 +76,12 @@ const Export& Find(const char* name) {
 // R, G, B of pixel x of a row produced by RunRow.
 Bytes PixelOf(const Export& e, const Bytes& out, int x, int w) {
   switch (e.dk) {
-    case DstKind::C3: return Bytes(out.begin() + 3 * x, out.begin() + 3 * x + 3);
-    case DstKind::P3: return Bytes({out[x], out[w + x], out[2 * w + x]});
-    default: return Bytes(out.begin() + 4 * x, out.begin() + 4 * x + 3);
+    case DstKind::C3:
+      return Bytes(out.begin() + 3 * x, out.begin() + 3 * x + 3);
+    case DstKind::P3:
+      return Bytes({out[x], out[w + x], out[2 * w + x]});
+    default:
+      return Bytes(out.begin() + 4 * x, out.begin() + 4 * x + 3);
   }
 }
 
@@ -64,7 +92,7 @@ struct Worked {
   Bytes q16AltTrunc;   // P3R and the scalar zone of P3C3R
 };
 
-TEST(DecYUV444, WorkedValuesPerZone) {
+TEST(YUV444ToRGB, WorkedValuesPerZone) {
   const std::vector<Worked> cases = {
       {{100, 90, 200}, {182, 72, 22}, {182, 73, 23}, {182, 73, 22}},
       {{50, 120, 130}, {52, 51, 33}, {52, 52, 34}, {52, 51, 33}},
@@ -74,7 +102,8 @@ TEST(DecYUV444, WorkedValuesPerZone) {
   };
   moxtest::ForPathsOf(moxtest::NamesOf(Exports()), [&](int) {
     for (const Worked& c : cases) {
-      SCOPED_TRACE(std::to_string(c.yuv.r) + "," + std::to_string(c.yuv.g) + "," + std::to_string(c.yuv.b));
+      SCOPED_TRACE(std::to_string(c.yuv.r) + "," + std::to_string(c.yuv.g) + "," +
+                   std::to_string(c.yuv.b));
       const int w = 19;  // 16 vector pixels (also for P3C3R), then 3 scalar pixels
       const std::vector<Px> row(w, c.yuv);
       const Bytes c3 = RunRow(Find("moxiYUVToRGB_8u_C3R"), row);
@@ -94,7 +123,7 @@ TEST(DecYUV444, WorkedValuesPerZone) {
   });
 }
 
-TEST(DecYUV444, FourthByte) {
+TEST(YUV444ToRGB, FourthByte) {
   const std::vector<Px> row(11, Px{90, 60, 200});
   const Bytes ac4 = RunRow(Find("moxiYUVToRGB_8u_AC4R"), row, 0x3C);
   const Bytes c4 = RunRow(Find("moxiYUVToRGB_8u_C3C4R"), row, 0x3C);
@@ -104,18 +133,18 @@ TEST(DecYUV444, FourthByte) {
   }
 }
 
-TEST(DecYUV444, ExactBuffers) {
+TEST(YUV444ToRGB, ExactBuffers) {
   for (const Export& e : Exports()) ExactBuffers(e);
 }
 
-TEST(DecYUV444, ReferenceSweep) {
+TEST(YUV444ToRGB, ReferenceSweep) {
   for (const Export& e : Exports()) {
     SweepExport(e);
     if (HasFatalFailure()) return;
   }
 }
 
-TEST(DecYUV444, ErrorOrder) {
+TEST(YUV444ToRGB, ErrorOrder) {
   const MoxImageSize ok{8, 2};
   const std::vector<ErrCase> packed = {
       {"null src", 3, -1, ok, moxErrNullPointer},

@@ -39,21 +39,57 @@ struct CoeffSet {
 };
 
 inline const CoeffSet& Bt601() {
-  static const CoeffSet s{{8422, 16515, 3212}, 2112, 28770, 9699, 19071, 28770, 24117, 4653,
-                          16400, 7, {16843, 33030, 6423}, 1081344, {-9699, -19071, 28770},
-                          {28770, -24117, -4653}, false};
+  static const CoeffSet s{{8422, 16515, 3212},
+                          2112,
+                          28770,
+                          9699,
+                          19071,
+                          28770,
+                          24117,
+                          4653,
+                          16400,
+                          7,
+                          {16843, 33030, 6423},
+                          1081344,
+                          {-9699, -19071, 28770},
+                          {28770, -24117, -4653},
+                          false};
   return s;
 }
 inline const CoeffSet& Bt709Csc() {
-  static const CoeffSet s{{5997, 20120, 2032}, 2112, 28770, 6619, 22151, 28770, 26149, 2621,
-                          16400, 7, {11993, 40239, 4063}, 1081344, {-6619, -22151, 28770},
-                          {28770, -26149, -2621}, false};
+  static const CoeffSet s{{5997, 20120, 2032},
+                          2112,
+                          28770,
+                          6619,
+                          22151,
+                          28770,
+                          26149,
+                          2621,
+                          16400,
+                          7,
+                          {11993, 40239, 4063},
+                          1081344,
+                          {-6619, -22151, 28770},
+                          {28770, -26149, -2621},
+                          false};
   return s;
 }
 inline const CoeffSet& Bt709Hdtv() {
-  static const CoeffSet s{{6980, 23429, 2359}, 64, 16744, 3834, 12911, 16744, 15204, 1540,
-                          8224, 6, {13959, 46858, 4719}, 32768, {-7668, -25821, 33489},
-                          {33489, -30409, -3080}, true};
+  static const CoeffSet s{{6980, 23429, 2359},
+                          64,
+                          16744,
+                          3834,
+                          12911,
+                          16744,
+                          15204,
+                          1540,
+                          8224,
+                          6,
+                          {13959, 46858, 4719},
+                          32768,
+                          {-7668, -25821, 33489},
+                          {33489, -30409, -3080},
+                          true};
   return s;
 }
 
@@ -91,8 +127,8 @@ inline int LumaScalar(const CoeffSet& k, Rgb p) {
   return Clamp1(k, (k.y16[0] * p.r + k.y16[1] * p.g + k.y16[2] * p.b + k.y16Off) >> 16);
 }
 inline int LumaTrunc(const CoeffSet& k, Rgb p) {
-  const int s = Mulhu(p.r * 256, k.y15[0]) + Mulhu(p.g * 256, k.y15[1]) +
-                Mulhu(p.b * 256, k.y15[2]) + k.yOff;
+  const int s =
+      Mulhu(p.r * 256, k.y15[0]) + Mulhu(p.g * 256, k.y15[1]) + Mulhu(p.b * 256, k.y15[2]) + k.yOff;
   return Clamp1(k, Sat8(s >> 7));
 }
 inline int LumaRounded(Rgb p) {
@@ -133,8 +169,8 @@ struct Shape {
   P3Fn p3;  // three-plane form, or null
   P2Fn p2;  // two-plane form, or null
   int bpp;
-  bool rgbOrder;   // source bytes R,G,B (else B,G,R)
-  bool crFirst;    // dst[1] receives Cr, dst[2] Cb
+  bool rgbOrder;  // source bytes R,G,B (else B,G,R)
+  bool crFirst;   // dst[1] receives Cr, dst[2] Cb
   const CoeffSet* set;
   Form form;
   Zones zones;
@@ -152,7 +188,10 @@ struct Source {
   Source(const Export& e, int w_, int h_, Pitch kind, int misalign, uint32_t seed,
          moxtest::Guard guard = moxtest::Guard::Bytes)
       : plane(std::max(1, w_) * e.bpp, std::max(1, h_), kind, misalign, seed, 0, guard),
-        w(w_), h(h_), bpp(e.bpp), rgbOrder(e.rgbOrder) {
+        w(w_),
+        h(h_),
+        bpp(e.bpp),
+        rgbOrder(e.rgbOrder) {
     plane.setName("src");
     plane.fill(seed * 2654435761u + 7);
   }
@@ -182,7 +221,8 @@ struct Dest {
       : y(std::max(1, w), std::max(1, h), kind, misalign, seed, 0, guard),
         c1(e.p2 ? std::max(1, w / 2 * 2) : std::max(1, w / 2), std::max(1, h / 2), kind,
            (misalign * 5 + 3) % 16, seed + 1, 0, guard),
-        c2(std::max(1, w / 2), std::max(1, h / 2), kind, (misalign * 3 + 1) % 16, seed + 2, 5, guard),
+        c2(std::max(1, w / 2), std::max(1, h / 2), kind, (misalign * 3 + 1) % 16, seed + 2, 5,
+           guard),
         p2(e.p2 != nullptr) {
     y.setName("Y plane");
     c1.setName(p2 ? "chroma plane" : "Cb plane");
@@ -219,8 +259,8 @@ inline const Export& FindIn(const std::vector<Export>& all, const char* name) {
 
 inline MoxResult Call(const Export& e, const Source& s, Dest& d, MoxImageSize size) {
   if (e.p2)
-    return e.p2(s.plane.data(), s.plane.pitch(), d.y.data(), d.y.pitch(), d.c1.data(),
-                d.c1.pitch(), size);
+    return e.p2(s.plane.data(), s.plane.pitch(), d.y.data(), d.y.pitch(), d.c1.data(), d.c1.pitch(),
+                size);
   Plane& first = e.crFirst ? d.c2 : d.c1;
   Plane& second = e.crFirst ? d.c1 : d.c2;
   Mox8u* planes[3] = {d.y.data(), first.data(), second.data()};
@@ -280,8 +320,8 @@ inline MoxResult ExpectedResult(int w, int h) {
 }
 
 inline std::string Where(int w, int h, Pitch kind, int m) {
-  return "w=" + std::to_string(w) + " h=" + std::to_string(h) + " pitch=" +
-         moxtest::PitchName(kind) + " misalign=" + std::to_string(m);
+  return "w=" + std::to_string(w) + " h=" + std::to_string(h) +
+         " pitch=" + moxtest::PitchName(kind) + " misalign=" + std::to_string(m);
 }
 
 // Runs one case against the model: result code, every byte of every destination region, guards.
@@ -329,7 +369,8 @@ inline std::vector<moxtest::Misalign> Misaligns(std::initializer_list<int> ms) {
 
 // Runs each case of `axes` against the model.
 inline void SweepCases(const Export& e, const moxtest::SweepAxes& axes, bool extreme = false) {
-  moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) { ASSERT_TRUE(RunCase(e, z, z.seed, extreme)); });
+  moxtest::Sweep(e.name, axes,
+                 [&](const moxtest::Zone& z) { ASSERT_TRUE(RunCase(e, z, z.seed, extreme)); });
 }
 
 // Reference sweep over zone widths and heights, every pitch kind, aligned and misaligned, both
@@ -432,8 +473,11 @@ struct ErrorArgs : moxtest::Watched {
   bool nullArr = false, nullPitch = false;
   MoxImageSize size{8, 4};
   explicit ErrorArgs(const Export& e)
-      : s(e, 8, 4, Pitch::Padded, 1, 3), d(e, 8, 4, Pitch::Padded, 2, 4), src(s.plane.data()),
-        y(d.y.data()), c(d.c1.data()) {
+      : s(e, 8, 4, Pitch::Padded, 1, 3),
+        d(e, 8, 4, Pitch::Padded, 2, 4),
+        src(s.plane.data()),
+        y(d.y.data()),
+        c(d.c1.data()) {
     watch(d.y);
     watch(d.c1);
     watch(d.c2);
@@ -485,37 +529,47 @@ inline void ErrorOrder(const Export& e) {
       cases.push_back({"null dst[" + std::to_string(k) + "]", step(false, k, false, false, ok),
                        moxErrNullPointer});
     cases.push_back({"null dstPitch", step(false, -1, false, true, ok), moxErrNullPointer});
-    cases.push_back({"null src, bad size", step(true, -1, false, false, {0, 0}), moxErrNullPointer});
-    cases.push_back({"null dst, bad size", step(false, -1, true, false, {0, 0}), moxErrNullPointer});
+    cases.push_back(
+        {"null src, bad size", step(true, -1, false, false, {0, 0}), moxErrNullPointer});
+    cases.push_back(
+        {"null dst, bad size", step(false, -1, true, false, {0, 0}), moxErrNullPointer});
     cases.push_back({"width 0", sized({0, 4}), moxErrBadSize});
     cases.push_back({"height 0", sized({8, 0}), moxErrBadSize});
     cases.push_back({"negative height", sized({8, -2}), moxErrBadSize});
     if (e.checks == Checks::P3SizeFirst) {
       // the size is tested before the planes and the pitch array
-      cases.push_back({"null dst[1], width 0", step(false, 1, false, false, {0, 4}), moxErrBadSize});
-      cases.push_back({"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrBadSize});
-      cases.push_back({"null dst[2], width 1", step(false, 2, false, false, {1, 4}), moxErrNullPointer});
+      cases.push_back(
+          {"null dst[1], width 0", step(false, 1, false, false, {0, 4}), moxErrBadSize});
+      cases.push_back(
+          {"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrBadSize});
+      cases.push_back(
+          {"null dst[2], width 1", step(false, 2, false, false, {1, 4}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxWarnSizeNotMultiple});
       cases.push_back({"height 1", sized({8, 1}), moxWarnSizeNotMultiple});
       cases.push_back({"1x1", sized({1, 1}), moxWarnSizeNotMultiple});
     } else {
-      cases.push_back({"null dst[1], width 1", step(false, 1, false, false, {1, 4}), moxErrNullPointer});
-      cases.push_back({"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrNullPointer});
+      cases.push_back(
+          {"null dst[1], width 1", step(false, 1, false, false, {1, 4}), moxErrNullPointer});
+      cases.push_back(
+          {"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxErrBadSize});
       cases.push_back({"height 1", sized({8, 1}), moxErrBadSize});
       cases.push_back({"1x1", sized({1, 1}), moxErrBadSize});
     }
   }
-  moxtest::CheckErrorOrder(e.name, cases, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
-    if (e.p2) return e.p2(a.src, a.s.plane.pitch(), a.y, a.d.y.pitch(), a.c, a.d.c1.pitch(), a.size);
-    Plane& first = e.crFirst ? a.d.c2 : a.d.c1;
-    Plane& second = e.crFirst ? a.d.c1 : a.d.c2;
-    Mox8u* planes[3] = {a.d.y.data(), first.data(), second.data()};
-    const int pitches[3] = {a.d.y.pitch(), first.pitch(), second.pitch()};
-    if (a.nullAt >= 0) planes[a.nullAt] = nullptr;
-    return e.p3(a.src, a.s.plane.pitch(), a.nullArr ? nullptr : planes, a.nullPitch ? nullptr : pitches,
-                a.size);
-  });
+  moxtest::CheckErrorOrder(
+      e.name, cases, [&] { return ErrorArgs(e); },
+      [&](ErrorArgs& a) {
+        if (e.p2)
+          return e.p2(a.src, a.s.plane.pitch(), a.y, a.d.y.pitch(), a.c, a.d.c1.pitch(), a.size);
+        Plane& first = e.crFirst ? a.d.c2 : a.d.c1;
+        Plane& second = e.crFirst ? a.d.c1 : a.d.c2;
+        Mox8u* planes[3] = {a.d.y.data(), first.data(), second.data()};
+        const int pitches[3] = {a.d.y.pitch(), first.pitch(), second.pitch()};
+        if (a.nullAt >= 0) planes[a.nullAt] = nullptr;
+        return e.p3(a.src, a.s.plane.pitch(), a.nullArr ? nullptr : planes,
+                    a.nullPitch ? nullptr : pitches, a.size);
+      });
 }
 
 // The fourth byte of a four-byte pixel never changes an output.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ using Image = std::vector<Row>;
 
 enum class Src { RGB, BGR, BGRA, Planar };
 
-inline int SrcBytesPerPixel(Src s) { return s == Src::RGB || s == Src::BGR ? 3 : (s == Src::BGRA ? 4 : 1); }
+inline int SrcBytesPerPixel(Src s) {
+  return s == Src::RGB || s == Src::BGR ? 3 : (s == Src::BGRA ? 4 : 1);
+}
 
 // A w x h source operand of random contents (alpha bytes included) on guarded planes.
 struct Source {
@@ -51,8 +54,8 @@ struct Source {
       : layout(l), w(width), h(height) {
     const int n = l == Src::Planar ? 3 : 1;
     for (int k = 0; k < n; ++k) {
-      planes.emplace_back(width * SrcBytesPerPixel(l), height, kind, misalign, seed * 7u + 3u * k + 1u, 0,
-                          guard);
+      planes.emplace_back(width * SrcBytesPerPixel(l), height, kind, misalign,
+                          seed * 7u + 3u * k + 1u, 0, guard);
       planes.back().setName(n > 1 ? "src " + std::to_string(k) : std::string("src"));
       planes.back().fill(seed * 13u + 5u * k + 2u);
     }
@@ -150,6 +153,58 @@ struct Dst3 {
   }
 };
 
+// Valid arguments of an argument-check case: a 4 x 2 source of the given layout, three
+// destination planes (4, 2 and 2 bytes a row) and a packed destination of 8 bytes a row; a step
+// nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  Source src;
+  Dst3 planes;
+  Plane packed;
+  const uint8_t* s;
+  const uint8_t* sp[3];
+  uint8_t* d[3];
+  uint8_t* dc;
+  bool nullSrcArr = false, nullDstArr = false, nullPitch = false;
+  MoxImageSize size{4, 2};
+  explicit ErrorArgs(Src layout)
+      : src(layout, 4, 2, Pitch::Padded, 0, 1),
+        planes(4, 2, 2, Pitch::Padded, 0, 2),
+        packed(8, 2),
+        s(src.data()),
+        sp{src.ptrs[0], src.ptrs.size() > 1 ? src.ptrs[1] : nullptr,
+           src.ptrs.size() > 2 ? src.ptrs[2] : nullptr},
+        d{planes.ptrs[0], planes.ptrs[1], planes.ptrs[2]},
+        dc(packed.data()) {
+    for (Plane& p : src.planes) watch(p);
+    for (Plane& p : planes.planes) watch(p);
+    watch(packed);
+  }
+  const uint8_t* const* srcArr() const { return nullSrcArr ? nullptr : sp; }
+  uint8_t* const* dstArr() const { return nullDstArr ? nullptr : d; }
+  const int* pitches() const { return nullPitch ? nullptr : planes.pitch(); }
+};
+using ErrorStep = moxtest::ErrorStep<ErrorArgs>;
+
+// A step: `mutate` breaks the arguments, then the size is set.
+inline ErrorStep Step(const std::string& what, MoxImageSize z, MoxResult want,
+                      std::function<void(ErrorArgs&)> mutate = nullptr) {
+  return {what + ", size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z, mutate](ErrorArgs& a) {
+            if (mutate) mutate(a);
+            a.size = z;
+          },
+          want};
+}
+inline void NullSrc(ErrorArgs& a) { a.s = nullptr, a.nullSrcArr = true; }
+inline void NullDst(ErrorArgs& a) { a.dc = nullptr, a.nullDstArr = true; }
+inline void NullPitch(ErrorArgs& a) { a.nullPitch = true; }
+inline std::function<void(ErrorArgs&)> NullDstPlane(int k) {
+  return [k](ErrorArgs& a) { a.d[k] = nullptr; };
+}
+inline std::function<void(ErrorArgs&)> NullSrcPlane(int k) {
+  return [k](ErrorArgs& a) { a.sp[k] = nullptr; };
+}
+
 // Expected planar output: Y rows of w bytes, chroma rows of cw bytes; bytes a form leaves alone
 // are given as -1 and taken from the destination's current contents.
 struct Planar3 {
@@ -169,15 +224,16 @@ inline ::testing::AssertionResult PlanesEqual(const Dst3& d, const Planar3& want
   const std::vector<std::vector<int>>* w[3] = {&want.y, &want.c1, &want.c2};
   const char* names[3] = {"Y plane", "first chroma plane", "second chroma plane"};
   for (int k = 0; k < 3; ++k) {
-    auto r = moxtest::BytesEqual(d.planes[k].region(), Merge(*w[k], d.planes[k]), d.planes[k].rowBytes());
+    auto r = moxtest::BytesEqual(d.planes[k].region(), Merge(*w[k], d.planes[k]),
+                                 d.planes[k].rowBytes());
     if (!r) return r << " (" << names[k] << ")";
   }
   return ::testing::AssertionSuccess();
 }
 
 inline std::string Where(int w, int h, Pitch kind, int misalign) {
-  return "w=" + std::to_string(w) + " h=" + std::to_string(h) + " pitch=" + moxtest::PitchName(kind) +
-         " misalign=" + std::to_string(misalign);
+  return "w=" + std::to_string(w) + " h=" + std::to_string(h) +
+         " pitch=" + moxtest::PitchName(kind) + " misalign=" + std::to_string(misalign);
 }
 
 inline std::vector<int> SweepHeights() { return {1, 2, 3}; }
@@ -196,7 +252,8 @@ void ForEachSweepCase(const char* exportName, const std::vector<int>& widths, in
   axes.heights = SweepHeights();
   axes.misaligns.clear();
   for (int m : SweepMisaligns()) axes.misaligns.push_back({m, m});
-  moxtest::Sweep(exportName, axes, [&](const moxtest::Zone& z) { f(z, z.w, z.h, z.pitch, z.misalign.src); });
+  moxtest::Sweep(exportName, axes,
+                 [&](const moxtest::Zone& z) { f(z, z.w, z.h, z.pitch, z.misalign.src); });
 }
 
 // ---- BT.601 Q16 scalar forms and the Q15-luma / Q6-chroma block forms -------------------------
@@ -210,7 +267,8 @@ inline int CrSum(int rs, int gs, int bs, int64_t off, int shift) {
 }
 // Q15 luma of the blocks, each product truncated on its own, Q7 with 16.5 offset.
 inline int YBlockQ15(Rgb p) {
-  return std::min(255, int((Shr(p.r * 8422, 8) + Shr(p.g * 16515, 8) + Shr(p.b * 3212, 8) + 2112) >> 7));
+  return std::min(255,
+                  int((Shr(p.r * 8422, 8) + Shr(p.g * 16515, 8) + Shr(p.b * 3212, 8) + 2112) >> 7));
 }
 // Q6 chroma of the blocks from the pair sums.
 inline int CbBlockQ6(int rs, int gs, int bs) {
@@ -297,7 +355,8 @@ struct LinForm {
   int64_t off;
   int shift;
 };
-inline std::vector<Rgb> BoundaryTriples(const std::vector<LinForm>& forms, int maxV, size_t perForm) {
+inline std::vector<Rgb> BoundaryTriples(const std::vector<LinForm>& forms, int maxV,
+                                        size_t perForm) {
   std::vector<Rgb> out;
   for (const LinForm& f : forms) {
     const uint64_t mask = (uint64_t{1} << f.shift) - 1;
@@ -328,7 +387,8 @@ inline std::vector<Rgb> BoundaryTriples(const std::vector<LinForm>& forms, int m
 
 // Rows of three pixels: a pair whose channel sums are pairSums[y] and a lone last pixel
 // singles[y] (both lists repeat as needed).
-inline void SetBoundaryRows(Source& s, const std::vector<Rgb>& pairSums, const std::vector<Rgb>& singles) {
+inline void SetBoundaryRows(Source& s, const std::vector<Rgb>& pairSums,
+                            const std::vector<Rgb>& singles) {
   for (int y = 0; y < s.h; ++y) {
     const Rgb t = pairSums[y % pairSums.size()];
     const Rgb a{std::min(255, t.r), std::min(255, t.g), std::min(255, t.b)};

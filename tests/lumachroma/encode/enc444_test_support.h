@@ -55,8 +55,8 @@ struct Operand {
           moxtest::Guard guard = moxtest::Guard::Bytes, const std::string& name = "operand")
       : layout(l), w(width), h(height) {
     for (int k = 0; k < PlaneCount(l); ++k) {
-      planes.emplace_back(width * BytesPerPixel(l), height, kind, misalign, seed * 31u + 17u * k + 1u,
-                          0, guard);
+      planes.emplace_back(width * BytesPerPixel(l), height, kind, misalign,
+                          seed * 31u + 17u * k + 1u, 0, guard);
       planes.back().setName(PlaneCount(l) > 1 ? name + " " + std::to_string(k) : name);
     }
     for (auto& p : planes) ptrs.push_back(p.data());
@@ -66,7 +66,8 @@ struct Operand {
   uint8_t* const* arr() { return ptrs.data(); }
   const uint8_t* const* carr() { return const_cast<const uint8_t* const*>(ptrs.data()); }
   void fill(uint32_t seed) {
-    for (size_t k = 0; k < planes.size(); ++k) planes[k].fill(seed + 101u * static_cast<uint32_t>(k));
+    for (size_t k = 0; k < planes.size(); ++k)
+      planes[k].fill(seed + 101u * static_cast<uint32_t>(k));
   }
   std::vector<std::vector<uint8_t>> regions() const {
     std::vector<std::vector<uint8_t>> r;
@@ -113,13 +114,21 @@ using Export = moxtest::Export<Call, Forms>;
 // The call of each of the three argument shapes (pixels to pixels, pixels to planes, planes to
 // planes) on operands.
 inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u*, int, Mox8u*, int, MoxImageSize)) {
-  return [f](Operand* s, Operand* d, MoxImageSize z) { return f(Ptr(s), PitchOf(s), Ptr(d), PitchOf(d), z); };
+  return [f](Operand* s, Operand* d, MoxImageSize z) {
+    return f(Ptr(s), PitchOf(s), Ptr(d), PitchOf(d), z);
+  };
 }
-inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u*, int, Mox8u* const*, int, MoxImageSize)) {
-  return [f](Operand* s, Operand* d, MoxImageSize z) { return f(Ptr(s), PitchOf(s), Arr(d), PitchOf(d), z); };
+inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u*, int, Mox8u* const*, int,
+                                                MoxImageSize)) {
+  return [f](Operand* s, Operand* d, MoxImageSize z) {
+    return f(Ptr(s), PitchOf(s), Arr(d), PitchOf(d), z);
+  };
 }
-inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u* const*, int, Mox8u* const*, int, MoxImageSize)) {
-  return [f](Operand* s, Operand* d, MoxImageSize z) { return f(CArr(s), PitchOf(s), Arr(d), PitchOf(d), z); };
+inline std::function<Call> Adapt(MoxResult (*f)(const Mox8u* const*, int, Mox8u* const*, int,
+                                                MoxImageSize)) {
+  return [f](Operand* s, Operand* d, MoxImageSize z) {
+    return f(CArr(s), PitchOf(s), Arr(d), PitchOf(d), z);
+  };
 }
 
 // The export of `all` called `name` (the test program stops on a name not in the list).
@@ -155,7 +164,8 @@ inline std::vector<std::vector<uint8_t>> Expected(const Export& e, Operand& s, O
   return want;
 }
 
-inline ::testing::AssertionResult SameImages(const Export& e, const std::vector<std::vector<uint8_t>>& got,
+inline ::testing::AssertionResult SameImages(const Export& e,
+                                             const std::vector<std::vector<uint8_t>>& got,
                                              const std::vector<std::vector<uint8_t>>& want, int w) {
   for (size_t k = 0; k < want.size(); ++k) {
     const int bpp = PlaneCount(e.dst) > 1 ? 1 : BytesPerPixel(e.dst);
@@ -185,15 +195,16 @@ inline void Sweep(const Export& e) {
 // Each colour at a block position (pixel 0) and at the last, scalar, position of a row of width
 // 17 (16-pixel blocks) or 9 (8-pixel blocks, or none); value(i, form) is colour i's worked value
 // in that form.
-inline void WorkedExamples(const std::vector<Export>& all, const std::vector<std::array<int, 3>>& colours,
+inline void WorkedExamples(const std::vector<Export>& all,
+                           const std::vector<std::array<int, 3>>& colours,
                            const std::function<Px(size_t, FormFn)>& value) {
   for (const Export& e : all)
     moxtest::ForBothPaths(e.name, [&](int) {
       const int w = e.block == 16 ? 17 : 9;
       for (size_t i = 0; i < colours.size(); ++i) {
         const std::array<int, 3>& c = colours[i];
-        SCOPED_TRACE(std::string(e.name) + " " + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
-                     std::to_string(c[2]));
+        SCOPED_TRACE(std::string(e.name) + " " + std::to_string(c[0]) + "," + std::to_string(c[1]) +
+                     "," + std::to_string(c[2]));
         Operand s(e.src, w, 1, Pitch::Padded, 3, 11);
         Operand d(e.dst, w, 1, Pitch::Padded, 5, 12);
         for (int x = 0; x < w; ++x)
@@ -221,7 +232,8 @@ inline void Exhaustive(const Export& e, int w) {
         s.at(x, y, 0) = static_cast<uint8_t>(r);
         s.at(x, y, 1) = static_cast<uint8_t>(k >> 8);
         s.at(x, y, 2) = static_cast<uint8_t>(k);
-        if (BytesPerPixel(e.src) == 4 || PlaneCount(e.src) == 4) s.at(x, y, 3) = static_cast<uint8_t>(k * 7 + r);
+        if (BytesPerPixel(e.src) == 4 || PlaneCount(e.src) == 4)
+          s.at(x, y, 3) = static_cast<uint8_t>(k * 7 + r);
       }
     const auto want = Expected(e, s, d);
     ASSERT_EQ(e.call(&s, &d, MoxImageSize{w, h}), moxOk);
@@ -263,9 +275,11 @@ inline void CheckErrors(const Export& e, const std::vector<ErrorCase>& cases) {
                        if (c.nullDst >= 1) a.d.ptrs[c.nullDst - 1] = nullptr;
                      },
                      c.want});
-  moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
-    return e.call(a.nullS ? nullptr : &a.s, a.nullD ? nullptr : &a.d, a.size);
-  });
+  moxtest::CheckErrorOrder(
+      e.name, steps, [&] { return ErrorArgs(e); },
+      [&](ErrorArgs& a) {
+        return e.call(a.nullS ? nullptr : &a.s, a.nullD ? nullptr : &a.d, a.size);
+      });
 }
 
 }  // namespace enc444test

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "support/harness.h"
@@ -76,6 +78,45 @@ inline std::vector<moxtest::Zone> SweepZones() {
   for (int w : moxtest::ZoneWidths())
     add(w, 4, i++ % 2 ? moxtest::Pitch::Negative : moxtest::Pitch::NegativePadded, 1, 1);
   return moxtest::WithPageGuards(zones);
+}
+
+// ---- argument checks ---------------------------------------------------------------------------
+
+// Valid arguments of an argument-check case: a 16-bit source of 64-byte rows and the export's
+// destination planes; a step nulls pointers and sets the size.
+struct ErrorArgs : moxtest::Watched {
+  moxtest::Plane s{64, 4, moxtest::Pitch::Padded};
+  moxtest::Planes d;
+  const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
+  uint8_t* p[3] = {};
+  bool nullArr = false, nullPitch = false;
+  MoxImageSize size{32, 4};
+  explicit ErrorArgs(moxtest::Planes dst) : d(std::move(dst)) {
+    for (size_t k = 0; k < d.ptrs.size() && k < 3; ++k) p[k] = d.ptrs[k];
+    watch(s);
+    watch(d);
+  }
+  uint8_t* const* planes() const { return nullArr ? nullptr : p; }
+  const int* pitches() const { return nullPitch ? nullptr : d.pitches.data(); }
+};
+using ErrorStep = moxtest::ErrorStep<ErrorArgs>;
+
+// A step that nulls the source, the plane array, plane k or the pitch array (what: "src", "dst",
+// "dst[k]" or "dstPitch") and sets the size.
+inline ErrorStep NullStep(const std::string& what, int k, MoxImageSize z, MoxResult want) {
+  return {"null " + what + ", size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [what, k, z](ErrorArgs& a) {
+            if (what == "src") a.src = nullptr;
+            if (what == "dst") a.nullArr = true;
+            if (what == "dstPitch") a.nullPitch = true;
+            if (k >= 0) a.p[k] = nullptr;
+            a.size = z;
+          },
+          want};
+}
+inline ErrorStep SizeStep(MoxImageSize z, MoxResult want = moxErrBadSize) {
+  return {"size " + std::to_string(z.width) + "x" + std::to_string(z.height),
+          [z](ErrorArgs& a) { a.size = z; }, want};
 }
 
 // The second row of a 4:2:0 row pair: the pitch rounded toward zero to whole pixels.

@@ -289,14 +289,20 @@ TEST(BGRToYCbCr411, ErrorsInOrderWriteNothing) {
        moxErrNullPointer},
   };
   for (int w : {3, 2, 1, 0, -4})
-    steps.push_back({"width " + std::to_string(w), [w](ErrorArgs& a) { a.size = {w, 2}; }, moxErrBadSize});
+    steps.push_back({"width " + std::to_string(w),
+                     [w](ErrorArgs& a) {
+                       a.size = {w, 2};
+                     },
+                     moxErrBadSize});
   steps.push_back({"height 0", [](ErrorArgs& a) { a.size = {8, 0}; }, moxErrBadSize});
   steps.push_back({"height -1", [](ErrorArgs& a) { a.size = {8, -1}; }, moxErrBadSize});
   for (const Export& e : Exports())
-    moxtest::CheckErrorOrder(e.name, steps, [] { return ErrorArgs(); }, [&](ErrorArgs& a) {
-      return e.fn(a.s, a.src.pitch(), a.nullArr ? nullptr : a.d, a.nullPitch ? nullptr : a.dst.pitches.data(),
-                  a.size);
-    });
+    moxtest::CheckErrorOrder(
+        e.name, steps, [] { return ErrorArgs(); },
+        [&](ErrorArgs& a) {
+          return e.fn(a.s, a.src.pitch(), a.nullArr ? nullptr : a.d,
+                      a.nullPitch ? nullptr : a.dst.pitches.data(), a.size);
+        });
 }
 
 }  // namespace

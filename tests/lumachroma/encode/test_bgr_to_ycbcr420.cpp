@@ -20,26 +20,36 @@ using namespace enc420test;
 std::vector<Export> Exports() {
   const Checks p3 = Checks::P3Size2;
   return {
-      {"moxiBGRToYCbCr420_8u_AC4P3R", {moxiBGRToYCbCr420_8u_AC4P3R, nullptr, 4, false, false,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCbCr420_8u_C3P3R", {moxiBGRToYCbCr420_8u_C3P3R, nullptr, 3, false, false,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCbCr420_709CSC_8u_AC4P3R", {moxiBGRToYCbCr420_709CSC_8u_AC4P3R, nullptr, 4, false,
-       false, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCbCr420_709CSC_8u_C3P3R", {moxiBGRToYCbCr420_709CSC_8u_C3P3R, nullptr, 3, false,
-       false, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCbCr420_709CSC_8u_C3P2R", {nullptr, moxiBGRToYCbCr420_709CSC_8u_C3P2R, 3, false,
-       false, &Bt709Csc(), Form::Truncating, Zones::ByBlocks, Checks::P2Size2}},
-      {"moxiBGRToYCbCr420_709HDTV_8u_AC4P3R", {moxiBGRToYCbCr420_709HDTV_8u_AC4P3R, nullptr, 4,
-       false, false, &Bt709Hdtv(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCrCb420_8u_AC4P3R", {moxiBGRToYCrCb420_8u_AC4P3R, nullptr, 4, false, true,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCrCb420_8u_C3P3R", {moxiBGRToYCrCb420_8u_C3P3R, nullptr, 3, false, true,
-       &Bt601(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCrCb420_709CSC_8u_AC4P3R", {moxiBGRToYCrCb420_709CSC_8u_AC4P3R, nullptr, 4, false,
-       true, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
-      {"moxiBGRToYCrCb420_709CSC_8u_C3P3R", {moxiBGRToYCrCb420_709CSC_8u_C3P3R, nullptr, 3, false,
-       true, &Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_8u_AC4P3R",
+       {moxiBGRToYCbCr420_8u_AC4P3R, nullptr, 4, false, false, &Bt601(), Form::Truncating,
+        Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_8u_C3P3R",
+       {moxiBGRToYCbCr420_8u_C3P3R, nullptr, 3, false, false, &Bt601(), Form::Truncating,
+        Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_709CSC_8u_AC4P3R",
+       {moxiBGRToYCbCr420_709CSC_8u_AC4P3R, nullptr, 4, false, false, &Bt709Csc(), Form::Truncating,
+        Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_709CSC_8u_C3P3R",
+       {moxiBGRToYCbCr420_709CSC_8u_C3P3R, nullptr, 3, false, false, &Bt709Csc(), Form::Truncating,
+        Zones::ByWidth, p3}},
+      {"moxiBGRToYCbCr420_709CSC_8u_C3P2R",
+       {nullptr, moxiBGRToYCbCr420_709CSC_8u_C3P2R, 3, false, false, &Bt709Csc(), Form::Truncating,
+        Zones::ByBlocks, Checks::P2Size2}},
+      {"moxiBGRToYCbCr420_709HDTV_8u_AC4P3R",
+       {moxiBGRToYCbCr420_709HDTV_8u_AC4P3R, nullptr, 4, false, false, &Bt709Hdtv(),
+        Form::Truncating, Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_8u_AC4P3R",
+       {moxiBGRToYCrCb420_8u_AC4P3R, nullptr, 4, false, true, &Bt601(), Form::Truncating,
+        Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_8u_C3P3R",
+       {moxiBGRToYCrCb420_8u_C3P3R, nullptr, 3, false, true, &Bt601(), Form::Truncating,
+        Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_709CSC_8u_AC4P3R",
+       {moxiBGRToYCrCb420_709CSC_8u_AC4P3R, nullptr, 4, false, true, &Bt709Csc(), Form::Truncating,
+        Zones::ByWidth, p3}},
+      {"moxiBGRToYCrCb420_709CSC_8u_C3P3R",
+       {moxiBGRToYCrCb420_709CSC_8u_C3P3R, nullptr, 3, false, true, &Bt709Csc(), Form::Truncating,
+        Zones::ByWidth, p3}},
   };
 }
 
@@ -186,8 +196,10 @@ TEST(BGRToYCbCr420, YCrCbExchangesPlanes) {
     const int w = 45, h = 7;
     Source s(crcb, w, h, Pitch::Padded, 0, 8);
     moxtest::Plane y1(w, h), y2(w, h);
-    moxtest::Plane a1(w / 2, h / 2, Pitch::Padded, 1, 3, 0), b1(w / 2, h / 2, Pitch::Padded, 2, 4, 7);
-    moxtest::Plane a2(w / 2, h / 2, Pitch::Padded, 1, 3, 0), b2(w / 2, h / 2, Pitch::Padded, 2, 4, 7);
+    moxtest::Plane a1(w / 2, h / 2, Pitch::Padded, 1, 3, 0),
+        b1(w / 2, h / 2, Pitch::Padded, 2, 4, 7);
+    moxtest::Plane a2(w / 2, h / 2, Pitch::Padded, 1, 3, 0),
+        b2(w / 2, h / 2, Pitch::Padded, 2, 4, 7);
     Mox8u* d1[3] = {y1.data(), a1.data(), b1.data()};
     Mox8u* d2[3] = {y2.data(), a2.data(), b2.data()};
     const int p1[3] = {y1.pitch(), a1.pitch(), b1.pitch()};
@@ -214,7 +226,7 @@ TEST(BGRToYCbCr420, TwoPlaneAlignment) {
     Source sa(e, w, h, Pitch::Padded, 0, 3);  // 16-aligned rows and pitches
     Source su(e, w, h, Pitch::Padded, 7, 3);
     su.plane.fill(sa.plane.region());
-    moxtest::Plane ya(w, h), ca(w, h / 2);                                   // aligned
+    moxtest::Plane ya(w, h), ca(w, h / 2);                                           // aligned
     moxtest::Plane yu(w, h, Pitch::Padded, 5, 1, 3), cu(w, h / 2, Pitch::Tight, 9);  // not
     ASSERT_EQ(sa.plane.pitch() % 16, 0);
     ASSERT_EQ(ya.pitch() % 16, 0);

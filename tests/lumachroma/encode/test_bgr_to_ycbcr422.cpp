@@ -55,20 +55,21 @@ std::vector<Export> Exports() {
 TEST(BGRToYCbCr422, ReferenceSweep) {
   for (const auto& e : Exports()) {
     SCOPED_TRACE(e.name);
-    ForEachSweepCase(e.name, Q15Widths(), 2, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-        Source src(e.src, w, h, kind, m, uint32_t(w * 29 + h * 3 + m), z.guard);
-        if (e.planar) {
-          Dst3 dst(w, w / 2, h, kind, (m * 7) % 16, uint32_t(w * 3 + h), z.guard);
-          ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
-          ASSERT_TRUE(PlanesEqual(dst, RefPlanar(src.pixels())));
-          ASSERT_TRUE(dst.guardsIntact());
-        } else {
-          Plane dst(2 * w, h, kind, (m * 7) % 16, uint32_t(w * 3 + h), 0, z.guard);
-          ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
-          ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
-          ASSERT_TRUE(dst.guardsIntact());
-        }
-      });
+    ForEachSweepCase(
+        e.name, Q15Widths(), 2, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+          Source src(e.src, w, h, kind, m, uint32_t(w * 29 + h * 3 + m), z.guard);
+          if (e.planar) {
+            Dst3 dst(w, w / 2, h, kind, (m * 7) % 16, uint32_t(w * 3 + h), z.guard);
+            ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
+            ASSERT_TRUE(PlanesEqual(dst, RefPlanar(src.pixels())));
+            ASSERT_TRUE(dst.guardsIntact());
+          } else {
+            Plane dst(2 * w, h, kind, (m * 7) % 16, uint32_t(w * 3 + h), 0, z.guard);
+            ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
+            ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
+            ASSERT_TRUE(dst.guardsIntact());
+          }
+        });
   }
 }
 
@@ -107,7 +108,8 @@ TEST(BGRToYCbCr422, WorkedExamples) {
     };
     for (Z z : {Z{8, 8}, Z{16, 0}, Z{24, 8}, Z{40, 40}}) {
       const Out o = RunColour(e, z.w, {39, 39, 39});
-      for (int x = 0; x < z.w; ++x) EXPECT_EQ(o.y[x], x < z.blockEnd ? 49 : 50) << "w=" << z.w << " x=" << x;
+      for (int x = 0; x < z.w; ++x)
+        EXPECT_EQ(o.y[x], x < z.blockEnd ? 49 : 50) << "w=" << z.w << " x=" << x;
     }
     // A pair of (0, 52, 0): Cb, Cr = 113, 109 in a block and 112, 108 in a pair.
     Out blk = RunColour(e, 8, {0, 52, 0});
@@ -144,7 +146,8 @@ TEST(BGRToYCbCr422, OddWidthThree) {
       Dst3 dst(3, 1, 1, Pitch::Padded, 0, 1);
       ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {3, 1}), moxOk);
       EXPECT_EQ(dst.planes[0].region(),
-                (std::vector<uint8_t>{uint8_t(YPairQ16(px[0])), uint8_t(YPairQ16(px[1])), uint8_t(YPairQ16(px[2]))}));
+                (std::vector<uint8_t>{uint8_t(YPairQ16(px[0])), uint8_t(YPairQ16(px[1])),
+                                      uint8_t(YPairQ16(px[2]))}));
       EXPECT_EQ(dst.planes[1].region(), std::vector<uint8_t>{uint8_t(cb)});
       EXPECT_EQ(dst.planes[2].region(), std::vector<uint8_t>{uint8_t(cr)});
       EXPECT_TRUE(dst.guardsIntact());
@@ -152,8 +155,9 @@ TEST(BGRToYCbCr422, OddWidthThree) {
       Plane dst(6, 1);
       ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {3, 1}), moxOk);
       const int cb2 = CbSum(px[2].r, px[2].g, px[2].b, 8396800, 16);
-      EXPECT_EQ(dst.region(), (std::vector<uint8_t>{uint8_t(YPairQ16(px[0])), uint8_t(cb), uint8_t(YPairQ16(px[1])),
-                                                    uint8_t(cr), uint8_t(YPairQ16(px[2])), uint8_t(cb2)}));
+      EXPECT_EQ(dst.region(), (std::vector<uint8_t>{uint8_t(YPairQ16(px[0])), uint8_t(cb),
+                                                    uint8_t(YPairQ16(px[1])), uint8_t(cr),
+                                                    uint8_t(YPairQ16(px[2])), uint8_t(cb2)}));
       EXPECT_TRUE(dst.guardsIntact());
     }
   }
@@ -188,39 +192,28 @@ TEST(BGRToYCbCr422, AlphaIgnored) {
 
 TEST(BGRToYCbCr422, ErrorOrder) {
   for (const auto& e : Exports()) {
-    SCOPED_TRACE(e.name);
-    ForBothPaths(e.name, [&](int) {
-      Source src(e.src, 4, 2, Pitch::Padded, 0, 1);
-      if (e.planar) {
-        Dst3 dst(4, 2, 2, Pitch::Padded, 0, 2);
-        dst.snapshot();
-        uint8_t* const* d = dst.arr();
-        const int* p = dst.pitch();
-        auto call = [&](const uint8_t* s, uint8_t* const* dd, const int* pp, MoxImageSize sz) {
-          return e.planes(s, src.pitch(), dd, pp, sz);
-        };
-        EXPECT_EQ(call(nullptr, d, p, {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(call(src.data(), nullptr, p, {0, 0}), moxErrNullPointer);
-        for (int k = 0; k < 3; ++k) {
-          uint8_t* planes[3] = {d[0], d[1], d[2]};
-          planes[k] = nullptr;
-          EXPECT_EQ(call(src.data(), planes, p, {1, 0}), moxErrNullPointer) << "plane " << k;
-        }
-        EXPECT_EQ(call(src.data(), d, nullptr, {1, 0}), moxErrNullPointer);
-        EXPECT_EQ(call(src.data(), d, p, {1, 2}), moxErrBadSize);
-        EXPECT_EQ(call(src.data(), d, p, {2, 0}), moxErrBadSize);
-        EXPECT_TRUE(dst.unchanged());
-      } else {
-        Plane dst(8, 2);
-        dst.snapshot();
-        EXPECT_EQ(e.packed(nullptr, src.pitch(), dst.data(), dst.pitch(), {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), nullptr, dst.pitch(), {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {1, 2}), moxErrBadSize);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {2, 0}), moxErrBadSize);
-        EXPECT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {-2, 1}), moxErrBadSize);
-        EXPECT_TRUE(dst.unchanged());
-      }
-    });
+    std::vector<ErrorStep> steps;
+    if (e.planar) {
+      steps = {Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+               Step("null dst", {0, 0}, moxErrNullPointer, NullDst)};
+      for (int k = 0; k < 3; ++k)
+        steps.push_back(Step("null dst[" + std::to_string(k) + "]", {1, 0}, moxErrNullPointer,
+                             NullDstPlane(k)));
+      steps.push_back(Step("null dstPitch", {1, 0}, moxErrNullPointer, NullPitch));
+      steps.push_back(Step("valid", {1, 2}, moxErrBadSize));
+      steps.push_back(Step("valid", {2, 0}, moxErrBadSize));
+    } else {
+      steps = {Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+               Step("null dst", {0, 0}, moxErrNullPointer, NullDst),
+               Step("valid", {1, 2}, moxErrBadSize), Step("valid", {2, 0}, moxErrBadSize),
+               Step("valid", {-2, 1}, moxErrBadSize)};
+    }
+    moxtest::CheckErrorOrder(
+        e.name, steps, [&] { return ErrorArgs(e.src); },
+        [&](ErrorArgs& a) {
+          if (e.planar) return e.planes(a.s, a.src.pitch(), a.dstArr(), a.pitches(), a.size);
+          return e.packed(a.s, a.src.pitch(), a.dc, a.packed.pitch(), a.size);
+        });
   }
 }
 
@@ -229,22 +222,25 @@ TEST(BGRToYCbCr422, RoundingBoundaries) {
   const std::vector<Rgb>& pairs = YCbCrBoundaryPairSums();
   const std::vector<Rgb>& singles = YCbCrBoundarySingles();
   const int h = BoundaryRows(pairs, singles);
-  moxtest::ForPathsOf({"moxiBGRToYCbCr422_8u_C3C2R", "moxiBGRToYCbCr422_8u_AC4C2R", "moxiBGRToYCbCr422_8u_C3P3R", "moxiBGRToYCbCr422_8u_AC4P3R"}, [&](int) {
-    for (const auto& e : Exports()) {
-      SCOPED_TRACE(e.name);
-      Source src(e.src, 3, h, Pitch::Padded, 2, 1);
-      SetBoundaryRows(src, pairs, singles);
-      if (e.planar) {
-        Dst3 dst(3, 1, h, Pitch::Padded, 0, 2);
-        ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {3, h}), moxOk);
-        EXPECT_TRUE(PlanesEqual(dst, RefPlanar(src.pixels())));
-      } else {
-        Plane dst(6, h);
-        ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {3, h}), moxOk);
-        EXPECT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 6, 2));
-      }
-    }
-  });
+  moxtest::ForPathsOf(
+      {"moxiBGRToYCbCr422_8u_C3C2R", "moxiBGRToYCbCr422_8u_AC4C2R", "moxiBGRToYCbCr422_8u_C3P3R",
+       "moxiBGRToYCbCr422_8u_AC4P3R"},
+      [&](int) {
+        for (const auto& e : Exports()) {
+          SCOPED_TRACE(e.name);
+          Source src(e.src, 3, h, Pitch::Padded, 2, 1);
+          SetBoundaryRows(src, pairs, singles);
+          if (e.planar) {
+            Dst3 dst(3, 1, h, Pitch::Padded, 0, 2);
+            ASSERT_EQ(e.planes(src.data(), src.pitch(), dst.arr(), dst.pitch(), {3, h}), moxOk);
+            EXPECT_TRUE(PlanesEqual(dst, RefPlanar(src.pixels())));
+          } else {
+            Plane dst(6, h);
+            ASSERT_EQ(e.packed(src.data(), src.pitch(), dst.data(), dst.pitch(), {3, h}), moxOk);
+            EXPECT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 6, 2));
+          }
+        }
+      });
 }
 
 }  // namespace

@@ -198,38 +198,44 @@ TEST(CbYCr422, GammaTable) {
 }
 
 TEST(CbYCr422, WidthOneBlue) {
-  moxtest::ForPathsOf({"moxiBGRToCbYCr422_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_C3C2R"}, [&](int) {
-    const auto& e = Exports();
-    EXPECT_EQ(RunUniform(e[0], 1, 2, {255, 0, 0}), (std::vector<uint8_t>{240, 41, 240, 41}));
-    EXPECT_EQ(RunUniform(e[1], 1, 1, {255, 0, 0}), (std::vector<uint8_t>{254, 18}));
-    EXPECT_EQ(RunUniform(e[2], 1, 1, {255, 0, 0}), (std::vector<uint8_t>{254, 18}));
-  });
+  moxtest::ForPathsOf(
+      {"moxiBGRToCbYCr422_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_AC4C2R",
+       "moxiBGRToCbYCr422_709HDTV_8u_C3C2R"},
+      [&](int) {
+        const auto& e = Exports();
+        EXPECT_EQ(RunUniform(e[0], 1, 2, {255, 0, 0}), (std::vector<uint8_t>{240, 41, 240, 41}));
+        EXPECT_EQ(RunUniform(e[1], 1, 1, {255, 0, 0}), (std::vector<uint8_t>{254, 18}));
+        EXPECT_EQ(RunUniform(e[2], 1, 1, {255, 0, 0}), (std::vector<uint8_t>{254, 18}));
+      });
 }
 
 TEST(CbYCr422, WhiteBlackRedYellowInEveryZone) {
-  moxtest::ForPathsOf({"moxiBGRToCbYCr422_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_C3C2R"}, [&](int) {
-    for (int w : UniformWidths()) {
-      for (int i = 0; i < 3; ++i) {
-        const Export& e = Exports()[i];
-        SCOPED_TRACE(e.name);
-        const bool hdtv = i > 0;
-        ExpectUniform(RunUniform(e, w, 2, {255, 255, 255}), w, 2,
-                      hdtv ? std::vector<uint8_t>{128, 254, 128, 254}
-                           : std::vector<uint8_t>{128, 235, 128, 235},
-                      {128, uint8_t(hdtv ? 254 : 235)});
-        ExpectUniform(
-            RunUniform(e, w, 2, {0, 0, 0}), w, 2,
-            hdtv ? std::vector<uint8_t>{128, 1, 128, 1} : std::vector<uint8_t>{128, 16, 128, 16},
-            {128, uint8_t(hdtv ? 1 : 16)});
-        if (hdtv) {
-          // pure red (B, G, R = 0, 0, 255); the odd pixel's Cb is 98 as well
-          ExpectUniform(RunUniform(e, w, 1, {0, 0, 255}), w, 1, {98, 54, 254, 54}, {98, 54});
-          // pure yellow (R = G = 255): Cb below 0 before the limit
-          ExpectUniform(RunUniform(e, w, 1, {0, 255, 255}), w, 1, {1, 237, 140, 237}, {1, 237});
+  moxtest::ForPathsOf(
+      {"moxiBGRToCbYCr422_8u_AC4C2R", "moxiBGRToCbYCr422_709HDTV_8u_AC4C2R",
+       "moxiBGRToCbYCr422_709HDTV_8u_C3C2R"},
+      [&](int) {
+        for (int w : UniformWidths()) {
+          for (int i = 0; i < 3; ++i) {
+            const Export& e = Exports()[i];
+            SCOPED_TRACE(e.name);
+            const bool hdtv = i > 0;
+            ExpectUniform(RunUniform(e, w, 2, {255, 255, 255}), w, 2,
+                          hdtv ? std::vector<uint8_t>{128, 254, 128, 254}
+                               : std::vector<uint8_t>{128, 235, 128, 235},
+                          {128, uint8_t(hdtv ? 254 : 235)});
+            ExpectUniform(RunUniform(e, w, 2, {0, 0, 0}), w, 2,
+                          hdtv ? std::vector<uint8_t>{128, 1, 128, 1}
+                               : std::vector<uint8_t>{128, 16, 128, 16},
+                          {128, uint8_t(hdtv ? 1 : 16)});
+            if (hdtv) {
+              // pure red (B, G, R = 0, 0, 255); the odd pixel's Cb is 98 as well
+              ExpectUniform(RunUniform(e, w, 1, {0, 0, 255}), w, 1, {98, 54, 254, 54}, {98, 54});
+              // pure yellow (R = G = 255): Cb below 0 before the limit
+              ExpectUniform(RunUniform(e, w, 1, {0, 255, 255}), w, 1, {1, 237, 140, 237}, {1, 237});
+            }
+          }
         }
-      }
-    }
-  });
+      });
 }
 
 TEST(CbYCr422, RgbFilterSixRedPixels) {
@@ -380,9 +386,12 @@ TEST(CbYCr422, ErrorsInOrderWriteNothing) {
       moxtest::SizeStep({8, -5}),
   };
   for (const Export& e : Exports()) {
-    moxtest::CheckErrorOrder(e.name, steps, [] { return PlaneArgs(4 * 8, 16, 2, {8, 2}); }, [&](PlaneArgs& a) {
-      return e.fn(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size);
-    });
+    moxtest::CheckErrorOrder(
+        e.name, steps,
+        [] {
+          return PlaneArgs(4 * 8, 16, 2, {8, 2});
+        },
+        [&](PlaneArgs& a) { return e.fn(a.s(), a.src.pitch(), a.d(), a.dst.pitch(), a.size); });
     // pitches are not checked: zero and negative pitches convert
     ForBothPaths(e.name, [&](int) {
       Plane src(4 * 8, 2), dst(16, 2);

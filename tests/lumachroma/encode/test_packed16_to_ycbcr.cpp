@@ -34,11 +34,19 @@ struct Sums {
 };
 int64_t T(int64_t s, int64_t k) { return (s * 32 * k) >> 16; }
 // vector chroma: groups of four (off 16400, >> 7) or pairs (8200, >> 6)
-int CbV(const Sums& s, int off, int sh) { return int(Shr(T(s.b, 28770) - T(s.r, 9699) - T(s.g, 19071) + off, sh)); }
-int CrV(const Sums& s, int off, int sh) { return int(Shr(T(s.r, 28770) - T(s.g, 24117) - T(s.b, 4653) + off, sh)); }
+int CbV(const Sums& s, int off, int sh) {
+  return int(Shr(T(s.b, 28770) - T(s.r, 9699) - T(s.g, 19071) + off, sh));
+}
+int CrV(const Sums& s, int off, int sh) {
+  return int(Shr(T(s.r, 28770) - T(s.g, 24117) - T(s.b, 4653) + off, sh));
+}
 // scalar chroma over n pixels: shift 18, 17, 16 for n = 4, 2, 1, offset 128.125 * 2^shift
-int CbS(const Sums& s, int sh) { return enctest::Cb601Q16(s.r, s.g, s.b, int64_t(1025) << (sh - 3), sh); }
-int CrS(const Sums& s, int sh) { return enctest::Cr601Q16(s.r, s.g, s.b, int64_t(1025) << (sh - 3), sh); }
+int CbS(const Sums& s, int sh) {
+  return enctest::Cb601Q16(s.r, s.g, s.b, int64_t(1025) << (sh - 3), sh);
+}
+int CrS(const Sums& s, int sh) {
+  return enctest::Cr601Q16(s.r, s.g, s.b, int64_t(1025) << (sh - 3), sh);
+}
 
 enum class Kind { S411, S420, S420Swap, S422P3, S422C2 };
 
@@ -74,7 +82,8 @@ void Expect(Kind kind, Fmt f, const Plane& src, int w, int h, std::vector<uint8_
       const uint8_t* r0 = row(2 * j);
       const uint8_t* r1 = SecondRow(r0, src.pitch());
       for (int x = 0; x + 1 < w; x += 2) {
-        const Rgb8 p[4] = {PixelAt(f, r0, x), PixelAt(f, r0, x + 1), PixelAt(f, r1, x), PixelAt(f, r1, x + 1)};
+        const Rgb8 p[4] = {PixelAt(f, r0, x), PixelAt(f, r0, x + 1), PixelAt(f, r1, x),
+                           PixelAt(f, r1, x + 1)};
         Sums s;
         for (const Rgb8& q : p) s.add(q);
         const bool v = x < vec;
@@ -144,16 +153,26 @@ using Export = moxtest::Export<void(), Shape>;
 
 const std::vector<Export>& Exports() {
   static const std::vector<Export> e = {
-      {"moxiBGR555ToYCbCr411_16u8u_C3P3R", {Kind::S411, Fmt::BGR555, moxiBGR555ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
-      {"moxiBGR565ToYCbCr411_16u8u_C3P3R", {Kind::S411, Fmt::BGR565, moxiBGR565ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
-      {"moxiBGR555ToYCbCr420_16u8u_C3P3R", {Kind::S420, Fmt::BGR555, moxiBGR555ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
-      {"moxiBGR565ToYCbCr420_16u8u_C3P3R", {Kind::S420, Fmt::BGR565, moxiBGR565ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
-      {"moxiBGR555ToYCrCb420_16u8u_C3P3R", {Kind::S420Swap, Fmt::BGR555, moxiBGR555ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
-      {"moxiBGR565ToYCrCb420_16u8u_C3P3R", {Kind::S420Swap, Fmt::BGR565, moxiBGR565ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
-      {"moxiBGR555ToYCbCr422_16u8u_C3P3R", {Kind::S422P3, Fmt::BGR555, moxiBGR555ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
-      {"moxiBGR565ToYCbCr422_16u8u_C3P3R", {Kind::S422P3, Fmt::BGR565, moxiBGR565ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
-      {"moxiBGR555ToYCbCr422_16u8u_C3C2R", {Kind::S422C2, Fmt::BGR555, nullptr, moxiBGR555ToYCbCr422_16u8u_C3C2R, 2, 1}},
-      {"moxiBGR565ToYCbCr422_16u8u_C3C2R", {Kind::S422C2, Fmt::BGR565, nullptr, moxiBGR565ToYCbCr422_16u8u_C3C2R, 2, 1}},
+      {"moxiBGR555ToYCbCr411_16u8u_C3P3R",
+       {Kind::S411, Fmt::BGR555, moxiBGR555ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
+      {"moxiBGR565ToYCbCr411_16u8u_C3P3R",
+       {Kind::S411, Fmt::BGR565, moxiBGR565ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
+      {"moxiBGR555ToYCbCr420_16u8u_C3P3R",
+       {Kind::S420, Fmt::BGR555, moxiBGR555ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR565ToYCbCr420_16u8u_C3P3R",
+       {Kind::S420, Fmt::BGR565, moxiBGR565ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR555ToYCrCb420_16u8u_C3P3R",
+       {Kind::S420Swap, Fmt::BGR555, moxiBGR555ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR565ToYCrCb420_16u8u_C3P3R",
+       {Kind::S420Swap, Fmt::BGR565, moxiBGR565ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
+      {"moxiBGR555ToYCbCr422_16u8u_C3P3R",
+       {Kind::S422P3, Fmt::BGR555, moxiBGR555ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
+      {"moxiBGR565ToYCbCr422_16u8u_C3P3R",
+       {Kind::S422P3, Fmt::BGR565, moxiBGR565ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
+      {"moxiBGR555ToYCbCr422_16u8u_C3C2R",
+       {Kind::S422C2, Fmt::BGR555, nullptr, moxiBGR555ToYCbCr422_16u8u_C3C2R, 2, 1}},
+      {"moxiBGR565ToYCbCr422_16u8u_C3C2R",
+       {Kind::S422C2, Fmt::BGR565, nullptr, moxiBGR565ToYCbCr422_16u8u_C3C2R, 2, 1}},
   };
   return e;
 }
@@ -161,11 +180,19 @@ const std::vector<Export>& Exports() {
 // Destination geometry of an export: rowBytes and rows of each plane.
 void DstGeometry(Kind k, int w, int h, std::vector<int>& rb, std::vector<int>& rows) {
   switch (k) {
-    case Kind::S411: rb = {w, w / 4, w / 4}, rows = {h, h, h}; break;
+    case Kind::S411:
+      rb = {w, w / 4, w / 4}, rows = {h, h, h};
+      break;
     case Kind::S420:
-    case Kind::S420Swap: rb = {w, w / 2, w / 2}, rows = {h, h / 2, h / 2}; break;
-    case Kind::S422P3: rb = {w, w / 2, w / 2}, rows = {h, h, h}; break;
-    case Kind::S422C2: rb = {2 * w}, rows = {h}; break;
+    case Kind::S420Swap:
+      rb = {w, w / 2, w / 2}, rows = {h, h / 2, h / 2};
+      break;
+    case Kind::S422P3:
+      rb = {w, w / 2, w / 2}, rows = {h, h, h};
+      break;
+    case Kind::S422C2:
+      rb = {2 * w}, rows = {h};
+      break;
   }
 }
 
@@ -181,8 +208,8 @@ void Check(const Export& e, const Plane& src, int w, int h, Pitch dkind, int dmi
   std::vector<int> rb, rows;
   DstGeometry(e.kind, w, h, rb, rows);
   Planes dst(rb, rows, dkind, dmis, seed, 0, guard);
-  SCOPED_TRACE(::testing::Message() << e.name << " w " << w << " h " << h << " src pitch " << src.pitch()
-                                    << " dst " << moxtest::PitchName(dkind));
+  SCOPED_TRACE(::testing::Message() << e.name << " w " << w << " h " << h << " src pitch "
+                                    << src.pitch() << " dst " << moxtest::PitchName(dkind));
   if (w < e.minW || h < e.minH) {
     dst.snapshot();
     EXPECT_EQ(Call(e, src, dst, {w, h}), moxErrBadSize);
@@ -194,7 +221,8 @@ void Check(const Export& e, const Plane& src, int w, int h, Pitch dkind, int dmi
   Expect(e.kind, e.fmt, src, w, h, y, cb, cr);
   const MoxResult want = (e.kind == Kind::S411 && w % 4) ? moxWarnSizeNotMultiple : moxOk;
   EXPECT_EQ(Call(e, src, dst, {w, h}), want);
-  EXPECT_TRUE(moxtest::BytesEqual(dst.planes[0].region(), y, rb[0], e.kind == Kind::S422C2 ? 2 : 1)) << "Y";
+  EXPECT_TRUE(moxtest::BytesEqual(dst.planes[0].region(), y, rb[0], e.kind == Kind::S422C2 ? 2 : 1))
+      << "Y";
   if (e.kind != Kind::S422C2) {
     EXPECT_TRUE(moxtest::BytesEqual(dst.planes[1].region(), cb, rb[1])) << "plane 1";
     EXPECT_TRUE(moxtest::BytesEqual(dst.planes[2].region(), cr, rb[2])) << "plane 2";
@@ -237,9 +265,11 @@ TEST(Packed16ToYCbCrExamples, ZonesOf420) {
   ForBothPaths("moxiBGR555ToYCbCr420_16u8u_C3P3R", [&](int) {
     Planes d({18, 9, 9}, {3, 1, 1}, Pitch::Padded);
     ASSERT_EQ(moxiBGR555ToYCbCr420_16u8u_C3P3R(reinterpret_cast<const Mox16u*>(s.data()), s.pitch(),
-                                               d.data(), d.pitches.data(), {18, 3}), moxOk);
+                                               d.data(), d.pitches.data(), {18, 3}),
+              moxOk);
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 18; ++x) EXPECT_EQ(d.planes[0].row(y)[x], (y < 2 && x < 16) ? 60 : 61) << x << "," << y;
+      for (int x = 0; x < 18; ++x)
+        EXPECT_EQ(d.planes[0].row(y)[x], (y < 2 && x < 16) ? 60 : 61) << x << "," << y;
     for (int x = 0; x < 9; ++x) {
       EXPECT_EQ(d.planes[1].row(0)[x], 153);
       EXPECT_EQ(d.planes[2].row(0)[x], 100);
@@ -249,8 +279,9 @@ TEST(Packed16ToYCbCrExamples, ZonesOf420) {
   const Plane s2 = Uniform(18, 2, 0x004B);
   ForBothPaths("moxiBGR555ToYCbCr420_16u8u_C3P3R", [&](int) {
     Planes d({18, 9, 9}, {2, 1, 1}, Pitch::Padded);
-    ASSERT_EQ(moxiBGR555ToYCbCr420_16u8u_C3P3R(reinterpret_cast<const Mox16u*>(s2.data()), s2.pitch(),
-                                               d.data(), d.pitches.data(), {18, 2}), moxOk);
+    ASSERT_EQ(moxiBGR555ToYCbCr420_16u8u_C3P3R(reinterpret_cast<const Mox16u*>(s2.data()),
+                                               s2.pitch(), d.data(), d.pitches.data(), {18, 2}),
+              moxOk);
     for (int x = 0; x < 9; ++x) {
       EXPECT_EQ(d.planes[1].row(0)[x], 162);
       EXPECT_EQ(d.planes[2].row(0)[x], x < 8 ? 116 : 115);
@@ -271,7 +302,8 @@ TEST(Packed16ToYCbCrExamples, WhiteInEveryExport) {
       Planes d(rb, rows, Pitch::Padded);
       ASSERT_GE(Call(e, s, d, {w, h}), 0) << e.name;
       if (e.kind == Kind::S422C2) {
-        for (int x = 0; x < 2 * w; ++x) EXPECT_EQ(d.planes[0].row(1)[x], x % 2 ? c : y) << e.name << " " << x;
+        for (int x = 0; x < 2 * w; ++x)
+          EXPECT_EQ(d.planes[0].row(1)[x], x % 2 ? c : y) << e.name << " " << x;
       } else {
         for (int x = 0; x < w; ++x) EXPECT_EQ(d.planes[0].row(1)[x], y) << e.name << " " << x;
         for (int k = 1; k < 3; ++k)
@@ -305,9 +337,11 @@ TEST(Packed16ToYCbCrExamples, Packed422OddWidth) {
   for (int x = 0; x < 3; ++x) s.setWord(x, 0, px[x]);
   Planes d({6}, {1}, Pitch::Padded);
   ASSERT_EQ(moxiBGR555ToYCbCr422_16u8u_C3C2R(reinterpret_cast<const Mox16u*>(s.data()), s.pitch(),
-                                             d.ptrs[0], d.pitches[0], {3, 1}), moxOk);
+                                             d.ptrs[0], d.pitches[0], {3, 1}),
+            moxOk);
   const uint8_t* o = d.planes[0].row(0);
-  const Rgb8 a = Widen(Fmt::BGR555, px[0]), b = Widen(Fmt::BGR555, px[1]), c = Widen(Fmt::BGR555, px[2]);
+  const Rgb8 a = Widen(Fmt::BGR555, px[0]), b = Widen(Fmt::BGR555, px[1]),
+             c = Widen(Fmt::BGR555, px[2]);
   Sums s2, s1;
   s2.add(a), s2.add(b), s1.add(c);
   EXPECT_EQ(o[0], YS(a));
@@ -341,8 +375,8 @@ TEST(Packed16ToYCbCrExamples, NegativeOddPitchStaysInsideRows) {
       const uint8_t* r1 = SecondRow(row0, pitch);
       ASSERT_EQ(r1, buf.data() + 1);
       for (int x = 0; x < w; x += 2) {
-        const Rgb8 p[4] = {PixelAt(e.fmt, row0, x), PixelAt(e.fmt, row0, x + 1), PixelAt(e.fmt, r1, x),
-                           PixelAt(e.fmt, r1, x + 1)};
+        const Rgb8 p[4] = {PixelAt(e.fmt, row0, x), PixelAt(e.fmt, row0, x + 1),
+                           PixelAt(e.fmt, r1, x), PixelAt(e.fmt, r1, x + 1)};
         Sums s;
         for (const Rgb8& q : p) s.add(q);
         const bool v = x < 4;  // w = 12: 4-pixel vector step after no 16-pixel step, then scalar
@@ -353,7 +387,9 @@ TEST(Packed16ToYCbCrExamples, NegativeOddPitchStaysInsideRows) {
         (e.kind == Kind::S420 ? cb : cr)[x / 2] = uint8_t(v ? CbV(s, 16400, 7) : CbS(s, 18));
         (e.kind == Kind::S420 ? cr : cb)[x / 2] = uint8_t(v ? CrV(s, 16400, 7) : CrS(s, 18));
       }
-      ASSERT_EQ(e.planar(reinterpret_cast<const Mox16u*>(row0), pitch, d.data(), d.pitches.data(), {w, 2}), moxOk);
+      ASSERT_EQ(e.planar(reinterpret_cast<const Mox16u*>(row0), pitch, d.data(), d.pitches.data(),
+                         {w, 2}),
+                moxOk);
       EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, w)) << e.name;
       EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), cb, w / 2)) << e.name;
       EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), cr, w / 2)) << e.name;
@@ -364,54 +400,33 @@ TEST(Packed16ToYCbCrExamples, NegativeOddPitchStaysInsideRows) {
 
 // ---- argument checks -------------------------------------------------------------------------
 
-// Valid arguments of an argument-check case; a step nulls pointers and sets the size.
-struct ErrorArgs : moxtest::Watched {
-  Plane s{64, 4, Pitch::Padded};
-  Planes d;
-  const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
-  uint8_t* p[3] = {};
-  bool nullArr = false, nullPitch = false;
-  MoxImageSize size{32, 4};
-  explicit ErrorArgs(const Export& e) {
-    std::vector<int> rb, rows;
-    DstGeometry(e.kind, 32, 4, rb, rows);
-    d = Planes(rb, rows, Pitch::Padded);
-    for (size_t k = 0; k < d.ptrs.size(); ++k) p[k] = d.ptrs[k];
-    watch(s);
-    watch(d);
-  }
-};
-
 TEST(Packed16ToYCbCrErrors, CheckOrder) {
-  using Step = moxtest::ErrorStep<ErrorArgs>;
   for (const Export& e : Exports()) {
-    std::vector<Step> steps = {
-        {"null src", [](ErrorArgs& a) { a.src = nullptr; a.size = {0, 0}; }, moxErrNullPointer},
-        {"null dst", [](ErrorArgs& a) { a.nullArr = true; a.size = {0, 0}; }, moxErrNullPointer},
-    };
+    const MoxImageSize none{0, 0};
+    std::vector<ErrorStep> steps = {NullStep("src", -1, none, moxErrNullPointer),
+                                    NullStep("dst", -1, none, moxErrNullPointer)};
     if (!e.packed) {
       // every null test comes before the size test
       for (int k = 0; k < 3; ++k)
-        steps.push_back({"null dst[" + std::to_string(k) + "]",
-                         [k](ErrorArgs& a) {
-                           a.p[k] = nullptr;
-                           a.size = {0, 0};
-                         },
-                         moxErrNullPointer});
-      steps.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; a.size = {0, 0}; }, moxErrNullPointer});
+        steps.push_back(NullStep("dst[" + std::to_string(k) + "]", k, none, moxErrNullPointer));
+      steps.push_back(NullStep("dstPitch", -1, none, moxErrNullPointer));
     }
-    const int minW = e.minW, minH = e.minH;
-    steps.push_back({"width below", [minW](ErrorArgs& a) { a.size = {minW - 1, 4}; }, moxErrBadSize});
+    steps.push_back(SizeStep({e.minW - 1, 4}));
     if (e.packed) {
-      steps.push_back({"height 0", [](ErrorArgs& a) { a.size = {32, 0}; }, moxErrBadSize});
+      steps.push_back(SizeStep({32, 0}));
     } else {
-      steps.push_back({"height below", [minH](ErrorArgs& a) { a.size = {32, minH - 1}; }, moxErrBadSize});
-      steps.push_back({"width -1", [](ErrorArgs& a) { a.size = {-1, 4}; }, moxErrBadSize});
+      steps.push_back(SizeStep({32, e.minH - 1}));
+      steps.push_back(SizeStep({-1, 4}));
     }
-    moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
-      if (e.packed) return e.packed(a.src, 64, a.nullArr ? nullptr : a.p[0], a.d.pitches[0], a.size);
-      return e.planar(a.src, 64, a.nullArr ? nullptr : a.p, a.nullPitch ? nullptr : a.d.pitches.data(), a.size);
-    });
+    std::vector<int> rb, rows;
+    DstGeometry(e.kind, 32, 4, rb, rows);
+    moxtest::CheckErrorOrder(
+        e.name, steps, [&] { return ErrorArgs(Planes(rb, rows, Pitch::Padded)); },
+        [&](ErrorArgs& a) {
+          if (e.packed)
+            return e.packed(a.src, 64, a.nullArr ? nullptr : a.p[0], a.d.pitches[0], a.size);
+          return e.planar(a.src, 64, a.planes(), a.pitches(), a.size);
+        });
   }
 }
 

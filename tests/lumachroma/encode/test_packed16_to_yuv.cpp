@@ -30,7 +30,8 @@ Block VecBgr(const Rgb8 p[4]) {
   Block o{};
   int64_t sy = 0, sb = 0, sr = 0;
   for (int i = 0; i < 4; ++i) {
-    o.y[i] = int((((p[i].r * 9798) >> 8) + ((p[i].g * 19235) >> 8) + ((p[i].b * 3736) >> 8) + 64) >> 7);
+    o.y[i] =
+        int((((p[i].r * 9798) >> 8) + ((p[i].g * 19235) >> 8) + ((p[i].b * 3736) >> 8) + 64) >> 7);
     sy += o.y[i], sb += p[i].b, sr += p[i].r;
   }
   o.u = Clamp(Shr(Shr(32 * (sb - sy) * 16122, 16) + 8224, 6));
@@ -57,7 +58,8 @@ Block VecRgb(const Rgb8 p[4]) {
 using Pair = enctest::PairYuv;
 Pair VecRgbPair(Rgb8 a, Rgb8 b) {
   const int64_t sy = Y2(a) + Y2(b);
-  return {int((Y2(a) + 1) >> 1), int((Y2(b) + 1) >> 1), Clamp(128 + Shr((a.b + b.b - (sy >> 1)) * 16121, 16)),
+  return {int((Y2(a) + 1) >> 1), int((Y2(b) + 1) >> 1),
+          Clamp(128 + Shr((a.b + b.b - (sy >> 1)) * 16121, 16)),
           Clamp(128 + Shr((a.r + b.r - (sy >> 1)) * 28737, 16))};
 }
 Pair ScalarRgbPair(Rgb8 a, Rgb8 b) { return enctest::PairQ16<65535>(a, b); }
@@ -82,10 +84,13 @@ void Expect(Kind k, Fmt f, const Plane& src, int w, int h, std::vector<uint8_t>&
     const uint8_t* r0 = src.row(2 * j);
     const uint8_t* r1 = k == Kind::Bgr420 ? SecondRow(r0, src.pitch()) : r0 + src.pitch();
     for (int x = 0; x + 1 < w; x += 2) {
-      const Rgb8 p[4] = {PixelAt(f, r0, x), PixelAt(f, r0, x + 1), PixelAt(f, r1, x), PixelAt(f, r1, x + 1)};
-      const Block b = x < vec ? (k == Kind::Bgr420 ? VecBgr(p) : VecRgb(p)) : Q16(p, k == Kind::Bgr420 ? 32768 : 0);
+      const Rgb8 p[4] = {PixelAt(f, r0, x), PixelAt(f, r0, x + 1), PixelAt(f, r1, x),
+                         PixelAt(f, r1, x + 1)};
+      const Block b = x < vec ? (k == Kind::Bgr420 ? VecBgr(p) : VecRgb(p))
+                              : Q16(p, k == Kind::Bgr420 ? 32768 : 0);
       y[size_t(2 * j) * w + x] = uint8_t(b.y[0]), y[size_t(2 * j) * w + x + 1] = uint8_t(b.y[1]);
-      y[size_t(2 * j + 1) * w + x] = uint8_t(b.y[2]), y[size_t(2 * j + 1) * w + x + 1] = uint8_t(b.y[3]);
+      y[size_t(2 * j + 1) * w + x] = uint8_t(b.y[2]),
+                                y[size_t(2 * j + 1) * w + x + 1] = uint8_t(b.y[3]);
       u[size_t(j) * c + x / 2] = uint8_t(b.u), v[size_t(j) * c + x / 2] = uint8_t(b.v);
     }
   }
@@ -100,10 +105,14 @@ struct Shape {
 using Export = moxtest::Export<void(), Shape>;
 const std::vector<Export>& Exports() {
   static const std::vector<Export> e = {
-      {"moxiBGR555ToYUV420_16u8u_C3P3R", {Kind::Bgr420, Fmt::BGR555, moxiBGR555ToYUV420_16u8u_C3P3R}},
-      {"moxiBGR565ToYUV420_16u8u_C3P3R", {Kind::Bgr420, Fmt::BGR565, moxiBGR565ToYUV420_16u8u_C3P3R}},
-      {"moxiRGB565ToYUV420_16u8u_C3P3R", {Kind::Rgb420, Fmt::RGB565, moxiRGB565ToYUV420_16u8u_C3P3R}},
-      {"moxiRGB565ToYUV422_16u8u_C3P3R", {Kind::Rgb422, Fmt::RGB565, moxiRGB565ToYUV422_16u8u_C3P3R}},
+      {"moxiBGR555ToYUV420_16u8u_C3P3R",
+       {Kind::Bgr420, Fmt::BGR555, moxiBGR555ToYUV420_16u8u_C3P3R}},
+      {"moxiBGR565ToYUV420_16u8u_C3P3R",
+       {Kind::Bgr420, Fmt::BGR565, moxiBGR565ToYUV420_16u8u_C3P3R}},
+      {"moxiRGB565ToYUV420_16u8u_C3P3R",
+       {Kind::Rgb420, Fmt::RGB565, moxiRGB565ToYUV420_16u8u_C3P3R}},
+      {"moxiRGB565ToYUV422_16u8u_C3P3R",
+       {Kind::Rgb422, Fmt::RGB565, moxiRGB565ToYUV422_16u8u_C3P3R}},
   };
   return e;
 }
@@ -142,7 +151,8 @@ TEST_P(Packed16ToYUVSweep, MatchesReferenceInEveryZone) {
       EXPECT_TRUE(d.unchanged());
       return;
     }
-    std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(), v = d.planes[2].region();
+    std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(),
+                         v = d.planes[2].region();
     Expect(e.kind, e.fmt, src, w, h, y, u, v);
     EXPECT_EQ(Call(e, src, d, {w, h}), want);
     EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, w)) << "Y";
@@ -208,24 +218,26 @@ TEST(Packed16ToYUVExamples, BgrVectorAndScalarLuma) {
 // 4:2:2 width 3: pixels 0-1 Y 147, U 55, V 0; pixel 2 untouched; +35.
 TEST(Packed16ToYUVExamples, RgbGreen) {
   const Plane s = Uniform(18, 2, 0x07E0);
-  moxtest::ForPathsOf({"moxiRGB565ToYUV420_16u8u_C3P3R", "moxiRGB565ToYUV422_16u8u_C3P3R"}, [&](int) {
-    Planes d = Dst(Kind::Rgb420, 18, 2, Pitch::Padded, 0, 1);
-    ASSERT_EQ(Call(Exports()[2], s, d, {18, 2}), moxOk);
-    for (int x = 0; x < 18; ++x) EXPECT_EQ(d.planes[0].row(1)[x], x < 16 ? 148 : 147) << x;
-    for (int x = 0; x < 9; ++x) {
-      EXPECT_EQ(d.planes[1].row(0)[x], 55);
-      EXPECT_EQ(d.planes[2].row(0)[x], 0);
-    }
-    Planes d3 = Dst(Kind::Rgb422, 3, 1, Pitch::Padded, 0, 2);
-    const uint8_t keep = d3.planes[0].row(0)[2];
-    ASSERT_EQ(Call(Exports()[3], s, d3, {3, 1}), moxWarnSizeNotMultiple);
-    EXPECT_EQ(d3.planes[0].row(0)[0], 147);
-    EXPECT_EQ(d3.planes[0].row(0)[1], 147);
-    EXPECT_EQ(d3.planes[0].row(0)[2], keep);
-    EXPECT_EQ(d3.planes[1].row(0)[0], 55);
-    EXPECT_EQ(d3.planes[2].row(0)[0], 0);
-    EXPECT_TRUE(d3.guardsIntact());
-  });
+  moxtest::ForPathsOf({"moxiRGB565ToYUV420_16u8u_C3P3R", "moxiRGB565ToYUV422_16u8u_C3P3R"},
+                      [&](int) {
+                        Planes d = Dst(Kind::Rgb420, 18, 2, Pitch::Padded, 0, 1);
+                        ASSERT_EQ(Call(Exports()[2], s, d, {18, 2}), moxOk);
+                        for (int x = 0; x < 18; ++x)
+                          EXPECT_EQ(d.planes[0].row(1)[x], x < 16 ? 148 : 147) << x;
+                        for (int x = 0; x < 9; ++x) {
+                          EXPECT_EQ(d.planes[1].row(0)[x], 55);
+                          EXPECT_EQ(d.planes[2].row(0)[x], 0);
+                        }
+                        Planes d3 = Dst(Kind::Rgb422, 3, 1, Pitch::Padded, 0, 2);
+                        const uint8_t keep = d3.planes[0].row(0)[2];
+                        ASSERT_EQ(Call(Exports()[3], s, d3, {3, 1}), moxWarnSizeNotMultiple);
+                        EXPECT_EQ(d3.planes[0].row(0)[0], 147);
+                        EXPECT_EQ(d3.planes[0].row(0)[1], 147);
+                        EXPECT_EQ(d3.planes[0].row(0)[2], keep);
+                        EXPECT_EQ(d3.planes[1].row(0)[0], 55);
+                        EXPECT_EQ(d3.planes[2].row(0)[0], 0);
+                        EXPECT_TRUE(d3.guardsIntact());
+                      });
 }
 
 // Width 1: BGR forms reject it, RGB 4:2:0 writes nothing and warns.
@@ -258,15 +270,20 @@ TEST(Packed16ToYUVExamples, NegativeOddPitchStaysInsideRows) {
     ASSERT_EQ(r1, buf.data() + 1);
     ForBothPaths(e.name, [&](int) {
       Planes d = Dst(Kind::Bgr420, w, 2, Pitch::NegativePadded, 5, 3);
-      std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(), v = d.planes[2].region();
+      std::vector<uint8_t> y = d.planes[0].region(), u = d.planes[1].region(),
+                           v = d.planes[2].region();
       for (int x = 0; x < w; x += 2) {
-        const Rgb8 p[4] = {PixelAt(e.fmt, row0, x), PixelAt(e.fmt, row0, x + 1), PixelAt(e.fmt, r1, x),
-                           PixelAt(e.fmt, r1, x + 1)};
-        const Block b = x < 12 ? VecBgr(p) : Q16(p, 32768);  // 8 + 4 vector pixels, one scalar block
-        y[x] = uint8_t(b.y[0]), y[x + 1] = uint8_t(b.y[1]), y[w + x] = uint8_t(b.y[2]), y[w + x + 1] = uint8_t(b.y[3]);
+        const Rgb8 p[4] = {PixelAt(e.fmt, row0, x), PixelAt(e.fmt, row0, x + 1),
+                           PixelAt(e.fmt, r1, x), PixelAt(e.fmt, r1, x + 1)};
+        const Block b =
+            x < 12 ? VecBgr(p) : Q16(p, 32768);  // 8 + 4 vector pixels, one scalar block
+        y[x] = uint8_t(b.y[0]), y[x + 1] = uint8_t(b.y[1]), y[w + x] = uint8_t(b.y[2]),
+        y[w + x + 1] = uint8_t(b.y[3]);
         u[x / 2] = uint8_t(b.u), v[x / 2] = uint8_t(b.v);
       }
-      ASSERT_EQ(e.fn(reinterpret_cast<const Mox16u*>(row0), pitch, d.data(), d.pitches.data(), {w, 2}), moxOk);
+      ASSERT_EQ(
+          e.fn(reinterpret_cast<const Mox16u*>(row0), pitch, d.data(), d.pitches.data(), {w, 2}),
+          moxOk);
       EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), y, w)) << e.name;
       EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), u, w / 2)) << e.name;
       EXPECT_TRUE(moxtest::BytesEqual(d.planes[2].region(), v, w / 2)) << e.name;
@@ -277,51 +294,27 @@ TEST(Packed16ToYUVExamples, NegativeOddPitchStaysInsideRows) {
 
 // ---- argument checks -------------------------------------------------------------------------
 
-// Valid arguments of an argument-check case; a step nulls pointers and sets the size.
-struct ErrorArgs : moxtest::Watched {
-  Plane s{64, 4, Pitch::Padded};
-  Planes d;
-  const Mox16u* src = reinterpret_cast<const Mox16u*>(s.data());
-  uint8_t* p[3] = {};
-  bool nullArr = false, nullPitch = false;
-  MoxImageSize size{32, 4};
-  explicit ErrorArgs(const Export& e) : d(Dst(e.kind, 32, 4, Pitch::Padded, 0, 1)) {
-    for (int k = 0; k < 3; ++k) p[k] = d.ptrs[k];
-    watch(s);
-    watch(d);
-  }
-};
-
 TEST(Packed16ToYUVErrors, CheckOrder) {
-  using Step = moxtest::ErrorStep<ErrorArgs>;
   for (const Export& e : Exports()) {
     const bool bgr = e.kind == Kind::Bgr420;
     // BGR: plane pointers before the size; RGB: the size first
     const MoxResult nullThenSize = bgr ? moxErrNullPointer : moxErrBadSize;
-    std::vector<Step> steps = {
-        {"null src", [](ErrorArgs& a) { a.src = nullptr; a.size = {0, 0}; }, moxErrNullPointer},
-        {"null dst", [](ErrorArgs& a) { a.nullArr = true; a.size = {0, 0}; }, moxErrNullPointer},
-    };
+    const MoxImageSize none{0, 0}, ok{32, 4}, noWidth{0, 4};
+    std::vector<ErrorStep> steps = {NullStep("src", -1, none, moxErrNullPointer),
+                                    NullStep("dst", -1, none, moxErrNullPointer)};
     for (int k = 0; k < 3; ++k) {
-      steps.push_back({"null dst[" + std::to_string(k) + "], width 0",
-                       [k](ErrorArgs& a) {
-                         a.p[k] = nullptr;
-                         a.size = {0, 4};
-                       },
-                       nullThenSize});
-      steps.push_back({"null dst[" + std::to_string(k) + "]", [k](ErrorArgs& a) { a.p[k] = nullptr; },
-                       moxErrNullPointer});
+      steps.push_back(NullStep("dst[" + std::to_string(k) + "]", k, noWidth, nullThenSize));
+      steps.push_back(NullStep("dst[" + std::to_string(k) + "]", k, ok, moxErrNullPointer));
     }
-    steps.push_back({"null dstPitch, width 0", [](ErrorArgs& a) { a.nullPitch = true; a.size = {0, 4}; },
-                     nullThenSize});
-    steps.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
+    steps.push_back(NullStep("dstPitch", -1, noWidth, nullThenSize));
+    steps.push_back(NullStep("dstPitch", -1, ok, moxErrNullPointer));
     const int minSize = bgr ? 1 : 0;
-    steps.push_back({"width below", [minSize](ErrorArgs& a) { a.size = {minSize, 4}; }, moxErrBadSize});
-    steps.push_back({"height below", [minSize](ErrorArgs& a) { a.size = {32, minSize}; }, moxErrBadSize});
-    steps.push_back({"height -5", [](ErrorArgs& a) { a.size = {32, -5}; }, moxErrBadSize});
-    moxtest::CheckErrorOrder(e.name, steps, [&] { return ErrorArgs(e); }, [&](ErrorArgs& a) {
-      return e.fn(a.src, 64, a.nullArr ? nullptr : a.p, a.nullPitch ? nullptr : a.d.pitches.data(), a.size);
-    });
+    steps.push_back(SizeStep({minSize, 4}));
+    steps.push_back(SizeStep({32, minSize}));
+    steps.push_back(SizeStep({32, -5}));
+    moxtest::CheckErrorOrder(
+        e.name, steps, [&] { return ErrorArgs(Dst(e.kind, 32, 4, Pitch::Padded, 0, 1)); },
+        [&](ErrorArgs& a) { return e.fn(a.src, 64, a.planes(), a.pitches(), a.size); });
   }
 }
 

@@ -19,17 +19,20 @@ using moxtest::Plane;
 using WidenExport = moxtest::Export<MoxResult(const Mox16u*, int, Mox8u*, int, MoxImageSize)>;
 using NarrowExport = moxtest::Export<MoxResult(const Mox8u*, int, Mox16u*, int, MoxImageSize)>;
 const std::vector<WidenExport>& Widen() {
-  static const std::vector<WidenExport> all = {{"moxiBGR565ToBGR_16u8u_C3R", moxiBGR565ToBGR_16u8u_C3R},
-                                               {"moxiRGB565ToRGB_16u8u_C3R", moxiRGB565ToRGB_16u8u_C3R}};
+  static const std::vector<WidenExport> all = {
+      {"moxiBGR565ToBGR_16u8u_C3R", moxiBGR565ToBGR_16u8u_C3R},
+      {"moxiRGB565ToRGB_16u8u_C3R", moxiRGB565ToRGB_16u8u_C3R}};
   return all;
 }
 const std::vector<NarrowExport>& Narrow() {
-  static const std::vector<NarrowExport> all = {{"moxiBGRToBGR565_8u16u_C3R", moxiBGRToBGR565_8u16u_C3R},
-                                                {"moxiRGBToRGB565_8u16u_C3R", moxiRGBToRGB565_8u16u_C3R}};
+  static const std::vector<NarrowExport> all = {
+      {"moxiBGRToBGR565_8u16u_C3R", moxiBGRToBGR565_8u16u_C3R},
+      {"moxiRGBToRGB565_8u16u_C3R", moxiRGBToRGB565_8u16u_C3R}};
   return all;
 }
-const std::initializer_list<std::string_view> kAll = {"moxiBGR565ToBGR_16u8u_C3R", "moxiRGB565ToRGB_16u8u_C3R",
-                                                      "moxiBGRToBGR565_8u16u_C3R", "moxiRGBToRGB565_8u16u_C3R"};
+const std::initializer_list<std::string_view> kAll = {
+    "moxiBGR565ToBGR_16u8u_C3R", "moxiRGB565ToRGB_16u8u_C3R", "moxiBGRToBGR565_8u16u_C3R",
+    "moxiRGBToRGB565_8u16u_C3R"};
 
 // ---- scalar reference (bytes of the packed little-endian words) --------------------------------
 
@@ -206,17 +209,29 @@ TEST(Repack565, ErrorsInOrderWriteNothing) {
       moxtest::SizeStep({0, 2}),    moxtest::SizeStep({8, 0}),    moxtest::SizeStep({-3, -3}),
   };
   for (const auto& e : Widen())
-    moxtest::CheckErrorOrder(e.name, widen, [] { return PlaneArgs(2 * 8, 3 * 8, 2, {8, 2}); }, [&](PlaneArgs& a) {
-      return e.call(reinterpret_cast<const Mox16u*>(a.s()), a.src.pitch(), a.d(), a.dst.pitch(), a.size);
-    });
+    moxtest::CheckErrorOrder(
+        e.name, widen,
+        [] {
+          return PlaneArgs(2 * 8, 3 * 8, 2, {8, 2});
+        },
+        [&](PlaneArgs& a) {
+          return e.call(reinterpret_cast<const Mox16u*>(a.s()), a.src.pitch(), a.d(), a.dst.pitch(),
+                        a.size);
+        });
   const std::vector<moxtest::ErrorStep<PlaneArgs>> narrow = {
       moxtest::NullSrcStep({8, 2}), moxtest::NullDstStep({8, 2}), moxtest::NullSrcStep({0, 2}),
       moxtest::SizeStep({0, 2}),    moxtest::SizeStep({8, -1}),
   };
   for (const auto& e : Narrow())
-    moxtest::CheckErrorOrder(e.name, narrow, [] { return PlaneArgs(3 * 8, 2 * 8, 2, {8, 2}); }, [&](PlaneArgs& a) {
-      return e.call(a.s(), a.src.pitch(), reinterpret_cast<Mox16u*>(a.d()), a.dst.pitch(), a.size);
-    });
+    moxtest::CheckErrorOrder(
+        e.name, narrow,
+        [] {
+          return PlaneArgs(3 * 8, 2 * 8, 2, {8, 2});
+        },
+        [&](PlaneArgs& a) {
+          return e.call(a.s(), a.src.pitch(), reinterpret_cast<Mox16u*>(a.d()), a.dst.pitch(),
+                        a.size);
+        });
 }
 
 }  // namespace

@@ -20,14 +20,18 @@ using namespace enc420test;
 
 std::vector<Export> Exports() {
   return {
-      {"moxiRGBToYCbCr420_8u_C3P2R", {nullptr, moxiRGBToYCbCr420_8u_C3P2R, 3, true, false, &Bt601(),
-       Form::Rounded, Zones::ByBlocks, Checks::P2Size1}},
-      {"moxiRGBToYCbCr420_8u_C4P2R", {nullptr, moxiRGBToYCbCr420_8u_C4P2R, 4, true, false, &Bt601(),
-       Form::Rounded, Zones::ByBlocks, Checks::P2Size1}},
-      {"moxiRGBToYCbCr420_8u_C3P3R", {moxiRGBToYCbCr420_8u_C3P3R, nullptr, 3, true, false, &Bt601(),
-       Form::Rounded, Zones::ByBlocks, Checks::P3SizeFirst}},
-      {"moxiRGBToYCrCb420_8u_AC4P3R", {moxiRGBToYCrCb420_8u_AC4P3R, nullptr, 4, true, true,
-       &Bt601(), Form::Truncating, Zones::ByWidth, Checks::P3Size2}},
+      {"moxiRGBToYCbCr420_8u_C3P2R",
+       {nullptr, moxiRGBToYCbCr420_8u_C3P2R, 3, true, false, &Bt601(), Form::Rounded,
+        Zones::ByBlocks, Checks::P2Size1}},
+      {"moxiRGBToYCbCr420_8u_C4P2R",
+       {nullptr, moxiRGBToYCbCr420_8u_C4P2R, 4, true, false, &Bt601(), Form::Rounded,
+        Zones::ByBlocks, Checks::P2Size1}},
+      {"moxiRGBToYCbCr420_8u_C3P3R",
+       {moxiRGBToYCbCr420_8u_C3P3R, nullptr, 3, true, false, &Bt601(), Form::Rounded,
+        Zones::ByBlocks, Checks::P3SizeFirst}},
+      {"moxiRGBToYCrCb420_8u_AC4P3R",
+       {moxiRGBToYCrCb420_8u_AC4P3R, nullptr, 4, true, true, &Bt601(), Form::Truncating,
+        Zones::ByWidth, Checks::P3Size2}},
   };
 }
 
@@ -135,12 +139,12 @@ TEST(RGBToYCbCr420, YCrCbMatchesBgrRoutine) {
     Mox8u* p2[3] = {d2.y.data(), d2.c2.data(), d2.c1.data()};
     const int pitches[3] = {d1.y.pitch(), d1.c2.pitch(), d1.c1.pitch()};
     moxtest::ForBothPaths(e.name, [&](int) {
-      EXPECT_EQ(moxiRGBToYCrCb420_8u_AC4P3R(rgb.plane.data(), rgb.plane.pitch(), p1, pitches,
-                                            {w, h}),
-                ExpectedResult(w, h));
-      EXPECT_EQ(moxiBGRToYCrCb420_8u_AC4P3R(bgr.plane.data(), bgr.plane.pitch(), p2, pitches,
-                                            {w, h}),
-                ExpectedResult(w, h));
+      EXPECT_EQ(
+          moxiRGBToYCrCb420_8u_AC4P3R(rgb.plane.data(), rgb.plane.pitch(), p1, pitches, {w, h}),
+          ExpectedResult(w, h));
+      EXPECT_EQ(
+          moxiBGRToYCrCb420_8u_AC4P3R(bgr.plane.data(), bgr.plane.pitch(), p2, pitches, {w, h}),
+          ExpectedResult(w, h));
       EXPECT_EQ(d1.y.region(), d2.y.region());
       EXPECT_EQ(d1.c1.region(), d2.c1.region());
       EXPECT_EQ(d1.c2.region(), d2.c2.region());

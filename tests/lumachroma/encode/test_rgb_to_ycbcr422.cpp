@@ -18,7 +18,9 @@ using moxtest::ForBothPaths;
 // ---- scalar reference of the packed rows ------------------------------------------------------
 
 // Block luma: three products truncated to Q8 one by one, summed, >> 8, plus 16.
-int YBlock8(Rgb p) { return int(Shr(Shr(p.r * 16843, 8) + Shr(p.g * 33030, 8) + Shr(p.b * 6423, 8), 8)) + 16; }
+int YBlock8(Rgb p) {
+  return int(Shr(Shr(p.r * 16843, 8) + Shr(p.g * 33030, 8) + Shr(p.b * 6423, 8), 8)) + 16;
+}
 
 std::vector<int> RefPackedRow(const Row& px, bool crFirst) {
   const int w = int(px.size());
@@ -78,13 +80,15 @@ std::vector<PackedExport> PackedExports() {
 TEST(RGBToYCbCr422, PackedReferenceSweep) {
   for (const auto& e : PackedExports()) {
     SCOPED_TRACE(e.name);
-    ForEachSweepCase(e.name, moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-        Source src(e.src, w, h, kind, m, uint32_t(w * 131 + h * 7 + m), z.guard);
-        Plane dst(2 * w, h, kind, (m * 5) % 16, uint32_t(w + 99 * h), 0, z.guard);
-        ASSERT_EQ(e.call(src, dst, {w, h}), moxOk);
-        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels(), e.crFirst), 2 * w, 2));
-        ASSERT_TRUE(dst.guardsIntact());
-      });
+    ForEachSweepCase(e.name, moxtest::ZoneWidths(), 1,
+                     [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+                       Source src(e.src, w, h, kind, m, uint32_t(w * 131 + h * 7 + m), z.guard);
+                       Plane dst(2 * w, h, kind, (m * 5) % 16, uint32_t(w + 99 * h), 0, z.guard);
+                       ASSERT_EQ(e.call(src, dst, {w, h}), moxOk);
+                       ASSERT_TRUE(moxtest::BytesEqual(
+                           dst.region(), RefPacked(src.pixels(), e.crFirst), 2 * w, 2));
+                       ASSERT_TRUE(dst.guardsIntact());
+                     });
   }
 }
 
@@ -97,8 +101,9 @@ TEST(RGBToYCbCr422, PackedWorkedExamples) {
   };
   for (const auto& e : PackedExports()) {
     SCOPED_TRACE(e.name);
-    for (Case k : {Case{{255, 0, 0}, 8, 81, 81}, Case{{255, 0, 0}, 2, 82, 82}, Case{{0, 0, 255}, 8, 40, 40},
-                   Case{{0, 0, 255}, 2, 41, 41}, Case{{255, 0, 0}, 10, 81, 82}}) {
+    for (Case k :
+         {Case{{255, 0, 0}, 8, 81, 81}, Case{{255, 0, 0}, 2, 82, 82}, Case{{0, 0, 255}, 8, 40, 40},
+          Case{{0, 0, 255}, 2, 41, 41}, Case{{255, 0, 0}, 10, 81, 82}}) {
       Source src(e.src, k.w, 1, Pitch::Padded, 0, 3);
       src.fillColour(k.c);
       Plane dst(2 * k.w, 1, Pitch::Padded, 0, 4);
@@ -116,7 +121,8 @@ TEST(RGBToYCbCr422, PackedWorkedExamples) {
       src.fillColour(c);
       Plane dst(2, 2, Pitch::Padded, 0, 6);
       ASSERT_EQ(e.call(src, dst, {1, 2}), moxOk);
-      EXPECT_EQ(dst.region(), (std::vector<uint8_t>{uint8_t(c.r ? 235 : 16), 128, uint8_t(c.r ? 235 : 16), 128}));
+      EXPECT_EQ(dst.region(),
+                (std::vector<uint8_t>{uint8_t(c.r ? 235 : 16), 128, uint8_t(c.r ? 235 : 16), 128}));
       EXPECT_TRUE(dst.guardsIntact());
     }
     // Width 9: 18 bytes per row and nothing after them.
@@ -136,7 +142,8 @@ TEST(RGBToYCbCr422, CrCbIsCbCrExchanged) {
   ASSERT_EQ(moxiRGBToYCrCb422_8u_C3C2R(c3.data(), c3.pitch(), b.data(), b.pitch(), {w, h}), moxOk);
   std::vector<uint8_t> x = a.region(), y = b.region();
   for (int r = 0; r < h; ++r)
-    for (int k = 0; 4 * k + 3 < 2 * w; ++k) std::swap(x[r * 2 * w + 4 * k + 1], x[r * 2 * w + 4 * k + 3]);
+    for (int k = 0; 4 * k + 3 < 2 * w; ++k)
+      std::swap(x[r * 2 * w + 4 * k + 1], x[r * 2 * w + 4 * k + 3]);
   // the odd pixel's chroma byte is Cb in one and Cr in the other, computed apart
   for (int r = 0; r < h; ++r) x[r * 2 * w + 2 * w - 1] = y[r * 2 * w + 2 * w - 1];
   EXPECT_TRUE(moxtest::BytesEqual(y, x, 2 * w, 2));
@@ -144,42 +151,38 @@ TEST(RGBToYCbCr422, CrCbIsCbCrExchanged) {
 
 TEST(RGBToYCbCr422, PackedErrorOrder) {
   for (const auto& e : PackedExports()) {
-    SCOPED_TRACE(e.name);
-    ForBothPaths(e.name, [&](int) {
-      Source src(e.src, 4, 2, Pitch::Padded, 0, 1);
-      Plane dst(8, 2);
-      dst.snapshot();
-      if (e.src == Src::Planar) {
-        const uint8_t* const* s = src.arr();
-        auto call = [&](const uint8_t* const* sp, Mox8u* d, MoxImageSize sz) {
-          return e.crFirst ? moxiRGBToYCrCb422_8u_P3C2R(sp, src.pitch(), d, dst.pitch(), sz)
-                           : moxiRGBToYCbCr422_8u_P3C2R(sp, src.pitch(), d, dst.pitch(), sz);
-        };
-        EXPECT_EQ(call(nullptr, dst.data(), {4, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(s, nullptr, {4, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(nullptr, dst.data(), {0, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(s, dst.data(), {0, 2}), moxErrBadSize);
-        EXPECT_EQ(call(s, dst.data(), {4, 0}), moxErrBadSize);
-        EXPECT_EQ(call(s, dst.data(), {-3, 2}), moxErrBadSize);
-        for (int k = 0; k < 3; ++k) {
-          const uint8_t* planes[3] = {s[0], s[1], s[2]};
-          planes[k] = nullptr;
-          EXPECT_EQ(call(planes, dst.data(), {4, 2}), moxErrNullPointer) << "plane " << k;
-          // the plane pointers are tested only after the size
-          EXPECT_EQ(call(planes, dst.data(), {0, 2}), moxErrBadSize) << "plane " << k;
-        }
-      } else {
-        EXPECT_EQ(e.call(src, dst, {0, 2}), moxErrBadSize);
-        EXPECT_EQ(e.call(src, dst, {4, 0}), moxErrBadSize);
-        auto call = [&](const uint8_t* sp, Mox8u* d, MoxImageSize sz) {
-          return e.crFirst ? moxiRGBToYCrCb422_8u_C3C2R(sp, src.pitch(), d, dst.pitch(), sz)
-                           : moxiRGBToYCbCr422_8u_C3C2R(sp, src.pitch(), d, dst.pitch(), sz);
-        };
-        EXPECT_EQ(call(nullptr, dst.data(), {0, 0}), moxErrNullPointer);
-        EXPECT_EQ(call(src.data(), nullptr, {0, 0}), moxErrNullPointer);
+    std::vector<ErrorStep> steps;
+    if (e.src == Src::Planar) {
+      steps = {Step("null src", {4, 2}, moxErrNullPointer, NullSrc),
+               Step("null dst", {4, 2}, moxErrNullPointer, NullDst),
+               Step("null src", {0, 2}, moxErrNullPointer, NullSrc),
+               Step("valid", {0, 2}, moxErrBadSize),
+               Step("valid", {4, 0}, moxErrBadSize),
+               Step("valid", {-3, 2}, moxErrBadSize)};
+      for (int k = 0; k < 3; ++k) {
+        const std::string what = "null src[" + std::to_string(k) + "]";
+        steps.push_back(Step(what, {4, 2}, moxErrNullPointer, NullSrcPlane(k)));
+        // the plane pointers are tested only after the size
+        steps.push_back(Step(what, {0, 2}, moxErrBadSize, NullSrcPlane(k)));
       }
-      EXPECT_TRUE(dst.unchanged());
-    });
+    } else {
+      steps = {Step("valid", {0, 2}, moxErrBadSize), Step("valid", {4, 0}, moxErrBadSize),
+               Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+               Step("null dst", {0, 0}, moxErrNullPointer, NullDst)};
+    }
+    moxtest::CheckErrorOrder(
+        e.name, steps, [&] { return ErrorArgs(e.src); },
+        [&](ErrorArgs& a) {
+          if (e.src != Src::Planar)
+            return e.crFirst ? moxiRGBToYCrCb422_8u_C3C2R(a.s, a.src.pitch(), a.dc,
+                                                          a.packed.pitch(), a.size)
+                             : moxiRGBToYCbCr422_8u_C3C2R(a.s, a.src.pitch(), a.dc,
+                                                          a.packed.pitch(), a.size);
+          return e.crFirst ? moxiRGBToYCrCb422_8u_P3C2R(a.srcArr(), a.src.pitch(), a.dc,
+                                                        a.packed.pitch(), a.size)
+                           : moxiRGBToYCbCr422_8u_P3C2R(a.srcArr(), a.src.pitch(), a.dc,
+                                                        a.packed.pitch(), a.size);
+        });
   }
 }
 
@@ -201,13 +204,15 @@ MoxResult CallC3P3(const Source& s, Dst3& d, MoxImageSize sz) {
 }
 
 TEST(RGBToYCbCr422, PlanarReferenceSweep) {
-  ForEachSweepCase("moxiRGBToYCbCr422_8u_C3P3R", Q15Widths(), 2, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 17 + h + m * 3), z.guard);
-      Dst3 dst(w, w / 2, h, kind, (m * 3) % 16, uint32_t(w + h), z.guard);
-      ASSERT_EQ(CallC3P3(src, dst, {w, h}), (w & 1) ? moxWarnSizeNotMultiple : moxOk);
-      ASSERT_TRUE(PlanesEqual(dst, RefPlanarImage(src.pixels())));
-      ASSERT_TRUE(dst.guardsIntact());
-    });
+  ForEachSweepCase(
+      "moxiRGBToYCbCr422_8u_C3P3R", Q15Widths(), 2,
+      [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+        Source src(Src::RGB, w, h, kind, m, uint32_t(w * 17 + h + m * 3), z.guard);
+        Dst3 dst(w, w / 2, h, kind, (m * 3) % 16, uint32_t(w + h), z.guard);
+        ASSERT_EQ(CallC3P3(src, dst, {w, h}), (w & 1) ? moxWarnSizeNotMultiple : moxOk);
+        ASSERT_TRUE(PlanesEqual(dst, RefPlanarImage(src.pixels())));
+        ASSERT_TRUE(dst.guardsIntact());
+      });
 }
 
 // Zones depend on w - w mod 32: width 24 has only the 8-pixel block (0-7), width 48 blocks for
@@ -237,29 +242,21 @@ TEST(RGBToYCbCr422, PlanarZonesByWidth) {
 }
 
 TEST(RGBToYCbCr422, PlanarErrorOrder) {
-  ForBothPaths("moxiRGBToYCbCr422_8u_C3P3R", [&](int) {
-    Source src(Src::RGB, 4, 2, Pitch::Padded, 0, 1);
-    Dst3 dst(4, 2, 2, Pitch::Padded, 0, 2);
-    dst.snapshot();
-    auto call = [&](const uint8_t* s, uint8_t* const* d, const int* p, MoxImageSize sz) {
-      return moxiRGBToYCbCr422_8u_C3P3R(s, src.pitch(), d, p, sz);
-    };
-    uint8_t* const* d = dst.arr();
-    const int* p = dst.pitch();
-    EXPECT_EQ(call(nullptr, d, p, {0, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(src.data(), nullptr, p, {0, 0}), moxErrNullPointer);
-    for (int k = 0; k < 3; ++k) {
-      uint8_t* planes[3] = {d[0], d[1], d[2]};
-      planes[k] = nullptr;
-      // plane pointers are tested before the size
-      EXPECT_EQ(call(src.data(), planes, p, {1, 0}), moxErrNullPointer) << "plane " << k;
-    }
-    EXPECT_EQ(call(src.data(), d, nullptr, {1, 0}), moxErrNullPointer);
-    EXPECT_EQ(call(src.data(), d, p, {1, 2}), moxErrBadSize);
-    EXPECT_EQ(call(src.data(), d, p, {4, 0}), moxErrBadSize);
-    EXPECT_EQ(call(src.data(), d, p, {-4, 2}), moxErrBadSize);
-    EXPECT_TRUE(dst.unchanged());
-  });
+  std::vector<ErrorStep> steps = {Step("null src", {0, 0}, moxErrNullPointer, NullSrc),
+                                  Step("null dst", {0, 0}, moxErrNullPointer, NullDst)};
+  // plane pointers are tested before the size
+  for (int k = 0; k < 3; ++k)
+    steps.push_back(
+        Step("null dst[" + std::to_string(k) + "]", {1, 0}, moxErrNullPointer, NullDstPlane(k)));
+  steps.push_back(Step("null dstPitch", {1, 0}, moxErrNullPointer, NullPitch));
+  steps.push_back(Step("valid", {1, 2}, moxErrBadSize));
+  steps.push_back(Step("valid", {4, 0}, moxErrBadSize));
+  steps.push_back(Step("valid", {-4, 2}, moxErrBadSize));
+  moxtest::CheckErrorOrder(
+      "moxiRGBToYCbCr422_8u_C3P3R", steps, [] { return ErrorArgs(Src::RGB); },
+      [](ErrorArgs& a) {
+        return moxiRGBToYCbCr422_8u_C3P3R(a.s, a.src.pitch(), a.dstArr(), a.pitches(), a.size);
+      });
 }
 
 // Pair sums and colours where a rounding constant one unit off would show.
@@ -267,21 +264,24 @@ TEST(RGBToYCbCr422, RoundingBoundaries) {
   const std::vector<Rgb>& pairs = YCbCrBoundaryPairSums();
   const std::vector<Rgb>& singles = YCbCrBoundarySingles();
   const int h = BoundaryRows(pairs, singles);
-  moxtest::ForPathsOf({"moxiRGBToYCbCr422_8u_C3C2R", "moxiRGBToYCrCb422_8u_C3C2R", "moxiRGBToYCbCr422_8u_P3C2R", "moxiRGBToYCrCb422_8u_P3C2R", "moxiRGBToYCbCr422_8u_C3P3R"}, [&](int) {
-    for (const auto& e : PackedExports()) {
-      SCOPED_TRACE(e.name);
-      Source src(e.src, 3, h, Pitch::Padded, 1, 1);
-      SetBoundaryRows(src, pairs, singles);
-      Plane dst(6, h);
-      ASSERT_EQ(e.call(src, dst, {3, h}), moxOk);
-      EXPECT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels(), e.crFirst), 6, 2));
-    }
-    Source src(Src::RGB, 3, h, Pitch::Padded, 1, 1);
-    SetBoundaryRows(src, pairs, singles);
-    Dst3 dst(3, 1, h, Pitch::Padded, 0, 2);
-    ASSERT_EQ(CallC3P3(src, dst, {3, h}), moxWarnSizeNotMultiple);
-    EXPECT_TRUE(PlanesEqual(dst, RefPlanarImage(src.pixels())));
-  });
+  moxtest::ForPathsOf(
+      {"moxiRGBToYCbCr422_8u_C3C2R", "moxiRGBToYCrCb422_8u_C3C2R", "moxiRGBToYCbCr422_8u_P3C2R",
+       "moxiRGBToYCrCb422_8u_P3C2R", "moxiRGBToYCbCr422_8u_C3P3R"},
+      [&](int) {
+        for (const auto& e : PackedExports()) {
+          SCOPED_TRACE(e.name);
+          Source src(e.src, 3, h, Pitch::Padded, 1, 1);
+          SetBoundaryRows(src, pairs, singles);
+          Plane dst(6, h);
+          ASSERT_EQ(e.call(src, dst, {3, h}), moxOk);
+          EXPECT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels(), e.crFirst), 6, 2));
+        }
+        Source src(Src::RGB, 3, h, Pitch::Padded, 1, 1);
+        SetBoundaryRows(src, pairs, singles);
+        Dst3 dst(3, 1, h, Pitch::Padded, 0, 2);
+        ASSERT_EQ(CallC3P3(src, dst, {3, h}), moxWarnSizeNotMultiple);
+        EXPECT_TRUE(PlanesEqual(dst, RefPlanarImage(src.pixels())));
+      });
 }
 
 }  // namespace

@@ -24,12 +24,16 @@ Px RefScalar(int r, int g, int b) {
 // Block form A: luma products floor(v k / 256), chroma products floor(v k / 512), cut one by one.
 Px RefFormA(int r, int g, int b) {
   const int64_t ys = FloorDiv(16843 * r, 256) + FloorDiv(33030 * g, 256) + FloorDiv(6423 * b, 256);
-  const int64_t cbs = FloorDiv(-9699 * r, 512) + FloorDiv(-19071 * g, 512) + FloorDiv(28770 * b, 512);
-  const int64_t crs = FloorDiv(28770 * r, 512) + FloorDiv(-24117 * g, 512) + FloorDiv(-4653 * b, 512);
-  return Px{Sat(FloorDiv(ys + 128, 256) + 16), Sat(FloorDiv(cbs + 64, 128) + 128), Sat(FloorDiv(crs + 64, 128) + 128)};
+  const int64_t cbs =
+      FloorDiv(-9699 * r, 512) + FloorDiv(-19071 * g, 512) + FloorDiv(28770 * b, 512);
+  const int64_t crs =
+      FloorDiv(28770 * r, 512) + FloorDiv(-24117 * g, 512) + FloorDiv(-4653 * b, 512);
+  return Px{Sat(FloorDiv(ys + 128, 256) + 16), Sat(FloorDiv(cbs + 64, 128) + 128),
+            Sat(FloorDiv(crs + 64, 128) + 128)};
 }
 
-// Block form B: Q14 factors, each product rounded to 1/64: r(v, k) = floor((128 v k + 16384) / 32768).
+// Block form B: Q14 factors, each product rounded to 1/64: r(v, k) = floor((128 v k + 16384) /
+// 32768).
 int64_t Rnd(int v, int k) { return FloorDiv(128 * v * k + 16384, 32768); }
 Px RefFormB(int r, int g, int b) {
   return Px{Sat(FloorDiv(Rnd(r, 4211) + Rnd(g, 8258) + Rnd(b, 1606) + 1026, 64)),
@@ -39,11 +43,21 @@ Px RefFormB(int r, int g, int b) {
 
 const std::vector<Export>& All() {
   static const std::vector<Export> all = {
-      {"moxiRGBToYCbCr_8u_C3R", Adapt(moxiRGBToYCbCr_8u_C3R), {Layout::C3, Layout::C3, 16, RefFormB, RefScalar}},
-      {"moxiRGBToYCbCr_8u_AC4R", Adapt(moxiRGBToYCbCr_8u_AC4R), {Layout::AC4, Layout::AC4, 0, nullptr, RefScalar}},
-      {"moxiRGBToYCbCr_8u_C3P3R", Adapt(moxiRGBToYCbCr_8u_C3P3R), {Layout::C3, Layout::P3, 8, RefFormA, RefScalar}},
-      {"moxiRGBToYCbCr_8u_AC4P3R", Adapt(moxiRGBToYCbCr_8u_AC4P3R), {Layout::AC4, Layout::P3, 8, RefFormA, RefScalar}},
-      {"moxiRGBToYCbCr_8u_P3R", Adapt(moxiRGBToYCbCr_8u_P3R), {Layout::P3, Layout::P3, 8, RefFormA, RefScalar}},
+      {"moxiRGBToYCbCr_8u_C3R",
+       Adapt(moxiRGBToYCbCr_8u_C3R),
+       {Layout::C3, Layout::C3, 16, RefFormB, RefScalar}},
+      {"moxiRGBToYCbCr_8u_AC4R",
+       Adapt(moxiRGBToYCbCr_8u_AC4R),
+       {Layout::AC4, Layout::AC4, 0, nullptr, RefScalar}},
+      {"moxiRGBToYCbCr_8u_C3P3R",
+       Adapt(moxiRGBToYCbCr_8u_C3P3R),
+       {Layout::C3, Layout::P3, 8, RefFormA, RefScalar}},
+      {"moxiRGBToYCbCr_8u_AC4P3R",
+       Adapt(moxiRGBToYCbCr_8u_AC4P3R),
+       {Layout::AC4, Layout::P3, 8, RefFormA, RefScalar}},
+      {"moxiRGBToYCbCr_8u_P3R",
+       Adapt(moxiRGBToYCbCr_8u_P3R),
+       {Layout::P3, Layout::P3, 8, RefFormA, RefScalar}},
   };
   return all;
 }
@@ -126,7 +140,9 @@ TEST(RGBToYCbCr444, C3RAlignedAndUnalignedDestinationsAgree) {
     ASSERT_EQ(aligned.pitch() % 16, 0);
     ASSERT_EQ(reinterpret_cast<uintptr_t>(aligned.data()) % 16, 0u);
     for (Operand* d : {&aligned, &shifted, &oddPitch})
-      ASSERT_EQ(moxiRGBToYCbCr_8u_C3R(s.data(), s.pitch(), d->data(), d->pitch(), MoxImageSize{w, 3}), moxOk);
+      ASSERT_EQ(
+          moxiRGBToYCbCr_8u_C3R(s.data(), s.pitch(), d->data(), d->pitch(), MoxImageSize{w, 3}),
+          moxOk);
     EXPECT_EQ(aligned.regions(), shifted.regions()) << w;
     EXPECT_EQ(aligned.regions(), oddPitch.regions()) << w;
     EXPECT_TRUE(aligned.guardsIntact() && shifted.guardsIntact() && oddPitch.guardsIntact());
@@ -148,15 +164,18 @@ TEST(RGBToYCbCr444, P3RAlignedModeAndGeneralModeAgree) {
   const uint8_t* s[3] = {src[0].data(), src[1].data(), src[2].data()};
   uint8_t* a[3] = {dstA[0].data(), dstA[1].data(), dstA[2].data()};
   uint8_t* b[3] = {dstB[0].data(), dstB[1].data(), dstB[2].data()};
-  ASSERT_EQ(moxiRGBToYCbCr_8u_P3R(s, src[0].pitch(), a, dstA[0].pitch(), MoxImageSize{w, h}), moxOk);
-  ASSERT_EQ(moxiRGBToYCbCr_8u_P3R(s, src[0].pitch(), b, dstB[0].pitch(), MoxImageSize{w, h}), moxOk);
+  ASSERT_EQ(moxiRGBToYCbCr_8u_P3R(s, src[0].pitch(), a, dstA[0].pitch(), MoxImageSize{w, h}),
+            moxOk);
+  ASSERT_EQ(moxiRGBToYCbCr_8u_P3R(s, src[0].pitch(), b, dstB[0].pitch(), MoxImageSize{w, h}),
+            moxOk);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(dstA[k].region(), dstB[k].region()) << "plane " << k;
     std::vector<uint8_t> want(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const Px v = RefFormA(src[0].row(y)[x], src[1].row(y)[x], src[2].row(y)[x]);
-        want[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(k == 0 ? v.c0 : (k == 1 ? v.c1 : v.c2));
+        want[static_cast<size_t>(y) * w + x] =
+            static_cast<uint8_t>(k == 0 ? v.c0 : (k == 1 ? v.c1 : v.c2));
       }
     EXPECT_TRUE(moxtest::BytesEqual(dstA[k].region(), want, w));
     EXPECT_TRUE(dstA[k].guardsIntact() && dstB[k].guardsIntact());
@@ -173,8 +192,8 @@ TEST(RGBToYCbCr444, AC4RFourthBytes) {
     for (int x = 0; x < 9; ++x) s2.at(x, y, 3) = static_cast<uint8_t>(~s1.at(x, y, 3));
   const auto before = d2.regions();
   for (auto p : {std::make_pair(&s1, &d1), std::make_pair(&s2, &d2)})
-    ASSERT_EQ(moxiRGBToYCbCr_8u_AC4R(p.first->data(), p.first->pitch(), p.second->data(), p.second->pitch(),
-                                     MoxImageSize{9, 2}),
+    ASSERT_EQ(moxiRGBToYCbCr_8u_AC4R(p.first->data(), p.first->pitch(), p.second->data(),
+                                     p.second->pitch(), MoxImageSize{9, 2}),
               moxOk);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 9; ++x) {

@@ -38,7 +38,8 @@ Block FormV15(const Rgb p[4]) {
   Block o{};
   int64_t sy = 0, sb = 0, sr = 0;
   for (int i = 0; i < 4; ++i) {
-    const int64_t y = ((4 * p[i].r * 9798) >> 16) + ((4 * p[i].b * 3736) >> 16) + ((4 * p[i].g * 19235) >> 16);
+    const int64_t y =
+        ((4 * p[i].r * 9798) >> 16) + ((4 * p[i].b * 3736) >> 16) + ((4 * p[i].g * 19235) >> 16);
     o.y[i] = int(y >> 1);
     sy += y;
     sb += p[i].b;
@@ -55,7 +56,8 @@ Block FormV14(const Rgb p[4]) {
   Block o{};
   int64_t sy = 0, sb = 0, sr = 0;
   for (int i = 0; i < 4; ++i) {
-    const int64_t y = ((4899 * p[i].r + 128) >> 8) + ((9617 * p[i].g + 128) >> 8) + ((1868 * p[i].b + 128) >> 8);
+    const int64_t y =
+        ((4899 * p[i].r + 128) >> 8) + ((9617 * p[i].g + 128) >> 8) + ((1868 * p[i].b + 128) >> 8);
     o.y[i] = int(y >> 6);
     sy += y;
     sb += p[i].b;
@@ -132,9 +134,12 @@ struct Case {
 
 const char* ExportOf(Src src) {
   switch (src) {
-    case Src::BgrAC4: return "moxiBGRToYUV420_8u_AC4P3R";
-    case Src::RgbC3: return "moxiRGBToYUV420_8u_C3P3R";
-    case Src::RgbP3: return "moxiRGBToYUV420_8u_P3R";
+    case Src::BgrAC4:
+      return "moxiBGRToYUV420_8u_AC4P3R";
+    case Src::RgbC3:
+      return "moxiRGBToYUV420_8u_C3P3R";
+    case Src::RgbP3:
+      return "moxiRGBToYUV420_8u_P3R";
   }
   return "";
 }
@@ -171,8 +176,9 @@ void RunRegion(const Case& c, uint32_t seed, moxtest::Guard guard = moxtest::Gua
                          Mult16(dst.ptrs[2]) && s.pitch() % 16 == 0 && dp[0] % 16 == 0 &&
                          dp[1] % 16 == 0 && dp[2] % 16 == 0;
     Expect(c.src, pixel, w, h, aligned, ey, eu, ev);
-    r = c.src == Src::BgrAC4 ? moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), dst.data(), dp, {w, h})
-                             : moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), dst.data(), dp, {w, h});
+    r = c.src == Src::BgrAC4
+            ? moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), dst.data(), dp, {w, h})
+            : moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), dst.data(), dp, {w, h});
     EXPECT_TRUE(s.guardsIntact());
   }
   EXPECT_EQ(r, (w % 2 || h % 2) ? moxWarnSizeNotMultiple : moxOk);
@@ -182,12 +188,12 @@ void RunRegion(const Case& c, uint32_t seed, moxtest::Guard guard = moxtest::Gua
   EXPECT_TRUE(dst.guardsIntact());
 }
 
-class Yuv420Sweep : public ::testing::TestWithParam<Src> {};
+class RGBToYUV420Sweep : public ::testing::TestWithParam<Src> {};
 
 // Every zone width and small height, every pitch kind, misalignment 0 (padded planes stay
 // 16-aligned: the aligned kernel) and two others (the general kernel), both guard-page modes;
 // then heights over the zone list.
-TEST_P(Yuv420Sweep, MatchesReferenceInEveryZone) {
+TEST_P(RGBToYUV420Sweep, MatchesReferenceInEveryZone) {
   const Src src = GetParam();
   moxtest::SweepAxes axes;
   axes.heights = {1, 2, 3, 4, 7};
@@ -207,21 +213,28 @@ TEST_P(Yuv420Sweep, MatchesReferenceInEveryZone) {
 
 // Aligned and general kernels on the same data: only the Q14 luma may differ; both match the
 // reference for their kernel.
-TEST_P(Yuv420Sweep, PaddedAlignedAndUnaligned) {
+TEST_P(RGBToYUV420Sweep, PaddedAlignedAndUnaligned) {
   uint32_t seed = 900;
   for (int w : {2, 6, 8, 14, 22, 30, 38, 64, 70})
     for (int mis : {0, 1, 8, 15})
-      ForBothPaths(ExportOf(GetParam()), [&](int) { RunRegion({GetParam(), w, 4, Pitch::Padded, mis}, seed++); });
+      ForBothPaths(ExportOf(GetParam()), [&](int) {
+        RunRegion({GetParam(), w, 4, Pitch::Padded, mis}, seed++);
+      });
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuv420Enc, Yuv420Sweep,
-                         ::testing::Values(Src::BgrAC4, Src::RgbC3, Src::RgbP3));
+// Each source layout, named after its export.
+void PrintTo(Src src, std::ostream* os) { *os << ExportOf(src); }
+INSTANTIATE_TEST_SUITE_P(Each, RGBToYUV420Sweep,
+                         ::testing::Values(Src::BgrAC4, Src::RgbC3, Src::RgbP3),
+                         [](const ::testing::TestParamInfo<Src>& i) {
+                           return std::string(ExportOf(i.param));
+                         });
 
 // ---- worked examples -------------------------------------------------------------------------
 
 // (R, G, B) = (0, 43, 147): pixels of the Q14 zone get Y 41 from the aligned kernel and 42 from
 // the general one; the V14 zone gives 42 under both kernels; U 179, V 91 throughout.
-TEST(Yuv420EncExamples, C3AlignedAndGeneralLuma) {
+TEST(RGBToYUV420Examples, C3AlignedAndGeneralLuma) {
   for (int w : {2, 16, 22, 24, 30})
     for (int mis : {0, 1}) {
       ForBothPaths("moxiRGBToYUV420_8u_C3P3R", [&](int) {
@@ -230,7 +243,8 @@ TEST(Yuv420EncExamples, C3AlignedAndGeneralLuma) {
         for (int i = 0; i < 2 * w; ++i) px.insert(px.end(), {0, 43, 147});
         s.fill(px);
         Planes d({w, w / 2, w / 2}, {2, 1, 1}, Pitch::Padded, 0);
-        ASSERT_EQ(moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), d.data(), d.pitches.data(), {w, 2}), moxOk);
+        ASSERT_EQ(moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), d.data(), d.pitches.data(), {w, 2}),
+                  moxOk);
         // vector pixels: 16-pixel steps, then 8 more when (w/2) mod 8 >= 4
         const int n = w / 2, vec = 2 * (n - n % 8 + (n % 8 >= 4 ? 4 : 0));
         for (int y = 0; y < 2; ++y)
@@ -245,20 +259,22 @@ TEST(Yuv420EncExamples, C3AlignedAndGeneralLuma) {
 
 // Width 18, white: Y 254 for pixels 0-15 (V15), 255 for 16-17 (Q16); U, V 128. Red and blue
 // agree in both forms.
-TEST(Yuv420EncExamples, Ac4WhiteRedBlue) {
+TEST(RGBToYUV420Examples, Ac4WhiteRedBlue) {
   struct Colour {
     uint8_t b, g, r;
     int y16, y15, u, v;
   };
-  for (const Colour& c : {Colour{255, 255, 255, 255, 254, 128, 128}, Colour{0, 0, 255, 76, 76, 90, 255},
-                          Colour{255, 0, 0, 29, 29, 239, 102}}) {
+  for (const Colour& c :
+       {Colour{255, 255, 255, 255, 254, 128, 128}, Colour{0, 0, 255, 76, 76, 90, 255},
+        Colour{255, 0, 0, 29, 29, 239, 102}}) {
     ForBothPaths("moxiBGRToYUV420_8u_AC4P3R", [&](int) {
       Plane s(4 * 18, 2, Pitch::Padded, 3);
       std::vector<uint8_t> px;
       for (int i = 0; i < 36; ++i) px.insert(px.end(), {c.b, c.g, c.r, 77});
       s.fill(px);
       Planes d({18, 9, 9}, {2, 1, 1}, Pitch::Padded, 5);
-      ASSERT_EQ(moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), d.data(), d.pitches.data(), {18, 2}), moxOk);
+      ASSERT_EQ(moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), d.data(), d.pitches.data(), {18, 2}),
+                moxOk);
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 18; ++x) EXPECT_EQ(d.planes[0].row(y)[x], x < 16 ? c.y15 : c.y16) << x;
       for (int x = 0; x < 9; ++x) {
@@ -270,7 +286,7 @@ TEST(Yuv420EncExamples, Ac4WhiteRedBlue) {
 }
 
 // Width 3, height 3: one block; column 2 and row 2 untouched; +35.
-TEST(Yuv420EncExamples, OddSizeConvertsWholeBlocksOnly) {
+TEST(RGBToYUV420Examples, OddSizeConvertsWholeBlocksOnly) {
   ForBothPaths("moxiRGBToYUV420_8u_C3P3R", [&](int) {
     Plane s(9, 3, Pitch::Padded, 2, 5);
     Planes d({3, 1, 1}, {3, 1, 1}, Pitch::Padded, 0, 6);
@@ -284,7 +300,7 @@ TEST(Yuv420EncExamples, OddSizeConvertsWholeBlocksOnly) {
 }
 
 // Width 1 or height 1: nothing written, +35, for every export.
-TEST(Yuv420EncExamples, NothingWrittenForWidthOrHeightOne) {
+TEST(RGBToYUV420Examples, NothingWrittenForWidthOrHeightOne) {
   for (MoxImageSize sz : {MoxImageSize{1, 5}, MoxImageSize{6, 1}, MoxImageSize{1, 1}}) {
     Plane s(4 * sz.width, sz.height, Pitch::Padded);
     Planes sp({sz.width, sz.width, sz.width}, {sz.height, sz.height, sz.height}, Pitch::Padded);
@@ -292,17 +308,20 @@ TEST(Yuv420EncExamples, NothingWrittenForWidthOrHeightOne) {
              Pitch::Padded);
     d.snapshot();
     const int* dp = d.pitches.data();
-    EXPECT_EQ(moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), d.data(), dp, sz), moxWarnSizeNotMultiple);
-    EXPECT_EQ(moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), d.data(), dp, sz), moxWarnSizeNotMultiple);
+    EXPECT_EQ(moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), d.data(), dp, sz),
+              moxWarnSizeNotMultiple);
+    EXPECT_EQ(moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), d.data(), dp, sz),
+              moxWarnSizeNotMultiple);
     EXPECT_EQ(moxiRGBToYUV420_8u_C3P3(s.data(), d.data(), sz), moxWarnSizeNotMultiple);
-    EXPECT_EQ(moxiRGBToYUV420_8u_P3R(sp.cdata(), sp.pitches[0], d.data(), dp, sz), moxWarnSizeNotMultiple);
+    EXPECT_EQ(moxiRGBToYUV420_8u_P3R(sp.cdata(), sp.pitches[0], d.data(), dp, sz),
+              moxWarnSizeNotMultiple);
     EXPECT_EQ(moxiRGBToYUV420_8u_P3(sp.cdata(), d.data(), sz), moxWarnSizeNotMultiple);
     EXPECT_TRUE(d.unchanged());
   }
 }
 
 // Whole-image forms: tight planes with pitches 3w (or w), w and w / 2.
-TEST(Yuv420EncExamples, WholeImageFormsUseDerivedPitches) {
+TEST(RGBToYUV420Examples, WholeImageFormsUseDerivedPitches) {
   uint32_t seed = 3000;
   for (int w : {7, 2, 16, 22, 32, 33, 64, 65})
     for (int h : {2, 3, 5})
@@ -315,9 +334,15 @@ TEST(Yuv420EncExamples, WholeImageFormsUseDerivedPitches) {
           Plane s(3 * w, h, Pitch::Tight, mis, seed);
           s.fill(seed++);
           const bool aligned = Mult16(s.data()) && Mult16(d.ptrs[0]) && Mult16(d.ptrs[1]) &&
-                               Mult16(d.ptrs[2]) && (3 * w) % 16 == 0 && w % 16 == 0 && (w >> 1) % 16 == 0;
-          Expect(Src::RgbC3, [&](int x, int y) { const uint8_t* q = s.row(y) + 3 * x; return Rgb{q[0], q[1], q[2]}; },
-                 w, h, aligned, ey, eu, ev);
+                               Mult16(d.ptrs[2]) && (3 * w) % 16 == 0 && w % 16 == 0 &&
+                               (w >> 1) % 16 == 0;
+          Expect(
+              Src::RgbC3,
+              [&](int x, int y) {
+                const uint8_t* q = s.row(y) + 3 * x;
+                return Rgb{q[0], q[1], q[2]};
+              },
+              w, h, aligned, ey, eu, ev);
           EXPECT_EQ(moxiRGBToYUV420_8u_C3P3(s.data(), d.data(), {w, h}), (w % 2 || h % 2) ? 35 : 0);
           EXPECT_TRUE(moxtest::BytesEqual(d.planes[0].region(), ey, w)) << "C3P3 Y w " << w;
           EXPECT_TRUE(moxtest::BytesEqual(d.planes[1].region(), eu, n)) << "C3P3 U w " << w;
@@ -327,10 +352,14 @@ TEST(Yuv420EncExamples, WholeImageFormsUseDerivedPitches) {
           Planes d2({w, n, n}, {h, h / 2, h / 2}, Pitch::Tight, mis, seed++);
           ey = d2.planes[0].region(), eu = d2.planes[1].region(), ev = d2.planes[2].region();
           Planes sp({w, w, w}, {h, h, h}, Pitch::Tight, mis, seed++);
-          Expect(Src::RgbP3, [&](int x, int y) {
-            return Rgb{sp.planes[0].row(y)[x], sp.planes[1].row(y)[x], sp.planes[2].row(y)[x]}; },
-                 w, h, false, ey, eu, ev);
-          EXPECT_EQ(moxiRGBToYUV420_8u_P3(sp.cdata(), d2.data(), {w, h}), (w % 2 || h % 2) ? 35 : 0);
+          Expect(
+              Src::RgbP3,
+              [&](int x, int y) {
+                return Rgb{sp.planes[0].row(y)[x], sp.planes[1].row(y)[x], sp.planes[2].row(y)[x]};
+              },
+              w, h, false, ey, eu, ev);
+          EXPECT_EQ(moxiRGBToYUV420_8u_P3(sp.cdata(), d2.data(), {w, h}),
+                    (w % 2 || h % 2) ? 35 : 0);
           EXPECT_TRUE(moxtest::BytesEqual(d2.planes[0].region(), ey, w)) << "P3 Y w " << w;
           EXPECT_TRUE(moxtest::BytesEqual(d2.planes[1].region(), eu, n)) << "P3 U w " << w;
           EXPECT_TRUE(moxtest::BytesEqual(d2.planes[2].region(), ev, n)) << "P3 V w " << w;
@@ -340,13 +369,13 @@ TEST(Yuv420EncExamples, WholeImageFormsUseDerivedPitches) {
 
 // Every colour through each form: the vector forms on a 16-wide row, the scalar ones on a
 // 2-wide row, against the reference, for a grid of colours including the extremes.
-TEST(Yuv420EncExamples, ColourGridAllForms) {
+TEST(RGBToYUV420Examples, ColourGridAllForms) {
   std::vector<uint8_t> levels = {0, 1, 2, 3, 7, 8, 31, 64, 127, 128, 129, 200, 250, 253, 254, 255};
   std::vector<Rgb> colours;
   for (int r : levels)
     for (int g : levels)
       for (int b : levels) colours.push_back({r, g, b});
-  const int w = 16;  // all vector for AC4 and C3
+  const int w = 16;                                    // all vector for AC4 and C3
   const int rows = int(colours.size()) / (w / 2) * 2;  // each colour as a 2x2 block of its own
   Plane s3(3 * w, rows, Pitch::Padded, 0), s4(4 * w, rows, Pitch::Padded, 0);
   std::vector<uint8_t> p3, p4;
@@ -362,23 +391,32 @@ TEST(Yuv420EncExamples, ColourGridAllForms) {
   for (int width : {16, 2}) {
     for (Src src : {Src::BgrAC4, Src::RgbC3}) {
       Planes d({w, w / 2, w / 2}, {rows, rows / 2, rows / 2}, Pitch::Padded, 0);
-      std::vector<uint8_t> ey = d.planes[0].region(), eu = d.planes[1].region(), ev = d.planes[2].region();
-      std::vector<uint8_t> ty(size_t(width) * rows), tu(size_t(width / 2) * (rows / 2)), tv(tu.size());
+      std::vector<uint8_t> ey = d.planes[0].region(), eu = d.planes[1].region(),
+                           ev = d.planes[2].region();
+      std::vector<uint8_t> ty(size_t(width) * rows), tu(size_t(width / 2) * (rows / 2)),
+          tv(tu.size());
       for (int y = 0; y < rows; ++y)
         for (int x = 0; x < width; ++x) ty[size_t(y) * width + x] = ey[size_t(y) * w + x];
       Plane& s = src == Src::BgrAC4 ? s4 : s3;
       const int bpp = src == Src::BgrAC4 ? 4 : 3;
-      Expect(src, [&](int x, int y) { const uint8_t* q = s.row(y) + bpp * x;
-               return bpp == 4 ? Rgb{q[2], q[1], q[0]} : Rgb{q[0], q[1], q[2]}; },
-             width, rows, true, ty, tu, tv);
+      Expect(
+          src,
+          [&](int x, int y) {
+            const uint8_t* q = s.row(y) + bpp * x;
+            return bpp == 4 ? Rgb{q[2], q[1], q[0]} : Rgb{q[0], q[1], q[2]};
+          },
+          width, rows, true, ty, tu, tv);
       const MoxResult r = src == Src::BgrAC4
-          ? moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), d.data(), d.pitches.data(), {width, rows})
-          : moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), d.data(), d.pitches.data(), {width, rows});
+                              ? moxiBGRToYUV420_8u_AC4P3R(s.data(), s.pitch(), d.data(),
+                                                          d.pitches.data(), {width, rows})
+                              : moxiRGBToYUV420_8u_C3P3R(s.data(), s.pitch(), d.data(),
+                                                         d.pitches.data(), {width, rows});
       ASSERT_EQ(r, moxOk);
       const auto gy = d.planes[0].region(), gu = d.planes[1].region(), gv = d.planes[2].region();
       for (int y = 0; y < rows; ++y)
         for (int x = 0; x < width; ++x)
-          ASSERT_EQ(gy[size_t(y) * w + x], ty[size_t(y) * width + x]) << "width " << width << " x " << x << " y " << y;
+          ASSERT_EQ(gy[size_t(y) * w + x], ty[size_t(y) * width + x])
+              << "width " << width << " x " << x << " y " << y;
       for (int y = 0; y < rows / 2; ++y)
         for (int x = 0; x < width / 2; ++x) {
           ASSERT_EQ(gu[size_t(y) * (w / 2) + x], tu[size_t(y) * (width / 2) + x]) << "U " << width;
@@ -393,8 +431,9 @@ TEST(Yuv420EncExamples, ColourGridAllForms) {
 // own, at every block position of a row pair of width 46 (the 16-pixel steps, the 8-pixel step
 // and the three last blocks), then blocks of four unrelated grid colours. Both the region and the
 // whole-image form.
-TEST(Yuv420EncExamples, P3ExtremeColoursEveryStep) {
-  const std::vector<uint8_t> levels = {0, 1, 2, 3, 7, 8, 31, 64, 127, 128, 129, 200, 250, 253, 254, 255};
+TEST(RGBToYUV420Examples, P3ExtremeColoursEveryStep) {
+  const std::vector<uint8_t> levels = {0,   1,   2,   3,   7,   8,   31,  64,
+                                       127, 128, 129, 200, 250, 253, 254, 255};
   const int w = 46, n = w / 2;
   const int nc = int(levels.size() * levels.size() * levels.size());
   const int h = 2 * nc;  // block k of row pair j: colour (j + 7k) mod nc, so each at every k
@@ -420,9 +459,13 @@ TEST(Yuv420EncExamples, P3ExtremeColoursEveryStep) {
         Planes d({w, n, n}, {h, h / 2, h / 2}, kind, 9);
         std::vector<uint8_t> ey = d.planes[0].region(), eu = d.planes[1].region(),
                              ev = d.planes[2].region();
-        Expect(Src::RgbP3, [&](int x, int y) {
-          const size_t i = size_t(y) * w + x;
-          return Rgb{pr[i], pg[i], pb[i]}; }, w, h, false, ey, eu, ev);
+        Expect(
+            Src::RgbP3,
+            [&](int x, int y) {
+              const size_t i = size_t(y) * w + x;
+              return Rgb{pr[i], pg[i], pb[i]};
+            },
+            w, h, false, ey, eu, ev);
         const MoxResult r = whole ? moxiRGBToYUV420_8u_P3(s.cdata(), d.data(), {w, h})
                                   : moxiRGBToYUV420_8u_P3R(s.cdata(), s.pitches[0], d.data(),
                                                            d.pitches.data(), {w, h});
@@ -465,26 +508,38 @@ Step Sized(const char* what, MoxImageSize z, MoxResult want) {
   return {what, [z](ErrorArgs& a) { a.size = z; }, want};
 }
 Step NullDst(int k, MoxImageSize z, MoxResult want) {
-  return {"null dst[" + std::to_string(k) + "]", [k, z](ErrorArgs& a) {
+  return {"null dst[" + std::to_string(k) + "]",
+          [k, z](ErrorArgs& a) {
             a.dstPlanes[k] = nullptr;
             a.size = z;
           },
           want};
 }
 Step NullSrc(int k, MoxImageSize z, MoxResult want) {
-  return {"null src[" + std::to_string(k) + "]", [k, z](ErrorArgs& a) {
+  return {"null src[" + std::to_string(k) + "]",
+          [k, z](ErrorArgs& a) {
             a.srcPlanes[k] = nullptr;
             a.size = z;
           },
           want};
 }
 
-TEST(Yuv420EncErrors, CheckOrder) {
+TEST(RGBToYUV420Errors, CheckOrder) {
   const MoxImageSize ok{16, 4};
   // Interleaved sources: the operands, then the size, then the planes and the pitch array.
   std::vector<Step> interleaved = {
-      {"null src, bad size", [](ErrorArgs& a) { a.src = nullptr; a.size = {0, 0}; }, moxErrNullPointer},
-      {"null dst, bad size", [](ErrorArgs& a) { a.nullDstArr = true; a.size = {0, 0}; }, moxErrNullPointer},
+      {"null src, bad size",
+       [](ErrorArgs& a) {
+         a.src = nullptr;
+         a.size = {0, 0};
+       },
+       moxErrNullPointer},
+      {"null dst, bad size",
+       [](ErrorArgs& a) {
+         a.nullDstArr = true;
+         a.size = {0, 0};
+       },
+       moxErrNullPointer},
       Sized("width 0", {0, 4}, moxErrBadSize),
       Sized("height 0", {16, 0}, moxErrBadSize),
       Sized("negative width", {-3, 4}, moxErrBadSize),
@@ -494,16 +549,21 @@ TEST(Yuv420EncErrors, CheckOrder) {
       NullDst(2, ok, moxErrNullPointer),
   };
   std::vector<Step> withPitch = interleaved;
-  withPitch.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
-  moxtest::CheckErrorOrder("moxiBGRToYUV420_8u_AC4P3R", withPitch, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
-    return moxiBGRToYUV420_8u_AC4P3R(a.src, 64, a.dstArr(), a.pitches(), a.size);
-  });
-  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_C3P3R", withPitch, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
-    return moxiRGBToYUV420_8u_C3P3R(a.src, 48, a.dstArr(), a.pitches(), a.size);
-  });
-  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_C3P3", interleaved, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
-    return moxiRGBToYUV420_8u_C3P3(a.src, a.dstArr(), a.size);
-  });
+  withPitch.push_back(
+      {"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
+  moxtest::CheckErrorOrder(
+      "moxiBGRToYUV420_8u_AC4P3R", withPitch, [] { return ErrorArgs(); },
+      [](ErrorArgs& a) {
+        return moxiBGRToYUV420_8u_AC4P3R(a.src, 64, a.dstArr(), a.pitches(), a.size);
+      });
+  moxtest::CheckErrorOrder(
+      "moxiRGBToYUV420_8u_C3P3R", withPitch, [] { return ErrorArgs(); },
+      [](ErrorArgs& a) {
+        return moxiRGBToYUV420_8u_C3P3R(a.src, 48, a.dstArr(), a.pitches(), a.size);
+      });
+  moxtest::CheckErrorOrder(
+      "moxiRGBToYUV420_8u_C3P3", interleaved, [] { return ErrorArgs(); },
+      [](ErrorArgs& a) { return moxiRGBToYUV420_8u_C3P3(a.src, a.dstArr(), a.size); });
   // Planar sources: src planes before dst planes, both after the size.
   auto nullSrcPlanes = [](MoxImageSize z) {
     return [z](ErrorArgs& a) {
@@ -512,8 +572,18 @@ TEST(Yuv420EncErrors, CheckOrder) {
     };
   };
   std::vector<Step> planar = {
-      {"null src, bad size", [](ErrorArgs& a) { a.nullSrcArr = true; a.size = {0, 0}; }, moxErrNullPointer},
-      {"null dst, bad size", [](ErrorArgs& a) { a.nullDstArr = true; a.size = {0, 0}; }, moxErrNullPointer},
+      {"null src, bad size",
+       [](ErrorArgs& a) {
+         a.nullSrcArr = true;
+         a.size = {0, 0};
+       },
+       moxErrNullPointer},
+      {"null dst, bad size",
+       [](ErrorArgs& a) {
+         a.nullDstArr = true;
+         a.size = {0, 0};
+       },
+       moxErrNullPointer},
       {"null src planes, width 0", nullSrcPlanes({0, 4}), moxErrBadSize},
       {"null src planes, height 0", nullSrcPlanes({4, 0}), moxErrBadSize},
   };
@@ -523,13 +593,15 @@ TEST(Yuv420EncErrors, CheckOrder) {
   }
   planar.push_back({"null src", [](ErrorArgs& a) { a.nullSrcArr = true; }, moxErrNullPointer});
   planar.push_back({"null dst", [](ErrorArgs& a) { a.nullDstArr = true; }, moxErrNullPointer});
-  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_P3", planar, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
-    return moxiRGBToYUV420_8u_P3(a.srcArr(), a.dstArr(), a.size);
-  });
+  moxtest::CheckErrorOrder(
+      "moxiRGBToYUV420_8u_P3", planar, [] { return ErrorArgs(); },
+      [](ErrorArgs& a) { return moxiRGBToYUV420_8u_P3(a.srcArr(), a.dstArr(), a.size); });
   planar.push_back({"null dstPitch", [](ErrorArgs& a) { a.nullPitch = true; }, moxErrNullPointer});
-  moxtest::CheckErrorOrder("moxiRGBToYUV420_8u_P3R", planar, [] { return ErrorArgs(); }, [](ErrorArgs& a) {
-    return moxiRGBToYUV420_8u_P3R(a.srcArr(), 16, a.dstArr(), a.pitches(), a.size);
-  });
+  moxtest::CheckErrorOrder(
+      "moxiRGBToYUV420_8u_P3R", planar, [] { return ErrorArgs(); },
+      [](ErrorArgs& a) {
+        return moxiRGBToYUV420_8u_P3R(a.srcArr(), 16, a.dstArr(), a.pitches(), a.size);
+      });
 }
 
 }  // namespace

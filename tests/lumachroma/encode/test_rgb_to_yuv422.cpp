@@ -34,18 +34,24 @@ PairYuv BlockT(Rgb a, Rgb b) {
   const int64_t ya = Y2T(a), yb = Y2T(b);
   const int64_t s = Round ? Shr(ya + yb + 2, 1) : Shr(ya + yb, 1);
   return {int(Round ? Shr(ya + 1, 1) : Shr(ya, 1)), int(Round ? Shr(yb + 1, 1) : Shr(yb, 1)),
-          Clamp255(Shr((a.b + b.b - s) * 16121, 16) + 128), Clamp255(Shr((a.r + b.r - s) * 28737, 16) + 128)};
+          Clamp255(Shr((a.b + b.b - s) * 16121, 16) + 128),
+          Clamp255(Shr((a.r + b.r - s) * 28737, 16) + 128)};
 }
 
-int64_t Y6R(Rgb p) { return Shr(4899 * p.r + 128, 8) + Shr(9617 * p.g + 128, 8) + Shr(1868 * p.b + 128, 8); }
+int64_t Y6R(Rgb p) {
+  return Shr(4899 * p.r + 128, 8) + Shr(9617 * p.g + 128, 8) + Shr(1868 * p.b + 128, 8);
+}
 PairYuv BlockR(Rgb a, Rgb b) {
   const int64_t ya = Y6R(a), yb = Y6R(b), s6 = ya + yb;
-  return {int(Shr(ya, 6)), int(Shr(yb, 6)), Clamp255(Shr(Shr((64 * (a.b + b.b) - s6) * 8061 + 16384, 15), 6) + 128),
+  return {int(Shr(ya, 6)), int(Shr(yb, 6)),
+          Clamp255(Shr(Shr((64 * (a.b + b.b) - s6) * 8061 + 16384, 15), 6) + 128),
           Clamp255(Shr(Shr((64 * (a.r + b.r) - s6) * 14369 + 16384, 15), 6) + 128)};
 }
 
 int Wide(int c) { return (257 * c) >> 6; }
-int64_t Y2W(Rgb p) { return Shr(9798 * Wide(p.r), 16) + Shr(19235 * Wide(p.g), 16) + Shr(3736 * Wide(p.b), 16); }
+int64_t Y2W(Rgb p) {
+  return Shr(9798 * Wide(p.r), 16) + Shr(19235 * Wide(p.g), 16) + Shr(3736 * Wide(p.b), 16);
+}
 PairYuv BlockW(Rgb a, Rgb b) {
   const int64_t ya = Y2W(a), yb = Y2W(b), s = ya + yb;
   const int64_t rh = Shr(Wide(a.r) + Wide(b.r), 1), bh = Shr(Wide(a.b) + Wide(b.b), 1);
@@ -147,8 +153,8 @@ Planar3 RefWholeImage(const Image& img, const Kernel& runKernel, const Kernel& r
 
 bool On16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 bool AlignedCall(const uint8_t* src, int srcPitch, uint8_t* const* d, const int* pitch) {
-  return On16(src) && On16(d[0]) && On16(d[1]) && On16(d[2]) && srcPitch % 16 == 0 && pitch[0] % 16 == 0 &&
-         pitch[1] % 16 == 0 && pitch[2] % 16 == 0;
+  return On16(src) && On16(d[0]) && On16(d[1]) && On16(d[2]) && srcPitch % 16 == 0 &&
+         pitch[0] % 16 == 0 && pitch[1] % 16 == 0 && pitch[2] % 16 == 0;
 }
 
 int ChromaWidth(int w) { return w / 2 + w % 2; }
@@ -156,41 +162,53 @@ int ChromaWidth(int w) { return w / 2 + w % 2; }
 // ---- sweeps -----------------------------------------------------------------------------------
 
 TEST(RGBToYUV422, PackedReferenceSweep) {
-  ForEachSweepCase("moxiRGBToYUV422_8u_C3C2R", moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m), z.guard);
-      Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h), 0, z.guard);
-      ASSERT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
-      ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
-      ASSERT_TRUE(dst.guardsIntact());
-    });
+  ForEachSweepCase(
+      "moxiRGBToYUV422_8u_C3C2R", moxtest::ZoneWidths(), 1,
+      [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+        Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m), z.guard);
+        Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h), 0, z.guard);
+        ASSERT_EQ(
+            moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}),
+            moxOk);
+        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
+        ASSERT_TRUE(dst.guardsIntact());
+      });
 }
 
 TEST(RGBToYUV422, C3P3RReferenceSweep) {
   int alignedCalls = 0, otherCalls = 0;
-  ForEachSweepCase("moxiRGBToYUV422_8u_C3P3R", moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-      for (int dm : {0, 8}) {
-        SCOPED_TRACE("dst misalign " + std::to_string(dm));
-        Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m), z.guard);
-        Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h), z.guard);
-        const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
-        (aligned ? alignedCalls : otherCalls)++;
-        ASSERT_EQ(moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
-        ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign)));
-        ASSERT_TRUE(dst.guardsIntact());
-      }
-    });
+  ForEachSweepCase(
+      "moxiRGBToYUV422_8u_C3P3R", moxtest::ZoneWidths(), 1,
+      [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+        for (int dm : {0, 8}) {
+          SCOPED_TRACE("dst misalign " + std::to_string(dm));
+          Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m), z.guard);
+          Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h), z.guard);
+          const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
+          (aligned ? alignedCalls : otherCalls)++;
+          ASSERT_EQ(
+              moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}),
+              moxOk);
+          ASSERT_TRUE(
+              PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign)));
+          ASSERT_TRUE(dst.guardsIntact());
+        }
+      });
   EXPECT_GT(alignedCalls, 0);
   EXPECT_GT(otherCalls, 0);
 }
 
 TEST(RGBToYUV422, P3RReferenceSweep) {
-  ForEachSweepCase("moxiRGBToYUV422_8u_P3R", moxtest::ZoneWidths(), 1, [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-      Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m), z.guard);
-      Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h), z.guard);
-      ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}), moxOk);
-      ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc)));
-      ASSERT_TRUE(dst.guardsIntact());
-    });
+  ForEachSweepCase(
+      "moxiRGBToYUV422_8u_P3R", moxtest::ZoneWidths(), 1,
+      [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+        Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m), z.guard);
+        Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h), z.guard);
+        ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}),
+                  moxOk);
+        ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc)));
+        ASSERT_TRUE(dst.guardsIntact());
+      });
 }
 
 // Whole-image forms on tight planes of the derived pitches.
@@ -206,7 +224,8 @@ TEST(RGBToYUV422, WholeImageReferenceSweep) {
     Dst3 dst(w, ChromaWidth(w), h, Pitch::Tight, m, uint32_t(w + h), z.guard);
     const bool aligned = AlignedCall(src.data(), 3 * w, dst.arr(), dst.pitch());
     ASSERT_EQ(moxiRGBToYUV422_8u_C3P3(src.data(), dst.arr(), {w, h}), moxOk);
-    ASSERT_TRUE(PlanesEqual(dst, RefWholeImage(src.pixels(), kAnyAlign, aligned ? kAligned : kAnyAlign)));
+    ASSERT_TRUE(
+        PlanesEqual(dst, RefWholeImage(src.pixels(), kAnyAlign, aligned ? kAligned : kAnyAlign)));
     ASSERT_TRUE(dst.guardsIntact());
   });
   moxtest::Sweep("moxiRGBToYUV422_8u_P3", axes, [&](const moxtest::Zone& z) {
@@ -235,10 +254,18 @@ PlanarOut RunPlanar(Form f, int w, int h, Rgb c, int srcMisalign = 0, Pitch kind
   Dst3 dst(w, ChromaWidth(w), h, kind, 0, 4);
   MoxResult r = moxOk;
   switch (f) {
-    case Form::C3P3R: r = moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}); break;
-    case Form::P3R: r = moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}); break;
-    case Form::C3P3: r = moxiRGBToYUV422_8u_C3P3(src.data(), dst.arr(), {w, h}); break;
-    case Form::P3: r = moxiRGBToYUV422_8u_P3(src.arr(), dst.arr(), {w, h}); break;
+    case Form::C3P3R:
+      r = moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h});
+      break;
+    case Form::P3R:
+      r = moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h});
+      break;
+    case Form::C3P3:
+      r = moxiRGBToYUV422_8u_C3P3(src.data(), dst.arr(), {w, h});
+      break;
+    case Form::P3:
+      r = moxiRGBToYUV422_8u_P3(src.arr(), dst.arr(), {w, h});
+      break;
   }
   EXPECT_EQ(r, moxOk);
   EXPECT_TRUE(dst.guardsIntact());
@@ -249,7 +276,8 @@ std::vector<uint8_t> RunPacked(int w, int h, Rgb c) {
   Source src(Src::RGB, w, h, Pitch::Padded, 1, 5);
   src.fillColour(c);
   Plane dst(2 * w, h, Pitch::Padded, 0, 6);
-  EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}), moxOk);
+  EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}),
+            moxOk);
   EXPECT_TRUE(dst.guardsIntact());
   return dst.region();
 }
@@ -353,80 +381,91 @@ TEST(RGBToYUV422, AlignmentSelectsKernel) {
 // ---- errors -----------------------------------------------------------------------------------
 
 TEST(RGBToYUV422, ErrorOrder) {
-  moxtest::ForPathsOf({"moxiRGBToYUV422_8u_C3C2R", "moxiRGBToYUV422_8u_C3P3R", "moxiRGBToYUV422_8u_P3R", "moxiRGBToYUV422_8u_C3P3", "moxiRGBToYUV422_8u_P3"}, [&](int) {
-    Source c3(Src::RGB, 4, 2, Pitch::Padded, 0, 1);
-    Source p3(Src::Planar, 4, 2, Pitch::Padded, 0, 2);
-    // packed
-    {
-      Plane dst(8, 2);
-      dst.snapshot();
-      EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(nullptr, c3.pitch(), dst.data(), dst.pitch(), {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(c3.data(), c3.pitch(), nullptr, dst.pitch(), {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(c3.data(), c3.pitch(), dst.data(), dst.pitch(), {0, 1}), moxErrBadSize);
-      EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(c3.data(), c3.pitch(), dst.data(), dst.pitch(), {1, 0}), moxErrBadSize);
-      EXPECT_TRUE(dst.unchanged());
-    }
-    Dst3 dst(4, 2, 2, Pitch::Padded, 0, 3);
-    dst.snapshot();
-    uint8_t* const* d = dst.arr();
-    const int* pt = dst.pitch();
-    // three-channel to planes, R and whole-image forms: src/dst, size, dst[k] (, dstPitch)
-    auto c3p3r = [&](const uint8_t* s, uint8_t* const* dd, const int* pp, MoxImageSize sz) {
-      return moxiRGBToYUV422_8u_C3P3R(s, c3.pitch(), dd, pp, sz);
-    };
-    auto c3p3 = [&](const uint8_t* s, uint8_t* const* dd, const int*, MoxImageSize sz) {
-      return moxiRGBToYUV422_8u_C3P3(s, dd, sz);
-    };
-    for (int form = 0; form < 2; ++form) {
-      SCOPED_TRACE(form == 0 ? "C3P3R" : "C3P3");
-      auto call = [&](const uint8_t* s, uint8_t* const* dd, const int* pp, MoxImageSize sz) {
-        return form == 0 ? c3p3r(s, dd, pp, sz) : c3p3(s, dd, pp, sz);
-      };
-      EXPECT_EQ(call(nullptr, d, pt, {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(call(c3.data(), nullptr, pt, {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(call(c3.data(), d, pt, {0, 2}), moxErrBadSize);
-      EXPECT_EQ(call(c3.data(), d, pt, {4, 0}), moxErrBadSize);
-      for (int k = 0; k < 3; ++k) {
-        uint8_t* planes[3] = {d[0], d[1], d[2]};
-        planes[k] = nullptr;
-        EXPECT_EQ(call(c3.data(), planes, pt, {4, 2}), moxErrNullPointer) << k;
-        EXPECT_EQ(call(c3.data(), planes, pt, {0, 2}), moxErrBadSize) << k;
-      }
-      if (form == 0) {
-        EXPECT_EQ(call(c3.data(), d, nullptr, {4, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(c3.data(), d, nullptr, {0, 2}), moxErrBadSize);
-      }
-    }
-    // planar source: src/dst, size, src[0..2], dst[0..2] (, dstPitch)
-    for (int form = 0; form < 2; ++form) {
-      SCOPED_TRACE(form == 0 ? "P3R" : "P3");
-      auto call = [&](const uint8_t* const* s, uint8_t* const* dd, const int* pp, MoxImageSize sz) {
-        return form == 0 ? moxiRGBToYUV422_8u_P3R(s, p3.pitch(), dd, pp, sz) : moxiRGBToYUV422_8u_P3(s, dd, sz);
-      };
-      const uint8_t* const* s = p3.arr();
-      EXPECT_EQ(call(nullptr, d, pt, {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(call(s, nullptr, pt, {0, 0}), moxErrNullPointer);
-      EXPECT_EQ(call(s, d, pt, {0, 2}), moxErrBadSize);
-      EXPECT_EQ(call(s, d, pt, {4, -1}), moxErrBadSize);
-      for (int k = 0; k < 3; ++k) {
-        const uint8_t* sp[3] = {s[0], s[1], s[2]};
-        sp[k] = nullptr;
-        uint8_t* none[3] = {nullptr, nullptr, nullptr};
-        EXPECT_EQ(call(sp, d, pt, {4, 2}), moxErrNullPointer) << k;
-        EXPECT_EQ(call(sp, d, pt, {0, 2}), moxErrBadSize) << k;
-        EXPECT_EQ(call(sp, none, pt, {0, 2}), moxErrBadSize) << k;
-        uint8_t* dp[3] = {d[0], d[1], d[2]};
-        dp[k] = nullptr;
-        EXPECT_EQ(call(s, dp, pt, {4, 2}), moxErrNullPointer) << k;
-        EXPECT_EQ(call(s, dp, pt, {0, 2}), moxErrBadSize) << k;
-      }
-      if (form == 0) {
-        EXPECT_EQ(call(s, d, nullptr, {4, 2}), moxErrNullPointer);
-        EXPECT_EQ(call(s, d, nullptr, {0, 2}), moxErrBadSize);
-      }
-    }
-    EXPECT_TRUE(dst.unchanged());
-  });
+  moxtest::ForPathsOf(
+      {"moxiRGBToYUV422_8u_C3C2R", "moxiRGBToYUV422_8u_C3P3R", "moxiRGBToYUV422_8u_P3R",
+       "moxiRGBToYUV422_8u_C3P3", "moxiRGBToYUV422_8u_P3"},
+      [&](int) {
+        Source c3(Src::RGB, 4, 2, Pitch::Padded, 0, 1);
+        Source p3(Src::Planar, 4, 2, Pitch::Padded, 0, 2);
+        // packed
+        {
+          Plane dst(8, 2);
+          dst.snapshot();
+          EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(nullptr, c3.pitch(), dst.data(), dst.pitch(), {0, 0}),
+                    moxErrNullPointer);
+          EXPECT_EQ(moxiRGBToYUV422_8u_C3C2R(c3.data(), c3.pitch(), nullptr, dst.pitch(), {0, 0}),
+                    moxErrNullPointer);
+          EXPECT_EQ(
+              moxiRGBToYUV422_8u_C3C2R(c3.data(), c3.pitch(), dst.data(), dst.pitch(), {0, 1}),
+              moxErrBadSize);
+          EXPECT_EQ(
+              moxiRGBToYUV422_8u_C3C2R(c3.data(), c3.pitch(), dst.data(), dst.pitch(), {1, 0}),
+              moxErrBadSize);
+          EXPECT_TRUE(dst.unchanged());
+        }
+        Dst3 dst(4, 2, 2, Pitch::Padded, 0, 3);
+        dst.snapshot();
+        uint8_t* const* d = dst.arr();
+        const int* pt = dst.pitch();
+        // three-channel to planes, R and whole-image forms: src/dst, size, dst[k] (, dstPitch)
+        auto c3p3r = [&](const uint8_t* s, uint8_t* const* dd, const int* pp, MoxImageSize sz) {
+          return moxiRGBToYUV422_8u_C3P3R(s, c3.pitch(), dd, pp, sz);
+        };
+        auto c3p3 = [&](const uint8_t* s, uint8_t* const* dd, const int*, MoxImageSize sz) {
+          return moxiRGBToYUV422_8u_C3P3(s, dd, sz);
+        };
+        for (int form = 0; form < 2; ++form) {
+          SCOPED_TRACE(form == 0 ? "C3P3R" : "C3P3");
+          auto call = [&](const uint8_t* s, uint8_t* const* dd, const int* pp, MoxImageSize sz) {
+            return form == 0 ? c3p3r(s, dd, pp, sz) : c3p3(s, dd, pp, sz);
+          };
+          EXPECT_EQ(call(nullptr, d, pt, {0, 0}), moxErrNullPointer);
+          EXPECT_EQ(call(c3.data(), nullptr, pt, {0, 0}), moxErrNullPointer);
+          EXPECT_EQ(call(c3.data(), d, pt, {0, 2}), moxErrBadSize);
+          EXPECT_EQ(call(c3.data(), d, pt, {4, 0}), moxErrBadSize);
+          for (int k = 0; k < 3; ++k) {
+            uint8_t* planes[3] = {d[0], d[1], d[2]};
+            planes[k] = nullptr;
+            EXPECT_EQ(call(c3.data(), planes, pt, {4, 2}), moxErrNullPointer) << k;
+            EXPECT_EQ(call(c3.data(), planes, pt, {0, 2}), moxErrBadSize) << k;
+          }
+          if (form == 0) {
+            EXPECT_EQ(call(c3.data(), d, nullptr, {4, 2}), moxErrNullPointer);
+            EXPECT_EQ(call(c3.data(), d, nullptr, {0, 2}), moxErrBadSize);
+          }
+        }
+        // planar source: src/dst, size, src[0..2], dst[0..2] (, dstPitch)
+        for (int form = 0; form < 2; ++form) {
+          SCOPED_TRACE(form == 0 ? "P3R" : "P3");
+          auto call = [&](const uint8_t* const* s, uint8_t* const* dd, const int* pp,
+                          MoxImageSize sz) {
+            return form == 0 ? moxiRGBToYUV422_8u_P3R(s, p3.pitch(), dd, pp, sz)
+                             : moxiRGBToYUV422_8u_P3(s, dd, sz);
+          };
+          const uint8_t* const* s = p3.arr();
+          EXPECT_EQ(call(nullptr, d, pt, {0, 0}), moxErrNullPointer);
+          EXPECT_EQ(call(s, nullptr, pt, {0, 0}), moxErrNullPointer);
+          EXPECT_EQ(call(s, d, pt, {0, 2}), moxErrBadSize);
+          EXPECT_EQ(call(s, d, pt, {4, -1}), moxErrBadSize);
+          for (int k = 0; k < 3; ++k) {
+            const uint8_t* sp[3] = {s[0], s[1], s[2]};
+            sp[k] = nullptr;
+            uint8_t* none[3] = {nullptr, nullptr, nullptr};
+            EXPECT_EQ(call(sp, d, pt, {4, 2}), moxErrNullPointer) << k;
+            EXPECT_EQ(call(sp, d, pt, {0, 2}), moxErrBadSize) << k;
+            EXPECT_EQ(call(sp, none, pt, {0, 2}), moxErrBadSize) << k;
+            uint8_t* dp[3] = {d[0], d[1], d[2]};
+            dp[k] = nullptr;
+            EXPECT_EQ(call(s, dp, pt, {4, 2}), moxErrNullPointer) << k;
+            EXPECT_EQ(call(s, dp, pt, {0, 2}), moxErrBadSize) << k;
+          }
+          if (form == 0) {
+            EXPECT_EQ(call(s, d, nullptr, {4, 2}), moxErrNullPointer);
+            EXPECT_EQ(call(s, d, nullptr, {0, 2}), moxErrBadSize);
+          }
+        }
+        EXPECT_TRUE(dst.unchanged());
+      });
 }
 
 // Pair sums and colours where a rounding constant one unit off would show in the pair and
@@ -442,31 +481,38 @@ TEST(RGBToYUV422, RoundingBoundaries) {
   static const std::vector<Rgb> pairs = BoundaryTriples(
       {{-19595, -38470, -7471, 32768, 16}, {-19595, -38470, -7471, 65535, 16}}, 510, 512);
   const int h = BoundaryRows(pairs, singles);
-  moxtest::ForPathsOf({"moxiRGBToYUV422_8u_C3C2R", "moxiRGBToYUV422_8u_C3P3R", "moxiRGBToYUV422_8u_P3R"}, [&](int) {
-    {
-      Source src(Src::RGB, 3, h, Pitch::Padded, 1, 1);
-      SetBoundaryRows(src, pairs, singles);
-      Plane dst(6, h);
-      ASSERT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {3, h}), moxOk);
-      EXPECT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 6, 2)) << "C3C2R";
-    }
-    for (int m : {0, 1}) {
-      Source src(Src::RGB, 3, h, Pitch::Padded, m, 1);
-      SetBoundaryRows(src, pairs, singles);
-      Dst3 dst(3, 2, h, Pitch::Padded, 0, 2);
-      const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
-      ASSERT_EQ(aligned, m == 0);
-      ASSERT_EQ(moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {3, h}), moxOk);
-      EXPECT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign))) << "C3P3R";
-    }
-    {
-      Source src(Src::Planar, 3, h, Pitch::Padded, 1, 1);
-      SetBoundaryRows(src, pairs, singles);
-      Dst3 dst(3, 2, h, Pitch::Padded, 0, 2);
-      ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {3, h}), moxOk);
-      EXPECT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc))) << "P3R";
-    }
-  });
+  moxtest::ForPathsOf(
+      {"moxiRGBToYUV422_8u_C3C2R", "moxiRGBToYUV422_8u_C3P3R", "moxiRGBToYUV422_8u_P3R"}, [&](int) {
+        {
+          Source src(Src::RGB, 3, h, Pitch::Padded, 1, 1);
+          SetBoundaryRows(src, pairs, singles);
+          Plane dst(6, h);
+          ASSERT_EQ(
+              moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {3, h}),
+              moxOk);
+          EXPECT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 6, 2)) << "C3C2R";
+        }
+        for (int m : {0, 1}) {
+          Source src(Src::RGB, 3, h, Pitch::Padded, m, 1);
+          SetBoundaryRows(src, pairs, singles);
+          Dst3 dst(3, 2, h, Pitch::Padded, 0, 2);
+          const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
+          ASSERT_EQ(aligned, m == 0);
+          ASSERT_EQ(
+              moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {3, h}),
+              moxOk);
+          EXPECT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign)))
+              << "C3P3R";
+        }
+        {
+          Source src(Src::Planar, 3, h, Pitch::Padded, 1, 1);
+          SetBoundaryRows(src, pairs, singles);
+          Dst3 dst(3, 2, h, Pitch::Padded, 0, 2);
+          ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {3, h}),
+                    moxOk);
+          EXPECT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc))) << "P3R";
+        }
+      });
 }
 
 }  // namespace

@@ -36,24 +36,36 @@ Px RefS3(int r, int g, int b) {
 Px RefD(int r, int g, int b) {
   const int64_t ys = FloorDiv(19595 * r, 256) + FloorDiv(38469 * g, 256) + FloorDiv(7471 * b, 256);
   const int64_t us = FloorDiv(-4816 * r, 512) + FloorDiv(-9469 * g, 512) + FloorDiv(14286 * b, 512);
-  const int64_t vs = FloorDiv(20152 * r, 512) + FloorDiv(-16875 * g, 512) + FloorDiv(-3276 * b, 512);
+  const int64_t vs =
+      FloorDiv(20152 * r, 512) + FloorDiv(-16875 * g, 512) + FloorDiv(-3276 * b, 512);
   return Px{Sat(FloorDiv(ys, 256)), Sat(FloorDiv(us, 64) + 128), Sat(FloorDiv(vs, 64) + 128)};
 }
 
 // V1: luma held at twice its value, Q15 factors.
 Px RefV1(int r, int g, int b) {
-  const int64_t y2 = FloorDiv(r * 9798, 16384) + FloorDiv(g * 19235, 16384) + FloorDiv(b * 3736, 16384) + 1;
+  const int64_t y2 =
+      FloorDiv(r * 9798, 16384) + FloorDiv(g * 19235, 16384) + FloorDiv(b * 3736, 16384) + 1;
   return Px{Sat(FloorDiv(y2, 2)), Sat(FloorDiv((2 * b - y2) * 16121, 65536) + 128),
             Sat(FloorDiv((2 * r - y2) * 28737, 65536) + 128)};
 }
 
 const std::vector<Export>& All() {
   static const std::vector<Export> all = {
-      {"moxiRGBToYUV_8u_C3R", Adapt(moxiRGBToYUV_8u_C3R), {Layout::C3, Layout::C3, 16, RefD, RefS2}},
-      {"moxiRGBToYUV_8u_AC4R", Adapt(moxiRGBToYUV_8u_AC4R), {Layout::AC4, Layout::AC4, 0, nullptr, RefS1}},
-      {"moxiRGBToYUV_8u_C3P3R", Adapt(moxiRGBToYUV_8u_C3P3R), {Layout::C3, Layout::P3, 8, RefD, RefS2}},
-      {"moxiRGBToYUV_8u_AC4P4R", Adapt(moxiRGBToYUV_8u_AC4P4R), {Layout::AC4, Layout::P4, 8, RefV1, RefS1}},
-      {"moxiRGBToYUV_8u_P3R", Adapt(moxiRGBToYUV_8u_P3R), {Layout::P3, Layout::P3, 16, RefD, RefS3}},
+      {"moxiRGBToYUV_8u_C3R",
+       Adapt(moxiRGBToYUV_8u_C3R),
+       {Layout::C3, Layout::C3, 16, RefD, RefS2}},
+      {"moxiRGBToYUV_8u_AC4R",
+       Adapt(moxiRGBToYUV_8u_AC4R),
+       {Layout::AC4, Layout::AC4, 0, nullptr, RefS1}},
+      {"moxiRGBToYUV_8u_C3P3R",
+       Adapt(moxiRGBToYUV_8u_C3P3R),
+       {Layout::C3, Layout::P3, 8, RefD, RefS2}},
+      {"moxiRGBToYUV_8u_AC4P4R",
+       Adapt(moxiRGBToYUV_8u_AC4P4R),
+       {Layout::AC4, Layout::P4, 8, RefV1, RefS1}},
+      {"moxiRGBToYUV_8u_P3R",
+       Adapt(moxiRGBToYUV_8u_P3R),
+       {Layout::P3, Layout::P3, 16, RefD, RefS3}},
   };
   return all;
 }
@@ -69,12 +81,26 @@ struct Example {
 };
 const Example kExamples[] = {
     {0, 0, 0, {0, 128, 128}, {0, 127, 127}, {0, 128, 128}, {0, 128, 128}, {0, 128, 128}},
-    {255, 255, 255, {255, 128, 128}, {255, 128, 128}, {255, 128, 128}, {254, 127, 127}, {254, 128, 128}},
+    {255,
+     255,
+     255,
+     {255, 128, 128},
+     {255, 128, 128},
+     {255, 128, 128},
+     {254, 127, 127},
+     {254, 128, 128}},
     {255, 0, 0, {76, 90, 255}, {76, 90, 255}, {76, 90, 255}, {76, 90, 255}, {76, 90, 255}},
     {0, 255, 0, {150, 54, 0}, {150, 54, 0}, {149, 54, 0}, {149, 54, 0}, {149, 54, 0}},
     {0, 0, 255, {29, 239, 102}, {29, 238, 102}, {29, 239, 102}, {29, 239, 102}, {29, 239, 102}},
     {100, 150, 200, {141, 157, 92}, {140, 157, 92}, {140, 157, 92}, {140, 157, 92}, {140, 157, 92}},
-    {128, 128, 128, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {127, 127, 128}, {127, 128, 128}},
+    {128,
+     128,
+     128,
+     {128, 128, 128},
+     {128, 128, 128},
+     {128, 128, 128},
+     {127, 127, 128},
+     {127, 128, 128}},
 };
 
 Px FormValue(const Example& e, FormFn f) {
@@ -88,7 +114,8 @@ Px FormValue(const Example& e, FormFn f) {
 TEST(RGBToYUV444, ReferenceFormsGiveTheWorkedExamples) {
   for (const Example& e : kExamples) {
     SCOPED_TRACE(testing::Message() << e.r << "," << e.g << "," << e.b);
-    for (FormFn f : {RefS1, RefV1, RefS2, RefD, RefS3}) EXPECT_EQ(f(e.r, e.g, e.b), FormValue(e, f));
+    for (FormFn f : {RefS1, RefV1, RefS2, RefD, RefS3})
+      EXPECT_EQ(f(e.r, e.g, e.b), FormValue(e, f));
   }
 }
 
@@ -210,8 +237,10 @@ TEST(RGBToYUV444, P3RConvertsPlaneByPlane) {
       }
   uint8_t* planes[3] = {p[0].data(), p[1].data(), p[2].data()};
   const uint8_t* cplanes[3] = {p[0].data(), p[1].data(), p[2].data()};
-  ASSERT_EQ(moxiRGBToYUV_8u_P3R(cplanes, p[0].pitch(), planes, p[0].pitch(), MoxImageSize{w, h}), moxOk);
-  for (int k = 0; k < 3; ++k) EXPECT_TRUE(moxtest::BytesEqual(p[k].region(), want[k], w)) << "plane " << k;
+  ASSERT_EQ(moxiRGBToYUV_8u_P3R(cplanes, p[0].pitch(), planes, p[0].pitch(), MoxImageSize{w, h}),
+            moxOk);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_TRUE(moxtest::BytesEqual(p[k].region(), want[k], w)) << "plane " << k;
 }
 
 // AC4R leaves the fourth destination byte alone; AC4P4R copies the fourth source byte.
@@ -221,8 +250,10 @@ TEST(RGBToYUV444, FourthChannel) {
   Operand p(Layout::P4, 19, 2, Pitch::Padded, 2, 7);
   s.fill(8);
   const auto before = d.regions();
-  ASSERT_EQ(moxiRGBToYUV_8u_AC4R(s.data(), s.pitch(), d.data(), d.pitch(), MoxImageSize{19, 2}), moxOk);
-  ASSERT_EQ(moxiRGBToYUV_8u_AC4P4R(s.data(), s.pitch(), p.arr(), p.pitch(), MoxImageSize{19, 2}), moxOk);
+  ASSERT_EQ(moxiRGBToYUV_8u_AC4R(s.data(), s.pitch(), d.data(), d.pitch(), MoxImageSize{19, 2}),
+            moxOk);
+  ASSERT_EQ(moxiRGBToYUV_8u_AC4P4R(s.data(), s.pitch(), p.arr(), p.pitch(), MoxImageSize{19, 2}),
+            moxOk);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 19; ++x) {
       EXPECT_EQ(d.at(x, y, 3), before[0][(y * 19 + x) * 4 + 3]);

@@ -1,0 +1,287 @@
+// RGB and BGR to CIE LUV (D65): 8u (scalar, one pow per non-dark pixel, true divisions), 16u and
+// 16s (blocks of 4 pixels and a scalar tail that differ only in how they round), 32f (blocks of
+// 4 and a scalar tail that differ only in the black test).
+//
+// Per pixel, single precision, in the order written:
+//   X, Y, Z = (R m0 + G m1) + B m2 with the rows of CoeffXyzD65;
+//   8u: X, Y, Z divided by 255; 16-bit: Yn = Y * (1/65535); 32f: as they are;
+//   dark (Y <= eps, 16-bit Y <= 580.377991): L = Y * kappa (16-bit Yn * kappa), else
+//   L = (c * 116) - 16 with c the cube root of Y (Yn): 8u by pow, the others by seed and series;
+//   d = ((Z * 3) + (Y * 15)) + X (8u: ((Z * 3) + X) + (Y * 15)); u' = (X * 4) / d, v' = (Y * 9) /
+//   d; u = (u' - u'n) * (L * 13), v = (v' - v'n) * (L * 13).
+#include <tmmintrin.h>
+
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "common/float_simd.h"
+#include "common/simd.h"
+#include "frame/impl.h"
+#include "models/cube_root.h"
+#include "models/model_frame.h"
+#include "models/model_rows.h"
+#include "models/xyz_coeffs.h"
+
+namespace mox {
+namespace models {
+namespace {
+
+using W = WhiteD65;
+
+// The float nearest 1/3 widened to double (bits 0x3FD5555560000000): the exponent of every pow.
+constexpr double kThirdExponent = static_cast<double>(1.0f / 3.0f);
+
+// (R m0 + G m1) + B m2 for the three rows of CoeffXyzD65, lane-wise.
+inline void XyzSums(const __m128 c[3], __m128 xyz[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const __m128 p0 = _mm_mul_ps(c[0], _mm_set1_ps(CoeffXyzD65::m[k][0]));
+    const __m128 p1 = _mm_mul_ps(c[1], _mm_set1_ps(CoeffXyzD65::m[k][1]));
+    const __m128 p2 = _mm_mul_ps(c[2], _mm_set1_ps(CoeffXyzD65::m[k][2]));
+    xyz[k] = _mm_add_ps(_mm_add_ps(p0, p1), p2);
+  }
+}
+
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// u = (u' - u'n) * L13 and v = (v' - v'n) * L13 from d with a zero d replaced by 3.
+inline void Chroma(const __m128 xyz[3], __m128 d, __m128 l, __m128& u, __m128& v) {
+  const __m128 r1 = simd::RcpRefined(d);
+  const __m128 up = _mm_mul_ps(_mm_mul_ps(xyz[0], _mm_set1_ps(4.0f)), r1);
+  const __m128 vp = _mm_mul_ps(_mm_mul_ps(xyz[1], _mm_set1_ps(9.0f)), r1);
+  const __m128 l13 = _mm_mul_ps(l, _mm_set1_ps(13.0f));
+  u = _mm_mul_ps(_mm_sub_ps(up, _mm_set1_ps(W::kUn)), l13);
+  v = _mm_mul_ps(_mm_sub_ps(vp, _mm_set1_ps(W::kVn)), l13);
+}
+
+inline __m128 ChromaDenominator(const __m128 xyz[3]) {
+  return _mm_add_ps(
+      _mm_add_ps(_mm_mul_ps(xyz[2], _mm_set1_ps(3.0f)), _mm_mul_ps(xyz[1], _mm_set1_ps(15.0f))),
+      xyz[0]);
+}
+
+inline __m128 ZeroToThree(__m128 d) {
+  return Select(_mm_cmpeq_ps(d, _mm_setzero_ps()), _mm_set1_ps(3.0f), d);
+}
+
+// ---- 8u ----------------------------------------------------------------------------------------
+
+// One pixel; kBgr reads B at 0 and R at 2.
+template <int kCh, bool kBgr>
+void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
+  for (int x = 0; x < width; ++x) {
+    const Mox8u* s = src + kCh * x;
+    Mox8u* o = dst + kCh * x;
+    const float ch[3] = {float(s[kBgr ? 2 : 0]), float(s[1]), float(s[kBgr ? 0 : 2])};
+    float xyz[3];
+    for (int k = 0; k < 3; ++k) {
+      const float p0 = ch[0] * CoeffXyzD65::m[k][0], p1 = ch[1] * CoeffXyzD65::m[k][1],
+                  p2 = ch[2] * CoeffXyzD65::m[k][2];
+      const float sum = p0 + p1;
+      xyz[k] = (sum + p2) / 255.0f;
+    }
+    const float X = xyz[0], Y = xyz[1], Z = xyz[2];
+    float l;
+    if (Y <= W::kEpsilon) {
+      l = Y * W::kKappa;
+    } else {
+      const float c = simd::CurrentToF32(std::pow(static_cast<double>(Y), kThirdExponent));
+      l = (c * 116.0f) - 16.0f;
+    }
+    float up = 0.0f, vp = 0.0f;
+    if (Y != 0.0f) {
+      const float z3 = Z * 3.0f, y15 = Y * 15.0f;
+      const float d = (z3 + X) + y15;
+      up = (X * 4.0f) / d;
+      vp = (Y * 9.0f) / d;
+    }
+    const float l13 = l * 13.0f;
+    const float uu = ((up - W::kUn) * l13) + 134.0f;
+    const float vv = (l13 * (vp - W::kVn)) + 140.0f;
+    o[0] = static_cast<Mox8u>(simd::TruncToI32((255.0f * l) / 100.0f));
+    o[1] = static_cast<Mox8u>(simd::TruncToI32(((uu * 255.0f) / 354.0f) + 0.5f));
+    o[2] = static_cast<Mox8u>(simd::TruncToI32(((vv * 255.0f) / 262.0f) + 0.5f));
+  }
+}
+
+// ---- 16u and 16s -------------------------------------------------------------------------------
+
+// How one path of a 16-bit kernel converts: the seed index, then L, u and v (v after + 0.5).
+template <Rounding kIndex, Rounding kL, Rounding kU, Rounding kV>
+struct Luv16Rounding {
+  static constexpr Rounding index = kIndex, l = kL, u = kU, v = kV;
+};
+using Luv16Body =
+    Luv16Rounding<Rounding::kTrunc, Rounding::kTrunc, Rounding::kCurrent, Rounding::kCurrent>;
+using Luv16Current =
+    Luv16Rounding<Rounding::kCurrent, Rounding::kCurrent, Rounding::kCurrent, Rounding::kCurrent>;
+using Luv16Trunc =
+    Luv16Rounding<Rounding::kTrunc, Rounding::kTrunc, Rounding::kTrunc, Rounding::kTrunc>;
+
+inline __m128i ConvertBy(Rounding r, __m128 v) {
+  return r == Rounding::kTrunc ? simd::TruncToI32x4(v) : simd::CurrentToI32x4(v);
+}
+// A code converted by kR and saturated to 0..65535: the values of this family are bounded, so
+// clamping before the conversion gives the same integer.
+template <Rounding kR>
+inline __m128i Code16(__m128 v) {
+  return ToWorkingInt<kR>(v);
+}
+
+// Working values (0..65535) of four pixels to their L, u, v codes (0..65535).
+template <class kR>
+inline void LuvCodes16(const __m128 c[3], __m128i out[3]) {
+  __m128 xyz[3];
+  XyzSums(c, xyz);
+  const __m128 y16 = xyz[1];
+  const __m128 yn = _mm_mul_ps(y16, _mm_set1_ps(1.52590219e-05f));
+  const __m128 dark = _mm_cmple_ps(y16, _mm_set1_ps(580.377991f));
+  const __m128i idx = _mm_srai_epi32(ConvertBy(kR::index, y16), 9);
+  const __m128 cube = CubeRootBySeed<6>(yn, idx);
+  const __m128 lLin = _mm_mul_ps(yn, _mm_set1_ps(W::kKappa));
+  const __m128 lCube = _mm_sub_ps(_mm_mul_ps(cube, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f));
+  const __m128 l = Select(dark, lLin, lCube);
+  __m128 u, v;
+  Chroma(xyz, ZeroToThree(ChromaDenominator(xyz)), l, u, v);
+  const __m128 ls = _mm_mul_ps(l, _mm_set1_ps(655.349976f));
+  const __m128 us = _mm_mul_ps(_mm_sub_ps(u, _mm_set1_ps(-134.0f)), _mm_set1_ps(185.127121f));
+  const __m128 vs = _mm_add_ps(
+      _mm_mul_ps(_mm_sub_ps(v, _mm_set1_ps(-140.0f)), _mm_set1_ps(250.133591f)), _mm_set1_ps(0.5f));
+  out[0] = Code16<kR::l>(ls);
+  out[1] = Code16<kR::u>(us);
+  out[2] = Code16<kR::v>(vs);
+}
+
+template <class T, int kCh>
+void RGBToLUVRow_16(const T* src, T* dst, int width) {
+  constexpr bool kSigned = std::is_signed_v<T>;
+  using Tail = std::conditional_t<!kSigned && kCh == 4, Luv16Trunc, Luv16Current>;
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    __m128 c[3];
+    LoadPixels4W<T, kCh>(src + x * kCh, c);
+    __m128i r[3];
+    LuvCodes16<Luv16Body>(c, r);
+    StorePixels4W<T, kCh>(dst + x * kCh, r[0], r[1], r[2]);
+  }
+  constexpr int kOffset = kSigned ? 32768 : 0;
+  for (; x < width; ++x) {
+    const T* s = src + x * kCh;
+    T* d = dst + x * kCh;
+    __m128 c[3];
+    for (int k = 0; k < 3; ++k)
+      c[k] = _mm_set1_ps(static_cast<float>(int(simd::LoadElem<T>(s + k)) + kOffset));
+    __m128i r[3];
+    LuvCodes16<Tail>(c, r);
+    for (int k = 0; k < 3; ++k)
+      simd::StoreElem<T>(d + k, static_cast<T>(_mm_cvtsi128_si32(r[k]) - kOffset));
+  }
+}
+
+// ---- 32f ---------------------------------------------------------------------------------------
+
+// kIndexScale: 127.998046875 (three-channel kernels) or 128 (four-channel); kTail: the tail's
+// black test (Z == 0 gives u' = v' = 0) in place of the body's zero d replaced by 3. The seed
+// index is clamped to the table (negative, NaN: pair 0; 128 and above: pair 128).
+template <bool kAc4Index, bool kTail>
+struct Luv32f {
+  static void Apply(__m128 c[3]) {
+    __m128 xyz[3];
+    XyzSums(c, xyz);
+    const __m128 y = xyz[1];
+    const __m128 dark = _mm_cmple_ps(y, _mm_set1_ps(W::kEpsilon));
+    const __m128 scale = _mm_set1_ps(kAc4Index ? 128.0f : 127.998046875f);
+    const __m128i idx = simd::TruncToI32x4(
+        simd::ClampNanToLow(_mm_mul_ps(y, scale), _mm_setzero_ps(), _mm_set1_ps(128.0f)));
+    const __m128 cube = CubeRootBySeed<8>(y, idx);
+    const __m128 lLin = _mm_mul_ps(y, _mm_set1_ps(W::kKappa));
+    const __m128 lCube = _mm_sub_ps(_mm_mul_ps(cube, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f));
+    const __m128 l = Select(dark, lLin, lCube);
+    const __m128 d = ChromaDenominator(xyz);
+    __m128 u, v;
+    if constexpr (kTail) {
+      const __m128 black = _mm_cmpeq_ps(xyz[2], _mm_setzero_ps());
+      const __m128 r1 = simd::RcpRefined(d);
+      const __m128 up = _mm_andnot_ps(black, _mm_mul_ps(_mm_mul_ps(xyz[0], _mm_set1_ps(4.0f)), r1));
+      const __m128 vp = _mm_andnot_ps(black, _mm_mul_ps(_mm_mul_ps(xyz[1], _mm_set1_ps(9.0f)), r1));
+      const __m128 l13 = _mm_mul_ps(l, _mm_set1_ps(13.0f));
+      u = _mm_mul_ps(_mm_sub_ps(up, _mm_set1_ps(W::kUn)), l13);
+      v = _mm_mul_ps(_mm_sub_ps(vp, _mm_set1_ps(W::kVn)), l13);
+    } else {
+      Chroma(xyz, ZeroToThree(d), l, u, v);
+    }
+    c[0] = l;
+    c[1] = u;
+    c[2] = v;
+  }
+};
+// The same on B, G, R pixels.
+template <bool kTail>
+struct Luv32fBgr {
+  static void Apply(__m128 c[3]) {
+    std::swap(c[0], c[2]);
+    Luv32f<false, kTail>::Apply(c);
+  }
+};
+
+template <int kCh>
+void RGBToLUVRow_32f(const Mox32f* s, Mox32f* d, int w) {
+  FloatPixelRow<kCh, Luv32f<kCh == 4, false>, Luv32f<kCh == 4, true>>(s, d, w);
+}
+void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
+  FloatPixelRow<3, Luv32fBgr<false>, Luv32fBgr<true>>(s, d, w);
+}
+
+// Rows stepped by the byte pitches themselves (float rows may then be misaligned).
+template <class T, class RowFn>
+MoxResult ConvertByBytePitch(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize size,
+                             RowFn row) {
+  const MoxResult r = CheckModelArgs(src, dst, size);
+  if (r != moxOk) return r;
+  for (int y = 0; y < size.height; ++y)
+    row(RowAtBytes(src, y, srcPitch), RowAtBytes(dst, y, dstPitch), size.width);
+  return moxOk;
+}
+
+}  // namespace
+}  // namespace models
+}  // namespace mox
+
+using mox::models::ConvertByBytePitch;
+
+MoxResult mox::impl::moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize) {
+  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
+                            mox::models::RGBToLUVRow_8u<3, false>);
+}
+MoxResult mox::impl::moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                          MoxImageSize regionSize) {
+  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
+                            mox::models::RGBToLUVRow_8u<4, false>);
+}
+MoxResult mox::impl::moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                                         MoxImageSize regionSize) {
+  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
+                            mox::models::RGBToLUVRow_8u<3, true>);
+}
+MOX_MODEL_EXPORT(moxiRGBToLUV_16u_C3R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 3>))
+MOX_MODEL_EXPORT(moxiRGBToLUV_16u_AC4R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 4>))
+MOX_MODEL_EXPORT(moxiRGBToLUV_16s_C3R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 3>))
+MOX_MODEL_EXPORT(moxiRGBToLUV_16s_AC4R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 4>))
+MoxResult mox::impl::moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize) {
+  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
+                            mox::models::RGBToLUVRow_32f<3>);
+}
+MoxResult mox::impl::moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                           int dstPitch, MoxImageSize regionSize) {
+  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
+                            mox::models::RGBToLUVRow_32f<4>);
+}
+MoxResult mox::impl::moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
+                                          int dstPitch, MoxImageSize regionSize) {
+  return ConvertByBytePitch(src, srcPitch, dst, dstPitch, regionSize,
+                            mox::models::BGRToLUVRow_32f_C3);
+}
