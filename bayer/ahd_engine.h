@@ -257,8 +257,8 @@ class AhdPipeline {
     }
   }
 
-  // Map step of row r: entries 0 to w + 1 (columns x - 1 to x + w). The metrics of three
-  // consecutive columns of rows r - 1, r, r + 1 slide along; each entry adds one new column.
+  // Map step of row r: entries 0 to w + 1 (columns x - 1 to x + w); each entry computes three
+  // metrics per direction.
   void MapRow(int32_t r) {
     Map* m = reinterpret_cast<Map*>(MapOf(r));
     const T* pr[2][3];  // [direction][row r-1, r, r+1]: red, green, blue planes
@@ -274,24 +274,21 @@ class AhdPipeline {
     auto metric = [&](int dirH, int k, int32_t j) {
       return AhdMetric(pr[dirH][k][j], pg[dirH][k][j], pb[dirH][k][j]);
     };
-    AhdYCbCrMetric win[2][3][3];  // [direction][row r-1, r, r+1][column e-1, e, e+1]
-    for (int dirH = 0; dirH < 2; ++dirH)
-      for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 2; ++c) win[dirH][k][c + 1] = metric(dirH, k, 1 + c);
+    // Row r's metrics of columns e - 1, e, e + 1 slide along; rows r - 1 and r + 1 are needed
+    // at the centre column only, which is the new column of the previous entry.
+    AhdYCbCrMetric nb[2][5];  // [direction][p, left, right, up, down]
+    for (int dirH = 0; dirH < 2; ++dirH) {
+      nb[dirH][0] = metric(dirH, 1, 1);
+      nb[dirH][2] = metric(dirH, 1, 2);
+    }
     for (int32_t i = 0; i < w_ + 2; ++i) {
       const int32_t e = i + 2;
-      AhdYCbCrMetric nb[2][5];
       for (int dirH = 0; dirH < 2; ++dirH) {
-        for (int k = 0; k < 3; ++k) {
-          win[dirH][k][0] = win[dirH][k][1];
-          win[dirH][k][1] = win[dirH][k][2];
-          win[dirH][k][2] = metric(dirH, k, e + 1);
-        }
-        nb[dirH][0] = win[dirH][1][1];
-        nb[dirH][1] = win[dirH][1][0];
-        nb[dirH][2] = win[dirH][1][2];
-        nb[dirH][3] = win[dirH][0][1];
-        nb[dirH][4] = win[dirH][2][1];
+        nb[dirH][1] = nb[dirH][0];
+        nb[dirH][0] = nb[dirH][2];
+        nb[dirH][2] = metric(dirH, 1, e + 1);
+        nb[dirH][3] = metric(dirH, 0, e);
+        nb[dirH][4] = metric(dirH, 2, e);
       }
       m[i] = static_cast<Map>(AhdMapEntry<typename Traits::Dist>(nb[1], nb[0]));
     }
