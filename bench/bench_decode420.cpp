@@ -68,10 +68,10 @@ MOXBENCH_CALL(BM_libyuv_NV12ToRGB24, TwoPlane420(1), kDst, [](Image& s, Image& d
 
 #ifdef MOXCC_HAVE_OPENCV
 // One continuous 8-bit matrix of kHeight * 3 / 2 rows holding Y, then the chroma.
-MOXBENCH_CVTCOLOR(BM_opencv_YUV2RGB_I420, Rows(kWidth, kHeight * 3 / 2), CV_8UC1,
-                  Packed(3), CV_8UC3, cv::COLOR_YUV2RGB_I420);
-MOXBENCH_CVTCOLOR(BM_opencv_YUV2RGB_NV12, Rows(kWidth, kHeight * 3 / 2), CV_8UC1,
-                  Packed(3), CV_8UC3, cv::COLOR_YUV2RGB_NV12);
+MOXBENCH_CVTCOLOR(BM_opencv_YUV2RGB_I420, Rows(kWidth, kHeight * 3 / 2), CV_8UC1, Packed(3),
+                  CV_8UC3, cv::COLOR_YUV2RGB_I420);
+MOXBENCH_CVTCOLOR(BM_opencv_YUV2RGB_NV12, Rows(kWidth, kHeight * 3 / 2), CV_8UC1, Packed(3),
+                  CV_8UC3, cv::COLOR_YUV2RGB_NV12);
 #endif
 
 }  // namespace

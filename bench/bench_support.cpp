@@ -31,7 +31,8 @@ Buffer::Buffer(int rowBytes, int rows, uint32_t seed) {
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < rowBytes; ++x) {
       s ^= s << 13, s ^= s >> 17, s ^= s << 5;
-      data[static_cast<size_t>(y) * pitch + x] = static_cast<uint8_t>((x * 3 + y * 5) / 8 + (s >> 29));
+      data[static_cast<size_t>(y) * pitch + x] =
+          static_cast<uint8_t>((x * 3 + y * 5) / 8 + (s >> 29));
     }
 }
 
@@ -47,8 +48,8 @@ Layout Make(std::initializer_list<Layout::Plane> planes, uint32_t seed) {
 }
 
 Layout Planar(int count, int chromaWidth, int chromaHeight, uint32_t seed) {
-  Layout l = Make({{kWidth, kHeight}, {chromaWidth, chromaHeight}, {chromaWidth, chromaHeight}},
-                  seed);
+  Layout l =
+      Make({{kWidth, kHeight}, {chromaWidth, chromaHeight}, {chromaWidth, chromaHeight}}, seed);
   if (count == 4) l.planes[l.count++] = {kWidth, kHeight};
   return l;
 }
@@ -74,7 +75,9 @@ Layout Layout::Pad(int bytes) const {
 }
 
 Layout Rows(int rowBytes, int rows, uint32_t seed) { return Make({{rowBytes, rows}}, seed); }
-Layout Packed(int bytesPerPixel, uint32_t seed) { return Rows(bytesPerPixel * kWidth, kHeight, seed); }
+Layout Packed(int bytesPerPixel, uint32_t seed) {
+  return Rows(bytesPerPixel * kWidth, kHeight, seed);
+}
 Layout Planes444(uint32_t seed, int count) { return Planar(count, kWidth, kHeight, seed); }
 Layout Planes422(uint32_t seed) { return Planar(3, kWidth / 2, kHeight, seed); }
 Layout Planes420(uint32_t seed) { return Planar(3, kWidth / 2, kHeight / 2, seed); }
@@ -82,7 +85,9 @@ Layout Planes411(uint32_t seed) { return Planar(3, kWidth / 4, kHeight, seed); }
 Layout Planes1620(uint32_t seed) { return Planar(3, kWidth / 4, kHeight / 4, seed); }
 Layout TwoPlane420(uint32_t seed) { return Make({{kWidth, kHeight}, {kWidth, kHeight / 2}}, seed); }
 Layout TwoPlane411(uint32_t seed) { return Make({{kWidth, kHeight}, {kWidth / 2, kHeight}}, seed); }
-Layout WholePacked(int bytesPerPixel, uint32_t seed) { return Rows(bytesPerPixel * kPixels, 1, seed); }
+Layout WholePacked(int bytesPerPixel, uint32_t seed) {
+  return Rows(bytesPerPixel * kPixels, 1, seed);
+}
 Layout Whole444(uint32_t seed) { return Whole(kPixels, seed); }
 Layout Whole422(uint32_t seed) { return Whole(kPixels / 2, seed); }
 Layout Whole420(uint32_t seed) { return Whole(kPixels / 4, seed); }

@@ -85,15 +85,15 @@ struct Layout {
 Layout Rows(int rowBytes, int rows, uint32_t seed = 1);  // one plane of any size
 Layout Packed(int bytesPerPixel, uint32_t seed = 1);     // bytesPerPixel * kWidth x kHeight
 Layout Planes444(uint32_t seed = 1, int count = 3);      // `count` planes of kWidth x kHeight
-Layout Planes422(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x kHeight
-Layout Planes420(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/2 x kHeight/2
-Layout Planes411(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/4 x kHeight
-Layout Planes1620(uint32_t seed = 1);  // Y, then two chroma planes of kWidth/4 x kHeight/4
+Layout Planes422(uint32_t seed = 1);    // Y, then two chroma planes of kWidth/2 x kHeight
+Layout Planes420(uint32_t seed = 1);    // Y, then two chroma planes of kWidth/2 x kHeight/2
+Layout Planes411(uint32_t seed = 1);    // Y, then two chroma planes of kWidth/4 x kHeight
+Layout Planes1620(uint32_t seed = 1);   // Y, then two chroma planes of kWidth/4 x kHeight/4
 Layout TwoPlane420(uint32_t seed = 1);  // Y, then interleaved chroma pairs, kWidth x kHeight/2
 Layout TwoPlane411(uint32_t seed = 1);  // Y, then interleaved chroma pairs, kWidth/2 x kHeight
 // Whole-image (pitchless) forms: each plane one contiguous run of bytes.
 Layout WholePacked(int bytesPerPixel, uint32_t seed = 1);  // bytesPerPixel * kWidth * kHeight
-Layout Whole444(uint32_t seed = 1);  // three planes of kWidth * kHeight
+Layout Whole444(uint32_t seed = 1);                        // three planes of kWidth * kHeight
 Layout Whole422(uint32_t seed = 1);  // Y, then two chroma planes of kWidth * kHeight / 2
 Layout Whole420(uint32_t seed = 1);  // Y, then two chroma planes of kWidth * kHeight / 4
 
@@ -169,12 +169,12 @@ inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, Dst8, int, MoxImageS
                         Image& s, Image& d) {
   return fn(s.planes(), s.pitches(), d.data(), d.pitch(), kSize, kAlpha);
 }
-inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, Mox16u*, int, MoxImageSize),
-                        Image& s, Image& d) {
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, Mox16u*, int, MoxImageSize), Image& s,
+                        Image& d) {
   return fn(s.planes(), s.pitches(), d.words(), d.pitch(), kSize);
 }
-inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, DstPlanes, int, MoxImageSize),
-                        Image& s, Image& d) {
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, DstPlanes, int, MoxImageSize), Image& s,
+                        Image& d) {
   return fn(s.planes(), s.pitches(), d.planes(), d.pitch(), kSize);
 }
 inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, Pitches, DstPlanes, Pitches, MoxImageSize),
@@ -203,8 +203,8 @@ inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, DstPlanes, int, MoxImage
                         Image& d) {
   return fn(s.planes(), s.pitch(), d.planes(), d.pitch(), kSize);
 }
-inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, DstPlanes, Pitches, MoxImageSize),
-                        Image& s, Image& d) {
+inline MoxResult Invoke(MoxResult (*fn)(SrcPlanes, int, DstPlanes, Pitches, MoxImageSize), Image& s,
+                        Image& d) {
   return fn(s.planes(), s.pitch(), d.planes(), d.pitches(), kSize);
 }
 // Y plus interleaved chroma -> interleaved, with or without alpha
@@ -251,8 +251,8 @@ void Measure(benchmark::State& state, Call&& call) {
 // Registers `name`: when it runs, makes a source and a destination image (untimed) and times
 // call(src, dst).
 template <class Call>
-benchmark::internal::Benchmark* RegisterCall(const char* name, const Layout& src,
-                                             const Layout& dst, Call call) {
+benchmark::internal::Benchmark* RegisterCall(const char* name, const Layout& src, const Layout& dst,
+                                             Call call) {
   return benchmark::RegisterBenchmark(name, [src, dst, call](benchmark::State& state) {
     Image s(src), d(dst);
     Measure(state, [&] { return call(s, d); });
@@ -281,8 +281,8 @@ void LimitLibyuvToSsse3();
 
 #define MOXBENCH_CAT_(a, b) a##b
 #define MOXBENCH_CAT(a, b) MOXBENCH_CAT_(a, b)
-#define MOXBENCH_REGISTER_(...)                                                           \
-  [[maybe_unused]] static ::benchmark::internal::Benchmark* const MOXBENCH_CAT(           \
+#define MOXBENCH_REGISTER_(...)                                                 \
+  [[maybe_unused]] static ::benchmark::internal::Benchmark* const MOXBENCH_CAT( \
       moxbenchRegistered_, __COUNTER__) = (__VA_ARGS__)
 
 // BM_<fn>: the export fn from a source of Layout src into a destination of Layout dst.

@@ -13,8 +13,7 @@ namespace {
 using namespace moxbench;
 
 // Destination planes: Y full size, then the chroma planes of each sampling.
-const Layout k420 = Planes420(2), k411 = Planes411(2),
-                       k422 = Planes422(2);
+const Layout k420 = Planes420(2), k411 = Planes411(2), k422 = Planes422(2);
 
 // ---- 8-bit sources ---------------------------------------------------------------------------
 
