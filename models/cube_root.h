@@ -75,27 +75,44 @@ struct CubeRootSeries {
       22.0f / 729.0f, 154.0f / 6561.0f, 374.0f / 19683.0f, 935.0f / 59049.0f};
 };
 
+// Lane-wise cube roots of kN independent blocks y[n] by the pairs idx[n] (each in 0..128) and the
+// series up to t^kDegree. Each block sees the same operations in the same order; the blocks are
+// interleaved step by step so their serial chains overlap.
+template <int kDegree, int kN>
+inline void CubeRootBySeedN(const __m128 y[kN], const __m128i idx[kN], __m128 out[kN]) {
+  __m128 y0[kN], t[kN], p[kN], s[kN];
+  for (int n = 0; n < kN; ++n) {
+    // Two indices per 64-bit move, no round trip through memory.
+    const int64_t i01 = _mm_cvtsi128_si64(idx[n]);
+    const int64_t i23 = _mm_cvtsi128_si64(_mm_unpackhi_epi64(idx[n], idx[n]));
+    const auto pair = [](int64_t i) {
+      return reinterpret_cast<const __m64*>(&CubeRootSeedTable[static_cast<int32_t>(i)]);
+    };
+    const __m128 p01 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(i01)), pair(i01 >> 32));
+    const __m128 p23 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(i23)), pair(i23 >> 32));
+    y0[n] = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 r = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+    t[n] = _mm_mul_ps(_mm_sub_ps(y[n], _mm_mul_ps(_mm_mul_ps(y0[n], y0[n]), y0[n])), r);
+    s[n] = _mm_set1_ps(1.0f);
+    p[n] = t[n];
+  }
+  for (int k = 1; k <= kDegree; ++k) {
+    const __m128 ck = _mm_set1_ps(CubeRootSeries::c[k]);
+    for (int n = 0; n < kN; ++n) {
+      if (k > 1) p[n] = _mm_mul_ps(p[n], t[n]);
+      const __m128 term = _mm_mul_ps(p[n], ck);
+      s[n] = (k & 1) ? _mm_add_ps(s[n], term) : _mm_sub_ps(s[n], term);
+    }
+  }
+  for (int n = 0; n < kN; ++n) out[n] = _mm_mul_ps(y0[n], s[n]);
+}
+
 // Lane-wise cube root of y by the pairs idx (each in 0..128) and the series up to t^kDegree.
 template <int kDegree>
 inline __m128 CubeRootBySeed(__m128 y, __m128i idx) {
-  alignas(16) int32_t i[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(i), idx);
-  const __m128 p01 = _mm_loadh_pi(
-      _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&CubeRootSeedTable[i[0]])),
-      reinterpret_cast<const __m64*>(&CubeRootSeedTable[i[1]]));
-  const __m128 p23 = _mm_loadh_pi(
-      _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&CubeRootSeedTable[i[2]])),
-      reinterpret_cast<const __m64*>(&CubeRootSeedTable[i[3]]));
-  const __m128 y0 = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
-  const __m128 r = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
-  const __m128 t = _mm_mul_ps(_mm_sub_ps(y, _mm_mul_ps(_mm_mul_ps(y0, y0), y0)), r);
-  __m128 s = _mm_set1_ps(1.0f), p = t;
-  for (int k = 1; k <= kDegree; ++k) {
-    if (k > 1) p = _mm_mul_ps(p, t);
-    const __m128 term = _mm_mul_ps(p, _mm_set1_ps(CubeRootSeries::c[k]));
-    s = (k & 1) ? _mm_add_ps(s, term) : _mm_sub_ps(s, term);
-  }
-  return _mm_mul_ps(y0, s);
+  __m128 out[1];
+  CubeRootBySeedN<kDegree, 1>(&y, &idx, out);
+  return out[0];
 }
 
 }  // namespace models

@@ -187,51 +187,81 @@ void RGBToLUVRow_16(const T* src, T* dst, int width) {
 // index is clamped to the table (negative, NaN: pair 0; 128 and above: pair 128).
 template <bool kAc4Index, bool kTail>
 struct Luv32f {
-  static void Apply(__m128 c[3]) {
-    __m128 xyz[3];
-    XyzSums(c, xyz);
-    const __m128 y = xyz[1];
-    const __m128 dark = _mm_cmple_ps(y, _mm_set1_ps(W::kEpsilon));
+  // kN independent blocks at once, step by step, so the cube-root chains of the blocks overlap;
+  // each block sees the operations of one block in the same order.
+  template <int kN>
+  static void ApplyN(__m128 (*c)[3]) {
+    __m128 xyz[kN][3], y[kN], cube[kN];
+    __m128i idx[kN];
     const __m128 scale = _mm_set1_ps(kAc4Index ? 128.0f : 127.998046875f);
-    const __m128i idx = simd::TruncToI32x4(
-        simd::ClampNanToLow(_mm_mul_ps(y, scale), _mm_setzero_ps(), _mm_set1_ps(128.0f)));
-    const __m128 cube = CubeRootBySeed<8>(y, idx);
-    const __m128 lLin = _mm_mul_ps(y, _mm_set1_ps(W::kKappa));
-    const __m128 lCube = _mm_sub_ps(_mm_mul_ps(cube, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f));
-    const __m128 l = Select(dark, lLin, lCube);
-    const __m128 d = ChromaDenominator(xyz);
-    __m128 u, v;
-    if constexpr (kTail) {
-      const __m128 black = _mm_cmpeq_ps(xyz[2], _mm_setzero_ps());
-      const __m128 r1 = simd::RcpRefined(d);
-      const __m128 up = _mm_andnot_ps(black, _mm_mul_ps(_mm_mul_ps(xyz[0], _mm_set1_ps(4.0f)), r1));
-      const __m128 vp = _mm_andnot_ps(black, _mm_mul_ps(_mm_mul_ps(xyz[1], _mm_set1_ps(9.0f)), r1));
-      const __m128 l13 = _mm_mul_ps(l, _mm_set1_ps(13.0f));
-      u = _mm_mul_ps(_mm_sub_ps(up, _mm_set1_ps(W::kUn)), l13);
-      v = _mm_mul_ps(_mm_sub_ps(vp, _mm_set1_ps(W::kVn)), l13);
-    } else {
-      Chroma(xyz, ZeroToThree(d), l, u, v);
+    for (int n = 0; n < kN; ++n) {
+      XyzSums(c[n], xyz[n]);
+      y[n] = xyz[n][1];
+      idx[n] = simd::TruncToI32x4(
+          simd::ClampNanToLow(_mm_mul_ps(y[n], scale), _mm_setzero_ps(), _mm_set1_ps(128.0f)));
     }
-    c[0] = l;
-    c[1] = u;
-    c[2] = v;
+    CubeRootBySeedN<8, kN>(y, idx, cube);
+    for (int n = 0; n < kN; ++n) {
+      const __m128 dark = _mm_cmple_ps(y[n], _mm_set1_ps(W::kEpsilon));
+      const __m128 lLin = _mm_mul_ps(y[n], _mm_set1_ps(W::kKappa));
+      const __m128 lCube = _mm_sub_ps(_mm_mul_ps(cube[n], _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f));
+      const __m128 l = Select(dark, lLin, lCube);
+      const __m128 d = ChromaDenominator(xyz[n]);
+      __m128 u, v;
+      if constexpr (kTail) {
+        const __m128 black = _mm_cmpeq_ps(xyz[n][2], _mm_setzero_ps());
+        const __m128 r1 = simd::RcpRefined(d);
+        const __m128 up =
+            _mm_andnot_ps(black, _mm_mul_ps(_mm_mul_ps(xyz[n][0], _mm_set1_ps(4.0f)), r1));
+        const __m128 vp =
+            _mm_andnot_ps(black, _mm_mul_ps(_mm_mul_ps(xyz[n][1], _mm_set1_ps(9.0f)), r1));
+        const __m128 l13 = _mm_mul_ps(l, _mm_set1_ps(13.0f));
+        u = _mm_mul_ps(_mm_sub_ps(up, _mm_set1_ps(W::kUn)), l13);
+        v = _mm_mul_ps(_mm_sub_ps(vp, _mm_set1_ps(W::kVn)), l13);
+      } else {
+        Chroma(xyz[n], ZeroToThree(d), l, u, v);
+      }
+      c[n][0] = l;
+      c[n][1] = u;
+      c[n][2] = v;
+    }
   }
+  static void Apply(__m128 c[3]) { ApplyN<1>(reinterpret_cast<__m128(*)[3]>(c)); }
 };
 // The same on B, G, R pixels.
 template <bool kTail>
 struct Luv32fBgr {
-  static void Apply(__m128 c[3]) {
-    std::swap(c[0], c[2]);
-    Luv32f<false, kTail>::Apply(c);
+  template <int kN>
+  static void ApplyN(__m128 (*c)[3]) {
+    for (int n = 0; n < kN; ++n) std::swap(c[n][0], c[n][2]);
+    Luv32f<false, kTail>::template ApplyN<kN>(c);
   }
+  static void Apply(__m128 c[3]) { ApplyN<1>(reinterpret_cast<__m128(*)[3]>(c)); }
 };
+
+// The vector body takes the same pixels as FloatPixelRow's (every whole block of 4), two blocks
+// per pass where it can; the scalar tail is the same.
+template <int kCh, class Body, class Tail>
+void LuvPixelRow_32f(const Mox32f* src, Mox32f* dst, int width) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    __m128 c[2][3];
+    LoadPixels4F<kCh>(src + x * kCh, c[0]);
+    LoadPixels4F<kCh>(src + (x + 4) * kCh, c[1]);
+    Body::template ApplyN<2>(c);
+    StorePixels4F<kCh>(dst + x * kCh, c[0]);
+    StorePixels4F<kCh>(dst + (x + 4) * kCh, c[1]);
+  }
+  const int rest = width - x;
+  FloatPixelRow<kCh, Body, Tail>(src + x * kCh, dst + x * kCh, rest);
+}
 
 template <int kCh>
 void RGBToLUVRow_32f(const Mox32f* s, Mox32f* d, int w) {
-  FloatPixelRow<kCh, Luv32f<kCh == 4, false>, Luv32f<kCh == 4, true>>(s, d, w);
+  LuvPixelRow_32f<kCh, Luv32f<kCh == 4, false>, Luv32f<kCh == 4, true>>(s, d, w);
 }
 void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
-  FloatPixelRow<3, Luv32fBgr<false>, Luv32fBgr<true>>(s, d, w);
+  LuvPixelRow_32f<3, Luv32fBgr<false>, Luv32fBgr<true>>(s, d, w);
 }
 
 }  // namespace
