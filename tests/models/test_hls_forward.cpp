@@ -113,13 +113,9 @@ void Colours(int* px, int i, int full) {
 // ---- exports ------------------------------------------------------------------------------------
 
 template <class T>
-using Fn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
+using Fn = modeltest::ModelFn<T>;
 template <class T>
-struct Export {
-  const char* name;
-  Fn<T> fn;
-  int ch;
-};
+using Export = modeltest::ModelExport<T>;
 
 using modeltest::ConvertRow;
 template <class T>

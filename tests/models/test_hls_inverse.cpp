@@ -121,7 +121,7 @@ void Samples(int* px, int i, int full) {
 // ---- exports ------------------------------------------------------------------------------------
 
 template <class T>
-using Fn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
+using Fn = modeltest::ModelFn<T>;
 
 using modeltest::ConvertRow;
 template <class T>

@@ -118,14 +118,9 @@ void Colours(int* px, int i, int full) {
 // ---- exports ------------------------------------------------------------------------------------
 
 template <class T>
-using Fn = MoxResult (*)(const T*, int, T*, int, MoxImageSize);
+using Fn = modeltest::ModelFn<T>;
 template <class T>
-struct Export {
-  const char* name;
-  Fn<T> fn;
-  int ch;
-  bool forward;
-};
+using Export = modeltest::ModelExport<T>;
 const Export<Mox8u> k8u[] = {{"moxiRGBToHSV_8u_C3R", moxiRGBToHSV_8u_C3R, 3, true},
                              {"moxiRGBToHSV_8u_AC4R", moxiRGBToHSV_8u_AC4R, 4, true},
                              {"moxiHSVToRGB_8u_C3R", moxiHSVToRGB_8u_C3R, 3, false},
