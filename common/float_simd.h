@@ -63,6 +63,11 @@ inline float CurrentToF32(double v) {
   return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));
 }
 
+// ---- constants ----------------------------------------------------------------------------------
+
+// Four lanes holding the float whose bit pattern is `bits`.
+inline __m128 SplatF32Bits(uint32_t bits) { return _mm_castsi128_ps(_mm_set1_epi32(int32_t(bits))); }
+
 // ---- reciprocal ---------------------------------------------------------------------------------
 
 // r1 = (r0 + r0) - ((x * r0) * r0) with r0 the rcpps estimate, every step rounded to single

@@ -325,11 +325,10 @@ inline void Split3x8(const uint8_t* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   c2 = Gather3Channel(a0, a1, a2, 2);
 }
 
-// Four four-byte pixels to [c0 x4, c1 x4, c2 x4, c3 x4].
-inline __m128i Transpose4(__m128i v) {
-  const __m128i m = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-  return _mm_shuffle_epi8(v, m);
-}
+// Four four-byte pixels <-> their four byte planes [c0 x4, c1 x4, c2 x4, c3 x4]; the
+// transposition is its own inverse.
+inline constexpr ByteMask kTranspose4x4 = {{0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}};
+inline __m128i Transpose4(__m128i v) { return Shuffle(v, kTranspose4x4); }
 
 // 16 four-byte pixels (64 bytes) into the planes of their bytes 0, 1, 2.
 template <bool Aligned = false>
