@@ -52,6 +52,10 @@ inline __m128i SetPair16(int even, int odd) {
 
 // ---- loads --------------------------------------------------------------------------------------
 
+// The alignment argument of the loads, stores and pixel separations below (a bool template
+// parameter), by name: Load16<kAligned>(p) for an address known to be 16-byte aligned.
+enum Alignment : bool { kUnaligned = false, kAligned = true };
+
 // 16 bytes; Aligned: p is 16-byte aligned.
 template <bool Aligned = false>
 inline __m128i Load16(const void* p) {
