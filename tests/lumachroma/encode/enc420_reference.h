@@ -94,10 +94,12 @@ inline const CoeffSet& Bt709Hdtv() {
 }
 
 enum class Form { Truncating, Rounded };
-// Which pixels of a row pair take the vector form.
+// Which pixels of a row pair take the vector form, counted here independently of the encoders'
+// own statement of the zones (VectorPixels).
 enum class Zones {
-  ByWidth,   // 16*floor(w/16), plus 4 when bit 2 of w is set
-  ByBlocks,  // n = floor(w/2): 2*(n rounded down to 8), plus 8 when bit 2 of n is set
+  ByWidth,   // whole 16-pixel runs, then a 4-pixel run when w mod 8 >= 4
+  ByBlocks,  // in blocks of two pixels: whole 8-block runs, then a 4-block run when 4 to 7
+             // blocks are left
 };
 
 inline int VectorPixels(Zones z, int w) {
@@ -165,6 +167,19 @@ enum class Checks {
   P3SizeFirst  // src, dst null; width or height < 1; then dst[0..2], dstPitch null
 };
 
+// The entry point of an export, three-plane or two-plane.
+struct Entry {
+  P3Fn p3;
+  P2Fn p2;
+};
+inline Entry ThreePlanes(P3Fn f) { return {f, nullptr}; }
+inline Entry TwoPlanes(P2Fn f) { return {nullptr, f}; }
+
+enum class PixelBytes { kThree = 3, kFour = 4 };
+enum class Order { kBgr, kRgb };          // byte order of the source samples
+enum class ChromaOrder { kCbCr, kCrCb };  // kCrCb: dst[1] receives Cr, dst[2] Cb
+
+// One export's description; every column of a table row is named by its type.
 struct Shape {
   P3Fn p3;  // three-plane form, or null
   P2Fn p2;  // two-plane form, or null
@@ -175,6 +190,17 @@ struct Shape {
   Form form;
   Zones zones;
   Checks checks;
+  Shape(Entry entry, PixelBytes bytes, Order order, ChromaOrder chroma, const CoeffSet& coeffs,
+        Form f, Zones z, Checks c)
+      : p3(entry.p3),
+        p2(entry.p2),
+        bpp(int(bytes)),
+        rgbOrder(order == Order::kRgb),
+        crFirst(chroma == ChromaOrder::kCrCb),
+        set(&coeffs),
+        form(f),
+        zones(z),
+        checks(c) {}
 };
 
 using Export = moxtest::Export<void(), Shape>;
@@ -514,44 +540,52 @@ inline void ErrorOrder(const Export& e) {
       cases.push_back({"8x1", sized({8, 1}), moxErrBadSize});
     }
   } else {
-    auto step = [](bool nullSrc, int nullAt, bool nullArr, bool nullPitch, MoxImageSize sz) {
+    // One null argument (the source, the plane array, plane k or the pitch array) and a size.
+    auto nullSrc = [](MoxImageSize sz) {
       return [=](ErrorArgs& a) {
-        if (nullSrc) a.src = nullptr;
-        a.nullAt = nullAt;
-        a.nullArr = nullArr;
-        a.nullPitch = nullPitch;
+        a.src = nullptr;
         a.size = sz;
       };
     };
-    cases.push_back({"null src", step(true, -1, false, false, ok), moxErrNullPointer});
-    cases.push_back({"null dst", step(false, -1, true, false, ok), moxErrNullPointer});
+    auto nullDst = [](MoxImageSize sz) {
+      return [=](ErrorArgs& a) {
+        a.nullArr = true;
+        a.size = sz;
+      };
+    };
+    auto nullPlane = [](int k, MoxImageSize sz) {
+      return [=](ErrorArgs& a) {
+        a.nullAt = k;
+        a.size = sz;
+      };
+    };
+    auto nullPitch = [](MoxImageSize sz) {
+      return [=](ErrorArgs& a) {
+        a.nullPitch = true;
+        a.size = sz;
+      };
+    };
+    cases.push_back({"null src", nullSrc(ok), moxErrNullPointer});
+    cases.push_back({"null dst", nullDst(ok), moxErrNullPointer});
     for (int k = 0; k < 3; ++k)
-      cases.push_back({"null dst[" + std::to_string(k) + "]", step(false, k, false, false, ok),
-                       moxErrNullPointer});
-    cases.push_back({"null dstPitch", step(false, -1, false, true, ok), moxErrNullPointer});
-    cases.push_back(
-        {"null src, bad size", step(true, -1, false, false, {0, 0}), moxErrNullPointer});
-    cases.push_back(
-        {"null dst, bad size", step(false, -1, true, false, {0, 0}), moxErrNullPointer});
+      cases.push_back({"null dst[" + std::to_string(k) + "]", nullPlane(k, ok), moxErrNullPointer});
+    cases.push_back({"null dstPitch", nullPitch(ok), moxErrNullPointer});
+    cases.push_back({"null src, bad size", nullSrc({0, 0}), moxErrNullPointer});
+    cases.push_back({"null dst, bad size", nullDst({0, 0}), moxErrNullPointer});
     cases.push_back({"width 0", sized({0, 4}), moxErrBadSize});
     cases.push_back({"height 0", sized({8, 0}), moxErrBadSize});
     cases.push_back({"negative height", sized({8, -2}), moxErrBadSize});
     if (e.checks == Checks::P3SizeFirst) {
       // the size is tested before the planes and the pitch array
-      cases.push_back(
-          {"null dst[1], width 0", step(false, 1, false, false, {0, 4}), moxErrBadSize});
-      cases.push_back(
-          {"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrBadSize});
-      cases.push_back(
-          {"null dst[2], width 1", step(false, 2, false, false, {1, 4}), moxErrNullPointer});
+      cases.push_back({"null dst[1], width 0", nullPlane(1, {0, 4}), moxErrBadSize});
+      cases.push_back({"null dstPitch, height 0", nullPitch({8, 0}), moxErrBadSize});
+      cases.push_back({"null dst[2], width 1", nullPlane(2, {1, 4}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxWarnSizeNotMultiple});
       cases.push_back({"height 1", sized({8, 1}), moxWarnSizeNotMultiple});
       cases.push_back({"1x1", sized({1, 1}), moxWarnSizeNotMultiple});
     } else {
-      cases.push_back(
-          {"null dst[1], width 1", step(false, 1, false, false, {1, 4}), moxErrNullPointer});
-      cases.push_back(
-          {"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrNullPointer});
+      cases.push_back({"null dst[1], width 1", nullPlane(1, {1, 4}), moxErrNullPointer});
+      cases.push_back({"null dstPitch, height 0", nullPitch({8, 0}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxErrBadSize});
       cases.push_back({"height 1", sized({8, 1}), moxErrBadSize});
       cases.push_back({"1x1", sized({1, 1}), moxErrBadSize});
