@@ -132,7 +132,7 @@ void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
-    simd::Split4x16<false>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x16<simd::kUnaligned>(src + ptrdiff_t(x) * 4, b, g, r);
     Block411Trunc(r, g, b, y, c);
     Store411(out, x, y, c);
   }

@@ -52,7 +52,7 @@ struct InterleavedSrc {
   }
   // Pixels x..x+15: lanes [0] for pixels 0..7, [1] for 8..15 (48 or 64 source bytes); Aligned:
   // from 16-byte aligned addresses (the row start and every block are aligned).
-  template <bool Aligned = false>
+  template <bool Aligned = simd::kUnaligned>
   void Load16(ptrdiff_t x, __m128i r[2], __m128i g[2], __m128i b[2]) const {
     const uint8_t* s = p + Stride * x;
     __m128i v[4];
@@ -68,7 +68,7 @@ struct InterleavedSrc {
     b[1] = GatherChannel<Stride, BOff, 8>(v);
   }
   void Load16Aligned(ptrdiff_t x, __m128i r[2], __m128i g[2], __m128i b[2]) const {
-    Load16<true>(x, r, g, b);
+    Load16<simd::kAligned>(x, r, g, b);
   }
 };
 

@@ -44,7 +44,10 @@ inline int Clamp255(int v) { return pClipTable8u[v]; }
 //   Y2 = ((9798 R + 19235 G) >> 14) + ((3736 B) >> 14),  Y = Y2 >> 1  (TR: (Y2 + 1) >> 1),
 //   S = (Y2a + Y2b) >> 1  (TR: (Y2a + Y2b + 2) >> 1),
 //   U = clamp((((Bs - S) * 16121) >> 16) + 128),  V = clamp((((Rs - S) * 28737) >> 16) + 128).
-template <bool Round>
+// Block-T truncates the halved luma sums, Block-TR rounds them (halves up).
+enum class Round { kDown, kHalfUp };
+
+template <Round R>
 struct BlockT {
   static constexpr bool kAligned = false;
   static __m128i Y2(__m128i r, __m128i g, __m128i b) {
@@ -60,7 +63,7 @@ struct BlockT {
     const __m128i y2a = Y2(r[0], g[0], b[0]);
     const __m128i y2b = Y2(r[1], g[1], b[1]);
     __m128i s = _mm_hadd_epi16(y2a, y2b);
-    if (Round) {
+    if constexpr (R == Round::kHalfUp) {
       const __m128i one = Set16(1);
       y = _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(y2a, one), 1),
                            _mm_srli_epi16(_mm_add_epi16(y2b, one), 1));
@@ -238,11 +241,11 @@ void YUV422Row(const Src& s, const Dst& o, ptrdiff_t w) {
 }
 
 void RGBToYUV422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  YUV422Row<BlockT<true>, PairN, SingleN>(SrcRGB{src}, PackedYuvDst{{dst}}, w);
+  YUV422Row<BlockT<Round::kHalfUp>, PairN, SingleN>(SrcRGB{src}, PackedYuvDst{{dst}}, w);
 }
 
 void RGBToYUV422Row_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockT<false>, PairC, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
+  YUV422Row<BlockT<Round::kDown>, PairC, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
 }
 
 // Source row, Y row and the 8-byte U, V block stores are on 16-byte boundaries.

@@ -29,11 +29,15 @@ using OneForm = OneYuv (*)(Rgb);
 
 int64_t Y2T(Rgb p) { return Shr(9798 * p.r + 19235 * p.g, 14) + Shr(3736 * p.b, 14); }
 
-template <bool Round>
+// Block-T halves the luma sums rounding down, Block-TR rounding halves up.
+enum class Round { kDown, kHalfUp };
+
+template <Round R>
 PairYuv BlockT(Rgb a, Rgb b) {
+  constexpr bool kHalfUp = R == Round::kHalfUp;
   const int64_t ya = Y2T(a), yb = Y2T(b);
-  const int64_t s = Round ? Shr(ya + yb + 2, 1) : Shr(ya + yb, 1);
-  return {int(Round ? Shr(ya + 1, 1) : Shr(ya, 1)), int(Round ? Shr(yb + 1, 1) : Shr(yb, 1)),
+  const int64_t s = kHalfUp ? Shr(ya + yb + 2, 1) : Shr(ya + yb, 1);
+  return {int(kHalfUp ? Shr(ya + 1, 1) : Shr(ya, 1)), int(kHalfUp ? Shr(yb + 1, 1) : Shr(yb, 1)),
           Clamp255(Shr((a.b + b.b - s) * 16121, 16) + 128),
           Clamp255(Shr((a.r + b.r - s) * 28737, 16) + 128)};
 }
@@ -78,9 +82,11 @@ struct Kernel {
   PairForm block, pair;
   OneForm single;
 };
-const Kernel kPacked{"packed", BlockT<true>, PairQ16<32768>, SingleN};
-const Kernel kAnyAlign{"three-channel", BlockT<false>, PairQ16<65535>, SingleQ15<16383, 32767>};
-const Kernel kAligned{"three-channel aligned", BlockR, BlockT<false>, SingleQ15<16383, 32767>};
+const Kernel kPacked{"packed", BlockT<Round::kHalfUp>, PairQ16<32768>, SingleN};
+const Kernel kAnyAlign{"three-channel", BlockT<Round::kDown>, PairQ16<65535>,
+                       SingleQ15<16383, 32767>};
+const Kernel kAligned{"three-channel aligned", BlockR, BlockT<Round::kDown>,
+                      SingleQ15<16383, 32767>};
 const Kernel kPlanarSrc{"planar source", BlockW, PairQ16<65535>, SingleQ15<0, 0>};
 
 struct RowYuv {
