@@ -36,7 +36,8 @@ inline __m128i Pair16(int a, int b) {
                         static_cast<int16_t>(a), static_cast<int16_t>(b));
 }
 
-inline int Clamp255(int v) { return pClipTable8u[v]; }
+// v clamped to 0..255 by the clip table (v within the table's range).
+inline int ClipByTable(int v) { return pClipTable8u[v]; }
 
 // ---- vector block forms: 16 pixels in, 16 Y bytes and 8 U, 8 V bytes (low halves) out -----------
 
@@ -163,8 +164,8 @@ struct PairT {
   static PairOut Run(int r0, int g0, int b0, int r1, int g1, int b1) {
     const int y2a = Y2(r0, g0, b0), y2b = Y2(r1, g1, b1);
     const int s = (y2a + y2b) >> 1;
-    return {y2a >> 1, y2b >> 1, Clamp255((((b0 + b1 - s) * kU15) >> 16) + 128),
-            Clamp255((((r0 + r1 - s) * kV15) >> 16) + 128)};
+    return {y2a >> 1, y2b >> 1, ClipByTable((((b0 + b1 - s) * kU15) >> 16) + 128),
+            ClipByTable((((r0 + r1 - s) * kV15) >> 16) + 128)};
   }
 };
 
@@ -183,7 +184,7 @@ struct SingleQ15 {
     const int p = Q15(r, g, b);
     const int du = ((b << 15) - p + OffU) >> 15;
     const int dv = ((r << 15) - p + OffV) >> 15;
-    return {p >> 15, ((du * kU15) >> 15) + 128, Clamp255(((dv * kV15) >> 15) + 128)};
+    return {p >> 15, ((du * kU15) >> 15) + 128, ClipByTable(((dv * kV15) >> 15) + 128)};
   }
 };
 using SingleR = SingleQ15<16383, 32767>;
