@@ -540,16 +540,13 @@ inline void ErrorOrder(const Export& e) {
       cases.push_back({"8x1", sized({8, 1}), moxErrBadSize});
     }
   } else {
-    // One null argument (the source, the plane array, plane k or the pitch array) and a size.
-    auto nullSrc = [](MoxImageSize sz) {
+    // One null argument (the source, the plane array or the pitch array, or plane k) and a size.
+    enum class Null { kSrc, kDst, kDstPitch };
+    auto null = [](Null which, MoxImageSize sz) {
       return [=](ErrorArgs& a) {
-        a.src = nullptr;
-        a.size = sz;
-      };
-    };
-    auto nullDst = [](MoxImageSize sz) {
-      return [=](ErrorArgs& a) {
-        a.nullArr = true;
+        if (which == Null::kSrc) a.src = nullptr;
+        a.nullArr = which == Null::kDst;
+        a.nullPitch = which == Null::kDstPitch;
         a.size = sz;
       };
     };
@@ -559,33 +556,28 @@ inline void ErrorOrder(const Export& e) {
         a.size = sz;
       };
     };
-    auto nullPitch = [](MoxImageSize sz) {
-      return [=](ErrorArgs& a) {
-        a.nullPitch = true;
-        a.size = sz;
-      };
-    };
-    cases.push_back({"null src", nullSrc(ok), moxErrNullPointer});
-    cases.push_back({"null dst", nullDst(ok), moxErrNullPointer});
+    cases.push_back({"null src", null(Null::kSrc, ok), moxErrNullPointer});
+    cases.push_back({"null dst", null(Null::kDst, ok), moxErrNullPointer});
     for (int k = 0; k < 3; ++k)
       cases.push_back({"null dst[" + std::to_string(k) + "]", nullPlane(k, ok), moxErrNullPointer});
-    cases.push_back({"null dstPitch", nullPitch(ok), moxErrNullPointer});
-    cases.push_back({"null src, bad size", nullSrc({0, 0}), moxErrNullPointer});
-    cases.push_back({"null dst, bad size", nullDst({0, 0}), moxErrNullPointer});
+    cases.push_back({"null dstPitch", null(Null::kDstPitch, ok), moxErrNullPointer});
+    cases.push_back({"null src, bad size", null(Null::kSrc, {0, 0}), moxErrNullPointer});
+    cases.push_back({"null dst, bad size", null(Null::kDst, {0, 0}), moxErrNullPointer});
     cases.push_back({"width 0", sized({0, 4}), moxErrBadSize});
     cases.push_back({"height 0", sized({8, 0}), moxErrBadSize});
     cases.push_back({"negative height", sized({8, -2}), moxErrBadSize});
     if (e.checks == Checks::P3SizeFirst) {
       // the size is tested before the planes and the pitch array
       cases.push_back({"null dst[1], width 0", nullPlane(1, {0, 4}), moxErrBadSize});
-      cases.push_back({"null dstPitch, height 0", nullPitch({8, 0}), moxErrBadSize});
+      cases.push_back({"null dstPitch, height 0", null(Null::kDstPitch, {8, 0}), moxErrBadSize});
       cases.push_back({"null dst[2], width 1", nullPlane(2, {1, 4}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxWarnSizeNotMultiple});
       cases.push_back({"height 1", sized({8, 1}), moxWarnSizeNotMultiple});
       cases.push_back({"1x1", sized({1, 1}), moxWarnSizeNotMultiple});
     } else {
       cases.push_back({"null dst[1], width 1", nullPlane(1, {1, 4}), moxErrNullPointer});
-      cases.push_back({"null dstPitch, height 0", nullPitch({8, 0}), moxErrNullPointer});
+      cases.push_back(
+          {"null dstPitch, height 0", null(Null::kDstPitch, {8, 0}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxErrBadSize});
       cases.push_back({"height 1", sized({8, 1}), moxErrBadSize});
       cases.push_back({"1x1", sized({1, 1}), moxErrBadSize});
