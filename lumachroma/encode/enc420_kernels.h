@@ -17,8 +17,8 @@
 //    Y = (Ry(4211,R) + Ry(8258,G) + Ry(1606,B) + 1026) >> 6,
 //    Cb = (Rc(7193,sB) - Rc(2425,sR) - Rc(4768,sG) + 8194) >> 6,
 //    Cr = (Rc(7193,sR) - Rc(1163,sB) - Rc(6029,sG) + 8194) >> 6;
-//  - scalar Q16 form (ScalarBlock<Set>): Y = (kR R + kG G + kB B + yOff16) >> 16,
-//    C = (cR sR + cG sG + cB sB + 33587200) >> 18 (128.125 in Q18).
+//  - scalar Q16 form (ScalarLuma<Set> and the blocks of PairRow): Y = (kR R + kG G + kB B +
+//    kY16Off) >> 16, C = (cR sR + cG sG + cB sB + 33587200) >> 18 (128.125 in Q18).
 // The BT.709 HDTV set clamps every output to 1..254.
 #ifndef MOXCC_LUMACHROMA_ENCODE_ENC420_KERNELS_H
 #define MOXCC_LUMACHROMA_ENCODE_ENC420_KERNELS_H
@@ -187,8 +187,8 @@ struct Trunc {
 // ---- rounded vector form (BT.601, Q14) ----------------------------------------------------------
 
 // How the samples reach their lanes (the same bytes either way): by byte multiply-adds, which
-// run on the multiply units (faster for four-byte pixels), or by masks and shifts (kept for
-// three-byte pixels, where the multiply-adds measured no faster).
+// run on the multiply units (faster for four-byte pixels), or by masks and shifts (for
+// three-byte pixels, where the multiply-adds are no faster).
 enum class Place { kMasks, kMultiplyAdd };
 
 template <Place How>

@@ -95,12 +95,34 @@ struct Operand {
 };
 
 // The export's layouts and its zones: pixels 0..block*floor(w/block)-1 by blockForm, the rest by
-// tailForm; block 0 means every pixel by tailForm.
+// tailForm; block 0 means every pixel by tailForm. A table row names each part:
+// From(Layout::C3).To(Layout::P3).BlocksOf(8, RefA).RestBy(RefScalar), or .RestBy alone.
 struct Forms {
-  Layout src, dst;
-  int block;
-  FormFn blockForm, tailForm;
+  Layout src = Layout::C3, dst = Layout::C3;
+  int block = 0;
+  FormFn blockForm = nullptr, tailForm = nullptr;
+  Forms To(Layout d) const {
+    Forms f = *this;
+    f.dst = d;
+    return f;
+  }
+  Forms BlocksOf(int n, FormFn form) const {
+    Forms f = *this;
+    f.block = n;
+    f.blockForm = form;
+    return f;
+  }
+  Forms RestBy(FormFn form) const {
+    Forms f = *this;
+    f.tailForm = form;
+    return f;
+  }
 };
+inline Forms From(Layout src) {
+  Forms f;
+  f.src = src;
+  return f;
+}
 
 // Argument helpers for the call wrappers: a null operand stands for a null pointer (or array).
 inline uint8_t* Ptr(Operand* o) { return o ? o->data() : nullptr; }

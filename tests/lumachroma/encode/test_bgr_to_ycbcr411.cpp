@@ -86,11 +86,14 @@ struct Shape {
   bool fourByte;
   Fn fn;
 };
+// An export from four-byte B,G,R,A or three-byte B,G,R pixels.
+Shape FourByte(Fn f) { return {true, f}; }
+Shape ThreeByte(Fn f) { return {false, f}; }
 using Export = moxtest::Export<void(), Shape>;
 const std::vector<Export>& Exports() {
   static const std::vector<Export> all = {
-      {"moxiBGRToYCbCr411_8u_AC4P3R", {true, moxiBGRToYCbCr411_8u_AC4P3R}},
-      {"moxiBGRToYCbCr411_8u_C3P3R", {false, moxiBGRToYCbCr411_8u_C3P3R}},
+      {"moxiBGRToYCbCr411_8u_AC4P3R", FourByte(moxiBGRToYCbCr411_8u_AC4P3R)},
+      {"moxiBGRToYCbCr411_8u_C3P3R", ThreeByte(moxiBGRToYCbCr411_8u_C3P3R)},
   };
   return all;
 }

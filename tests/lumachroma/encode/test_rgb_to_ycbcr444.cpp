@@ -43,21 +43,16 @@ Px RefFormB(int r, int g, int b) {
 
 const std::vector<Export>& All() {
   static const std::vector<Export> all = {
-      {"moxiRGBToYCbCr_8u_C3R",
-       Adapt(moxiRGBToYCbCr_8u_C3R),
-       {Layout::C3, Layout::C3, 16, RefFormB, RefScalar}},
-      {"moxiRGBToYCbCr_8u_AC4R",
-       Adapt(moxiRGBToYCbCr_8u_AC4R),
-       {Layout::AC4, Layout::AC4, 0, nullptr, RefScalar}},
-      {"moxiRGBToYCbCr_8u_C3P3R",
-       Adapt(moxiRGBToYCbCr_8u_C3P3R),
-       {Layout::C3, Layout::P3, 8, RefFormA, RefScalar}},
-      {"moxiRGBToYCbCr_8u_AC4P3R",
-       Adapt(moxiRGBToYCbCr_8u_AC4P3R),
-       {Layout::AC4, Layout::P3, 8, RefFormA, RefScalar}},
-      {"moxiRGBToYCbCr_8u_P3R",
-       Adapt(moxiRGBToYCbCr_8u_P3R),
-       {Layout::P3, Layout::P3, 8, RefFormA, RefScalar}},
+      {"moxiRGBToYCbCr_8u_C3R", Adapt(moxiRGBToYCbCr_8u_C3R),
+       From(Layout::C3).To(Layout::C3).BlocksOf(16, RefFormB).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_AC4R", Adapt(moxiRGBToYCbCr_8u_AC4R),
+       From(Layout::AC4).To(Layout::AC4).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_C3P3R", Adapt(moxiRGBToYCbCr_8u_C3P3R),
+       From(Layout::C3).To(Layout::P3).BlocksOf(8, RefFormA).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_AC4P3R", Adapt(moxiRGBToYCbCr_8u_AC4P3R),
+       From(Layout::AC4).To(Layout::P3).BlocksOf(8, RefFormA).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_P3R", Adapt(moxiRGBToYCbCr_8u_P3R),
+       From(Layout::P3).To(Layout::P3).BlocksOf(8, RefFormA).RestBy(RefScalar)},
   };
   return all;
 }

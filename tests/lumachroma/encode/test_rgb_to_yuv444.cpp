@@ -51,21 +51,16 @@ Px RefV1(int r, int g, int b) {
 
 const std::vector<Export>& All() {
   static const std::vector<Export> all = {
-      {"moxiRGBToYUV_8u_C3R",
-       Adapt(moxiRGBToYUV_8u_C3R),
-       {Layout::C3, Layout::C3, 16, RefD, RefS2}},
-      {"moxiRGBToYUV_8u_AC4R",
-       Adapt(moxiRGBToYUV_8u_AC4R),
-       {Layout::AC4, Layout::AC4, 0, nullptr, RefS1}},
-      {"moxiRGBToYUV_8u_C3P3R",
-       Adapt(moxiRGBToYUV_8u_C3P3R),
-       {Layout::C3, Layout::P3, 8, RefD, RefS2}},
-      {"moxiRGBToYUV_8u_AC4P4R",
-       Adapt(moxiRGBToYUV_8u_AC4P4R),
-       {Layout::AC4, Layout::P4, 8, RefV1, RefS1}},
-      {"moxiRGBToYUV_8u_P3R",
-       Adapt(moxiRGBToYUV_8u_P3R),
-       {Layout::P3, Layout::P3, 16, RefD, RefS3}},
+      {"moxiRGBToYUV_8u_C3R", Adapt(moxiRGBToYUV_8u_C3R),
+       From(Layout::C3).To(Layout::C3).BlocksOf(16, RefD).RestBy(RefS2)},
+      {"moxiRGBToYUV_8u_AC4R", Adapt(moxiRGBToYUV_8u_AC4R),
+       From(Layout::AC4).To(Layout::AC4).RestBy(RefS1)},
+      {"moxiRGBToYUV_8u_C3P3R", Adapt(moxiRGBToYUV_8u_C3P3R),
+       From(Layout::C3).To(Layout::P3).BlocksOf(8, RefD).RestBy(RefS2)},
+      {"moxiRGBToYUV_8u_AC4P4R", Adapt(moxiRGBToYUV_8u_AC4P4R),
+       From(Layout::AC4).To(Layout::P4).BlocksOf(8, RefV1).RestBy(RefS1)},
+      {"moxiRGBToYUV_8u_P3R", Adapt(moxiRGBToYUV_8u_P3R),
+       From(Layout::P3).To(Layout::P3).BlocksOf(16, RefD).RestBy(RefS3)},
   };
   return all;
 }
