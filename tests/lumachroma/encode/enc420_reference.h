@@ -16,6 +16,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace enc420test {
 
@@ -116,7 +117,7 @@ inline int VectorPixels(Zones z, int w) {
 
 inline int Mulhu(int a, int b) { return static_cast<int>((uint32_t(a) * uint32_t(b)) >> 16); }
 inline int Mulhrs(int a, int b) { return (a * b + 16384) >> 15; }
-inline int Sat8(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+using enctest::Clamp8;
 inline int Clamp1(const CoeffSet& k, int v) { return k.clamp ? std::min(254, std::max(1, v)) : v; }
 // floor division by 2^n for any sign
 inline int FloorShift(int v, int n) { return v >= 0 ? v >> n : -((-v + (1 << n) - 1) >> n); }
@@ -131,11 +132,11 @@ inline int LumaScalar(const CoeffSet& k, Rgb p) {
 inline int LumaTrunc(const CoeffSet& k, Rgb p) {
   const int s =
       Mulhu(p.r * 256, k.y15[0]) + Mulhu(p.g * 256, k.y15[1]) + Mulhu(p.b * 256, k.y15[2]) + k.yOff;
-  return Clamp1(k, Sat8(s >> 7));
+  return Clamp1(k, Clamp8(s >> 7));
 }
 inline int LumaRounded(Rgb p) {
   const int s = Mulhrs(p.r * 128, 4211) + Mulhrs(p.g * 128, 8258) + Mulhrs(p.b * 128, 1606) + 1026;
-  return Sat8(s >> 6);
+  return Clamp8(s >> 6);
 }
 // Chroma of a block from its sums.
 inline void ChromaScalar(const CoeffSet& k, Rgb s, int& cb, int& cr) {
@@ -146,13 +147,13 @@ inline void ChromaTrunc(const CoeffSet& k, Rgb s, int& cb, int& cr) {
   const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
   const int b = Mulhu(sb, k.cbPos) - (Mulhu(sr, k.cbNegR) + Mulhu(sg, k.cbNegG)) + k.cOff;
   const int r = Mulhu(sr, k.crPos) - (Mulhu(sg, k.crNegG) + Mulhu(sb, k.crNegB)) + k.cOff;
-  cb = Clamp1(k, Sat8(FloorShift(b, k.cShift)));
-  cr = Clamp1(k, Sat8(FloorShift(r, k.cShift)));
+  cb = Clamp1(k, Clamp8(FloorShift(b, k.cShift)));
+  cr = Clamp1(k, Clamp8(FloorShift(r, k.cShift)));
 }
 inline void ChromaRounded(Rgb s, int& cb, int& cr) {
   const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
-  cb = Sat8(FloorShift(Mulhrs(sb, 7193) - Mulhrs(sr, 2425) - Mulhrs(sg, 4768) + 8194, 6));
-  cr = Sat8(FloorShift(Mulhrs(sr, 7193) - Mulhrs(sb, 1163) - Mulhrs(sg, 6029) + 8194, 6));
+  cb = Clamp8(FloorShift(Mulhrs(sb, 7193) - Mulhrs(sr, 2425) - Mulhrs(sg, 4768) + 8194, 6));
+  cr = Clamp8(FloorShift(Mulhrs(sr, 7193) - Mulhrs(sb, 1163) - Mulhrs(sg, 6029) + 8194, 6));
 }
 
 // ---- export descriptions ----------------------------------------------------------------------

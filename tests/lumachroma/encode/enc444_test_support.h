@@ -15,6 +15,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace enc444test {
 
@@ -27,7 +28,7 @@ inline int64_t FloorDiv(int64_t a, int64_t d) {
   if (a % d != 0 && a < 0) --q;
   return q;
 }
-inline int Sat(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int>(v)); }
+using enctest::Clamp8;
 
 struct Px {
   int c0, c1, c2;
