@@ -258,7 +258,7 @@ inline uint8_t ScalarOut(int32_t v) {
 
 template <class K>
 inline uint8_t ScalarLuma(int r, int g, int b) {
-  return ScalarOut<K>((K::kY16.r * r + K::kY16.g * g + K::kY16.b * b + K::kY16Off) >> 16);
+  return ScalarOut<K>((Dot(K::kY16, r, g, b) + K::kY16Off) >> 16);
 }
 
 // ---- row pairs ----------------------------------------------------------------------------------
@@ -335,12 +335,10 @@ inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
     const int32_t sr = a[kR] + c[kR] + b[kR] + e[kR];
     const int32_t sg = a[1] + c[1] + b[1] + e[1];
     const int32_t sb = a[kB] + c[kB] + b[kB] + e[kB];
-    const uint8_t cb = ScalarOut<K>(
-        (K::kCb16.r * sr + K::kCb16.g * sg + K::kCb16.b * sb + EncOffset::kQ18Chroma128Eighth) >>
-        18);
-    const uint8_t cr = ScalarOut<K>(
-        (K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + EncOffset::kQ18Chroma128Eighth) >>
-        18);
+    const uint8_t cb =
+        ScalarOut<K>((Dot(K::kCb16, sr, sg, sb) + EncOffset::kQ18Chroma128Eighth) >> 18);
+    const uint8_t cr =
+        ScalarOut<K>((Dot(K::kCr16, sr, sg, sb) + EncOffset::kQ18Chroma128Eighth) >> 18);
     if constexpr (C == Chroma::kInterleaved) {
       d.c1[x] = cb;
       d.c1[x + 1] = cr;

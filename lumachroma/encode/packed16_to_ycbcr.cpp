@@ -54,8 +54,7 @@ using simd::Store4;
 // ---- scalar forms -------------------------------------------------------------------------------
 
 inline uint8_t LumaYS(const Rgb8& p) {
-  return static_cast<uint8_t>(
-      (K::kY16.r * p.r + K::kY16.g * p.g + K::kY16.b * p.b + O::kQ16Luma16Half) >> 16);
+  return static_cast<uint8_t>((Dot(K::kY16, p.r, p.g, p.b) + O::kQ16Luma16Half) >> 16);
 }
 // Chroma over n = 4, 2 or 1 pixels from their sums (Shift = 18, 17, 16).
 template <int Shift>
@@ -67,8 +66,7 @@ inline uint8_t CbS(int32_t sr, int32_t sg, int32_t sb) {
 template <int Shift>
 inline uint8_t CrS(int32_t sr, int32_t sg, int32_t sb) {
   constexpr int32_t kOff = 1025 << (Shift - 3);
-  return static_cast<uint8_t>((K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + kOff) >>
-                              Shift);
+  return static_cast<uint8_t>((Dot(K::kCr16, sr, sg, sb) + kOff) >> Shift);
 }
 static_assert((1025 << 15) == O::kQ18Chroma128Eighth, "Q18 chroma offset");
 static_assert((1025 << 14) == O::kQ17Chroma128Eighth, "Q17 chroma offset");

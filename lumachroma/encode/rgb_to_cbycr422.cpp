@@ -118,40 +118,38 @@ template <>
 struct BgrScalar<BgrForm::k601> {
   static uint8_t Y(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kY16;
-    return static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Luma16Half) >> 16);
+    return static_cast<uint8_t>((Dot(k, r, g, b) + EncOffset::kQ16Luma16Half) >> 16);
   }
   static uint8_t CbPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kCb16;
-    return static_cast<uint8_t>((k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128Half) >>
-                                17);
+    return static_cast<uint8_t>((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17);
   }
   static uint8_t CrPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kCr16;
-    return static_cast<uint8_t>(
-        (k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128HalfLess2) >> 17);
+    return static_cast<uint8_t>((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128HalfLess2) >> 17);
   }
   static uint8_t CbOne(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kCb16;
-    return static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    return static_cast<uint8_t>((Dot(k, r, g, b) + EncOffset::kQ16Chroma128Half) >> 16);
   }
 };
 
 struct HdtvScalar {
   static uint8_t Y(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeff709HDTV::kY16;
-    return Limit1To254((k.r * r + k.g * g + k.b * b + 32768) >> 16);
+    return Limit1To254((Dot(k, r, g, b) + 32768) >> 16);
   }
   static uint8_t CbPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeff709HDTV::kCb16;
-    return Limit1To254((k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128Half) >> 17);
+    return Limit1To254((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17);
   }
   static uint8_t CrPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeff709HDTV::kCr16;
-    return Limit1To254((k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128HalfLess2) >> 17);
+    return Limit1To254((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128HalfLess2) >> 17);
   }
   static uint8_t CbOne(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeff709HDTV::kCb16;
-    return Limit1To254((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    return Limit1To254((Dot(k, r, g, b) + EncOffset::kQ16Chroma128Half) >> 16);
   }
 };
 template <>
@@ -247,7 +245,6 @@ constexpr auto BGRToCbYCr422Driver_709HDTV_8u_C3C2 = CbYCrDriver<BgrC3Row<BgrFor
 
 // Per-pixel chroma terms: centre (weight 1/2, Q14) and quarter (weight 1/4, Q13) forms.
 struct FilterTerms {
-  static int Dot(const Rgb3& k, int r, int g, int b) { return k.r * r + k.g * g + k.b * b; }
   static int Bc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCb14CbYCr, r, g, b); }
   static int Bq(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCb13CbYCr, r, g, b); }
   static int Rc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr14CbYCr, r, g, b); }

@@ -73,10 +73,8 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const int r0 = s.R(x), g0 = s.G(x), b0 = s.B(x);
     const int r1 = s.R(x + 1), g1 = s.G(x + 1), b1 = s.B(x + 1);
     const int rs = r0 + r1, gs = g0 + g1, bs = b0 + b1;
-    const int cb =
-        (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
-    const int cr =
-        (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cb = (Dot(kCb16, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cr = (Dot(kCr16, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17;
     uint8_t* o = d + 2 * x;
     o[0] = static_cast<uint8_t>(LumaQ16(r0, g0, b0));
     o[1] = static_cast<uint8_t>(kCrFirst ? cr : cb);
@@ -87,8 +85,7 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const int r = s.R(x), g = s.G(x), b = s.B(x);
     const Rgb3 k = kCrFirst ? kCr16 : kCb16;
     d[2 * x] = static_cast<uint8_t>(LumaQ16(r, g, b));
-    d[2 * x + 1] =
-        static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    d[2 * x + 1] = static_cast<uint8_t>((Dot(k, r, g, b) + EncOffset::kQ16Chroma128Half) >> 16);
   }
 }
 

@@ -38,11 +38,9 @@ struct Ycc {
 
 inline Ycc YCbCrScalar(int r, int g, int b) {
   // The sums are never negative for 8-bit inputs and their results need no clamp.
-  const int32_t y = K::kY16.r * r + K::kY16.g * g + K::kY16.b * b + EncOffset::kQ16Luma16Half;
-  const int32_t cb =
-      K::kCb16.r * r + K::kCb16.g * g + K::kCb16.b * b + EncOffset::kQ16Chroma128Half;
-  const int32_t cr =
-      K::kCr16.r * r + K::kCr16.g * g + K::kCr16.b * b + EncOffset::kQ16Chroma128Half;
+  const int32_t y = Dot(K::kY16, r, g, b) + EncOffset::kQ16Luma16Half;
+  const int32_t cb = Dot(K::kCb16, r, g, b) + EncOffset::kQ16Chroma128Half;
+  const int32_t cr = Dot(K::kCr16, r, g, b) + EncOffset::kQ16Chroma128Half;
   return Ycc{static_cast<uint8_t>(y >> 16), static_cast<uint8_t>(cb >> 16),
              static_cast<uint8_t>(cr >> 16)};
 }

@@ -196,7 +196,7 @@ inline void BlockQ14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t*
   uint8_t* yo[4] = {y0 + 2 * k, y0 + 2 * k + 1, y1 + 2 * k, y1 + 2 * k + 1};
   int32_t s = 0, sb = 0, sr = 0;
   for (int i = 0; i < 4; ++i) {
-    const int32_t yq = K::kY14.r * px[i].r + K::kY14.g * px[i].g + K::kY14.b * px[i].b;
+    const int32_t yq = Dot(K::kY14, px[i].r, px[i].g, px[i].b);
     *yo[i] = static_cast<uint8_t>((Aligned ? yq : yq + 2) >> 14);
     s += yq;
     sb += px[i].b;

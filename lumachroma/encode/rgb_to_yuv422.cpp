@@ -151,8 +151,8 @@ using yuv422::PairC;
 using yuv422::PairN;
 using yuv422::PairOut;
 
-inline int Q16(int r, int g, int b) { return kY16.r * r + kY16.g * g + kY16.b * b; }
-inline int Q15(int r, int g, int b) { return kY15.r * r + kY15.g * g + kY15.b * b; }
+inline int Q16(int r, int g, int b) { return Dot(kY16, r, g, b); }
+inline int Q15(int r, int g, int b) { return Dot(kY15, r, g, b); }
 
 // Pair-C and Pair-N (Q16): yuv422::PairQ16 (yuv_forms.h), shared with the packed 16-bit rows.
 

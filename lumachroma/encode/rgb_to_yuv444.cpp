@@ -49,7 +49,7 @@ enum class Round { kDown, kHalfUp };
 template <Round R>
 inline Yuv YuvScalarQ16(int r, int g, int b) {
   constexpr bool kHalfUp = R == Round::kHalfUp;
-  const int32_t t = KY::kY16.r * r + KY::kY16.g * g + KY::kY16.b * b;
+  const int32_t t = Dot(KY::kY16, r, g, b);
   const int32_t rnd = kHalfUp ? 32768 : 32767;
   const int32_t y = kHalfUp ? (t + 32768) >> 16 : t >> 16;
   const int32_t du = (65536 * b - t + rnd) >> 16;
@@ -61,13 +61,13 @@ inline Yuv YuvScalarQ16(int r, int g, int b) {
 
 // S3, one output at a time (the planar export converts its rows plane by plane).
 inline uint8_t YuvDirectY(int r, int g, int b) {
-  return static_cast<uint8_t>((KD::kY16.r * r + KD::kY16.g * g + KD::kY16.b * b) >> 16);
+  return static_cast<uint8_t>(Dot(KD::kY16, r, g, b) >> 16);
 }
 inline uint8_t YuvDirectU(int r, int g, int b) {
-  return static_cast<uint8_t>(((KD::kU15.r * r + KD::kU15.g * g + KD::kU15.b * b) >> 15) + 128);
+  return static_cast<uint8_t>((Dot(KD::kU15, r, g, b) >> 15) + 128);
 }
 inline uint8_t YuvDirectV(int r, int g, int b) {
-  return pClipTable8u[((KD::kV15.r * r + KD::kV15.g * g + KD::kV15.b * b) >> 15) + 128];
+  return pClipTable8u[(Dot(KD::kV15, r, g, b) >> 15) + 128];
 }
 
 // ---- vector form D ------------------------------------------------------------------------------
