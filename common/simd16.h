@@ -1,9 +1,9 @@
-// The SSSE3 toolbox for interleaved pixels of 16-bit elements, and the
-// streaming stores: the separation of three- and four-channel 16-bit pixels
-// into 16-bit lanes and their re-interleaving, the sign extension of 16-bit
-// lanes to 32-bit lanes and the narrowing back (saturating, or keeping the low
-// 16 bits), and the non-temporal stores with their fence. Built on
-// common/simd.h and used like it.
+// The SSSE3 toolbox for interleaved pixels of 16-bit elements: the byte-shuffle masks for
+// 16-bit elements, the separation of three- and four-channel 16-bit pixels into 16-bit lanes
+// and their re-interleaving, the sign extension of 16-bit lanes to 32-bit lanes and the
+// narrowing back modulo 65536, and integer arithmetic on 16-bit and 32-bit lanes under one
+// name. Built on common/simd.h and used like it; the saturating packs and the streaming
+// stores are in common/simd.h.
 #ifndef MOXCC_COMMON_SIMD16_H
 #define MOXCC_COMMON_SIMD16_H
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/scalar.h"
+
 namespace mox {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr std::array<uint8_t, kClipTableSize> MakeClipTable() {
   std::array<uint8_t, kClipTableSize> t{};
   for (int p = 0; p < kClipTableSize; ++p) {
     const int v = p - kClipTableZero;
-    t[p] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    t[p] = static_cast<uint8_t>(ClampToByte(v));
   }
   return t;
 }

@@ -13,6 +13,11 @@ struct Rgb3 {
   int32_t r, g, b;
 };
 
+// k.r r + k.g g + k.b b: the weighted sum every scalar encoder form starts from.
+constexpr int32_t Dot(const Rgb3& k, int32_t r, int32_t g, int32_t b) {
+  return k.r * r + k.g * g + k.b * b;
+}
+
 // Y = 0.257 R + 0.504 G + 0.098 B + 16, Cb = -0.148 R - 0.291 G + 0.439 B + 128,
 // Cr = 0.439 R - 0.368 G - 0.071 B + 128.
 namespace EncCoeffYCbCr601 {

@@ -35,7 +35,7 @@ struct Planes411 {
 
 inline uint8_t LumaQ16(int r, int g, int b) {
   constexpr Rgb3 k = EncCoeffYCbCr601::kY16;
-  return static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Luma16Half) >> 16);
+  return static_cast<uint8_t>((Dot(k, r, g, b) + EncOffset::kQ16Luma16Half) >> 16);
 }
 
 // Group sums of four pixels, in 8 lanes [first | second] as the chroma vectors need them.
@@ -112,8 +112,8 @@ inline void GroupTail(const uint8_t* src, const Planes411& out, int x0, int w) {
     }
     out.cb[x / 4] = static_cast<uint8_t>(
         (kb.b * b4 + kb.g * g4 + kb.r * r4 + EncOffset::kQ18Chroma128Eighth) >> 18);
-    out.cr[x / 4] = static_cast<uint8_t>(
-        (kr.r * r4 + kr.g * g4 + kr.b * b4 + EncOffset::kQ18Chroma128Eighth) >> 18);
+    out.cr[x / 4] =
+        static_cast<uint8_t>((Dot(kr, r4, g4, b4) + EncOffset::kQ18Chroma128Eighth) >> 18);
   }
   for (; x < w; ++x) {
     const uint8_t* p = src + ptrdiff_t(x) * kChannels;
@@ -132,7 +132,7 @@ void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
-    simd::Split4x16<false>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x16<simd::kUnaligned>(src + ptrdiff_t(x) * 4, b, g, r);
     Block411Trunc(r, g, b, y, c);
     Store411(out, x, y, c);
   }

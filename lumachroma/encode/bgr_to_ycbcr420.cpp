@@ -1,13 +1,10 @@
 // BGR to YCbCr and YCrCb 4:2:0 (BT.601, BT.709 CSC, BT.709 HDTV), from three-byte B,G,R or
 // four-byte B,G,R,A pixels, to three planes or to Y plus interleaved Cb,Cr.
 //
-// Zones of a row pair (w = width):
-//  - three planes: pixels 0 .. 16*floor(w/16)-1, then 4 more when bit 2 of w is set, in the
-//    truncating vector form; the remaining whole blocks in the scalar Q16 form;
-//  - two planes (n = floor(w/2) blocks): 2*(n rounded down to 8) pixels, then 8 more when bit 2
-//    of n is set, vector; the remaining blocks scalar.
-// An odd last column or row is not read or written. The YCrCb exports run the YCbCr routine with
-// the two chroma planes (pointer and pitch) exchanged.
+// Every export uses the truncating vector form over the pixels of a row pair below
+// VecEndRoundTo16Plus4(w) (three planes) or VecEndRoundTo8(w) (two planes), and the scalar Q16
+// form for the remaining whole blocks. An odd last column or row is not read or written. The YCrCb
+// exports run the YCbCr routine with the two chroma planes (pointer and pitch) exchanged.
 #include <cstdint>
 
 #include "common/checks.h"
@@ -23,9 +20,9 @@ using namespace enc420;
 template <class K, int Bpp>
 void BgrToYCbCr420P3(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                      int w, int h) {
-  PairDriver420<Trunc<K>, K, Bpp, false, false>(src, srcPitch, dst[0], dstPitch[0], dst[1],
-                                                dstPitch[1], dst[2], dstPitch[2], w, h,
-                                                VecEndByWidth(w));
+  PairDriver420<Trunc<K>, K, Bpp, Order::kBgr, Chroma::kSeparatePlanes>(
+      src, srcPitch, dst[0], dstPitch[0], dst[1], dstPitch[1], dst[2], dstPitch[2], w, h,
+      VecEndRoundTo16Plus4(w));
 }
 
 template <class K, int Bpp>
@@ -119,8 +116,8 @@ MoxResult mox::impl::moxiBGRToYCbCr420_709CSC_8u_C3P2R(const Mox8u* src, int src
   if (MoxResult r = FirstFailure(NullCheck(src, dstLuma, dstChroma), SizeCheck(regionSize, 2, 2)))
     return r;
   const int w = regionSize.width, h = regionSize.height;
-  PairDriver420<Trunc<Set709CSC>, Set709CSC, 3, false, true>(src, srcPitch, dstLuma, dstLumaPitch,
-                                                             dstChroma, dstChromaPitch, nullptr, 0,
-                                                             w, h, VecEndByBlocks(w));
+  PairDriver420<Trunc<Set709CSC>, Set709CSC, 3, Order::kBgr, Chroma::kInterleaved>(
+      src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch, nullptr, 0, w, h,
+      VecEndRoundTo8(w));
   return MultipleResult(regionSize, 2, 2);
 }

@@ -4,6 +4,7 @@
 // and one Cr from the sums sR, sG, sB of its four samples. A row pair is cut into zones that
 // depend on the width only: pixels 0 .. vecEnd-1 use a 16-bit vector form, the blocks from
 // vecEnd to 2*floor(w/2) the scalar Q16 form; an odd last column or row is never read or written.
+// Each routine takes vecEnd from VecEndRoundTo8 or VecEndRoundTo16Plus4 below.
 //
 // Forms (one kernel each, parameterised by the coefficient set):
 //  - truncating vector form (Trunc<Set>): L(k, v) = floor(k v / 256) with a Q15 luma factor,
@@ -16,8 +17,8 @@
 //    Y = (Ry(4211,R) + Ry(8258,G) + Ry(1606,B) + 1026) >> 6,
 //    Cb = (Rc(7193,sB) - Rc(2425,sR) - Rc(4768,sG) + 8194) >> 6,
 //    Cr = (Rc(7193,sR) - Rc(1163,sB) - Rc(6029,sG) + 8194) >> 6;
-//  - scalar Q16 form (ScalarBlock<Set>): Y = (kR R + kG G + kB B + yOff16) >> 16,
-//    C = (cR sR + cG sG + cB sB + 33587200) >> 18 (128.125 in Q18).
+//  - scalar Q16 form (ScalarLuma<Set> and the blocks of PairRow): Y = (kR R + kG G + kB B +
+//    kY16Off) >> 16, C = (cR sR + cG sG + cB sB + 33587200) >> 18 (128.125 in Q18).
 // The BT.709 HDTV set clamps every output to 1..254.
 #ifndef MOXCC_LUMACHROMA_ENCODE_ENC420_KERNELS_H
 #define MOXCC_LUMACHROMA_ENCODE_ENC420_KERNELS_H
@@ -87,16 +88,16 @@ using simd::Set16;
 using simd::Split16;  // sixteen pixels of one row split into their first, second and third byte
 using simd::Store16;
 
-// Sixteen pixels of both rows as R, G, B bytes; the source byte order is B, G, R (SrcRgb false)
-// or R, G, B (SrcRgb true), with an ignored fourth byte when Bpp is 4.
+// Sixteen pixels of both rows as R, G, B bytes; the source byte order is B, G, R (Order::kBgr)
+// or R, G, B (Order::kRgb), with an ignored fourth byte when Bpp is 4.
 struct Rgb16x2 {
   __m128i r0, g0, b0, r1, g1, b1;
 };
 
-template <int Bpp, bool SrcRgb>
+template <int Bpp, enc::Order O>
 inline Rgb16x2 LoadPair16(const uint8_t* s0, const uint8_t* s1) {
   Rgb16x2 p;
-  if (SrcRgb) {
+  if constexpr (O == enc::Order::kRgb) {
     Split16<Bpp>(s0, p.r0, p.g0, p.b0);
     Split16<Bpp>(s1, p.r1, p.g1, p.b1);
   } else {
@@ -185,11 +186,14 @@ struct Trunc {
 
 // ---- rounded vector form (BT.601, Q14) ----------------------------------------------------------
 
-// BytePlace picks how the samples reach their lanes (the same bytes either way): by byte
-// multiply-adds, which run on the multiply units (faster for four-byte pixels), or by masks and
-// shifts (kept for three-byte pixels, where the multiply-adds measured no faster).
-template <bool BytePlace>
+// How the samples reach their lanes (the same bytes either way): by byte multiply-adds, which
+// run on the multiply units (faster for four-byte pixels), or by masks and shifts (for
+// three-byte pixels, where the multiply-adds are no faster).
+enum class Place { kMasks, kMultiplyAdd };
+
+template <Place How>
 struct Rounded601T {
+  static constexpr bool kByMultiplyAdd = How == Place::kMultiplyAdd;
   // Luma sum of eight pixels before the shift, from samples placed as v*64 with the Q14 factors
   // doubled: the rounding high product of v*64 and 2k is that of v*128 and k (the same 32-bit
   // product). The sum lies in 1026..15047.
@@ -202,20 +206,20 @@ struct Rounded601T {
   }
   // Even pixels' samples are the low bytes of the 16-bit lanes, odd pixels' the high bytes.
   static inline __m128i PlaceEven(__m128i v) {
-    if (BytePlace) return _mm_maddubs_epi16(v, _mm_set1_epi16(64));  // weights (64, 0)
+    if (kByMultiplyAdd) return _mm_maddubs_epi16(v, _mm_set1_epi16(64));  // weights (64, 0)
     return _mm_slli_epi16(_mm_and_si128(v, _mm_set1_epi16(0x00FF)), 6);
   }
   static inline __m128i PlaceOdd(__m128i v) {
-    if (BytePlace) return _mm_maddubs_epi16(v, _mm_set1_epi16(64 << 8));  // weights (0, 64)
+    if (kByMultiplyAdd) return _mm_maddubs_epi16(v, _mm_set1_epi16(64 << 8));  // weights (0, 64)
     return _mm_slli_epi16(_mm_srli_epi16(v, 8), 6);
   }
   // Sixteen pixels, each sample placed as v*64. The even Y is sum >> 6 in the low byte; the odd
-  // Y lands in the high byte as (4*sum) & 0xFF00, which equals (sum >> 6) << 8 for sums below
-  // 16384.
+  // Y goes to the high byte: with masks and shifts as (sum >> 6) << 8, with multiply-adds as
+  // (4*sum) & 0xFF00, which equals (sum >> 6) << 8 for sums below 16384 and keeps the work off
+  // the shift units.
   static inline __m128i Luma16(__m128i r, __m128i g, __m128i b) {
     const __m128i hiMask = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-    if (!BytePlace) {
-      // the original merge: (odd >> 6) << 8
+    if (!kByMultiplyAdd) {
       const __m128i even = LumaSum8(PlaceEven(r), PlaceEven(g), PlaceEven(b));
       const __m128i odd = LumaSum8(PlaceOdd(r), PlaceOdd(g), PlaceOdd(b));
       return _mm_or_si128(_mm_srli_epi16(even, 6), _mm_slli_epi16(_mm_srli_epi16(odd, 6), 8));
@@ -242,7 +246,7 @@ struct Rounded601T {
 
 // Three-byte pixels: masks and shifts; four-byte pixels: byte multiply-adds.
 template <int Bpp>
-using Rounded601 = Rounded601T<Bpp == 4>;
+using Rounded601 = Rounded601T<Bpp == 4 ? Place::kMultiplyAdd : Place::kMasks>;
 
 // ---- scalar Q16 form ----------------------------------------------------------------------------
 
@@ -254,7 +258,7 @@ inline uint8_t ScalarOut(int32_t v) {
 
 template <class K>
 inline uint8_t ScalarLuma(int r, int g, int b) {
-  return ScalarOut<K>((K::kY16.r * r + K::kY16.g * g + K::kY16.b * b + K::kY16Off) >> 16);
+  return ScalarOut<K>((Dot(K::kY16, r, g, b) + K::kY16Off) >> 16);
 }
 
 // ---- row pairs ----------------------------------------------------------------------------------
@@ -266,13 +270,16 @@ inline void StoreHalves(uint8_t* a, uint8_t* b, __m128i v) {
   _mm_storeh_pi(reinterpret_cast<__m64*>(b), _mm_castsi128_ps(v));
 }
 
-// A row pair: the two source rows, the two Y rows and either two chroma rows (P3: c1 = Cb,
-// c2 = Cr) or one row of interleaved Cb, Cr pairs (P2: c1).
+// A row pair: the two source rows, the two Y rows and either two chroma rows
+// (Chroma::kSeparatePlanes: c1 = Cb, c2 = Cr) or one row of interleaved Cb, Cr pairs
+// (Chroma::kInterleaved: c1).
 using PairDst = enc::RowPair420;
+using enc::Chroma;
+using enc::Order;
 
-template <bool P2>
+template <Chroma C>
 inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
-  if (P2) {
+  if constexpr (C == Chroma::kInterleaved) {
     Store16(d.c1 + 2 * block, _mm_unpacklo_epi8(cbcr, _mm_srli_si128(cbcr, 8)));
   } else {
     StoreHalves(d.c1 + block, d.c2 + block, cbcr);
@@ -281,16 +288,16 @@ inline void StoreChroma(const PairDst& d, int block, __m128i cbcr) {
 
 // One row pair: pixels [0, vecEnd) by the vector form Form (vecEnd is even; its part beyond a
 // multiple of 16 is 4 or 8 pixels), blocks [vecEnd/2, pairEnd/2) by the scalar form of K.
-template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
+template <class Form, class K, int Bpp, Order O, Chroma C>
 inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
   const uint8_t* s0 = d.s0;
   const uint8_t* s1 = d.s1;
   int x = 0;
   for (; x + 16 <= vecEnd; x += 16) {
-    const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(s0 + Bpp * x, s1 + Bpp * x));
+    const Out16 o = Form::Step(LoadPair16<Bpp, O>(s0 + Bpp * x, s1 + Bpp * x));
     Store16(d.y0 + x, o.y0);
     Store16(d.y1 + x, o.y1);
-    StoreChroma<P2>(d, x / 2, o.cbcr);
+    StoreChroma<C>(d, x / 2, o.cbcr);
   }
   if (x < vecEnd) {
     // A short vector step (4 or 8 pixels): the pixels are staged in a 16-pixel buffer so that
@@ -299,13 +306,13 @@ inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
     alignas(16) uint8_t t0[16 * Bpp] = {}, t1[16 * Bpp] = {};
     std::memcpy(t0, s0 + Bpp * x, static_cast<size_t>(n * Bpp));
     std::memcpy(t1, s1 + Bpp * x, static_cast<size_t>(n * Bpp));
-    const Out16 o = Form::Step(LoadPair16<Bpp, SrcRgb>(t0, t1));
+    const Out16 o = Form::Step(LoadPair16<Bpp, O>(t0, t1));
     alignas(16) uint8_t y0[16], y1[16], c[16];
     Store16(y0, o.y0);
     Store16(y1, o.y1);
     std::memcpy(d.y0 + x, y0, static_cast<size_t>(n));
     std::memcpy(d.y1 + x, y1, static_cast<size_t>(n));
-    if (P2) {
+    if constexpr (C == Chroma::kInterleaved) {
       Store16(c, _mm_unpacklo_epi8(o.cbcr, _mm_srli_si128(o.cbcr, 8)));
       std::memcpy(d.c1 + x, c, static_cast<size_t>(n));
     } else {
@@ -315,7 +322,7 @@ inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
     }
     x = vecEnd;
   }
-  constexpr int kR = SrcRgb ? 0 : 2, kB = SrcRgb ? 2 : 0;
+  constexpr int kR = O == Order::kRgb ? 0 : 2, kB = O == Order::kRgb ? 2 : 0;
   for (; x < pairEnd; x += 2) {
     const uint8_t* a = s0 + Bpp * x;
     const uint8_t* b = s1 + Bpp * x;
@@ -328,13 +335,11 @@ inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
     const int32_t sr = a[kR] + c[kR] + b[kR] + e[kR];
     const int32_t sg = a[1] + c[1] + b[1] + e[1];
     const int32_t sb = a[kB] + c[kB] + b[kB] + e[kB];
-    const uint8_t cb = ScalarOut<K>(
-        (K::kCb16.r * sr + K::kCb16.g * sg + K::kCb16.b * sb + EncOffset::kQ18Chroma128Eighth) >>
-        18);
-    const uint8_t cr = ScalarOut<K>(
-        (K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + EncOffset::kQ18Chroma128Eighth) >>
-        18);
-    if (P2) {
+    const uint8_t cb =
+        ScalarOut<K>((Dot(K::kCb16, sr, sg, sb) + EncOffset::kQ18Chroma128Eighth) >> 18);
+    const uint8_t cr =
+        ScalarOut<K>((Dot(K::kCr16, sr, sg, sb) + EncOffset::kQ18Chroma128Eighth) >> 18);
+    if constexpr (C == Chroma::kInterleaved) {
       d.c1[x] = cb;
       d.c1[x + 1] = cr;
     } else {
@@ -344,25 +349,24 @@ inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
   }
 }
 
-// Vector zone of the planar BGR routines: 16*floor(w/16) pixels, plus 4 when bit 2 of w is set.
-inline int VecEndByWidth(int w) { return (w & ~15) + (w & 4); }
-// Vector zone of the two-plane routines (and of the rounded-form planar one): with n = w/2
-// blocks, 2*(n rounded down to 8) pixels, plus 8 when bit 2 of n is set.
-inline int VecEndByBlocks(int w) {
-  const int n = w / 2;
-  return 2 * (n & ~7) + ((n & 4) ? 8 : 0);
-}
+// The two vector zones (pixels 0 .. vecEnd-1 of each row pair) for width w >= 0:
+//  - VecEndRoundTo8: w rounded down to a multiple of 8 (16-pixel steps, then one 8-pixel step
+//    when 8 to 15 pixels are left); the two-plane routines and the rounded-form ones;
+//  - VecEndRoundTo16Plus4: w rounded down to a multiple of 16, plus 4 when w mod 8 >= 4; the
+//    truncating three-plane routines.
+inline int VecEndRoundTo8(int w) { return w & ~7; }
+inline int VecEndRoundTo16Plus4(int w) { return (w & ~15) + (w & 4); }
 
-// Whole image: floor(h/2) row pairs. c1/c2 are the Cb/Cr planes (P3) or c1 the interleaved
-// chroma plane (P2, c2 unused).
-template <class Form, class K, int Bpp, bool SrcRgb, bool P2>
+// Whole image: floor(h/2) row pairs. c1/c2 are the Cb/Cr planes (Chroma::kSeparatePlanes) or c1
+// the interleaved chroma plane (Chroma::kInterleaved, c2 unused).
+template <class Form, class K, int Bpp, Order O, Chroma C>
 void PairDriver420(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1,
                    int c1Pitch, uint8_t* c2, int c2Pitch, int w, int h, int vecEnd) {
   const int pairEnd = w & ~1;
-  enc::ForEachRowPair(src, srcPitch, srcPitch, yp, yPitch, c1, c1Pitch, P2 ? nullptr : c2, c2Pitch,
-                      h, [vecEnd, pairEnd](const PairDst& d) {
-                        PairRow<Form, K, Bpp, SrcRgb, P2>(d, vecEnd, pairEnd);
-                      });
+  enc::ForEachRowPair(
+      src, srcPitch, srcPitch, yp, yPitch, c1, c1Pitch, C == Chroma::kInterleaved ? nullptr : c2,
+      c2Pitch, h,
+      [vecEnd, pairEnd](const PairDst& d) { PairRow<Form, K, Bpp, O, C>(d, vecEnd, pairEnd); });
 }
 
 }  // namespace enc420

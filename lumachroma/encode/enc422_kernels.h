@@ -52,7 +52,7 @@ struct InterleavedSrc {
   }
   // Pixels x..x+15: lanes [0] for pixels 0..7, [1] for 8..15 (48 or 64 source bytes); Aligned:
   // from 16-byte aligned addresses (the row start and every block are aligned).
-  template <bool Aligned = false>
+  template <bool Aligned = simd::kUnaligned>
   void Load16(ptrdiff_t x, __m128i r[2], __m128i g[2], __m128i b[2]) const {
     const uint8_t* s = p + Stride * x;
     __m128i v[4];
@@ -68,7 +68,7 @@ struct InterleavedSrc {
     b[1] = GatherChannel<Stride, BOff, 8>(v);
   }
   void Load16Aligned(ptrdiff_t x, __m128i r[2], __m128i g[2], __m128i b[2]) const {
-    Load16<true>(x, r, g, b);
+    Load16<simd::kAligned>(x, r, g, b);
   }
 };
 
@@ -191,7 +191,7 @@ inline void ChromaQ6(__m128i rs5, __m128i gs5, __m128i bs5, __m128i& cb, __m128i
 
 inline int LumaQ16(int r, int g, int b) {
   using namespace EncCoeffYCbCr601;
-  return (kY16.r * r + kY16.g * g + kY16.b * b + EncOffset::kQ16Luma16Half) >> 16;
+  return (Dot(kY16, r, g, b) + EncOffset::kQ16Luma16Half) >> 16;
 }
 
 template <class Src, class Dst>
@@ -225,17 +225,15 @@ void YCbCr422Q15Row(const Src& s, const Dst& o, int width) {
     const int r0 = s.R(x), g0 = s.G(x), b0 = s.B(x);
     const int r1 = s.R(x + 1), g1 = s.G(x + 1), b1 = s.B(x + 1);
     const int rs = r0 + r1, gs = g0 + g1, bs = b0 + b1;
-    const int cb =
-        (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Eighth) >> 17;
-    const int cr =
-        (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Eighth) >> 17;
+    const int cb = (Dot(kCb16, rs, gs, bs) + EncOffset::kQ17Chroma128Eighth) >> 17;
+    const int cr = (Dot(kCr16, rs, gs, bs) + EncOffset::kQ17Chroma128Eighth) >> 17;
     o.Pair(x, LumaQ16(r0, g0, b0), LumaQ16(r1, g1, b1), cb, cr);
   }
   if (w & 1) {
     const int r = s.R(x), g = s.G(x), b = s.B(x);
     int cb = 0;
     if constexpr (Dst::kLastChroma)
-      cb = (kCb16.r * r + kCb16.g * g + kCb16.b * b + EncOffset::kQ16Chroma128Eighth) >> 16;
+      cb = (Dot(kCb16, r, g, b) + EncOffset::kQ16Chroma128Eighth) >> 16;
     o.Last(x, LumaQ16(r, g, b), cb);
   }
 }

@@ -58,6 +58,9 @@ struct Lanes16 {
   __m128i r[2], g[2], b[2];
 };
 
+// The lane-mask argument that puts each sample in the high byte of its 16-bit lane (v * 256).
+constexpr bool kHighByte = true;
+
 // 16 three-byte pixels straight into 16-bit lanes holding v * 256 (the sample in the high
 // byte), two registers per channel (pixels 0..7 and 8..15).
 template <int Chan, int Half>
@@ -65,8 +68,8 @@ inline __m128i GatherC3Lanes256(__m128i a, __m128i b, __m128i c) {
   const __m128i lo = Half == 0 ? a : b;
   const __m128i hi = Half == 0 ? b : c;
   constexpr int kLo = Half == 0 ? 0 : 1;
-  return _mm_or_si128(Shuffle(lo, kLaneMask<3, Chan, 8 * Half, kLo, true>),
-                      Shuffle(hi, kLaneMask<3, Chan, 8 * Half, kLo + 1, true>));
+  return _mm_or_si128(Shuffle(lo, kLaneMask<3, Chan, 8 * Half, kLo, kHighByte>),
+                      Shuffle(hi, kLaneMask<3, Chan, 8 * Half, kLo + 1, kHighByte>));
 }
 
 // The same lanes as v * 128: the two shuffles fill disjoint lanes (the other one is zero
@@ -74,8 +77,8 @@ inline __m128i GatherC3Lanes256(__m128i a, __m128i b, __m128i c) {
 // (x + y + 1) >> 1 is (256 v + 1) >> 1 = 128 v; one instruction merges and halves them.
 template <int Chan, int Half>
 inline __m128i GatherC3Lanes128(__m128i lo, __m128i hi) {
-  return _mm_avg_epu16(Shuffle(lo, kLaneMask<3, Chan, 8 * Half, Half, true>),
-                       Shuffle(hi, kLaneMask<3, Chan, 8 * Half, Half + 1, true>));
+  return _mm_avg_epu16(Shuffle(lo, kLaneMask<3, Chan, 8 * Half, Half, kHighByte>),
+                       Shuffle(hi, kLaneMask<3, Chan, 8 * Half, Half + 1, kHighByte>));
 }
 
 inline Lanes16 GatherC3x16Times256(const uint8_t* p) {

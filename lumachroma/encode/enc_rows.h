@@ -1,6 +1,7 @@
 // Row walking shared by the encoders: the rows of a three-plane destination one by one, and the
 // row pairs of the 4:2:0 encoders (two source rows, two luma rows, one row of each chroma
-// plane), with every offset formed as ptrdiff_t(row) * pitch.
+// plane), with every offset formed as ptrdiff_t(row) * pitch; and the names of the layout
+// choices the encoders' kernels take as template arguments.
 #ifndef MOXCC_LUMACHROMA_ENCODE_ENC_ROWS_H
 #define MOXCC_LUMACHROMA_ENCODE_ENC_ROWS_H
 
@@ -11,6 +12,15 @@
 
 namespace mox {
 namespace enc {
+
+// Byte order of the colour samples of a source pixel (any fourth byte is ignored).
+enum class Order { kBgr, kRgb };
+
+// Which chroma sample comes first: in the plane order dst[1], dst[2] or in each packed slot.
+enum class ChromaOrder { kCbCr, kCrCb };
+
+// Chroma of a 4:2:0 destination: a Cb plane and a Cr plane, or one plane of Cb,Cr pairs.
+enum class Chroma { kSeparatePlanes, kInterleaved };
 
 // Calls f(s, d0, d1, d2) for rows 0..h-1 of a source and of the three destination planes.
 template <class F>

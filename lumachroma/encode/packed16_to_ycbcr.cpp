@@ -54,8 +54,7 @@ using simd::Store4;
 // ---- scalar forms -------------------------------------------------------------------------------
 
 inline uint8_t LumaYS(const Rgb8& p) {
-  return static_cast<uint8_t>(
-      (K::kY16.r * p.r + K::kY16.g * p.g + K::kY16.b * p.b + O::kQ16Luma16Half) >> 16);
+  return static_cast<uint8_t>((Dot(K::kY16, p.r, p.g, p.b) + O::kQ16Luma16Half) >> 16);
 }
 // Chroma over n = 4, 2 or 1 pixels from their sums (Shift = 18, 17, 16).
 template <int Shift>
@@ -67,8 +66,7 @@ inline uint8_t CbS(int32_t sr, int32_t sg, int32_t sb) {
 template <int Shift>
 inline uint8_t CrS(int32_t sr, int32_t sg, int32_t sb) {
   constexpr int32_t kOff = 1025 << (Shift - 3);
-  return static_cast<uint8_t>((K::kCr16.r * sr + K::kCr16.g * sg + K::kCr16.b * sb + kOff) >>
-                              Shift);
+  return static_cast<uint8_t>((Dot(K::kCr16, sr, sg, sb) + kOff) >> Shift);
 }
 static_assert((1025 << 15) == O::kQ18Chroma128Eighth, "Q18 chroma offset");
 static_assert((1025 << 14) == O::kQ17Chroma128Eighth, "Q17 chroma offset");
@@ -287,14 +285,15 @@ MoxResult ToYCbCr411(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const
   return MultipleResult(size, 4, 1);
 }
 
-// Swap = true writes the Cr plane to dst[1] and Cb to dst[2].
-template <Pix16 F, bool Swap>
+// ChromaOrder::kCrCb writes the Cr plane to dst[1] and Cb to dst[2].
+template <Pix16 F, enc::ChromaOrder Order>
 MoxResult ToYCbCr420(const Mox16u* src, int srcPitch, Mox8u* const dst[3], const int dstPitch[3],
                      MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3), NullCheck(dstPitch),
                                  SizeCheck(size, 2, 2)))
     return r;
-  const int a = Swap ? 2 : 1, b = Swap ? 1 : 2;
+  constexpr bool kCrFirst = Order == enc::ChromaOrder::kCrCb;
+  const int a = kCrFirst ? 2 : 1, b = kCrFirst ? 1 : 2;
   YCbCr420Driver<F>(Bytes(src), srcPitch, dst[0], dstPitch[0], dst[a], dstPitch[a], dst[b],
                     dstPitch[b], size.width, size.height);
   return moxOk;
@@ -321,6 +320,7 @@ MoxResult ToYCbCr422C2(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch
 }  // namespace
 }  // namespace mox
 
+using mox::enc::ChromaOrder;
 using mox::p16::Pix16;
 
 MoxResult mox::impl::moxiBGR555ToYCbCr411_16u8u_C3P3R(const Mox16u* src, int srcPitch,
@@ -336,22 +336,22 @@ MoxResult mox::impl::moxiBGR565ToYCbCr411_16u8u_C3P3R(const Mox16u* src, int src
 MoxResult mox::impl::moxiBGR555ToYCbCr420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                       MoxImageSize regionSize) {
-  return ToYCbCr420<Pix16::BGR555, false>(src, srcPitch, dst, dstPitch, regionSize);
+  return ToYCbCr420<Pix16::BGR555, ChromaOrder::kCbCr>(src, srcPitch, dst, dstPitch, regionSize);
 }
 MoxResult mox::impl::moxiBGR565ToYCbCr420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                       MoxImageSize regionSize) {
-  return ToYCbCr420<Pix16::BGR565, false>(src, srcPitch, dst, dstPitch, regionSize);
+  return ToYCbCr420<Pix16::BGR565, ChromaOrder::kCbCr>(src, srcPitch, dst, dstPitch, regionSize);
 }
 MoxResult mox::impl::moxiBGR555ToYCrCb420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                       MoxImageSize regionSize) {
-  return ToYCbCr420<Pix16::BGR555, true>(src, srcPitch, dst, dstPitch, regionSize);
+  return ToYCbCr420<Pix16::BGR555, ChromaOrder::kCrCb>(src, srcPitch, dst, dstPitch, regionSize);
 }
 MoxResult mox::impl::moxiBGR565ToYCrCb420_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                       Mox8u* const dst[3], const int dstPitch[3],
                                                       MoxImageSize regionSize) {
-  return ToYCbCr420<Pix16::BGR565, true>(src, srcPitch, dst, dstPitch, regionSize);
+  return ToYCbCr420<Pix16::BGR565, ChromaOrder::kCrCb>(src, srcPitch, dst, dstPitch, regionSize);
 }
 MoxResult mox::impl::moxiBGR555ToYCbCr422_16u8u_C3P3R(const Mox16u* src, int srcPitch,
                                                       Mox8u* const dst[3], const int dstPitch[3],

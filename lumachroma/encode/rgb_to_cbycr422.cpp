@@ -118,40 +118,38 @@ template <>
 struct BgrScalar<BgrForm::k601> {
   static uint8_t Y(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kY16;
-    return static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Luma16Half) >> 16);
+    return static_cast<uint8_t>((Dot(k, r, g, b) + EncOffset::kQ16Luma16Half) >> 16);
   }
   static uint8_t CbPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kCb16;
-    return static_cast<uint8_t>((k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128Half) >>
-                                17);
+    return static_cast<uint8_t>((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17);
   }
   static uint8_t CrPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kCr16;
-    return static_cast<uint8_t>(
-        (k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128HalfLess2) >> 17);
+    return static_cast<uint8_t>((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128HalfLess2) >> 17);
   }
   static uint8_t CbOne(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeffYCbCr601::kCb16;
-    return static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    return static_cast<uint8_t>((Dot(k, r, g, b) + EncOffset::kQ16Chroma128Half) >> 16);
   }
 };
 
 struct HdtvScalar {
   static uint8_t Y(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeff709HDTV::kY16;
-    return Limit1To254((k.r * r + k.g * g + k.b * b + 32768) >> 16);
+    return Limit1To254((Dot(k, r, g, b) + 32768) >> 16);
   }
   static uint8_t CbPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeff709HDTV::kCb16;
-    return Limit1To254((k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128Half) >> 17);
+    return Limit1To254((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17);
   }
   static uint8_t CrPair(int rs, int gs, int bs) {
     constexpr Rgb3 k = EncCoeff709HDTV::kCr16;
-    return Limit1To254((k.r * rs + k.g * gs + k.b * bs + EncOffset::kQ17Chroma128HalfLess2) >> 17);
+    return Limit1To254((Dot(k, rs, gs, bs) + EncOffset::kQ17Chroma128HalfLess2) >> 17);
   }
   static uint8_t CbOne(int r, int g, int b) {
     constexpr Rgb3 k = EncCoeff709HDTV::kCb16;
-    return Limit1To254((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    return Limit1To254((Dot(k, r, g, b) + EncOffset::kQ16Chroma128Half) >> 16);
   }
 };
 template <>
@@ -183,21 +181,21 @@ inline void BgrScalarTail(const uint8_t* src, uint8_t* dst, int x0, int w) {
 }
 
 // Four-byte BGR(A) row: 8-pixel vector blocks over w - w mod 8 (two at a time while 16 fit).
-template <BgrForm kForm, bool kAligned>
+template <BgrForm kForm, bool Aligned>
 void BgrAC4Row(const uint8_t* src, uint8_t* dst, int w) {
   const int vecEnd = w & ~7;
   int x = 0;
   __m128i b, g, r, o0, o1;
   for (; x + 16 <= vecEnd; x += 16) {
-    simd::Split4x16<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x16<Aligned>(src + ptrdiff_t(x) * 4, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
-    Store16<kAligned>(dst + ptrdiff_t(x) * 2, o0);
-    Store16<kAligned>(dst + ptrdiff_t(x) * 2 + 16, o1);
+    Store16<Aligned>(dst + ptrdiff_t(x) * 2, o0);
+    Store16<Aligned>(dst + ptrdiff_t(x) * 2 + 16, o1);
   }
   if (x < vecEnd) {
-    simd::Split4x8<kAligned>(src + ptrdiff_t(x) * 4, b, g, r);
+    simd::Split4x8<Aligned>(src + ptrdiff_t(x) * 4, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
-    Store16<kAligned>(dst + ptrdiff_t(x) * 2, o0);
+    Store16<Aligned>(dst + ptrdiff_t(x) * 2, o0);
     x += 8;
   }
   BgrScalarTail<kForm, 4>(src, dst, x, w);
@@ -213,13 +211,13 @@ void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
   for (; x < runEnd; x += 16) {
     simd::Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
-    Store16<false>(dst + ptrdiff_t(x) * 2, o0);
-    Store16<false>(dst + ptrdiff_t(x) * 2 + 16, o1);
+    Store16<simd::kUnaligned>(dst + ptrdiff_t(x) * 2, o0);
+    Store16<simd::kUnaligned>(dst + ptrdiff_t(x) * 2 + 16, o1);
   }
   if ((w & 15) >= 8) {
     simd::Split3x8(src + ptrdiff_t(x) * 3, b, g, r);
     BgrBlock<kForm>(b, g, r, o0, o1);
-    Store16<false>(dst + ptrdiff_t(x) * 2, o0);
+    Store16<simd::kUnaligned>(dst + ptrdiff_t(x) * 2, o0);
     x += 8;
   }
   BgrScalarTail<kForm, 3>(src, dst, x, w);
@@ -233,19 +231,20 @@ void CbYCrDriver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, i
   for (int y = 0; y < height; ++y) kRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
-constexpr auto BGRToCbYCr422Driver_8u_AC4C2 = CbYCrDriver<BgrAC4Row<BgrForm::k601, false>>;
-constexpr auto BGRToCbYCr422AlignedDriver_8u_AC4C2 = CbYCrDriver<BgrAC4Row<BgrForm::k601, true>>;
+constexpr auto BGRToCbYCr422Driver_8u_AC4C2 =
+    CbYCrDriver<BgrAC4Row<BgrForm::k601, simd::kUnaligned>>;
+constexpr auto BGRToCbYCr422AlignedDriver_8u_AC4C2 =
+    CbYCrDriver<BgrAC4Row<BgrForm::k601, simd::kAligned>>;
 constexpr auto BGRToCbYCr422Driver_709HDTV_8u_AC4C2 =
-    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, false>>;
+    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, simd::kUnaligned>>;
 constexpr auto BGRToCbYCr422AlignedDriver_709HDTV_8u_AC4C2 =
-    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, true>>;
+    CbYCrDriver<BgrAC4Row<BgrForm::kHdtvSigned, simd::kAligned>>;
 constexpr auto BGRToCbYCr422Driver_709HDTV_8u_C3C2 = CbYCrDriver<BgrC3Row<BgrForm::kHdtvMagn>>;
 
 // ---- RGB rows with filtered chroma --------------------------------------------------------------
 
 // Per-pixel chroma terms: centre (weight 1/2, Q14) and quarter (weight 1/4, Q13) forms.
 struct FilterTerms {
-  static int Dot(const Rgb3& k, int r, int g, int b) { return k.r * r + k.g * g + k.b * b; }
   static int Bc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCb14CbYCr, r, g, b); }
   static int Bq(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCb13CbYCr, r, g, b); }
   static int Rc(int r, int g, int b) { return Dot(EncCoeffYCbCr601::kCr14CbYCr, r, g, b); }
@@ -257,11 +256,14 @@ struct FilterTerms {
 };
 constexpr int kFilterOffset = 4210687;  // 128.5 in Q15, less one
 
+// Whether the samples are taken as they are or first mapped through the BT.709 transfer table.
+enum class Transfer { kNone, kGamma709 };
+
 // Sample c of an R, G, B pixel, mapped through the transfer table in the gamma form.
-template <bool kGamma>
+template <Transfer T>
 struct RgbSample {
   static int At(const uint8_t* p, int c) {
-    if constexpr (kGamma) return Gamma709Table8u[p[c]];
+    if constexpr (T == Transfer::kGamma709) return Gamma709Table8u[p[c]];
     return p[c];
   }
 };
@@ -396,12 +398,12 @@ inline void MapThroughGamma(const uint8_t* src, uint8_t* dst, int n) {
 // kGammaChunk pixels first), then an odd last pixel with the single-pixel Q16 forms.
 constexpr int kGammaChunk = 256;
 
-template <bool kGamma>
+template <Transfer T>
 void RgbFilterRow(const uint8_t* src, uint8_t* dst, int w) {
-  using S = RgbSample<kGamma>;
+  using S = RgbSample<T>;
   const int pairEnd = w & ~1;
   FilterCarry carry;
-  if constexpr (!kGamma) {
+  if constexpr (T == Transfer::kNone) {
     RgbFilterPairs(src, dst, pairEnd / 2, carry);
   } else {
     alignas(16) uint8_t mapped[3 * kGammaChunk];
@@ -422,8 +424,8 @@ void RgbFilterRow(const uint8_t* src, uint8_t* dst, int w) {
   }
 }
 
-constexpr auto RGBToCbYCr422Driver_8u_C3C2 = CbYCrDriver<RgbFilterRow<false>>;
-constexpr auto RGBToCbYCr422GammaDriver_8u_C3C2 = CbYCrDriver<RgbFilterRow<true>>;
+constexpr auto RGBToCbYCr422Driver_8u_C3C2 = CbYCrDriver<RgbFilterRow<Transfer::kNone>>;
+constexpr auto RGBToCbYCr422GammaDriver_8u_C3C2 = CbYCrDriver<RgbFilterRow<Transfer::kGamma709>>;
 
 // ---- exports ------------------------------------------------------------------------------------
 

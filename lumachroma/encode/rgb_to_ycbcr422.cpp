@@ -31,10 +31,14 @@ namespace {
 
 using namespace enc422;
 
-// Row kernel of the packed 4:2:2 rows; CrFirst exchanges the chroma bytes of each slot.
-template <bool CrFirst, class Src>
+using enc::ChromaOrder;
+
+// Row kernel of the packed 4:2:2 rows; ChromaOrder::kCrCb exchanges the chroma bytes of each
+// slot.
+template <ChromaOrder Order, class Src>
 void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
   using namespace EncCoeffYCbCr601;
+  constexpr bool kCrFirst = Order == ChromaOrder::kCrCb;
   const ptrdiff_t w = width;
   const ptrdiff_t nb = w - w % 8;
   const __m128i yr = Set16(kY16.r), yg = Set16(kY16.g), yb = Set16(kY16.b);
@@ -58,8 +62,8 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     __m128i cr = _mm_add_epi32(_mm_madd_epi16(r, crr), _mm_madd_epi16(g, crg));
     cr = _mm_add_epi32(_mm_add_epi32(cr, _mm_madd_epi16(b, crb)), off);
     cr = _mm_srli_epi32(cr, 17);
-    const __m128i c1 = CrFirst ? cr : cb;
-    const __m128i c2 = CrFirst ? cb : cr;
+    const __m128i c1 = kCrFirst ? cr : cb;
+    const __m128i c2 = kCrFirst ? cb : cr;
     // 16-bit lanes C1, C2, C1, C2, ... then bytes Y0 C1 Y1 C2 ...
     const __m128i c = _mm_or_si128(c1, _mm_slli_epi32(c2, 16));
     Store16(d + 2 * x, _mm_or_si128(y, _mm_slli_epi16(c, 8)));
@@ -69,49 +73,46 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
     const int r0 = s.R(x), g0 = s.G(x), b0 = s.B(x);
     const int r1 = s.R(x + 1), g1 = s.G(x + 1), b1 = s.B(x + 1);
     const int rs = r0 + r1, gs = g0 + g1, bs = b0 + b1;
-    const int cb =
-        (kCb16.r * rs + kCb16.g * gs + kCb16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
-    const int cr =
-        (kCr16.r * rs + kCr16.g * gs + kCr16.b * bs + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cb = (Dot(kCb16, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17;
+    const int cr = (Dot(kCr16, rs, gs, bs) + EncOffset::kQ17Chroma128Half) >> 17;
     uint8_t* o = d + 2 * x;
     o[0] = static_cast<uint8_t>(LumaQ16(r0, g0, b0));
-    o[1] = static_cast<uint8_t>(CrFirst ? cr : cb);
+    o[1] = static_cast<uint8_t>(kCrFirst ? cr : cb);
     o[2] = static_cast<uint8_t>(LumaQ16(r1, g1, b1));
-    o[3] = static_cast<uint8_t>(CrFirst ? cb : cr);
+    o[3] = static_cast<uint8_t>(kCrFirst ? cb : cr);
   }
   if (w & 1) {
     const int r = s.R(x), g = s.G(x), b = s.B(x);
-    const Rgb3 k = CrFirst ? kCr16 : kCb16;
+    const Rgb3 k = kCrFirst ? kCr16 : kCb16;
     d[2 * x] = static_cast<uint8_t>(LumaQ16(r, g, b));
-    d[2 * x + 1] =
-        static_cast<uint8_t>((k.r * r + k.g * g + k.b * b + EncOffset::kQ16Chroma128Half) >> 16);
+    d[2 * x + 1] = static_cast<uint8_t>((Dot(k, r, g, b) + EncOffset::kQ16Chroma128Half) >> 16);
   }
 }
 
-template <bool CrFirst>
+template <ChromaOrder Order>
 void RGBToYCbCr422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, int width) {
-  YCbCr422PackedRow<CrFirst>(SrcRGB{src}, dst, width);
+  YCbCr422PackedRow<Order>(SrcRGB{src}, dst, width);
 }
 
-template <bool CrFirst>
+template <ChromaOrder Order>
 void RGBToYCbCr422Row_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
                               int width) {
-  YCbCr422PackedRow<CrFirst>(PlanarRgbSrc{r, g, b}, dst, width);
+  YCbCr422PackedRow<Order>(PlanarRgbSrc{r, g, b}, dst, width);
 }
 
-template <bool CrFirst>
+template <ChromaOrder Order>
 void RGBToYCbCr422Driver_8u_C3C2(const uint8_t* src, uint8_t* dst, int width, int height,
                                  int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y)
-    RGBToYCbCr422Row_8u_C3C2<CrFirst>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
+    RGBToYCbCr422Row_8u_C3C2<Order>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), width);
 }
 
-template <bool CrFirst>
+template <ChromaOrder Order>
 void RGBToYCbCr422Driver_8u_P3C2(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dst,
                                  int width, int height, int srcPitch, int dstPitch) {
   for (int y = 0; y < height; ++y) {
     const ptrdiff_t so = ptrdiff_t(y) * srcPitch;
-    RGBToYCbCr422Row_8u_P3C2<CrFirst>(r + so, g + so, b + so, RowAt(dst, y, dstPitch), width);
+    RGBToYCbCr422Row_8u_P3C2<Order>(r + so, g + so, b + so, RowAt(dst, y, dstPitch), width);
   }
 }
 
@@ -123,45 +124,47 @@ void RGBToYCbCr422Driver_8u_C3P3(const uint8_t* src, int srcPitch, uint8_t* cons
                         });
 }
 
-template <bool CrFirst>
+template <ChromaOrder Order>
 MoxResult PackedFromC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1))) return r;
-  RGBToYCbCr422Driver_8u_C3C2<CrFirst>(src, dst, size.width, size.height, srcPitch, dstPitch);
+  RGBToYCbCr422Driver_8u_C3C2<Order>(src, dst, size.width, size.height, srcPitch, dstPitch);
   return moxOk;
 }
 
-template <bool CrFirst>
+template <ChromaOrder Order>
 MoxResult PackedFromP3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
                        MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1), PlanesCheck(src, 3)))
     return r;
-  RGBToYCbCr422Driver_8u_P3C2<CrFirst>(src[0], src[1], src[2], dst, size.width, size.height,
-                                       srcPitch, dstPitch);
+  RGBToYCbCr422Driver_8u_P3C2<Order>(src[0], src[1], src[2], dst, size.width, size.height, srcPitch,
+                                     dstPitch);
   return moxOk;
 }
 
 }  // namespace
 }  // namespace mox
 
+using mox::enc::ChromaOrder;
+
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  return PackedFromC3<false>(src, srcPitch, dst, dstPitch, regionSize);
+  return PackedFromC3<ChromaOrder::kCbCr>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCrCb422_8u_C3C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  return PackedFromC3<true>(src, srcPitch, dst, dstPitch, regionSize);
+  return PackedFromC3<ChromaOrder::kCrCb>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  return PackedFromP3<false>(src, srcPitch, dst, dstPitch, regionSize);
+  return PackedFromP3<ChromaOrder::kCbCr>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCrCb422_8u_P3C2R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
-  return PackedFromP3<true>(src, srcPitch, dst, dstPitch, regionSize);
+  return PackedFromP3<ChromaOrder::kCrCb>(src, srcPitch, dst, dstPitch, regionSize);
 }
 
 MoxResult mox::impl::moxiRGBToYCbCr422_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],

@@ -38,11 +38,9 @@ struct Ycc {
 
 inline Ycc YCbCrScalar(int r, int g, int b) {
   // The sums are never negative for 8-bit inputs and their results need no clamp.
-  const int32_t y = K::kY16.r * r + K::kY16.g * g + K::kY16.b * b + EncOffset::kQ16Luma16Half;
-  const int32_t cb =
-      K::kCb16.r * r + K::kCb16.g * g + K::kCb16.b * b + EncOffset::kQ16Chroma128Half;
-  const int32_t cr =
-      K::kCr16.r * r + K::kCr16.g * g + K::kCr16.b * b + EncOffset::kQ16Chroma128Half;
+  const int32_t y = Dot(K::kY16, r, g, b) + EncOffset::kQ16Luma16Half;
+  const int32_t cb = Dot(K::kCb16, r, g, b) + EncOffset::kQ16Chroma128Half;
+  const int32_t cr = Dot(K::kCr16, r, g, b) + EncOffset::kQ16Chroma128Half;
   return Ycc{static_cast<uint8_t>(y >> 16), static_cast<uint8_t>(cb >> 16),
              static_cast<uint8_t>(cr >> 16)};
 }
@@ -174,9 +172,9 @@ template <bool Aligned>
 inline void FormA16Planar(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                           uint8_t* cb, uint8_t* cr) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i rv = Aligned ? simd::Load16<true>(r) : Load16(r);
-  const __m128i gv = Aligned ? simd::Load16<true>(g) : Load16(g);
-  const __m128i bv = Aligned ? simd::Load16<true>(b) : Load16(b);
+  const __m128i rv = Load16<Aligned>(r);
+  const __m128i gv = Load16<Aligned>(g);
+  const __m128i bv = Load16<Aligned>(b);
   const YccLanes lo =
       FormA(_mm_unpacklo_epi8(z, rv), _mm_unpacklo_epi8(z, gv), _mm_unpacklo_epi8(z, bv));
   const YccLanes hi =
@@ -193,7 +191,8 @@ void RGBToYCbCrPlanarRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, u
                          uint8_t* cb, uint8_t* cr, int w) {
   const int n = w & ~7;
   ptrdiff_t x = 0;
-  for (; x + 16 <= n; x += 16) FormA16Planar<false>(r + x, g + x, b + x, y + x, cb + x, cr + x);
+  for (; x + 16 <= n; x += 16)
+    FormA16Planar<simd::kUnaligned>(r + x, g + x, b + x, y + x, cb + x, cr + x);
   if (x < n) {
     const __m128i z = _mm_setzero_si128();
     const YccLanes o = FormA(_mm_unpacklo_epi8(z, Load8(r + x)), _mm_unpacklo_epi8(z, Load8(g + x)),
@@ -210,7 +209,7 @@ void RGBToYCbCrPlanarRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, u
 void RGBToYCbCrPlanarAlignedRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                                 uint8_t* cb, uint8_t* cr, int w) {
   for (ptrdiff_t x = 0; x < w; x += 16)
-    FormA16Planar<true>(r + x, g + x, b + x, y + x, cb + x, cr + x);
+    FormA16Planar<simd::kAligned>(r + x, g + x, b + x, y + x, cb + x, cr + x);
 }
 
 // ---- block form B -------------------------------------------------------------------------------
@@ -267,10 +266,10 @@ void RGBToYCbCrC3Row(const uint8_t* src, uint8_t* dst, int w) {
 }
 
 void RGBToYCbCrAlignedRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
-  RGBToYCbCrC3Row<true>(src, dst, w);
+  RGBToYCbCrC3Row<simd::kAligned>(src, dst, w);
 }
 void RGBToYCbCrRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
-  RGBToYCbCrC3Row<false>(src, dst, w);
+  RGBToYCbCrC3Row<simd::kUnaligned>(src, dst, w);
 }
 
 // AC4 to AC4: every pixel by the scalar formula; the fourth destination byte is not written.

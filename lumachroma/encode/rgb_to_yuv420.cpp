@@ -158,8 +158,8 @@ inline void Step16V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t
   const __m128i ya = _mm_packus_epi16(_mm_srli_epi16(h0.l0, 6), _mm_srli_epi16(h1.l0, 6));
   const __m128i yb = _mm_packus_epi16(_mm_srli_epi16(h0.l1, 6), _mm_srli_epi16(h1.l1, 6));
   if (Aligned) {
-    Store16<true>(y0, ya);
-    Store16<true>(y1, yb);
+    Store16<simd::kAligned>(y0, ya);
+    Store16<simd::kAligned>(y1, yb);
   } else {
     simd::StoreSplit<8, 8>(y0, y0 + 8, ya);
     simd::StoreSplit<8, 8>(y1, y1 + 8, yb);
@@ -196,7 +196,7 @@ inline void BlockQ14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t*
   uint8_t* yo[4] = {y0 + 2 * k, y0 + 2 * k + 1, y1 + 2 * k, y1 + 2 * k + 1};
   int32_t s = 0, sb = 0, sr = 0;
   for (int i = 0; i < 4; ++i) {
-    const int32_t yq = K::kY14.r * px[i].r + K::kY14.g * px[i].g + K::kY14.b * px[i].b;
+    const int32_t yq = Dot(K::kY14, px[i].r, px[i].g, px[i].b);
     *yo[i] = static_cast<uint8_t>((Aligned ? yq : yq + 2) >> 14);
     s += yq;
     sb += px[i].b;
@@ -224,7 +224,7 @@ void RgbToYuv420PairRow(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8
 void RgbToYuv420Driver(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
                        int srcPitch, int yPitch, int uPitch, int vPitch) {
   const bool aligned = simd::AllAligned16(src, yp, up, vp, srcPitch, yPitch, uPitch, vPitch);
-  auto kernel = aligned ? RgbToYuv420PairRow<true> : RgbToYuv420PairRow<false>;
+  auto kernel = aligned ? RgbToYuv420PairRow<simd::kAligned> : RgbToYuv420PairRow<simd::kUnaligned>;
   enc::ForEachRowPair(
       src, srcPitch, srcPitch, yp, yPitch, up, uPitch, vp, vPitch, h,
       [kernel, w](const enc::RowPair420& p) { kernel(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, w / 2); });

@@ -36,7 +36,8 @@ inline __m128i Pair16(int a, int b) {
                         static_cast<int16_t>(a), static_cast<int16_t>(b));
 }
 
-inline int Clamp255(int v) { return pClipTable8u[v]; }
+// v clamped to 0..255 by the clip table (v within the table's range).
+inline int ClipByTable(int v) { return pClipTable8u[v]; }
 
 // ---- vector block forms: 16 pixels in, 16 Y bytes and 8 U, 8 V bytes (low halves) out -----------
 
@@ -44,7 +45,10 @@ inline int Clamp255(int v) { return pClipTable8u[v]; }
 //   Y2 = ((9798 R + 19235 G) >> 14) + ((3736 B) >> 14),  Y = Y2 >> 1  (TR: (Y2 + 1) >> 1),
 //   S = (Y2a + Y2b) >> 1  (TR: (Y2a + Y2b + 2) >> 1),
 //   U = clamp((((Bs - S) * 16121) >> 16) + 128),  V = clamp((((Rs - S) * 28737) >> 16) + 128).
-template <bool Round>
+// Block-T truncates the halved luma sums, Block-TR rounds them (halves up).
+enum class Round { kDown, kHalfUp };
+
+template <Round R>
 struct BlockT {
   static constexpr bool kAligned = false;
   static __m128i Y2(__m128i r, __m128i g, __m128i b) {
@@ -60,7 +64,7 @@ struct BlockT {
     const __m128i y2a = Y2(r[0], g[0], b[0]);
     const __m128i y2b = Y2(r[1], g[1], b[1]);
     __m128i s = _mm_hadd_epi16(y2a, y2b);
-    if (Round) {
+    if constexpr (R == Round::kHalfUp) {
       const __m128i one = Set16(1);
       y = _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(y2a, one), 1),
                            _mm_srli_epi16(_mm_add_epi16(y2b, one), 1));
@@ -147,8 +151,8 @@ using yuv422::PairC;
 using yuv422::PairN;
 using yuv422::PairOut;
 
-inline int Q16(int r, int g, int b) { return kY16.r * r + kY16.g * g + kY16.b * b; }
-inline int Q15(int r, int g, int b) { return kY15.r * r + kY15.g * g + kY15.b * b; }
+inline int Q16(int r, int g, int b) { return Dot(kY16, r, g, b); }
+inline int Q15(int r, int g, int b) { return Dot(kY15, r, g, b); }
 
 // Pair-C and Pair-N (Q16): yuv422::PairQ16 (yuv_forms.h), shared with the packed 16-bit rows.
 
@@ -160,8 +164,8 @@ struct PairT {
   static PairOut Run(int r0, int g0, int b0, int r1, int g1, int b1) {
     const int y2a = Y2(r0, g0, b0), y2b = Y2(r1, g1, b1);
     const int s = (y2a + y2b) >> 1;
-    return {y2a >> 1, y2b >> 1, Clamp255((((b0 + b1 - s) * kU15) >> 16) + 128),
-            Clamp255((((r0 + r1 - s) * kV15) >> 16) + 128)};
+    return {y2a >> 1, y2b >> 1, ClipByTable((((b0 + b1 - s) * kU15) >> 16) + 128),
+            ClipByTable((((r0 + r1 - s) * kV15) >> 16) + 128)};
   }
 };
 
@@ -180,7 +184,7 @@ struct SingleQ15 {
     const int p = Q15(r, g, b);
     const int du = ((b << 15) - p + OffU) >> 15;
     const int dv = ((r << 15) - p + OffV) >> 15;
-    return {p >> 15, ((du * kU15) >> 15) + 128, Clamp255(((dv * kV15) >> 15) + 128)};
+    return {p >> 15, ((du * kU15) >> 15) + 128, ClipByTable(((dv * kV15) >> 15) + 128)};
   }
 };
 using SingleR = SingleQ15<16383, 32767>;
@@ -238,11 +242,11 @@ void YUV422Row(const Src& s, const Dst& o, ptrdiff_t w) {
 }
 
 void RGBToYUV422Row_8u_C3C2(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  YUV422Row<BlockT<true>, PairN, SingleN>(SrcRGB{src}, PackedYuvDst{{dst}}, w);
+  YUV422Row<BlockT<Round::kHalfUp>, PairN, SingleN>(SrcRGB{src}, PackedYuvDst{{dst}}, w);
 }
 
 void RGBToYUV422Row_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-  YUV422Row<BlockT<false>, PairC, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
+  YUV422Row<BlockT<Round::kDown>, PairC, SingleR>(SrcRGB{src}, PlanarYuvDst{{y, u, v}}, w);
 }
 
 // Source row, Y row and the 8-byte U, V block stores are on 16-byte boundaries.

@@ -42,12 +42,16 @@ struct Yuv {
 
 // ---- scalar forms -------------------------------------------------------------------------------
 
-// S1 (Round = true) and S2 (Round = false).
-template <bool Round>
+// The rounding of the scalar Q16 form: S1 (kHalfUp) rounds Y and the differences B - Y, R - Y
+// to nearest with halves up; S2 (kDown) truncates Y and rounds the differences with halves down.
+enum class Round { kDown, kHalfUp };
+
+template <Round R>
 inline Yuv YuvScalarQ16(int r, int g, int b) {
-  const int32_t t = KY::kY16.r * r + KY::kY16.g * g + KY::kY16.b * b;
-  const int32_t rnd = Round ? 32768 : 32767;
-  const int32_t y = Round ? (t + 32768) >> 16 : t >> 16;
+  constexpr bool kHalfUp = R == Round::kHalfUp;
+  const int32_t t = Dot(KY::kY16, r, g, b);
+  const int32_t rnd = kHalfUp ? 32768 : 32767;
+  const int32_t y = kHalfUp ? (t + 32768) >> 16 : t >> 16;
   const int32_t du = (65536 * b - t + rnd) >> 16;
   const int32_t dv = (65536 * r - t + rnd) >> 16;
   const int32_t u = ((du * KY::kU16) >> 16) + 128;
@@ -57,13 +61,13 @@ inline Yuv YuvScalarQ16(int r, int g, int b) {
 
 // S3, one output at a time (the planar export converts its rows plane by plane).
 inline uint8_t YuvDirectY(int r, int g, int b) {
-  return static_cast<uint8_t>((KD::kY16.r * r + KD::kY16.g * g + KD::kY16.b * b) >> 16);
+  return static_cast<uint8_t>(Dot(KD::kY16, r, g, b) >> 16);
 }
 inline uint8_t YuvDirectU(int r, int g, int b) {
-  return static_cast<uint8_t>(((KD::kU15.r * r + KD::kU15.g * g + KD::kU15.b * b) >> 15) + 128);
+  return static_cast<uint8_t>((Dot(KD::kU15, r, g, b) >> 15) + 128);
 }
 inline uint8_t YuvDirectV(int r, int g, int b) {
-  return pClipTable8u[((KD::kV15.r * r + KD::kV15.g * g + KD::kV15.b * b) >> 15) + 128];
+  return pClipTable8u[(Dot(KD::kV15, r, g, b) >> 15) + 128];
 }
 
 // ---- vector form D ------------------------------------------------------------------------------
@@ -161,7 +165,7 @@ void RGBToYUVRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
   }
   for (ptrdiff_t x = n; x < w; ++x) {
     const uint8_t* s = src + 4 * x;
-    const Yuv o = YuvScalarQ16<true>(s[0], s[1], s[2]);
+    const Yuv o = YuvScalarQ16<Round::kHalfUp>(s[0], s[1], s[2]);
     uint8_t* d = dst + 4 * x;
     d[0] = o.y;
     d[1] = o.u;
@@ -182,7 +186,7 @@ void RGBToYUVRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
   }
   for (; x < w; ++x) {
     const uint8_t* s = src + 3 * x;
-    StorePlanes1(y, u, v, x, YuvScalarQ16<false>(s[0], s[1], s[2]));
+    StorePlanes1(y, u, v, x, YuvScalarQ16<Round::kDown>(s[0], s[1], s[2]));
   }
 }
 
@@ -199,7 +203,7 @@ void RGBToYUVRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
   }
   for (; x < w; ++x) {
     const uint8_t* s = src + 3 * x;
-    const Yuv o = YuvScalarQ16<false>(s[0], s[1], s[2]);
+    const Yuv o = YuvScalarQ16<Round::kDown>(s[0], s[1], s[2]);
     uint8_t* d = dst + 3 * x;
     d[0] = o.y;
     d[1] = o.u;
@@ -229,7 +233,7 @@ void RGBToYUVPlanePass(const uint8_t* r, const uint8_t* g, const uint8_t* b, uin
                        _mm_slli_epi16(_mm_unpackhi_epi8(gv, z), 7),
                        _mm_slli_epi16(_mm_unpackhi_epi8(bv, z), 7), k);
     }
-    Store16<false>(d + x, _mm_packus_epi16(lo, hi));
+    Store16<simd::kUnaligned>(d + x, _mm_packus_epi16(lo, hi));
   }
   for (; x < w; ++x) {
     d[x] = Out == 0 ? YuvDirectY(r[x], g[x], b[x])
@@ -267,7 +271,7 @@ void RGBToYUVDriver_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[
     }
     for (; x < w; ++x) {
       const uint8_t* p = s + 4 * x;
-      StorePlanes1(y, u, v, x, YuvScalarQ16<true>(p[0], p[1], p[2]));
+      StorePlanes1(y, u, v, x, YuvScalarQ16<Round::kHalfUp>(p[0], p[1], p[2]));
       a[x] = p[3];
     }
   }

@@ -29,7 +29,7 @@ inline void BlockQ16(const enc::Rgb8 px[4], int32_t yRound, uint8_t y[4], uint8_
   namespace K = EncCoeffYUV;
   int32_t s = 0, sr = 0, sb = 0;
   for (int i = 0; i < 4; ++i) {
-    const int32_t yq = K::kY16.r * px[i].r + K::kY16.g * px[i].g + K::kY16.b * px[i].b;
+    const int32_t yq = Dot(K::kY16, px[i].r, px[i].g, px[i].b);
     y[i] = static_cast<uint8_t>((yq + yRound) >> 16);
     s += yq;
     sr += px[i].r;
@@ -72,8 +72,8 @@ template <int Round>
 struct PairQ16 {
   static PairOut Run(int r0, int g0, int b0, int r1, int g1, int b1) {
     namespace K = EncCoeffYUV;
-    const int q0 = K::kY16.r * r0 + K::kY16.g * g0 + K::kY16.b * b0;
-    const int q1 = K::kY16.r * r1 + K::kY16.g * g1 + K::kY16.b * b1;
+    const int q0 = Dot(K::kY16, r0, g0, b0);
+    const int q1 = Dot(K::kY16, r1, g1, b1);
     const int q = q0 + q1;
     const int yr = Round == 32768 ? 32768 : 0;
     const int du = (((b0 + b1) << 16) - q + Round) >> 16;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/harness.h"
@@ -50,6 +51,26 @@ std::vector<uint8_t> SmoothRgb(int w, int h) {
   return rgb;
 }
 
+// The chroma block of a sampling (width x height pixels per chroma sample).
+struct Block {
+  int w, h;
+};
+constexpr Block k444{1, 1}, k422{2, 1}, k420{2, 2}, k411{4, 1};
+
+enum class Order { kRgb, kBgr };  // the byte order the pair works on
+
+// The largest allowed error per channel, and the pixels at the start of every row that it does
+// not cover: Within(bound).SkippingLeft(n).
+struct Tolerance {
+  int bound;
+  int skipLeft;
+  constexpr Tolerance SkippingLeft(int n) const { return {bound, n}; }
+};
+constexpr Tolerance Within(int bound) { return {bound, 0}; }
+
+using RunFn =
+    std::function<std::pair<MoxResult, MoxResult>(const Plane& src, Plane& dst, MoxImageSize)>;
+
 struct Trip {
   const char* name;
   int blockW, blockH;  // chroma block
@@ -57,7 +78,15 @@ struct Trip {
   int bound;           // largest allowed error per channel
   int skipLeft;        // pixels at the start of every row that the bound does not cover
   // Encodes `src` (interleaved three-byte pixels) and decodes into `dst`; returns both results.
-  std::function<std::pair<MoxResult, MoxResult>(const Plane& src, Plane& dst, MoxImageSize)> run;
+  RunFn run;
+  Trip(const char* n, Block block, Order order, Tolerance tol, RunFn f)
+      : name(n),
+        blockW(block.w),
+        blockH(block.h),
+        bgr(order == Order::kBgr),
+        bound(tol.bound),
+        skipLeft(tol.skipLeft),
+        run(std::move(f)) {}
 };
 
 // Luma/chroma planes of the given sampling, for the encoder's output and the decoder's input.
@@ -65,70 +94,46 @@ Planes ChromaPlanes(int w, int h, int bw, int bh) {
   return Planes({w, w / bw, w / bw}, {h, h / bh, h / bh}, Pitch::Padded);
 }
 
+// A trip through one interleaved plane of `bytesPerPixel` bytes a pixel: enc(src) into it, then
+// dec of it into dst.
+template <class Enc, class Dec>
+RunFn ThroughPlane(int bytesPerPixel, Enc enc, Dec dec) {
+  return [=](const Plane& src, Plane& dst, MoxImageSize s) {
+    Plane mid(bytesPerPixel * s.width, s.height);
+    const MoxResult e = enc(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
+    const MoxResult d = dec(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
+    return std::make_pair(e, d);
+  };
+}
+
+// The same through Y, Cb, Cr planes of the chroma block b.
+template <class Enc, class Dec>
+RunFn ThroughPlanes(Block b, Enc enc, Dec dec) {
+  return [=](const Plane& src, Plane& dst, MoxImageSize s) {
+    Planes mid = ChromaPlanes(s.width, s.height, b.w, b.h);
+    const MoxResult e = enc(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
+    const MoxResult d = dec(mid.cdata(), mid.pitches.data(), dst.data(), dst.pitch(), s);
+    return std::make_pair(e, d);
+  };
+}
+
 std::vector<Trip> Trips() {
-  std::vector<Trip> t;
-  t.push_back({"YCbCr 4:4:4", 1, 1, false, 7, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-                 Plane mid(3 * s.width, s.height);
-                 const MoxResult e =
-                     moxiRGBToYCbCr_8u_C3R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-                 const MoxResult d =
-                     moxiYCbCrToRGB_8u_C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
-                 return std::make_pair(e, d);
-               }});
-  t.push_back({"YUV 4:4:4", 1, 1, false, 7, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-                 Plane mid(3 * s.width, s.height);
-                 const MoxResult e =
-                     moxiRGBToYUV_8u_C3R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-                 const MoxResult d =
-                     moxiYUVToRGB_8u_C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
-                 return std::make_pair(e, d);
-               }});
-  t.push_back(
-      {"YCbCr 4:2:2", 2, 1, false, 7 + 2, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-         Plane mid(2 * s.width, s.height);
-         const MoxResult e =
-             moxiRGBToYCbCr422_8u_C3C2R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-         const MoxResult d =
-             moxiYCbCr422ToRGB_8u_C2C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
-         return std::make_pair(e, d);
-       }});
-  t.push_back(
-      {"CbYCr 4:2:2", 2, 1, false, 7 + 4, 2, [](const Plane& src, Plane& dst, MoxImageSize s) {
-         Plane mid(2 * s.width, s.height);
-         const MoxResult e =
-             moxiRGBToCbYCr422_8u_C3C2R(src.data(), src.pitch(), mid.data(), mid.pitch(), s);
-         const MoxResult d =
-             moxiCbYCr422ToRGB_8u_C2C3R(mid.data(), mid.pitch(), dst.data(), dst.pitch(), s);
-         return std::make_pair(e, d);
-       }});
-  t.push_back(
-      {"YCbCr 4:2:0", 2, 2, false, 7 + 4, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-         Planes mid = ChromaPlanes(s.width, s.height, 2, 2);
-         const MoxResult e =
-             moxiRGBToYCbCr420_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
-         const MoxResult d = moxiYCbCr420ToRGB_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(),
-                                                        dst.pitch(), s);
-         return std::make_pair(e, d);
-       }});
-  t.push_back(
-      {"YUV 4:2:0", 2, 2, false, 7 + 4, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-         Planes mid = ChromaPlanes(s.width, s.height, 2, 2);
-         const MoxResult e =
-             moxiRGBToYUV420_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
-         const MoxResult d =
-             moxiYUV420ToRGB_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(), dst.pitch(), s);
-         return std::make_pair(e, d);
-       }});
-  t.push_back(
-      {"YCbCr 4:1:1", 4, 1, true, 7 + 6, 0, [](const Plane& src, Plane& dst, MoxImageSize s) {
-         Planes mid = ChromaPlanes(s.width, s.height, 4, 1);
-         const MoxResult e =
-             moxiBGRToYCbCr411_8u_C3P3R(src.data(), src.pitch(), mid.data(), mid.pitches.data(), s);
-         const MoxResult d = moxiYCbCr411ToBGR_8u_P3C3R(mid.cdata(), mid.pitches.data(), dst.data(),
-                                                        dst.pitch(), s);
-         return std::make_pair(e, d);
-       }});
-  return t;
+  return {
+      {"YCbCr 4:4:4", k444, Order::kRgb, Within(7),
+       ThroughPlane(3, moxiRGBToYCbCr_8u_C3R, moxiYCbCrToRGB_8u_C3R)},
+      {"YUV 4:4:4", k444, Order::kRgb, Within(7),
+       ThroughPlane(3, moxiRGBToYUV_8u_C3R, moxiYUVToRGB_8u_C3R)},
+      {"YCbCr 4:2:2", k422, Order::kRgb, Within(7 + 2),
+       ThroughPlane(2, moxiRGBToYCbCr422_8u_C3C2R, moxiYCbCr422ToRGB_8u_C2C3R)},
+      {"CbYCr 4:2:2", k422, Order::kRgb, Within(7 + 4).SkippingLeft(2),
+       ThroughPlane(2, moxiRGBToCbYCr422_8u_C3C2R, moxiCbYCr422ToRGB_8u_C2C3R)},
+      {"YCbCr 4:2:0", k420, Order::kRgb, Within(7 + 4),
+       ThroughPlanes(k420, moxiRGBToYCbCr420_8u_C3P3R, moxiYCbCr420ToRGB_8u_P3C3R)},
+      {"YUV 4:2:0", k420, Order::kRgb, Within(7 + 4),
+       ThroughPlanes(k420, moxiRGBToYUV420_8u_C3P3R, moxiYUV420ToRGB_8u_P3C3R)},
+      {"YCbCr 4:1:1", k411, Order::kBgr, Within(7 + 6),
+       ThroughPlanes(k411, moxiBGRToYCbCr411_8u_C3P3R, moxiYCbCr411ToBGR_8u_P3C3R)},
+  };
 }
 
 // Every export a trip calls.

@@ -22,6 +22,13 @@ void ExpectCoeff(const mox::DecCoeff& got, int a, int b, int c, int d, int e) {
   EXPECT_EQ(got.e, e);
 }
 
+// The flags of the scalar reference form by name: whether Y carries the offset 16, and whether
+// the results are rounded or truncated.
+constexpr bool kWithLumaOffset = true, kWithoutLumaOffset = false;
+constexpr bool kRounded = true, kTruncated = false;
+// The Q12 vector form with truncated products and the G terms subtracted.
+constexpr decref::VecFormRef kQ12TruncSub{-1, 128, 3, false, false};
+
 void ExpectPx(const Px& p, int r, int g, int b) {
   EXPECT_EQ(p.r, r);
   EXPECT_EQ(p.g, g);
@@ -83,31 +90,31 @@ TEST(DecoderCoeffs, FormsWorkedValues601) {
   for (const VecFormRef& f : {kQ13RoundNeg, kQ13RoundSub, kQ13TruncNeg})
     ExpectPx(Vec(f, q13, 16, 128, 128), 0, 0, 0);
   ExpectPx(Vec(kQ13RoundNeg, q13, 235, 128, 128), 255, 255, 255);
-  ExpectPx(Scalar(q16, true, true, 235, 128, 128), 255, 255, 255);
+  ExpectPx(Scalar(q16, kWithLumaOffset, kRounded, 235, 128, 128), 255, 255, 255);
   ExpectPx(Vec(kQ13TruncNeg, q13, 235, 128, 128), 254, 254, 254);
-  ExpectPx(Scalar(q16, true, false, 235, 128, 128), 254, 254, 254);
+  ExpectPx(Scalar(q16, kWithLumaOffset, kTruncated, 235, 128, 128), 254, 254, 254);
   for (bool round : {false, true}) {
-    ExpectPx(Scalar(q16, true, round, 128, 128, 128), 130, 130, 130);
+    ExpectPx(Scalar(q16, kWithLumaOffset, round, 128, 128, 128), 130, 130, 130);
     ExpectPx(Vec(round ? kQ13RoundNeg : kQ13TruncNeg, q13, 128, 128, 128), 130, 130, 130);
   }
   // (100, 100, 100): the G variants
   ExpectPx(Vec(kQ13RoundNeg, q13, 100, 100, 100), 53, 131, 41);
   ExpectPx(Vec(kQ13TruncNeg, q13, 100, 100, 100), 53, 131, 41);
-  ExpectPx(Vec(VecFormRef{-1, 128, 3, false, false}, q12s1, 100, 100, 100), 53, 131, 41);
-  ExpectPx(Scalar(q16, true, false, 100, 100, 100), 53, 131, 41);
+  ExpectPx(Vec(kQ12TruncSub, q12s1, 100, 100, 100), 53, 131, 41);
+  ExpectPx(Scalar(q16, kWithLumaOffset, kTruncated, 100, 100, 100), 53, 131, 41);
   ExpectPx(Vec(kQ13RoundSub, q13, 100, 100, 100), 53, 132, 41);
-  ExpectPx(Scalar(q16, true, true, 100, 100, 100), 53, 132, 41);
+  ExpectPx(Scalar(q16, kWithLumaOffset, kRounded, 100, 100, 100), 53, 132, 41);
   // (145, 54, 34)
   ExpectPx(Vec(kQ13RoundNeg, q13, 145, 54, 34), 0, 255, 1);
   ExpectPx(Vec(kQ13RoundSub, q13, 145, 54, 34), 0, 255, 1);
-  ExpectPx(Scalar(q16, true, true, 145, 54, 34), 0, 255, 1);
+  ExpectPx(Scalar(q16, kWithLumaOffset, kRounded, 145, 54, 34), 0, 255, 1);
   ExpectPx(Vec(kQ13TruncNeg, q13, 145, 54, 34), 0, 255, 0);
-  ExpectPx(Scalar(q16, true, false, 145, 54, 34), 0, 255, 0);
+  ExpectPx(Scalar(q16, kWithLumaOffset, kTruncated, 145, 54, 34), 0, 255, 0);
   // (16, 151, 96): truncating G = 17
-  EXPECT_EQ(Scalar(q16, true, false, 16, 151, 96).g, 17);
+  EXPECT_EQ(Scalar(q16, kWithLumaOffset, kTruncated, 16, 151, 96).g, 17);
   // saturation
   EXPECT_EQ(Vec(kQ13RoundNeg, q13, 235, 255, 128).b, 255);
-  EXPECT_EQ(Scalar(q16, true, true, 16, 0, 128).b, 0);
+  EXPECT_EQ(Scalar(q16, kWithLumaOffset, kRounded, 16, 0, 128).b, 0);
 }
 
 TEST(DecoderCoeffs, GVariantsDifferOnlyInG) {
@@ -136,7 +143,8 @@ TEST(DecoderCoeffs, FormsWorkedValuesYuvHdtv) {
   ExpectPx(Vec(kYuvInteger, s3, 77, 128, 128), 77, 77, 77);
   ExpectPx(Vec(kYuvHalfStep, s2, 77, 128, 128), 77, 77, 77);
   ExpectPx(Vec(kQ13Y16RoundNeg, ToK5(mox::Coeff709HDTV::kQ13), 255, 128, 128), 255, 255, 255);
-  ExpectPx(Scalar(ToK5(mox::Coeff709HDTV::kQ16), false, true, 255, 128, 128), 255, 255, 255);
+  ExpectPx(Scalar(ToK5(mox::Coeff709HDTV::kQ16), kWithoutLumaOffset, kRounded, 255, 128, 128), 255,
+           255, 255);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace enc420test {
 
@@ -94,10 +95,12 @@ inline const CoeffSet& Bt709Hdtv() {
 }
 
 enum class Form { Truncating, Rounded };
-// Which pixels of a row pair take the vector form.
+// Which pixels of a row pair take the vector form, counted here independently of the encoders'
+// own statement of the zones (VectorPixels).
 enum class Zones {
-  ByWidth,   // 16*floor(w/16), plus 4 when bit 2 of w is set
-  ByBlocks,  // n = floor(w/2): 2*(n rounded down to 8), plus 8 when bit 2 of n is set
+  ByWidth,   // whole 16-pixel runs, then a 4-pixel run when w mod 8 >= 4
+  ByBlocks,  // in blocks of two pixels: whole 8-block runs, then a 4-block run when 4 to 7
+             // blocks are left
 };
 
 inline int VectorPixels(Zones z, int w) {
@@ -114,7 +117,7 @@ inline int VectorPixels(Zones z, int w) {
 
 inline int Mulhu(int a, int b) { return static_cast<int>((uint32_t(a) * uint32_t(b)) >> 16); }
 inline int Mulhrs(int a, int b) { return (a * b + 16384) >> 15; }
-inline int Sat8(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+using enctest::Clamp8;
 inline int Clamp1(const CoeffSet& k, int v) { return k.clamp ? std::min(254, std::max(1, v)) : v; }
 // floor division by 2^n for any sign
 inline int FloorShift(int v, int n) { return v >= 0 ? v >> n : -((-v + (1 << n) - 1) >> n); }
@@ -129,11 +132,11 @@ inline int LumaScalar(const CoeffSet& k, Rgb p) {
 inline int LumaTrunc(const CoeffSet& k, Rgb p) {
   const int s =
       Mulhu(p.r * 256, k.y15[0]) + Mulhu(p.g * 256, k.y15[1]) + Mulhu(p.b * 256, k.y15[2]) + k.yOff;
-  return Clamp1(k, Sat8(s >> 7));
+  return Clamp1(k, Clamp8(s >> 7));
 }
 inline int LumaRounded(Rgb p) {
   const int s = Mulhrs(p.r * 128, 4211) + Mulhrs(p.g * 128, 8258) + Mulhrs(p.b * 128, 1606) + 1026;
-  return Sat8(s >> 6);
+  return Clamp8(s >> 6);
 }
 // Chroma of a block from its sums.
 inline void ChromaScalar(const CoeffSet& k, Rgb s, int& cb, int& cr) {
@@ -144,13 +147,13 @@ inline void ChromaTrunc(const CoeffSet& k, Rgb s, int& cb, int& cr) {
   const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
   const int b = Mulhu(sb, k.cbPos) - (Mulhu(sr, k.cbNegR) + Mulhu(sg, k.cbNegG)) + k.cOff;
   const int r = Mulhu(sr, k.crPos) - (Mulhu(sg, k.crNegG) + Mulhu(sb, k.crNegB)) + k.cOff;
-  cb = Clamp1(k, Sat8(FloorShift(b, k.cShift)));
-  cr = Clamp1(k, Sat8(FloorShift(r, k.cShift)));
+  cb = Clamp1(k, Clamp8(FloorShift(b, k.cShift)));
+  cr = Clamp1(k, Clamp8(FloorShift(r, k.cShift)));
 }
 inline void ChromaRounded(Rgb s, int& cb, int& cr) {
   const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
-  cb = Sat8(FloorShift(Mulhrs(sb, 7193) - Mulhrs(sr, 2425) - Mulhrs(sg, 4768) + 8194, 6));
-  cr = Sat8(FloorShift(Mulhrs(sr, 7193) - Mulhrs(sb, 1163) - Mulhrs(sg, 6029) + 8194, 6));
+  cb = Clamp8(FloorShift(Mulhrs(sb, 7193) - Mulhrs(sr, 2425) - Mulhrs(sg, 4768) + 8194, 6));
+  cr = Clamp8(FloorShift(Mulhrs(sr, 7193) - Mulhrs(sb, 1163) - Mulhrs(sg, 6029) + 8194, 6));
 }
 
 // ---- export descriptions ----------------------------------------------------------------------
@@ -165,6 +168,19 @@ enum class Checks {
   P3SizeFirst  // src, dst null; width or height < 1; then dst[0..2], dstPitch null
 };
 
+// The entry point of an export, three-plane or two-plane.
+struct Entry {
+  P3Fn p3;
+  P2Fn p2;
+};
+inline Entry ThreePlanes(P3Fn f) { return {f, nullptr}; }
+inline Entry TwoPlanes(P2Fn f) { return {nullptr, f}; }
+
+enum class PixelBytes { kThree = 3, kFour = 4 };
+enum class Order { kBgr, kRgb };          // byte order of the source samples
+enum class ChromaOrder { kCbCr, kCrCb };  // kCrCb: dst[1] receives Cr, dst[2] Cb
+
+// One export's description; every column of a table row is named by its type.
 struct Shape {
   P3Fn p3;  // three-plane form, or null
   P2Fn p2;  // two-plane form, or null
@@ -175,6 +191,17 @@ struct Shape {
   Form form;
   Zones zones;
   Checks checks;
+  Shape(Entry entry, PixelBytes bytes, Order order, ChromaOrder chroma, const CoeffSet& coeffs,
+        Form f, Zones z, Checks c)
+      : p3(entry.p3),
+        p2(entry.p2),
+        bpp(int(bytes)),
+        rgbOrder(order == Order::kRgb),
+        crFirst(chroma == ChromaOrder::kCrCb),
+        set(&coeffs),
+        form(f),
+        zones(z),
+        checks(c) {}
 };
 
 using Export = moxtest::Export<void(), Shape>;
@@ -514,44 +541,44 @@ inline void ErrorOrder(const Export& e) {
       cases.push_back({"8x1", sized({8, 1}), moxErrBadSize});
     }
   } else {
-    auto step = [](bool nullSrc, int nullAt, bool nullArr, bool nullPitch, MoxImageSize sz) {
+    // One null argument (the source, the plane array or the pitch array, or plane k) and a size.
+    enum class Null { kSrc, kDst, kDstPitch };
+    auto null = [](Null which, MoxImageSize sz) {
       return [=](ErrorArgs& a) {
-        if (nullSrc) a.src = nullptr;
-        a.nullAt = nullAt;
-        a.nullArr = nullArr;
-        a.nullPitch = nullPitch;
+        if (which == Null::kSrc) a.src = nullptr;
+        a.nullArr = which == Null::kDst;
+        a.nullPitch = which == Null::kDstPitch;
         a.size = sz;
       };
     };
-    cases.push_back({"null src", step(true, -1, false, false, ok), moxErrNullPointer});
-    cases.push_back({"null dst", step(false, -1, true, false, ok), moxErrNullPointer});
+    auto nullPlane = [](int k, MoxImageSize sz) {
+      return [=](ErrorArgs& a) {
+        a.nullAt = k;
+        a.size = sz;
+      };
+    };
+    cases.push_back({"null src", null(Null::kSrc, ok), moxErrNullPointer});
+    cases.push_back({"null dst", null(Null::kDst, ok), moxErrNullPointer});
     for (int k = 0; k < 3; ++k)
-      cases.push_back({"null dst[" + std::to_string(k) + "]", step(false, k, false, false, ok),
-                       moxErrNullPointer});
-    cases.push_back({"null dstPitch", step(false, -1, false, true, ok), moxErrNullPointer});
-    cases.push_back(
-        {"null src, bad size", step(true, -1, false, false, {0, 0}), moxErrNullPointer});
-    cases.push_back(
-        {"null dst, bad size", step(false, -1, true, false, {0, 0}), moxErrNullPointer});
+      cases.push_back({"null dst[" + std::to_string(k) + "]", nullPlane(k, ok), moxErrNullPointer});
+    cases.push_back({"null dstPitch", null(Null::kDstPitch, ok), moxErrNullPointer});
+    cases.push_back({"null src, bad size", null(Null::kSrc, {0, 0}), moxErrNullPointer});
+    cases.push_back({"null dst, bad size", null(Null::kDst, {0, 0}), moxErrNullPointer});
     cases.push_back({"width 0", sized({0, 4}), moxErrBadSize});
     cases.push_back({"height 0", sized({8, 0}), moxErrBadSize});
     cases.push_back({"negative height", sized({8, -2}), moxErrBadSize});
     if (e.checks == Checks::P3SizeFirst) {
       // the size is tested before the planes and the pitch array
-      cases.push_back(
-          {"null dst[1], width 0", step(false, 1, false, false, {0, 4}), moxErrBadSize});
-      cases.push_back(
-          {"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrBadSize});
-      cases.push_back(
-          {"null dst[2], width 1", step(false, 2, false, false, {1, 4}), moxErrNullPointer});
+      cases.push_back({"null dst[1], width 0", nullPlane(1, {0, 4}), moxErrBadSize});
+      cases.push_back({"null dstPitch, height 0", null(Null::kDstPitch, {8, 0}), moxErrBadSize});
+      cases.push_back({"null dst[2], width 1", nullPlane(2, {1, 4}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxWarnSizeNotMultiple});
       cases.push_back({"height 1", sized({8, 1}), moxWarnSizeNotMultiple});
       cases.push_back({"1x1", sized({1, 1}), moxWarnSizeNotMultiple});
     } else {
+      cases.push_back({"null dst[1], width 1", nullPlane(1, {1, 4}), moxErrNullPointer});
       cases.push_back(
-          {"null dst[1], width 1", step(false, 1, false, false, {1, 4}), moxErrNullPointer});
-      cases.push_back(
-          {"null dstPitch, height 0", step(false, -1, false, true, {8, 0}), moxErrNullPointer});
+          {"null dstPitch, height 0", null(Null::kDstPitch, {8, 0}), moxErrNullPointer});
       cases.push_back({"width 1", sized({1, 4}), moxErrBadSize});
       cases.push_back({"height 1", sized({8, 1}), moxErrBadSize});
       cases.push_back({"1x1", sized({1, 1}), moxErrBadSize});

@@ -28,7 +28,7 @@ inline int64_t Shr(int64_t v, int s) {
   if (v % d != 0 && v < 0) --q;
   return q;
 }
-inline int Clamp255(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int>(v)); }
+using enctest::Clamp8;
 
 struct Rgb {
   int r, g, b;

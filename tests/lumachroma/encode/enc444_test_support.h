@@ -15,6 +15,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "tests/lumachroma/encode/enc_reference.h"
 
 namespace enc444test {
 
@@ -27,7 +28,7 @@ inline int64_t FloorDiv(int64_t a, int64_t d) {
   if (a % d != 0 && a < 0) --q;
   return q;
 }
-inline int Sat(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int>(v)); }
+using enctest::Clamp8;
 
 struct Px {
   int c0, c1, c2;
@@ -95,12 +96,34 @@ struct Operand {
 };
 
 // The export's layouts and its zones: pixels 0..block*floor(w/block)-1 by blockForm, the rest by
-// tailForm; block 0 means every pixel by tailForm.
+// tailForm; block 0 means every pixel by tailForm. A table row names each part:
+// From(Layout::C3).To(Layout::P3).BlocksOf(8, RefA).RestBy(RefScalar), or .RestBy alone.
 struct Forms {
-  Layout src, dst;
-  int block;
-  FormFn blockForm, tailForm;
+  Layout src = Layout::C3, dst = Layout::C3;
+  int block = 0;
+  FormFn blockForm = nullptr, tailForm = nullptr;
+  Forms To(Layout d) const {
+    Forms f = *this;
+    f.dst = d;
+    return f;
+  }
+  Forms BlocksOf(int n, FormFn form) const {
+    Forms f = *this;
+    f.block = n;
+    f.blockForm = form;
+    return f;
+  }
+  Forms RestBy(FormFn form) const {
+    Forms f = *this;
+    f.tailForm = form;
+    return f;
+  }
 };
+inline Forms From(Layout src) {
+  Forms f;
+  f.src = src;
+  return f;
+}
 
 // Argument helpers for the call wrappers: a null operand stands for a null pointer (or array).
 inline uint8_t* Ptr(Operand* o) { return o ? o->data() : nullptr; }

@@ -5,8 +5,9 @@
 #ifndef MOXCC_TESTS_LUMACHROMA_ENCODE_ENC_REFERENCE_H
 #define MOXCC_TESTS_LUMACHROMA_ENCODE_ENC_REFERENCE_H
 
-#include <algorithm>
 #include <cstdint>
+
+#include "common/scalar.h"
 
 namespace enctest {
 
@@ -14,7 +15,8 @@ namespace enctest {
 inline int64_t FloorShr(int64_t v, int n) {
   return v >= 0 ? v >> n : -((-v + (int64_t(1) << n) - 1) >> n);
 }
-inline int Clamp8(int64_t v) { return int(std::min<int64_t>(255, std::max<int64_t>(0, v))); }
+// v clamped to 0..255, the clamp of every encoder test.
+inline int Clamp8(int64_t v) { return int(mox::ClampToByte(v)); }
 
 // ---- BT.601 YCbCr, Q16 ----------------------------------------------------------------------
 

@@ -27,7 +27,7 @@ int HiRound(int a, int b) {
   return static_cast<int>(std::floor((double(a) * double(b) + 16384.0) / 32768.0));
 }
 int Shr(int v, int s) { return static_cast<int>(std::floor(double(v) / double(1 << s))); }
-int Sat(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+using enctest::Clamp8;
 
 struct Out411 {
   std::vector<uint8_t> y, cb, cr;
@@ -45,7 +45,8 @@ Out411 RefImage(bool fourByte, const std::vector<uint8_t>& src, int w, int h) {
     for (int x = 0; x < w; ++x) {
       int y;
       if (x < vecEnd && fourByte)
-        y = Sat((Hi(R(x) * 256, 8422) + Hi(G(x) * 256, 16515) + Hi(B(x) * 256, 3212) + 2112) >> 7);
+        y = Clamp8((Hi(R(x) * 256, 8422) + Hi(G(x) * 256, 16515) + Hi(B(x) * 256, 3212) + 2112) >>
+                   7);
       else if (x < vecEnd)
         y = ((HiRound(R(x) * 128, 4211) + HiRound(G(x) * 128, 8258) + HiRound(B(x) * 128, 1606)) >>
              6) +
@@ -66,10 +67,10 @@ Out411 RefImage(bool fourByte, const std::vector<uint8_t>& src, int w, int h) {
         cb = (Hi(32 * b4, 28770) - Hi(32 * r4, 9699) - Hi(32 * g4, 19071) + 16400) >> 7;
         cr = (Hi(32 * r4, 28770) - Hi(32 * g4, 24117) - Hi(32 * b4, 4653) + 16400) >> 7;
       } else if (4 * j < vecEnd) {
-        cb = Sat(Shr(HiRound(32 * b4, 7193) - HiRound(32 * r4, 2425) - HiRound(32 * g4, 4768), 6) +
-                 128);
-        cr = Sat(Shr(HiRound(32 * r4, 7193) - HiRound(32 * g4, 6029) - HiRound(32 * b4, 1163), 6) +
-                 128);
+        cb = Clamp8(
+            Shr(HiRound(32 * b4, 7193) - HiRound(32 * r4, 2425) - HiRound(32 * g4, 4768), 6) + 128);
+        cr = Clamp8(
+            Shr(HiRound(32 * r4, 7193) - HiRound(32 * g4, 6029) - HiRound(32 * b4, 1163), 6) + 128);
       } else {
         cb = enctest::Cb601Q16(r4, g4, b4, 33587200, 18);
         cr = enctest::Cr601Q16(r4, g4, b4, 33587200, 18);
@@ -86,11 +87,14 @@ struct Shape {
   bool fourByte;
   Fn fn;
 };
+// An export from four-byte B,G,R,A or three-byte B,G,R pixels.
+Shape FourByte(Fn f) { return {true, f}; }
+Shape ThreeByte(Fn f) { return {false, f}; }
 using Export = moxtest::Export<void(), Shape>;
 const std::vector<Export>& Exports() {
   static const std::vector<Export> all = {
-      {"moxiBGRToYCbCr411_8u_AC4P3R", {true, moxiBGRToYCbCr411_8u_AC4P3R}},
-      {"moxiBGRToYCbCr411_8u_C3P3R", {false, moxiBGRToYCbCr411_8u_C3P3R}},
+      {"moxiBGRToYCbCr411_8u_AC4P3R", FourByte(moxiBGRToYCbCr411_8u_AC4P3R)},
+      {"moxiBGRToYCbCr411_8u_C3P3R", ThreeByte(moxiBGRToYCbCr411_8u_C3P3R)},
   };
   return all;
 }

@@ -1,6 +1,8 @@
-// BGR to YCbCr and YCrCb 4:2:0 (BT.601, 709CSC, 709HDTV): truncating vector form over
-// 16*floor(w/16) pixels plus 4 when bit 2 of w is set (planar) or over 2*(n rounded down to 4)
-// pixels (two-plane), scalar Q16 blocks after that, odd last column/row untouched with +35.
+// Tests of the BGR to YCbCr and YCrCb 4:2:0 exports (BT.601, 709CSC, 709HDTV): every byte
+// against the independent model of enc420_reference.h (the truncating vector form in its zones,
+// scalar Q16 blocks after them), the zone boundaries by colours the two forms encode apart,
+// worked colours, odd sizes (last column and row untouched, moxWarnSizeNotMultiple), the
+// exchanged chroma planes of the YCrCb exports and the error order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,35 +23,35 @@ std::vector<Export> Exports() {
   const Checks p3 = Checks::P3Size2;
   return {
       {"moxiBGRToYCbCr420_8u_AC4P3R",
-       {moxiBGRToYCbCr420_8u_AC4P3R, nullptr, 4, false, false, &Bt601(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCbCr420_8u_AC4P3R), PixelBytes::kFour, Order::kBgr,
+        ChromaOrder::kCbCr, Bt601(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCbCr420_8u_C3P3R",
-       {moxiBGRToYCbCr420_8u_C3P3R, nullptr, 3, false, false, &Bt601(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCbCr420_8u_C3P3R), PixelBytes::kThree, Order::kBgr,
+        ChromaOrder::kCbCr, Bt601(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCbCr420_709CSC_8u_AC4P3R",
-       {moxiBGRToYCbCr420_709CSC_8u_AC4P3R, nullptr, 4, false, false, &Bt709Csc(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCbCr420_709CSC_8u_AC4P3R), PixelBytes::kFour, Order::kBgr,
+        ChromaOrder::kCbCr, Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCbCr420_709CSC_8u_C3P3R",
-       {moxiBGRToYCbCr420_709CSC_8u_C3P3R, nullptr, 3, false, false, &Bt709Csc(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCbCr420_709CSC_8u_C3P3R), PixelBytes::kThree, Order::kBgr,
+        ChromaOrder::kCbCr, Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCbCr420_709CSC_8u_C3P2R",
-       {nullptr, moxiBGRToYCbCr420_709CSC_8u_C3P2R, 3, false, false, &Bt709Csc(), Form::Truncating,
-        Zones::ByBlocks, Checks::P2Size2}},
+       {TwoPlanes(moxiBGRToYCbCr420_709CSC_8u_C3P2R), PixelBytes::kThree, Order::kBgr,
+        ChromaOrder::kCbCr, Bt709Csc(), Form::Truncating, Zones::ByBlocks, Checks::P2Size2}},
       {"moxiBGRToYCbCr420_709HDTV_8u_AC4P3R",
-       {moxiBGRToYCbCr420_709HDTV_8u_AC4P3R, nullptr, 4, false, false, &Bt709Hdtv(),
-        Form::Truncating, Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCbCr420_709HDTV_8u_AC4P3R), PixelBytes::kFour, Order::kBgr,
+        ChromaOrder::kCbCr, Bt709Hdtv(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCrCb420_8u_AC4P3R",
-       {moxiBGRToYCrCb420_8u_AC4P3R, nullptr, 4, false, true, &Bt601(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCrCb420_8u_AC4P3R), PixelBytes::kFour, Order::kBgr,
+        ChromaOrder::kCrCb, Bt601(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCrCb420_8u_C3P3R",
-       {moxiBGRToYCrCb420_8u_C3P3R, nullptr, 3, false, true, &Bt601(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCrCb420_8u_C3P3R), PixelBytes::kThree, Order::kBgr,
+        ChromaOrder::kCrCb, Bt601(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCrCb420_709CSC_8u_AC4P3R",
-       {moxiBGRToYCrCb420_709CSC_8u_AC4P3R, nullptr, 4, false, true, &Bt709Csc(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCrCb420_709CSC_8u_AC4P3R), PixelBytes::kFour, Order::kBgr,
+        ChromaOrder::kCrCb, Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
       {"moxiBGRToYCrCb420_709CSC_8u_C3P3R",
-       {moxiBGRToYCrCb420_709CSC_8u_C3P3R, nullptr, 3, false, true, &Bt709Csc(), Form::Truncating,
-        Zones::ByWidth, p3}},
+       {ThreePlanes(moxiBGRToYCrCb420_709CSC_8u_C3P3R), PixelBytes::kThree, Order::kBgr,
+        ChromaOrder::kCrCb, Bt709Csc(), Form::Truncating, Zones::ByWidth, p3}},
   };
 }
 

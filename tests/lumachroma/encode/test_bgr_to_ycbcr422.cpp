@@ -35,20 +35,26 @@ Planar3 RefPlanar(const Image& img) {
   return p;
 }
 
+using PackedFn = MoxResult (*)(const uint8_t*, int, uint8_t*, int, MoxImageSize);
+using PlanesFn = MoxResult (*)(const uint8_t*, int, uint8_t* const*, const int*, MoxImageSize);
+
 struct Shape {
   Src src;
   bool planar;
   std::function<MoxResult(const uint8_t*, int, uint8_t*, int, MoxImageSize)> packed;
   std::function<MoxResult(const uint8_t*, int, uint8_t* const*, const int*, MoxImageSize)> planes;
 };
+// An export to packed Y0 Cb Y1 Cr rows, or to three planes.
+Shape Packed(Src src, PackedFn f) { return {src, false, f, nullptr}; }
+Shape Planar(Src src, PlanesFn f) { return {src, true, nullptr, f}; }
 using Export = moxtest::Export<void(), Shape>;
 
 std::vector<Export> Exports() {
   return {
-      {"moxiBGRToYCbCr422_8u_C3C2R", {Src::BGR, false, moxiBGRToYCbCr422_8u_C3C2R, nullptr}},
-      {"moxiBGRToYCbCr422_8u_AC4C2R", {Src::BGRA, false, moxiBGRToYCbCr422_8u_AC4C2R, nullptr}},
-      {"moxiBGRToYCbCr422_8u_C3P3R", {Src::BGR, true, nullptr, moxiBGRToYCbCr422_8u_C3P3R}},
-      {"moxiBGRToYCbCr422_8u_AC4P3R", {Src::BGRA, true, nullptr, moxiBGRToYCbCr422_8u_AC4P3R}},
+      {"moxiBGRToYCbCr422_8u_C3C2R", Packed(Src::BGR, moxiBGRToYCbCr422_8u_C3C2R)},
+      {"moxiBGRToYCbCr422_8u_AC4C2R", Packed(Src::BGRA, moxiBGRToYCbCr422_8u_AC4C2R)},
+      {"moxiBGRToYCbCr422_8u_C3P3R", Planar(Src::BGR, moxiBGRToYCbCr422_8u_C3P3R)},
+      {"moxiBGRToYCbCr422_8u_AC4P3R", Planar(Src::BGRA, moxiBGRToYCbCr422_8u_AC4P3R)},
   };
 }
 

@@ -27,7 +27,7 @@ using moxtest::Plane;
 int Hi(int a, int b) { return static_cast<int>(std::floor(double(a) * double(b) / 65536.0)); }
 int Shr(int v, int s) { return static_cast<int>(std::floor(double(v) / double(1 << s))); }
 int Lim(int v) { return v < 1 ? 1 : (v > 254 ? 254 : v); }
-int Sat(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+using enctest::Clamp8;
 
 // The transfer table from its definition: 255 E(i/255), ties to even (nearbyint's default mode).
 int GammaRef(int i) {
@@ -49,7 +49,8 @@ std::vector<uint8_t> RefBgrRow(Kind k, const uint8_t* row, int w) {
   auto R = [&](int x) { return int(row[x * ch + 2]); };
   auto yVec = [&](int x) {
     if (!hdtv)
-      return Sat((Hi(R(x) * 256, 8422) + Hi(G(x) * 256, 16515) + Hi(B(x) * 256, 3212) + 2112) >> 7);
+      return Clamp8((Hi(R(x) * 256, 8422) + Hi(G(x) * 256, 16515) + Hi(B(x) * 256, 3212) + 2112) >>
+                    7);
     return Lim((Hi(R(x) * 256, 6980) + Hi(G(x) * 256, 23429) + Hi(B(x) * 256, 2359) + 64) >> 7);
   };
   auto yScalar = [&](int x) {
@@ -65,8 +66,8 @@ std::vector<uint8_t> RefBgrRow(Kind k, const uint8_t* row, int w) {
       y0 = yVec(x);
       y1 = yVec(x + 1);
       if (k == Kind::Bgr601AC4) {
-        cb = Sat(Shr(Hi(64 * rs, -9699) + Hi(64 * gs, -19071) + Hi(64 * bs, 28770) + 16448, 7));
-        cr = Sat(Shr(Hi(64 * rs, 28770) + Hi(64 * gs, -24117) + Hi(64 * bs, -4653) + 16448, 7));
+        cb = Clamp8(Shr(Hi(64 * rs, -9699) + Hi(64 * gs, -19071) + Hi(64 * bs, 28770) + 16448, 7));
+        cr = Clamp8(Shr(Hi(64 * rs, 28770) + Hi(64 * gs, -24117) + Hi(64 * bs, -4653) + 16448, 7));
       } else if (k == Kind::HdtvAC4) {
         cb = Lim(Shr(Hi(64 * rs, -3834) + Hi(64 * gs, -12911) + Hi(64 * bs, 16744) + 8224, 6));
         cr = Lim(Shr(Hi(64 * rs, 16744) + Hi(64 * gs, -15204) + Hi(64 * bs, -1540) + 8224, 6));

@@ -142,37 +142,51 @@ void Expect(Kind kind, Fmt f, const Plane& src, int w, int h, std::vector<uint8_
 using PlanarFn = MoxResult (*)(const Mox16u*, int, Mox8u* const[3], const int[3], MoxImageSize);
 using PackedFn = MoxResult (*)(const Mox16u*, int, Mox8u*, int, MoxImageSize);
 
+// The entry point of an export, to three planes or to packed rows.
+struct Entry {
+  PlanarFn planar;
+  PackedFn packed;
+};
+Entry Planar(PlanarFn f) { return {f, nullptr}; }
+Entry Packed(PackedFn f) { return {nullptr, f}; }
+// The smallest width and height the export accepts.
+struct MinSize {
+  int w, h;
+};
+
 struct Shape {
   Kind kind;
   Fmt fmt;
   PlanarFn planar;
   PackedFn packed;
   int minW, minH;
+  Shape(Kind k, Fmt f, Entry entry, MinSize min)
+      : kind(k), fmt(f), planar(entry.planar), packed(entry.packed), minW(min.w), minH(min.h) {}
 };
 using Export = moxtest::Export<void(), Shape>;
 
 const std::vector<Export>& Exports() {
   static const std::vector<Export> e = {
       {"moxiBGR555ToYCbCr411_16u8u_C3P3R",
-       {Kind::S411, Fmt::BGR555, moxiBGR555ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
+       {Kind::S411, Fmt::BGR555, Planar(moxiBGR555ToYCbCr411_16u8u_C3P3R), MinSize{4, 1}}},
       {"moxiBGR565ToYCbCr411_16u8u_C3P3R",
-       {Kind::S411, Fmt::BGR565, moxiBGR565ToYCbCr411_16u8u_C3P3R, nullptr, 4, 1}},
+       {Kind::S411, Fmt::BGR565, Planar(moxiBGR565ToYCbCr411_16u8u_C3P3R), MinSize{4, 1}}},
       {"moxiBGR555ToYCbCr420_16u8u_C3P3R",
-       {Kind::S420, Fmt::BGR555, moxiBGR555ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
+       {Kind::S420, Fmt::BGR555, Planar(moxiBGR555ToYCbCr420_16u8u_C3P3R), MinSize{2, 2}}},
       {"moxiBGR565ToYCbCr420_16u8u_C3P3R",
-       {Kind::S420, Fmt::BGR565, moxiBGR565ToYCbCr420_16u8u_C3P3R, nullptr, 2, 2}},
+       {Kind::S420, Fmt::BGR565, Planar(moxiBGR565ToYCbCr420_16u8u_C3P3R), MinSize{2, 2}}},
       {"moxiBGR555ToYCrCb420_16u8u_C3P3R",
-       {Kind::S420Swap, Fmt::BGR555, moxiBGR555ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
+       {Kind::S420Swap, Fmt::BGR555, Planar(moxiBGR555ToYCrCb420_16u8u_C3P3R), MinSize{2, 2}}},
       {"moxiBGR565ToYCrCb420_16u8u_C3P3R",
-       {Kind::S420Swap, Fmt::BGR565, moxiBGR565ToYCrCb420_16u8u_C3P3R, nullptr, 2, 2}},
+       {Kind::S420Swap, Fmt::BGR565, Planar(moxiBGR565ToYCrCb420_16u8u_C3P3R), MinSize{2, 2}}},
       {"moxiBGR555ToYCbCr422_16u8u_C3P3R",
-       {Kind::S422P3, Fmt::BGR555, moxiBGR555ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
+       {Kind::S422P3, Fmt::BGR555, Planar(moxiBGR555ToYCbCr422_16u8u_C3P3R), MinSize{2, 1}}},
       {"moxiBGR565ToYCbCr422_16u8u_C3P3R",
-       {Kind::S422P3, Fmt::BGR565, moxiBGR565ToYCbCr422_16u8u_C3P3R, nullptr, 2, 1}},
+       {Kind::S422P3, Fmt::BGR565, Planar(moxiBGR565ToYCbCr422_16u8u_C3P3R), MinSize{2, 1}}},
       {"moxiBGR555ToYCbCr422_16u8u_C3C2R",
-       {Kind::S422C2, Fmt::BGR555, nullptr, moxiBGR555ToYCbCr422_16u8u_C3C2R, 2, 1}},
+       {Kind::S422C2, Fmt::BGR555, Packed(moxiBGR555ToYCbCr422_16u8u_C3C2R), MinSize{2, 1}}},
       {"moxiBGR565ToYCbCr422_16u8u_C3C2R",
-       {Kind::S422C2, Fmt::BGR565, nullptr, moxiBGR565ToYCbCr422_16u8u_C3C2R, 2, 1}},
+       {Kind::S422C2, Fmt::BGR565, Packed(moxiBGR565ToYCbCr422_16u8u_C3C2R), MinSize{2, 1}}},
   };
   return e;
 }

@@ -1,7 +1,9 @@
-// RGB to YCbCr and YCrCb 4:2:0 (BT.601): rounded Q14 vector form over 2*(n rounded down to 4)
-// pixels of a row pair for the YCbCr exports, the truncating form of the BGR planar routine on
-// R,G,B bytes for the YCrCb export, scalar Q16 blocks after that; +35 on odd sizes, also when
-// width or height 1 writes nothing.
+// Tests of the RGB to YCbCr and YCrCb 4:2:0 exports (BT.601): every byte against the independent
+// model of enc420_reference.h (the rounded Q14 vector form for the YCbCr exports, the truncating
+// form of the BGR planar routine on R,G,B bytes for the YCrCb export, each in its zones, then
+// scalar Q16 blocks), the zone boundaries by colours the two forms encode apart,
+// moxWarnSizeNotMultiple on odd sizes (also when width or height 1 writes nothing), alignment
+// and the error order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,17 +23,17 @@ using namespace enc420test;
 std::vector<Export> Exports() {
   return {
       {"moxiRGBToYCbCr420_8u_C3P2R",
-       {nullptr, moxiRGBToYCbCr420_8u_C3P2R, 3, true, false, &Bt601(), Form::Rounded,
-        Zones::ByBlocks, Checks::P2Size1}},
+       {TwoPlanes(moxiRGBToYCbCr420_8u_C3P2R), PixelBytes::kThree, Order::kRgb, ChromaOrder::kCbCr,
+        Bt601(), Form::Rounded, Zones::ByBlocks, Checks::P2Size1}},
       {"moxiRGBToYCbCr420_8u_C4P2R",
-       {nullptr, moxiRGBToYCbCr420_8u_C4P2R, 4, true, false, &Bt601(), Form::Rounded,
-        Zones::ByBlocks, Checks::P2Size1}},
+       {TwoPlanes(moxiRGBToYCbCr420_8u_C4P2R), PixelBytes::kFour, Order::kRgb, ChromaOrder::kCbCr,
+        Bt601(), Form::Rounded, Zones::ByBlocks, Checks::P2Size1}},
       {"moxiRGBToYCbCr420_8u_C3P3R",
-       {moxiRGBToYCbCr420_8u_C3P3R, nullptr, 3, true, false, &Bt601(), Form::Rounded,
-        Zones::ByBlocks, Checks::P3SizeFirst}},
+       {ThreePlanes(moxiRGBToYCbCr420_8u_C3P3R), PixelBytes::kThree, Order::kRgb,
+        ChromaOrder::kCbCr, Bt601(), Form::Rounded, Zones::ByBlocks, Checks::P3SizeFirst}},
       {"moxiRGBToYCrCb420_8u_AC4P3R",
-       {moxiRGBToYCrCb420_8u_AC4P3R, nullptr, 4, true, true, &Bt601(), Form::Truncating,
-        Zones::ByWidth, Checks::P3Size2}},
+       {ThreePlanes(moxiRGBToYCrCb420_8u_AC4P3R), PixelBytes::kFour, Order::kRgb,
+        ChromaOrder::kCrCb, Bt601(), Form::Truncating, Zones::ByWidth, Checks::P3Size2}},
   };
 }
 

@@ -46,9 +46,12 @@ std::vector<uint8_t> RefPacked(const Image& img, bool crFirst) {
   return ToBytes(rows);
 }
 
+enum class ChromaOrder { kCbCr, kCrCb };  // the chroma bytes of each slot
+
 struct PackedShape {
   Src src;
   bool crFirst;
+  PackedShape(Src s, ChromaOrder order) : src(s), crFirst(order == ChromaOrder::kCrCb) {}
 };
 using PackedExport = moxtest::Export<MoxResult(const Source&, Plane&, MoxImageSize), PackedShape>;
 
@@ -58,22 +61,22 @@ std::vector<PackedExport> PackedExports() {
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCbCr422_8u_C3C2R(s.data(), s.pitch(), d.data(), d.pitch(), sz);
        },
-       {Src::RGB, false}},
+       {Src::RGB, ChromaOrder::kCbCr}},
       {"moxiRGBToYCrCb422_8u_C3C2R",
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCrCb422_8u_C3C2R(s.data(), s.pitch(), d.data(), d.pitch(), sz);
        },
-       {Src::RGB, true}},
+       {Src::RGB, ChromaOrder::kCrCb}},
       {"moxiRGBToYCbCr422_8u_P3C2R",
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCbCr422_8u_P3C2R(s.arr(), s.pitch(), d.data(), d.pitch(), sz);
        },
-       {Src::Planar, false}},
+       {Src::Planar, ChromaOrder::kCbCr}},
       {"moxiRGBToYCrCb422_8u_P3C2R",
        [](const Source& s, Plane& d, MoxImageSize sz) {
          return moxiRGBToYCrCb422_8u_P3C2R(s.arr(), s.pitch(), d.data(), d.pitch(), sz);
        },
-       {Src::Planar, true}},
+       {Src::Planar, ChromaOrder::kCrCb}},
   };
 }
 

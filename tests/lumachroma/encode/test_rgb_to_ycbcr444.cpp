@@ -28,36 +28,31 @@ Px RefFormA(int r, int g, int b) {
       FloorDiv(-9699 * r, 512) + FloorDiv(-19071 * g, 512) + FloorDiv(28770 * b, 512);
   const int64_t crs =
       FloorDiv(28770 * r, 512) + FloorDiv(-24117 * g, 512) + FloorDiv(-4653 * b, 512);
-  return Px{Sat(FloorDiv(ys + 128, 256) + 16), Sat(FloorDiv(cbs + 64, 128) + 128),
-            Sat(FloorDiv(crs + 64, 128) + 128)};
+  return Px{Clamp8(FloorDiv(ys + 128, 256) + 16), Clamp8(FloorDiv(cbs + 64, 128) + 128),
+            Clamp8(FloorDiv(crs + 64, 128) + 128)};
 }
 
 // Block form B: Q14 factors, each product rounded to 1/64: r(v, k) = floor((128 v k + 16384) /
 // 32768).
 int64_t Rnd(int v, int k) { return FloorDiv(128 * v * k + 16384, 32768); }
 Px RefFormB(int r, int g, int b) {
-  return Px{Sat(FloorDiv(Rnd(r, 4211) + Rnd(g, 8258) + Rnd(b, 1606) + 1026, 64)),
-            Sat(FloorDiv(Rnd(b, 7193) - Rnd(g, 4768) - Rnd(r, 2425) + 8194, 64)),
-            Sat(FloorDiv(Rnd(r, 7193) - Rnd(g, 6029) - Rnd(b, 1163) + 8194, 64))};
+  return Px{Clamp8(FloorDiv(Rnd(r, 4211) + Rnd(g, 8258) + Rnd(b, 1606) + 1026, 64)),
+            Clamp8(FloorDiv(Rnd(b, 7193) - Rnd(g, 4768) - Rnd(r, 2425) + 8194, 64)),
+            Clamp8(FloorDiv(Rnd(r, 7193) - Rnd(g, 6029) - Rnd(b, 1163) + 8194, 64))};
 }
 
 const std::vector<Export>& All() {
   static const std::vector<Export> all = {
-      {"moxiRGBToYCbCr_8u_C3R",
-       Adapt(moxiRGBToYCbCr_8u_C3R),
-       {Layout::C3, Layout::C3, 16, RefFormB, RefScalar}},
-      {"moxiRGBToYCbCr_8u_AC4R",
-       Adapt(moxiRGBToYCbCr_8u_AC4R),
-       {Layout::AC4, Layout::AC4, 0, nullptr, RefScalar}},
-      {"moxiRGBToYCbCr_8u_C3P3R",
-       Adapt(moxiRGBToYCbCr_8u_C3P3R),
-       {Layout::C3, Layout::P3, 8, RefFormA, RefScalar}},
-      {"moxiRGBToYCbCr_8u_AC4P3R",
-       Adapt(moxiRGBToYCbCr_8u_AC4P3R),
-       {Layout::AC4, Layout::P3, 8, RefFormA, RefScalar}},
-      {"moxiRGBToYCbCr_8u_P3R",
-       Adapt(moxiRGBToYCbCr_8u_P3R),
-       {Layout::P3, Layout::P3, 8, RefFormA, RefScalar}},
+      {"moxiRGBToYCbCr_8u_C3R", Adapt(moxiRGBToYCbCr_8u_C3R),
+       From(Layout::C3).To(Layout::C3).BlocksOf(16, RefFormB).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_AC4R", Adapt(moxiRGBToYCbCr_8u_AC4R),
+       From(Layout::AC4).To(Layout::AC4).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_C3P3R", Adapt(moxiRGBToYCbCr_8u_C3P3R),
+       From(Layout::C3).To(Layout::P3).BlocksOf(8, RefFormA).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_AC4P3R", Adapt(moxiRGBToYCbCr_8u_AC4P3R),
+       From(Layout::AC4).To(Layout::P3).BlocksOf(8, RefFormA).RestBy(RefScalar)},
+      {"moxiRGBToYCbCr_8u_P3R", Adapt(moxiRGBToYCbCr_8u_P3R),
+       From(Layout::P3).To(Layout::P3).BlocksOf(8, RefFormA).RestBy(RefScalar)},
   };
   return all;
 }

@@ -29,13 +29,17 @@ using OneForm = OneYuv (*)(Rgb);
 
 int64_t Y2T(Rgb p) { return Shr(9798 * p.r + 19235 * p.g, 14) + Shr(3736 * p.b, 14); }
 
-template <bool Round>
+// Block-T halves the luma sums rounding down, Block-TR rounding halves up.
+enum class Round { kDown, kHalfUp };
+
+template <Round R>
 PairYuv BlockT(Rgb a, Rgb b) {
+  constexpr bool kHalfUp = R == Round::kHalfUp;
   const int64_t ya = Y2T(a), yb = Y2T(b);
-  const int64_t s = Round ? Shr(ya + yb + 2, 1) : Shr(ya + yb, 1);
-  return {int(Round ? Shr(ya + 1, 1) : Shr(ya, 1)), int(Round ? Shr(yb + 1, 1) : Shr(yb, 1)),
-          Clamp255(Shr((a.b + b.b - s) * 16121, 16) + 128),
-          Clamp255(Shr((a.r + b.r - s) * 28737, 16) + 128)};
+  const int64_t s = kHalfUp ? Shr(ya + yb + 2, 1) : Shr(ya + yb, 1);
+  return {int(kHalfUp ? Shr(ya + 1, 1) : Shr(ya, 1)), int(kHalfUp ? Shr(yb + 1, 1) : Shr(yb, 1)),
+          Clamp8(Shr((a.b + b.b - s) * 16121, 16) + 128),
+          Clamp8(Shr((a.r + b.r - s) * 28737, 16) + 128)};
 }
 
 int64_t Y6R(Rgb p) {
@@ -44,8 +48,8 @@ int64_t Y6R(Rgb p) {
 PairYuv BlockR(Rgb a, Rgb b) {
   const int64_t ya = Y6R(a), yb = Y6R(b), s6 = ya + yb;
   return {int(Shr(ya, 6)), int(Shr(yb, 6)),
-          Clamp255(Shr(Shr((64 * (a.b + b.b) - s6) * 8061 + 16384, 15), 6) + 128),
-          Clamp255(Shr(Shr((64 * (a.r + b.r) - s6) * 14369 + 16384, 15), 6) + 128)};
+          Clamp8(Shr(Shr((64 * (a.b + b.b) - s6) * 8061 + 16384, 15), 6) + 128),
+          Clamp8(Shr(Shr((64 * (a.r + b.r) - s6) * 14369 + 16384, 15), 6) + 128)};
 }
 
 int Wide(int c) { return (257 * c) >> 6; }
@@ -55,8 +59,8 @@ int64_t Y2W(Rgb p) {
 PairYuv BlockW(Rgb a, Rgb b) {
   const int64_t ya = Y2W(a), yb = Y2W(b), s = ya + yb;
   const int64_t rh = Shr(Wide(a.r) + Wide(b.r), 1), bh = Shr(Wide(a.b) + Wide(b.b), 1);
-  return {int(Shr(ya, 1)), int(Shr(yb, 1)), Clamp255(Shr(Shr((bh - s) * 16121, 16), 1) + 128),
-          Clamp255(Shr(Shr((rh - s) * 28737, 16), 1) + 128)};
+  return {int(Shr(ya, 1)), int(Shr(yb, 1)), Clamp8(Shr(Shr((bh - s) * 16121, 16), 1) + 128),
+          Clamp8(Shr(Shr((rh - s) * 28737, 16), 1) + 128)};
 }
 
 int64_t Q(Rgb p) { return 19595 * p.r + 38470 * p.g + 7471 * p.b; }
@@ -66,7 +70,7 @@ template <int OffU, int OffV>
 OneYuv SingleQ15(Rgb p) {
   const int64_t du = Shr((int64_t(p.b) << 15) - P(p) + OffU, 15);
   const int64_t dv = Shr((int64_t(p.r) << 15) - P(p) + OffV, 15);
-  return {int(Shr(P(p), 15)), int(Shr(du * 16121, 15) + 128), Clamp255(Shr(dv * 28737, 15) + 128)};
+  return {int(Shr(P(p), 15)), int(Shr(du * 16121, 15) + 128), Clamp8(Shr(dv * 28737, 15) + 128)};
 }
 OneYuv SingleN(Rgb p) {
   const int64_t du = Shr((int64_t(p.b) << 16) - Q(p) + 32768, 16);
@@ -78,9 +82,11 @@ struct Kernel {
   PairForm block, pair;
   OneForm single;
 };
-const Kernel kPacked{"packed", BlockT<true>, PairQ16<32768>, SingleN};
-const Kernel kAnyAlign{"three-channel", BlockT<false>, PairQ16<65535>, SingleQ15<16383, 32767>};
-const Kernel kAligned{"three-channel aligned", BlockR, BlockT<false>, SingleQ15<16383, 32767>};
+const Kernel kPacked{"packed", BlockT<Round::kHalfUp>, PairQ16<32768>, SingleN};
+const Kernel kAnyAlign{"three-channel", BlockT<Round::kDown>, PairQ16<65535>,
+                       SingleQ15<16383, 32767>};
+const Kernel kAligned{"three-channel aligned", BlockR, BlockT<Round::kDown>,
+                      SingleQ15<16383, 32767>};
 const Kernel kPlanarSrc{"planar source", BlockW, PairQ16<65535>, SingleQ15<0, 0>};
 
 struct RowYuv {

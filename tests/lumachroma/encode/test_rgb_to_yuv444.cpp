@@ -21,7 +21,7 @@ Px RefQ16(int r, int g, int b, bool s1) {
   const int64_t du = FloorDiv(65536 * b - t + rnd, 65536);
   const int64_t dv = FloorDiv(65536 * r - t + rnd, 65536);
   return Px{static_cast<int>(y), static_cast<int>(FloorDiv(du * 32244, 65536) + 128),
-            Sat(FloorDiv(dv * 57475, 65536) + 128)};
+            Clamp8(FloorDiv(dv * 57475, 65536) + 128)};
 }
 Px RefS1(int r, int g, int b) { return RefQ16(r, g, b, true); }
 Px RefS2(int r, int g, int b) { return RefQ16(r, g, b, false); }
@@ -29,7 +29,7 @@ Px RefS2(int r, int g, int b) { return RefQ16(r, g, b, false); }
 Px RefS3(int r, int g, int b) {
   return Px{static_cast<int>(FloorDiv(19595 * r + 38469 * g + 7471 * b, 65536)),
             static_cast<int>(FloorDiv(-4816 * r - 9469 * g + 14286 * b, 32768) + 128),
-            Sat(FloorDiv(20152 * r - 16875 * g - 3276 * b, 32768) + 128)};
+            Clamp8(FloorDiv(20152 * r - 16875 * g - 3276 * b, 32768) + 128)};
 }
 
 // D: products cut one by one (luma floor(v k / 256), chroma floor(v k / 512)), no rounding term.
@@ -38,34 +38,30 @@ Px RefD(int r, int g, int b) {
   const int64_t us = FloorDiv(-4816 * r, 512) + FloorDiv(-9469 * g, 512) + FloorDiv(14286 * b, 512);
   const int64_t vs =
       FloorDiv(20152 * r, 512) + FloorDiv(-16875 * g, 512) + FloorDiv(-3276 * b, 512);
-  return Px{Sat(FloorDiv(ys, 256)), Sat(FloorDiv(us, 64) + 128), Sat(FloorDiv(vs, 64) + 128)};
+  return Px{Clamp8(FloorDiv(ys, 256)), Clamp8(FloorDiv(us, 64) + 128),
+            Clamp8(FloorDiv(vs, 64) + 128)};
 }
 
 // V1: luma held at twice its value, Q15 factors.
 Px RefV1(int r, int g, int b) {
   const int64_t y2 =
       FloorDiv(r * 9798, 16384) + FloorDiv(g * 19235, 16384) + FloorDiv(b * 3736, 16384) + 1;
-  return Px{Sat(FloorDiv(y2, 2)), Sat(FloorDiv((2 * b - y2) * 16121, 65536) + 128),
-            Sat(FloorDiv((2 * r - y2) * 28737, 65536) + 128)};
+  return Px{Clamp8(FloorDiv(y2, 2)), Clamp8(FloorDiv((2 * b - y2) * 16121, 65536) + 128),
+            Clamp8(FloorDiv((2 * r - y2) * 28737, 65536) + 128)};
 }
 
 const std::vector<Export>& All() {
   static const std::vector<Export> all = {
-      {"moxiRGBToYUV_8u_C3R",
-       Adapt(moxiRGBToYUV_8u_C3R),
-       {Layout::C3, Layout::C3, 16, RefD, RefS2}},
-      {"moxiRGBToYUV_8u_AC4R",
-       Adapt(moxiRGBToYUV_8u_AC4R),
-       {Layout::AC4, Layout::AC4, 0, nullptr, RefS1}},
-      {"moxiRGBToYUV_8u_C3P3R",
-       Adapt(moxiRGBToYUV_8u_C3P3R),
-       {Layout::C3, Layout::P3, 8, RefD, RefS2}},
-      {"moxiRGBToYUV_8u_AC4P4R",
-       Adapt(moxiRGBToYUV_8u_AC4P4R),
-       {Layout::AC4, Layout::P4, 8, RefV1, RefS1}},
-      {"moxiRGBToYUV_8u_P3R",
-       Adapt(moxiRGBToYUV_8u_P3R),
-       {Layout::P3, Layout::P3, 16, RefD, RefS3}},
+      {"moxiRGBToYUV_8u_C3R", Adapt(moxiRGBToYUV_8u_C3R),
+       From(Layout::C3).To(Layout::C3).BlocksOf(16, RefD).RestBy(RefS2)},
+      {"moxiRGBToYUV_8u_AC4R", Adapt(moxiRGBToYUV_8u_AC4R),
+       From(Layout::AC4).To(Layout::AC4).RestBy(RefS1)},
+      {"moxiRGBToYUV_8u_C3P3R", Adapt(moxiRGBToYUV_8u_C3P3R),
+       From(Layout::C3).To(Layout::P3).BlocksOf(8, RefD).RestBy(RefS2)},
+      {"moxiRGBToYUV_8u_AC4P4R", Adapt(moxiRGBToYUV_8u_AC4P4R),
+       From(Layout::AC4).To(Layout::P4).BlocksOf(8, RefV1).RestBy(RefS1)},
+      {"moxiRGBToYUV_8u_P3R", Adapt(moxiRGBToYUV_8u_P3R),
+       From(Layout::P3).To(Layout::P3).BlocksOf(16, RefD).RestBy(RefS3)},
   };
   return all;
 }
