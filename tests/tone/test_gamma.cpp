@@ -133,19 +133,23 @@ std::vector<T> Values(const std::vector<uint8_t>& b) {
 
 // One call of one export on a w x h region: random source, destination prefilled, then the
 // converted channels compared with the reference, the fourth AC4 channel and every guard byte
-// checked, the source of out-of-place forms left alone.
+// checked, the source of out-of-place forms left alone. srcPad and dstPad lengthen the padded
+// pitches by that many bytes (an odd count puts every other row at an odd address).
 template <class T>
 void CheckLayout(const GammaSet<T>& set, Layout layout, int w, int h, Pitch kind, int misalign,
-                 float lo = 0.0f, float hi = 1.0f, moxtest::Guard guard = moxtest::Guard::Bytes) {
+                 float lo = 0.0f, float hi = 1.0f, moxtest::Guard guard = moxtest::Guard::Bytes,
+                 int srcPad = 0, int dstPad = 0) {
   SCOPED_TRACE(std::string(set.name) + "_" + Name(layout) + " " + std::to_string(w) + "x" +
                std::to_string(h) + " " + moxtest::PitchName(kind) + " misalign " +
-               std::to_string(misalign) + " " + moxtest::GuardName(guard));
+               std::to_string(misalign) + " " + moxtest::GuardName(guard) + " pads " +
+               std::to_string(srcPad) + "," + std::to_string(dstPad));
   const int stride = Stride(layout);
   const int planes = Planar(layout) ? 3 : 1;
   const int rowBytes = w * stride * static_cast<int>(sizeof(T));
   const MoxImageSize size{w, h};
   std::vector<int> rb(planes, rowBytes), rows(planes, h);
-  Planes src(rb, rows, kind, misalign, 11, 0, guard), dst(rb, rows, kind, misalign, 23, 0, guard);
+  Planes src(rb, rows, kind, misalign, 11, srcPad, guard),
+      dst(rb, rows, kind, misalign, 23, dstPad, guard);
   std::vector<std::vector<T>> in(planes), before(planes);
   for (int k = 0; k < planes; ++k) {
     in[k] = RandomSamples<T>(static_cast<size_t>(w) * stride * h, 100 + k, lo, hi);
@@ -362,6 +366,32 @@ TEST(Gamma, EveryLayoutAgainstTheReference) {
     for (Layout l : kLayouts) {
       for (const auto& g : small) CheckLayout(set, l, g.w, g.h, g.kind, g.misalign);
       CheckLayout(set, l, 9, 2, Pitch::Padded, 4, -2.5f, 7.25f);
+    }
+  }
+}
+
+// Odd byte pitches (and odd row addresses) of the 16-bit and float exports: samples at odd
+// addresses are read and written whole, on both 16-bit ways, with the same results.
+TEST(Gamma, OddPitchesAgainstTheReference) {
+  struct Geometry {
+    int w, h, misalign, srcPad, dstPad;
+  };
+  const Geometry odd[] = {{16, 2, 0, 1, 0}, {5, 3, 0, 0, 3}, {9, 4, 1, 7, 5}, {1, 2, 3, 1, 1}};
+  for (const auto& set : Sets16()) {
+    for (Layout l : kLayouts) {
+      for (const auto& g : odd) {
+        CheckLayout(set, l, g.w, g.h, Pitch::Padded, g.misalign, 0, 1, moxtest::Guard::Bytes,
+                    g.srcPad, g.dstPad);
+      }
+      CheckLayout(set, l, 149, 149, Pitch::Padded, 1, 0, 1, moxtest::Guard::Bytes, 1, 3);  // table
+    }
+  }
+  for (const auto& set : Sets32()) {
+    for (Layout l : kLayouts) {
+      for (const auto& g : odd) {
+        CheckLayout(set, l, g.w, g.h, Pitch::Padded, g.misalign, -0.5f, 2.0f, moxtest::Guard::Bytes,
+                    g.srcPad, g.dstPad);
+      }
     }
   }
 }
