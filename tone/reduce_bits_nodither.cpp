@@ -76,39 +76,30 @@ struct NoDither {
   }
 };
 
-// A run of n samples.
-template <class P>
-void NoDitherRunRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n,
-                    const NoDither<P>& nd) {
+// One row of n samples: C1, C3 and C4 rows as one run (W = Written::kAll), AC4 rows (n = 4 w,
+// W = Written::kThreeOfFour) elements 0..2 of every four-element pixel. Blocks of 16 samples,
+// then runs take blocks of 4 and single samples, AC4 rows single pixels.
+template <class P, Written W>
+void NoDitherRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n,
+                 const NoDither<P>& nd) {
   constexpr Finish F = NoDither<P>::kFinish;
   const auto v = nd.vecs();
   ptrdiff_t i = 0;
   for (; i + 16 <= n; i += 16) {
     __m128i r[4];
     NoDither<P>::Levels16(src + i, v, r);
-    StoreLevels<F, 4>(dst + i, r);
+    StoreLevels<F, 4, W>(dst + i, r);
   }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i r = NoDither<P>::LevelVec(src + i, v);
-    StoreLevels<F, 1>(dst + i, &r);
+  if constexpr (W == Written::kAll) {
+    for (; i + 4 <= n; i += 4) {
+      const __m128i r = NoDither<P>::LevelVec(src + i, v);
+      StoreLevels<F, 1>(dst + i, &r);
+    }
+    for (; i < n; ++i) nd.Sample(src, dst, i);
+  } else {
+    for (; i < n; i += 4)
+      for (int c = 0; c < 3; ++c) nd.Sample(src, dst, i + c);
   }
-  for (; i < n; ++i) nd.Sample(src, dst, i);
-}
-
-// AC4: elements 0..2 of each of `width` four-element pixels.
-template <class P>
-void NoDitherAC4Row(const typename P::Src* src, typename P::Dst* dst, int width,
-                    const NoDither<P>& nd) {
-  constexpr Finish F = NoDither<P>::kFinish;
-  const auto v = nd.vecs();
-  int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    __m128i r[4];
-    NoDither<P>::Levels16(src + 4 * static_cast<ptrdiff_t>(x), v, r);
-    StoreLevels<F, 4, Written::kThreeOfFour>(dst + 4 * static_cast<ptrdiff_t>(x), r);
-  }
-  for (; x < width; ++x)
-    for (int c = 0; c < 3; ++c) nd.Sample(src, dst, 4 * static_cast<ptrdiff_t>(x) + c);
 }
 
 }  // namespace
@@ -118,14 +109,14 @@ MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep
                                    typename P::Dst* dst, ptrdiff_t dstStep, int width, int height,
                                    int32_t L, int32_t layout) {
   const NoDither<P> nd(L);
-  const ptrdiff_t run = static_cast<ptrdiff_t>(width) * StrideOf(layout);
+  const ptrdiff_t n = static_cast<ptrdiff_t>(width) * StrideOf(layout);
   for (int y = 0; y < height; ++y) {
     const typename P::Src* s = ByteRowAt(src, y, srcStep);
     typename P::Dst* d = ByteRowAt(dst, y, dstStep);
     if (layout == kLayoutAC4)
-      NoDitherAC4Row<P>(s, d, width, nd);
+      NoDitherRow<P, Written::kThreeOfFour>(s, d, n, nd);
     else
-      NoDitherRunRow<P>(s, d, run, nd);
+      NoDitherRow<P, Written::kAll>(s, d, n, nd);
   }
   return moxOk;
 }

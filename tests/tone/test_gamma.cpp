@@ -43,58 +43,70 @@ struct GammaSet {
   std::function<MoxResult(T* const*, int, MoxImageSize, float, float)> ip3r;
 };
 
-#define INT_SET(Dir, fwd, t, T)                                                            \
+// A set from its six exports, in the order C3R, C3IR, AC4R, AC4IR, P3R, IP3R.
+#define INT_SET(fwd, T, name, c3r, c3ir, ac4r, ac4ir, p3r, ip3r)                           \
   GammaSet<T> {                                                                            \
-    fwd, "Gamma" #Dir "_" #t,                                                              \
+    fwd, name,                                                                             \
         [](const T* s, int sp, T* d, int dp, MoxImageSize z, float, float) {               \
-          return moxiGamma##Dir##_##t##_C3R(s, sp, d, dp, z);                              \
+          return c3r(s, sp, d, dp, z);                                                     \
         },                                                                                 \
         [](const T* s, int sp, T* d, int dp, MoxImageSize z, float, float) {               \
-          return moxiGamma##Dir##_##t##_AC4R(s, sp, d, dp, z);                             \
+          return ac4r(s, sp, d, dp, z);                                                    \
         },                                                                                 \
-        [](T* d, int dp, MoxImageSize z, float, float) {                                   \
-          return moxiGamma##Dir##_##t##_C3IR(d, dp, z);                                    \
-        },                                                                                 \
-        [](T* d, int dp, MoxImageSize z, float, float) {                                   \
-          return moxiGamma##Dir##_##t##_AC4IR(d, dp, z);                                   \
-        },                                                                                 \
+        [](T* d, int dp, MoxImageSize z, float, float) { return c3ir(d, dp, z); },         \
+        [](T* d, int dp, MoxImageSize z, float, float) { return ac4ir(d, dp, z); },        \
         [](const T* const* s, int sp, T* const* d, int dp, MoxImageSize z, float, float) { \
-          return moxiGamma##Dir##_##t##_P3R(s, sp, d, dp, z);                              \
+          return p3r(s, sp, d, dp, z);                                                     \
         },                                                                                 \
-        [](T* const* d, int dp, MoxImageSize z, float, float) {                            \
-          return moxiGamma##Dir##_##t##_IP3R(d, dp, z);                                    \
-        }                                                                                  \
+        [](T* const* d, int dp, MoxImageSize z, float, float) { return ip3r(d, dp, z); }   \
   }
 
-#define FLOAT_SET(Dir, fwd)                                                                  \
+#define FLOAT_SET(fwd, name, c3r, c3ir, ac4r, ac4ir, p3r, ip3r)                              \
   GammaSet<float> {                                                                          \
-    fwd, "Gamma" #Dir "_32f",                                                                \
+    fwd, name,                                                                               \
         [](const float* s, int sp, float* d, int dp, MoxImageSize z, float lo, float hi) {   \
-          return moxiGamma##Dir##_32f_C3R(s, sp, d, dp, z, lo, hi);                          \
+          return c3r(s, sp, d, dp, z, lo, hi);                                               \
         },                                                                                   \
         [](const float* s, int sp, float* d, int dp, MoxImageSize z, float lo, float hi) {   \
-          return moxiGamma##Dir##_32f_AC4R(s, sp, d, dp, z, lo, hi);                         \
+          return ac4r(s, sp, d, dp, z, lo, hi);                                              \
         },                                                                                   \
         [](float* d, int dp, MoxImageSize z, float lo, float hi) {                           \
-          return moxiGamma##Dir##_32f_C3IR(d, dp, z, lo, hi);                                \
+          return c3ir(d, dp, z, lo, hi);                                                     \
         },                                                                                   \
         [](float* d, int dp, MoxImageSize z, float lo, float hi) {                           \
-          return moxiGamma##Dir##_32f_AC4IR(d, dp, z, lo, hi);                               \
+          return ac4ir(d, dp, z, lo, hi);                                                    \
         },                                                                                   \
         [](const float* const* s, int sp, float* const* d, int dp, MoxImageSize z, float lo, \
-           float hi) { return moxiGamma##Dir##_32f_P3R(s, sp, d, dp, z, lo, hi); },          \
+           float hi) { return p3r(s, sp, d, dp, z, lo, hi); },                               \
         [](float* const* d, int dp, MoxImageSize z, float lo, float hi) {                    \
-          return moxiGamma##Dir##_32f_IP3R(d, dp, z, lo, hi);                                \
+          return ip3r(d, dp, z, lo, hi);                                                     \
         }                                                                                    \
   }
 
 std::vector<GammaSet<uint8_t>> Sets8() {
-  return {INT_SET(Fwd, true, 8u, Mox8u), INT_SET(Inv, false, 8u, Mox8u)};
+  return {INT_SET(true, Mox8u, "GammaFwd_8u", moxiGammaFwd_8u_C3R, moxiGammaFwd_8u_C3IR,
+                  moxiGammaFwd_8u_AC4R, moxiGammaFwd_8u_AC4IR, moxiGammaFwd_8u_P3R,
+                  moxiGammaFwd_8u_IP3R),
+          INT_SET(false, Mox8u, "GammaInv_8u", moxiGammaInv_8u_C3R, moxiGammaInv_8u_C3IR,
+                  moxiGammaInv_8u_AC4R, moxiGammaInv_8u_AC4IR, moxiGammaInv_8u_P3R,
+                  moxiGammaInv_8u_IP3R)};
 }
 std::vector<GammaSet<uint16_t>> Sets16() {
-  return {INT_SET(Fwd, true, 16u, Mox16u), INT_SET(Inv, false, 16u, Mox16u)};
+  return {INT_SET(true, Mox16u, "GammaFwd_16u", moxiGammaFwd_16u_C3R, moxiGammaFwd_16u_C3IR,
+                  moxiGammaFwd_16u_AC4R, moxiGammaFwd_16u_AC4IR, moxiGammaFwd_16u_P3R,
+                  moxiGammaFwd_16u_IP3R),
+          INT_SET(false, Mox16u, "GammaInv_16u", moxiGammaInv_16u_C3R, moxiGammaInv_16u_C3IR,
+                  moxiGammaInv_16u_AC4R, moxiGammaInv_16u_AC4IR, moxiGammaInv_16u_P3R,
+                  moxiGammaInv_16u_IP3R)};
 }
-std::vector<GammaSet<float>> Sets32() { return {FLOAT_SET(Fwd, true), FLOAT_SET(Inv, false)}; }
+std::vector<GammaSet<float>> Sets32() {
+  return {FLOAT_SET(true, "GammaFwd_32f", moxiGammaFwd_32f_C3R, moxiGammaFwd_32f_C3IR,
+                    moxiGammaFwd_32f_AC4R, moxiGammaFwd_32f_AC4IR, moxiGammaFwd_32f_P3R,
+                    moxiGammaFwd_32f_IP3R),
+          FLOAT_SET(false, "GammaInv_32f", moxiGammaInv_32f_C3R, moxiGammaInv_32f_C3IR,
+                    moxiGammaInv_32f_AC4R, moxiGammaInv_32f_AC4IR, moxiGammaInv_32f_P3R,
+                    moxiGammaInv_32f_IP3R)};
+}
 
 uint8_t Expected(bool fwd, uint8_t v, float, float) { return gammaref::Table8(fwd, v); }
 uint16_t Expected(bool fwd, uint16_t v, float, float) { return gammaref::Value16(fwd, v); }
