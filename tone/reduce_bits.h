@@ -57,10 +57,13 @@ struct Pair {
       kFloatSrc ? Scale::kFloat : (sizeof(S) == 1 ? Scale::k8 : Scale::k16);
   static constexpr bool kDst8 = sizeof(D) == 1;
   static constexpr bool kDstSigned = static_cast<D>(-1) < 0;
+  // The finish of a level on the destination's own scale (the no-dither rows).
+  static constexpr Finish kDirectFinish =
+      kDst8 ? Finish::k8 : (kDstSigned ? Finish::k16s : Finish::k16u);
   // Finish of the dithered rows: 16-bit integer sources keep a 16-bit level, which 8-bit
   // destinations shift down.
-  static constexpr Finish kFinish = kDst8 ? (kScale == Scale::k16 ? Finish::k8From16 : Finish::k8)
-                                          : (kDstSigned ? Finish::k16s : Finish::k16u);
+  static constexpr Finish kFinish =
+      kDst8 && kScale == Scale::k16 ? Finish::k8From16 : kDirectFinish;
   // Factor from a float level to the destination's scale (float sources only).
   static constexpr float kOutScale = kDst8 ? 255.0f : 65535.0f;
   // The largest r the finish maps to the destination maximum.

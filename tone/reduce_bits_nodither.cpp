@@ -25,8 +25,7 @@ namespace {
 // The per-call constants and the scalar and four-lane forms of one sample's level.
 template <class P>
 struct NoDither {
-  static constexpr Finish kFinish =
-      P::kDst8 ? Finish::k8 : (P::kDstSigned ? Finish::k16s : Finish::k16u);
+  static constexpr Finish kFinish = P::kDirectFinish;
 
   Levels lv;  // step inv, scale Lf
   float h, norm;
