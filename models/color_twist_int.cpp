@@ -327,39 +327,59 @@ namespace impl {
 
 using twist::Lay;
 
-#define MOX_TWIST_INT(T, t)                                                                    \
-  MoxResult moxiColorTwist32f_##t##_C3R(const T* src, int srcPitch, T* dst, int dstPitch,      \
-                                        MoxImageSize regionSize, const Mox32f matrix[3][4]) {  \
-    return twist::Interleaved<T, Lay::kC3>(src, srcPitch, dst, dstPitch, regionSize, matrix);  \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_C3IR(T* srcDst, int srcDstPitch, MoxImageSize regionSize,  \
-                                         const Mox32f matrix[3][4]) {                          \
-    return twist::InterleavedInPlace<T, Lay::kC3>(srcDst, srcDstPitch, regionSize, matrix);    \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_AC4R(const T* src, int srcPitch, T* dst, int dstPitch,     \
-                                         MoxImageSize regionSize, const Mox32f matrix[3][4]) { \
-    return twist::Interleaved<T, Lay::kAC4>(src, srcPitch, dst, dstPitch, regionSize, matrix); \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_AC4IR(T* srcDst, int srcDstPitch, MoxImageSize regionSize, \
-                                          const Mox32f matrix[3][4]) {                         \
-    return twist::InterleavedInPlace<T, Lay::kAC4>(srcDst, srcDstPitch, regionSize, matrix);   \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_P3R(const T* const src[3], int srcPitch, T* const dst[3],  \
-                                        int dstPitch, MoxImageSize regionSize,                 \
-                                        const Mox32f matrix[3][4]) {                           \
-    return twist::Planar<T>(src, srcPitch, dst, dstPitch, regionSize, matrix);                 \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_IP3R(T* const srcDst[3], int srcDstPitch,                  \
-                                         MoxImageSize regionSize, const Mox32f matrix[3][4]) { \
-    return twist::PlanarInPlace<T>(srcDst, srcDstPitch, regionSize, matrix);                   \
+// The four argument shapes of the integer twist exports; each line below names one export.
+#define MOX_TWIST32F(name, T, L)                                                            \
+  MoxResult name(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize regionSize, \
+                 const Mox32f matrix[3][4]) {                                               \
+    return twist::Interleaved<T, Lay::L>(src, srcPitch, dst, dstPitch, regionSize, matrix); \
+  }
+#define MOX_TWIST32F_IN_PLACE(name, T, L)                                                          \
+  MoxResult name(T* srcDst, int srcDstPitch, MoxImageSize regionSize, const Mox32f matrix[3][4]) { \
+    return twist::InterleavedInPlace<T, Lay::L>(srcDst, srcDstPitch, regionSize, matrix);          \
+  }
+#define MOX_TWIST32F_PLANAR(name, T)                                                 \
+  MoxResult name(const T* const src[3], int srcPitch, T* const dst[3], int dstPitch, \
+                 MoxImageSize regionSize, const Mox32f matrix[3][4]) {               \
+    return twist::Planar<T>(src, srcPitch, dst, dstPitch, regionSize, matrix);       \
+  }
+#define MOX_TWIST32F_PLANAR_IN_PLACE(name, T)                                  \
+  MoxResult name(T* const srcDst[3], int srcDstPitch, MoxImageSize regionSize, \
+                 const Mox32f matrix[3][4]) {                                  \
+    return twist::PlanarInPlace<T>(srcDst, srcDstPitch, regionSize, matrix);   \
   }
 
-MOX_TWIST_INT(Mox8u, 8u)
-MOX_TWIST_INT(Mox8s, 8s)
-MOX_TWIST_INT(Mox16u, 16u)
-MOX_TWIST_INT(Mox16s, 16s)
+MOX_TWIST32F(moxiColorTwist32f_8u_C3R, Mox8u, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8u_C3IR, Mox8u, kC3)
+MOX_TWIST32F(moxiColorTwist32f_8u_AC4R, Mox8u, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8u_AC4IR, Mox8u, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_8u_P3R, Mox8u)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_8u_IP3R, Mox8u)
 
-#undef MOX_TWIST_INT
+MOX_TWIST32F(moxiColorTwist32f_8s_C3R, Mox8s, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8s_C3IR, Mox8s, kC3)
+MOX_TWIST32F(moxiColorTwist32f_8s_AC4R, Mox8s, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8s_AC4IR, Mox8s, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_8s_P3R, Mox8s)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_8s_IP3R, Mox8s)
+
+MOX_TWIST32F(moxiColorTwist32f_16u_C3R, Mox16u, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16u_C3IR, Mox16u, kC3)
+MOX_TWIST32F(moxiColorTwist32f_16u_AC4R, Mox16u, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16u_AC4IR, Mox16u, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_16u_P3R, Mox16u)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_16u_IP3R, Mox16u)
+
+MOX_TWIST32F(moxiColorTwist32f_16s_C3R, Mox16s, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16s_C3IR, Mox16s, kC3)
+MOX_TWIST32F(moxiColorTwist32f_16s_AC4R, Mox16s, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16s_AC4IR, Mox16s, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_16s_P3R, Mox16s)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_16s_IP3R, Mox16s)
+
+#undef MOX_TWIST32F
+#undef MOX_TWIST32F_IN_PLACE
+#undef MOX_TWIST32F_PLANAR
+#undef MOX_TWIST32F_PLANAR_IN_PLACE
 
 }  // namespace impl
 }  // namespace mox
