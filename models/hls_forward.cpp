@@ -201,20 +201,14 @@ MoxResult BgrRows(int height, Row&& row) {
 using namespace mox;
 using namespace mox::models;
 
-#define MOX_HLS_EXPORT(name, T, row)                                          \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
-
-MOX_HLS_EXPORT(moxiRGBToHLS_8u_C3R, Mox8u, RGBToHLSRow_8u<3>)
-MOX_HLS_EXPORT(moxiRGBToHLS_8u_AC4R, Mox8u, RGBToHLSRow_8u<4>)
-MOX_HLS_EXPORT(moxiRGBToHLS_16u_C3R, Mox16u, (RGBToHLSRow_16<Mox16u, 3>))
-MOX_HLS_EXPORT(moxiRGBToHLS_16u_AC4R, Mox16u, (RGBToHLSRow_16<Mox16u, 4>))
-MOX_HLS_EXPORT(moxiRGBToHLS_16s_C3R, Mox16s, (RGBToHLSRow_16<Mox16s, 3>))
-MOX_HLS_EXPORT(moxiRGBToHLS_16s_AC4R, Mox16s, (RGBToHLSRow_16<Mox16s, 4>))
-MOX_HLS_EXPORT(moxiRGBToHLS_32f_C3R, Mox32f, RGBToHLSRow_32f<3>)
-MOX_HLS_EXPORT(moxiRGBToHLS_32f_AC4R, Mox32f, RGBToHLSRow_32f<4>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_8u_C3R, Mox8u, RGBToHLSRow_8u<3>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_8u_AC4R, Mox8u, RGBToHLSRow_8u<4>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_16u_C3R, Mox16u, (RGBToHLSRow_16<Mox16u, 3>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_16u_AC4R, Mox16u, (RGBToHLSRow_16<Mox16u, 4>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_16s_C3R, Mox16s, (RGBToHLSRow_16<Mox16s, 3>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_16s_AC4R, Mox16s, (RGBToHLSRow_16<Mox16s, 4>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_32f_C3R, Mox32f, RGBToHLSRow_32f<3>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_32f_AC4R, Mox32f, RGBToHLSRow_32f<4>)
 
 // Interleaved to interleaved: size before pitches.
 MoxResult mox::impl::moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,

@@ -191,26 +191,20 @@ void HLSToBGRRow(const In& in, const Out& out, int w) {
 using namespace mox;
 using namespace mox::models;
 
-#define MOX_HLS_INV_EXPORT(name, T, row)                                      \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
-
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_8u_C3R, Mox8u, HLSToRGBRow_8u<3>)
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_8u_AC4R, Mox8u, HLSToRGBRow_8u<4>)
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16u_C3R, Mox16u,
-                   (Word16PixelRow<Mox16u, 3, HlsInvBody16u, HlsInvTail16u>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16u_AC4R, Mox16u,
-                   (Word16PixelRow<Mox16u, 4, HlsInvBody16u, HlsInvTail16u>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16s_C3R, Mox16s,
-                   (Word16PixelRow<Mox16s, 3, HlsInvBody16s, HlsInvTail16s>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16s_AC4R, Mox16s,
-                   (Word16PixelRow<Mox16s, 4, HlsInvBody16s, HlsInvTail16s>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_32f_C3R, Mox32f,
-                   (FloatPixelRow<3, HlsInvForm32f<false>, HlsInvForm32f<true>>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_32f_AC4R, Mox32f,
-                   (FloatPixelRow<4, HlsInvForm32f<false>, HlsInvForm32f<true>>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_8u_C3R, Mox8u, HLSToRGBRow_8u<3>)
+MOX_MODEL_EXPORT(moxiHLSToRGB_8u_AC4R, Mox8u, HLSToRGBRow_8u<4>)
+MOX_MODEL_EXPORT(moxiHLSToRGB_16u_C3R, Mox16u,
+                 (Word16PixelRow<Mox16u, 3, HlsInvBody16u, HlsInvTail16u>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_16u_AC4R, Mox16u,
+                 (Word16PixelRow<Mox16u, 4, HlsInvBody16u, HlsInvTail16u>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_16s_C3R, Mox16s,
+                 (Word16PixelRow<Mox16s, 3, HlsInvBody16s, HlsInvTail16s>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_16s_AC4R, Mox16s,
+                 (Word16PixelRow<Mox16s, 4, HlsInvBody16s, HlsInvTail16s>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_32f_C3R, Mox32f,
+                 (FloatPixelRow<3, HlsInvForm32f<false>, HlsInvForm32f<true>>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_32f_AC4R, Mox32f,
+                 (FloatPixelRow<4, HlsInvForm32f<false>, HlsInvForm32f<true>>))
 
 #define MOX_HLS_TO_BGR_CHECKS(srcCheck, dstCheck)                                                 \
   if (MoxResult r =                                                                               \

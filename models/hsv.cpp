@@ -224,17 +224,11 @@ void HSVToRGBRow_16u(const Mox16u* src, Mox16u* dst, int w) {
 using namespace mox;
 using namespace mox::models;
 
-#define MOX_HSV_EXPORT(name, T, row)                                          \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
-
-MOX_HSV_EXPORT(moxiRGBToHSV_8u_C3R, Mox8u, RGBToHSVRow_8u<3>)
-MOX_HSV_EXPORT(moxiRGBToHSV_8u_AC4R, Mox8u, RGBToHSVRow_8u<4>)
-MOX_HSV_EXPORT(moxiRGBToHSV_16u_C3R, Mox16u, RGBToHSVRow_16u<3>)
-MOX_HSV_EXPORT(moxiRGBToHSV_16u_AC4R, Mox16u, RGBToHSVRow_16u<4>)
-MOX_HSV_EXPORT(moxiHSVToRGB_8u_C3R, Mox8u, HSVToRGBRow_8u<3>)
-MOX_HSV_EXPORT(moxiHSVToRGB_8u_AC4R, Mox8u, HSVToRGBRow_8u<4>)
-MOX_HSV_EXPORT(moxiHSVToRGB_16u_C3R, Mox16u, HSVToRGBRow_16u<3>)
-MOX_HSV_EXPORT(moxiHSVToRGB_16u_AC4R, Mox16u, HSVToRGBRow_16u<4>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_8u_C3R, Mox8u, RGBToHSVRow_8u<3>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_8u_AC4R, Mox8u, RGBToHSVRow_8u<4>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_16u_C3R, Mox16u, RGBToHSVRow_16u<3>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_16u_AC4R, Mox16u, RGBToHSVRow_16u<4>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_8u_C3R, Mox8u, HSVToRGBRow_8u<3>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_8u_AC4R, Mox8u, HSVToRGBRow_8u<4>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_16u_C3R, Mox16u, HSVToRGBRow_16u<3>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_16u_AC4R, Mox16u, HSVToRGBRow_16u<4>)

@@ -147,31 +147,24 @@ void LabToRGBRow(const S* src, D* dst, int width) {
 }  // namespace models
 }  // namespace mox
 
-#define MOX_LAB_EXPORT(name, S, D, row)                                                       \
-  MoxResult mox::impl::name(const S* src, int srcPitch, D* dst, int dstPitch,                 \
-                            MoxImageSize regionSize) {                                        \
-    return ::mox::models::ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize, \
-                                                    row);                                     \
-  }
-
 using mox::models::LabForm;
-MOX_LAB_EXPORT(moxiRGBToLab_32f_C3R, Mox32f, Mox32f,
-               (mox::models::RGBToLabRow<LabForm::k32f, false, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiBGRToLab_32f_C3R, Mox32f, Mox32f,
-               (mox::models::RGBToLabRow<LabForm::k32f, true, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiRGBToLab_8u_C3R, Mox8u, Mox8u,
-               (mox::models::RGBToLabRow<LabForm::k8u, false, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiBGRToLab_8u_C3R, Mox8u, Mox8u,
-               (mox::models::RGBToLabRow<LabForm::k8u, true, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiBGRToLab_8u16u_C3R, Mox8u, Mox16u,
-               (mox::models::RGBToLabRow<LabForm::k16u, true, Mox8u, Mox16u>))
-MOX_LAB_EXPORT(moxiLabToRGB_32f_C3R, Mox32f, Mox32f,
-               (mox::models::LabToRGBRow<LabForm::k32f, false, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiLabToBGR_32f_C3R, Mox32f, Mox32f,
-               (mox::models::LabToRGBRow<LabForm::k32f, true, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiLabToRGB_8u_C3R, Mox8u, Mox8u,
-               (mox::models::LabToRGBRow<LabForm::k8u, false, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiLabToBGR_8u_C3R, Mox8u, Mox8u,
-               (mox::models::LabToRGBRow<LabForm::k8u, true, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiLabToBGR_16u8u_C3R, Mox16u, Mox8u,
-               (mox::models::LabToRGBRow<LabForm::k16u, true, Mox16u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::RGBToLabRow<LabForm::k32f, false, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::RGBToLabRow<LabForm::k32f, true, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLabRow<LabForm::k8u, false, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLabRow<LabForm::k8u, true, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u16u_C3R, Mox8u, Mox16u,
+                          (mox::models::RGBToLabRow<LabForm::k16u, true, Mox8u, Mox16u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToRGB_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::LabToRGBRow<LabForm::k32f, false, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::LabToRGBRow<LabForm::k32f, true, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToRGB_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::LabToRGBRow<LabForm::k8u, false, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::LabToRGBRow<LabForm::k8u, true, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_16u8u_C3R, Mox16u, Mox8u,
+                          (mox::models::LabToRGBRow<LabForm::k16u, true, Mox16u, Mox8u>))

@@ -268,39 +268,15 @@ void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
 }  // namespace models
 }  // namespace mox
 
-using mox::models::ConvertModelRegionByBytes;
-
-MoxResult mox::impl::moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_8u<3, false>);
-}
-MoxResult mox::impl::moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                          MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_8u<4, false>);
-}
-MoxResult mox::impl::moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_8u<3, true>);
-}
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLUVRow_8u<3, false>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_AC4R, Mox8u, Mox8u,
+                          (mox::models::RGBToLUVRow_8u<4, false>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLUV_8u_C3R, Mox8u, Mox8u, (mox::models::RGBToLUVRow_8u<3, true>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_C3R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 3>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_AC4R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 4>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16s_C3R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 3>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16s_AC4R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 4>))
-MoxResult mox::impl::moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_32f<3>);
-}
-MoxResult mox::impl::moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                           int dstPitch, MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_32f<4>);
-}
-MoxResult mox::impl::moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::BGRToLUVRow_32f_C3);
-}
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_32f_C3R, Mox32f, Mox32f, mox::models::RGBToLUVRow_32f<3>)
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_32f_AC4R, Mox32f, Mox32f, mox::models::RGBToLUVRow_32f<4>)
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLUV_32f_C3R, Mox32f, Mox32f, mox::models::BGRToLUVRow_32f_C3)

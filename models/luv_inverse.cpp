@@ -266,21 +266,9 @@ void LUVToRGBRow_16(const T* src, T* dst, int width) {
 }  // namespace models
 }  // namespace mox
 
-MoxResult mox::impl::moxiLUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
-                                         mox::models::LUVToRGBRow_8u<3, false>);
-}
-MoxResult mox::impl::moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                          MoxImageSize regionSize) {
-  return mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
-                                         mox::models::LUVToRGBRow_8u<4, false>);
-}
-MoxResult mox::impl::moxiLUVToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
-                                         mox::models::LUVToRGBRow_8u<3, true>);
-}
+MOX_MODEL_EXPORT(moxiLUVToRGB_8u_C3R, Mox8u, (mox::models::LUVToRGBRow_8u<3, false>))
+MOX_MODEL_EXPORT(moxiLUVToRGB_8u_AC4R, Mox8u, (mox::models::LUVToRGBRow_8u<4, false>))
+MOX_MODEL_EXPORT(moxiLUVToBGR_8u_C3R, Mox8u, (mox::models::LUVToRGBRow_8u<3, true>))
 MOX_MODEL_EXPORT(moxiLUVToRGB_16u_C3R, Mox16u, (mox::models::LUVToRGBRow_16<Mox16u, 3>))
 MOX_MODEL_EXPORT(moxiLUVToRGB_16u_AC4R, Mox16u, (mox::models::LUVToRGBRow_16<Mox16u, 4>))
 MOX_MODEL_EXPORT(moxiLUVToRGB_16s_C3R, Mox16s, (mox::models::LUVToRGBRow_16<Mox16s, 3>))
