@@ -56,9 +56,9 @@ inline void HlsFromRgbLanes(__m128 c[3]) {
   const __m128 nudge = _mm_and_ps(grey, _mm_set1_ps(0.5f));
   d = _mm_add_ps(d, nudge);
   sum = _mm_add_ps(sum, nudge);
-  const __m128 den =
-      Select(_mm_cmple_ps(l, FBits(K::kHalf)), sum, _mm_sub_ps(FBits(K::kTwice), sum));
-  const __m128 s = _mm_mul_ps(_mm_mul_ps(d, Rcp<kRefined>(den)), FBits(K::kSat));
+  const __m128 den = Select(_mm_cmple_ps(l, simd::SplatF32Bits(K::kHalf)), sum,
+                            _mm_sub_ps(simd::SplatF32Bits(K::kTwice), sum));
+  const __m128 s = _mm_mul_ps(_mm_mul_ps(d, Rcp<kRefined>(den)), simd::SplatF32Bits(K::kSat));
   const __m128 isR = _mm_cmpeq_ps(r, mx);
   const __m128 isG = _mm_andnot_ps(isR, _mm_cmpeq_ps(g, mx));
   const __m128 diff =
@@ -68,7 +68,7 @@ inline void HlsFromRgbLanes(__m128 c[3]) {
   __m128 hue =
       _mm_add_ps(offset, _mm_mul_ps(_mm_mul_ps(diff, _mm_set1_ps(60.0f)), Rcp<kRefined>(d)));
   hue = _mm_add_ps(hue, _mm_and_ps(_mm_cmplt_ps(hue, _mm_setzero_ps()), _mm_set1_ps(360.0f)));
-  c[0] = _mm_andnot_ps(grey, _mm_mul_ps(hue, FBits(K::kHue)));
+  c[0] = _mm_andnot_ps(grey, _mm_mul_ps(hue, simd::SplatF32Bits(K::kHue)));
   c[1] = l;
   c[2] = _mm_andnot_ps(grey, s);
 }
@@ -128,7 +128,7 @@ struct HlsForm32f {
     const __m128 d = _mm_sub_ps(mx, mn);
     const __m128 sum = _mm_add_ps(mn, mx);
     const __m128 l = _mm_mul_ps(_mm_set1_ps(0.5f), sum);
-    const __m128 grey = _mm_cmple_ps(d, FBits(0x34000000));
+    const __m128 grey = _mm_cmple_ps(d, simd::SplatF32Bits(0x34000000));
     const __m128 den =
         Select(_mm_cmple_ps(l, _mm_set1_ps(0.5f)), sum, _mm_sub_ps(_mm_set1_ps(2.0f), sum));
     const __m128 s = _mm_div_ps(d, den);

@@ -47,8 +47,9 @@ inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
     // and y = 240 - x falling: one ramp on the selected y.
     const __m128 lt60 = _mm_cmplt_ps(x[k], _mm_set1_ps(60.0f));
     const __m128 y = Select(lt60, x[k], _mm_sub_ps(c240, x[k]));
-    const __m128 ramp = kDividing ? _mm_add_ps(_mm_div_ps(_mm_mul_ps(d, y), _mm_set1_ps(60.0f)), m1)
-                                  : _mm_add_ps(_mm_mul_ps(_mm_mul_ps(y, FBits(kSixtieth)), d), m1);
+    const __m128 ramp =
+        kDividing ? _mm_add_ps(_mm_div_ps(_mm_mul_ps(d, y), _mm_set1_ps(60.0f)), m1)
+                  : _mm_add_ps(_mm_mul_ps(_mm_mul_ps(y, simd::SplatF32Bits(kSixtieth)), d), m1);
     __m128 v = Select(_mm_cmplt_ps(x[k], c240), ramp, m1);
     v = Select(_mm_andnot_ps(lt60, _mm_cmplt_ps(x[k], _mm_set1_ps(180.0f))), m2, v);
     c[k] = Select(grey, l, v);
@@ -59,8 +60,9 @@ inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
 // S = S * kFrac.
 template <uint32_t kHue, uint32_t kFrac>
 inline void RgbFromHlsScaled(__m128 c[3]) {
-  RgbFromHlsLanes<false>(_mm_mul_ps(c[0], FBits(kHue)), _mm_mul_ps(c[1], FBits(kFrac)),
-                         _mm_mul_ps(c[2], FBits(kFrac)), c);
+  RgbFromHlsLanes<false>(_mm_mul_ps(c[0], simd::SplatF32Bits(kHue)),
+                         _mm_mul_ps(c[1], simd::SplatF32Bits(kFrac)),
+                         _mm_mul_ps(c[2], simd::SplatF32Bits(kFrac)), c);
 }
 
 // ---- 8u ----------------------------------------------------------------------------------------
@@ -108,7 +110,7 @@ void HLSToRGBRow_8u(const Mox8u* s, Mox8u* d, int w) {
 // 2 * t with t = trunc(v * 32767.5) saturated to -32768..32767, as the 16-bit word it stores
 // (a float holding 0..65535, converted exactly by the row).
 inline __m128 DoubledWord(__m128 v) {
-  const __m128i t = simd::TruncToI32x4(_mm_mul_ps(v, FBits(0x46FFFF00)));
+  const __m128i t = simd::TruncToI32x4(_mm_mul_ps(v, simd::SplatF32Bits(0x46FFFF00)));
   const __m128i p = _mm_packs_epi32(t, t);
   const __m128i t16 = _mm_srai_epi32(_mm_unpacklo_epi16(p, p), 16);
   return _mm_cvtepi32_ps(_mm_and_si128(_mm_slli_epi32(t16, 1), _mm_set1_epi32(0xFFFF)));
@@ -137,7 +139,7 @@ struct HlsInvBody16s {
   static constexpr Rounding kRounding = Rounding::kCurrent;
   static void Apply(__m128 c[3]) {
     RgbFromHlsScaled<kHue16, kFrac16>(c);
-    for (int k = 0; k < 3; ++k) c[k] = _mm_mul_ps(c[k], FBits(0x477FFF00));
+    for (int k = 0; k < 3; ++k) c[k] = _mm_mul_ps(c[k], simd::SplatF32Bits(0x477FFF00));
   }
 };
 // Single pixels: h = (H * 360) / 65535, L and S divided by 65535, the dividing form, and
@@ -145,10 +147,11 @@ struct HlsInvBody16s {
 struct HlsInvTail16s {
   static constexpr Rounding kRounding = Rounding::kTrunc;
   static void Apply(__m128 c[3]) {
-    const __m128 full = FBits(0x477FFF00);
+    const __m128 full = simd::SplatF32Bits(0x477FFF00);
     RgbFromHlsLanes<true>(_mm_div_ps(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), full),
                           _mm_div_ps(c[1], full), _mm_div_ps(c[2], full), c);
-    for (int k = 0; k < 3; ++k) c[k] = _mm_add_ps(_mm_mul_ps(c[k], full), FBits(0x3EFFFEB0));
+    for (int k = 0; k < 3; ++k)
+      c[k] = _mm_add_ps(_mm_mul_ps(c[k], full), simd::SplatF32Bits(0x3EFFFEB0));
   }
 };
 

@@ -21,20 +21,12 @@
 namespace mox {
 namespace models {
 
-// Four four-byte pixels <-> four byte planes (the transposition is its own inverse).
-inline constexpr simd::ByteMask kTranspose4x4 = {
-    {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}};
-// Four three-byte pixels (bytes 0..11) to three byte planes, and back.
+// Four three-byte pixels (bytes 0..11) to three byte planes, and back (four-byte pixels:
+// simd::Transpose4, its own inverse).
 inline constexpr simd::ByteMask kPlanesOf3 = {
     {0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11, -128, -128, -128, -128}};
 inline constexpr simd::ByteMask kPixelsOf3 = {
     {0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -128, -128, -128, -128}};
-
-// The float lanes of IEEE single bits, and a lane blend: a where the mask is set, else b.
-inline __m128 FBits(uint32_t bits) { return _mm_castsi128_ps(_mm_set1_epi32(int32_t(bits))); }
-inline __m128 Select(__m128 m, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
-}
 
 // v shifted down by n bytes (n = 0, 4, 8 or 12, known after unrolling).
 inline __m128i ShiftBytes(__m128i v, int n) {
@@ -73,7 +65,7 @@ template <int kCh>
 struct PixelsIn {
   const uint8_t* p;
   __m128i Load4(int x) const {
-    if constexpr (kCh == 4) return simd::Shuffle(simd::Load16(p + 4 * x), kTranspose4x4);
+    if constexpr (kCh == 4) return simd::Transpose4(simd::Load16(p + 4 * x));
     const __m128i v = _mm_unpacklo_epi64(simd::Load8(p + 3 * x), simd::Load4(p + 3 * x + 8));
     return simd::Shuffle(v, kPlanesOf3);
   }
@@ -107,7 +99,7 @@ struct PixelsOut {
   uint8_t* p;
   void Store4(int x, __m128i v) const {
     if constexpr (kCh == 4) {
-      simd::Store16(p + 4 * x, simd::Shuffle(v, kTranspose4x4));
+      simd::Store16(p + 4 * x, simd::Transpose4(v));
     } else {
       const __m128i b = simd::Shuffle(v, kPixelsOf3);
       simd::Store8(p + 3 * x, b);
@@ -123,18 +115,7 @@ struct PixelsOut {
 // 2-byte store (bytes 0, 1) and one 1-byte store (byte 2).
 struct PixelsOut3Of4 {
   uint8_t* p;
-  void Store4(int x, __m128i v) const {
-    const __m128i b = simd::Shuffle(v, kTranspose4x4);
-    uint8_t* q = p + 4 * x;
-    simd::Store2(q, b);
-    q[2] = static_cast<uint8_t>(_mm_extract_epi16(b, 1));
-    simd::Store2(q + 4, _mm_srli_si128(b, 4));
-    q[6] = static_cast<uint8_t>(_mm_extract_epi16(b, 3));
-    simd::Store2(q + 8, _mm_srli_si128(b, 8));
-    q[10] = static_cast<uint8_t>(_mm_extract_epi16(b, 5));
-    simd::Store2(q + 12, _mm_srli_si128(b, 12));
-    q[14] = static_cast<uint8_t>(_mm_extract_epi16(b, 7));
-  }
+  void Store4(int x, __m128i v) const { simd::Store3Of4(p + 4 * x, simd::Transpose4(v)); }
   void Store1(int x, const int v[4]) const {
     uint8_t* q = p + 4 * x;
     q[0] = static_cast<uint8_t>(v[0]);
@@ -150,7 +131,7 @@ struct PixelsOutKeep4 {
   void Store4(int x, __m128i v) const {
     uint8_t* q = p + 4 * x;
     const __m128i keep = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-    const __m128i b = _mm_andnot_si128(keep, simd::Shuffle(v, kTranspose4x4));
+    const __m128i b = _mm_andnot_si128(keep, simd::Transpose4(v));
     for (int i = 0; i < 16; i += kBytes) {
       const __m128i old = kBytes == 8 ? simd::Load8(q + i) : simd::Load4(q + i);
       simd::StoreN<kBytes>(q + i, _mm_or_si128(ShiftBytes(b, i), _mm_and_si128(keep, old)));

@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/hls_pixels.h"
@@ -27,8 +28,6 @@
 namespace mox {
 namespace models {
 namespace {
-
-inline int ClampInt(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
 // ---- forward 8u --------------------------------------------------------------------------------
 
@@ -74,8 +73,8 @@ inline void HsvFromRgbPixel(const int in[4], int out[4]) {
                        _mm_set1_ps(float(in[2]))};
   __m128i h, s;
   HsvFromRgbLanes<false>(c, h, s);
-  out[0] = ClampInt(_mm_cvtsi128_si32(h), 255);
-  out[1] = ClampInt(_mm_cvtsi128_si32(s), 255);
+  out[0] = ClampToByte(_mm_cvtsi128_si32(h));
+  out[1] = ClampToByte(_mm_cvtsi128_si32(s));
   out[2] = std::max(std::max(in[0], in[1]), in[2]);
   out[3] = 0;
 }
@@ -133,9 +132,10 @@ struct Hsv16uConsts {
 template <class K>
 inline void RgbFromHsvLanes(__m128 c[3]) {
   const __m128 hv = c[0], sv = c[1], v = c[2];
-  const __m128 h = _mm_andnot_ps(_mm_cmpeq_ps(hv, _mm_set1_ps(K::kTop)),
-                                 _mm_mul_ps(_mm_mul_ps(hv, FBits(0x3C888889)), FBits(K::kDeg)));
-  const __m128 s = _mm_mul_ps(sv, FBits(K::kFrac));
+  const __m128 h = _mm_andnot_ps(
+      _mm_cmpeq_ps(hv, _mm_set1_ps(K::kTop)),
+      _mm_mul_ps(_mm_mul_ps(hv, simd::SplatF32Bits(0x3C888889)), simd::SplatF32Bits(K::kDeg)));
+  const __m128 s = _mm_mul_ps(sv, simd::SplatF32Bits(K::kFrac));
   const __m128i i = simd::TruncToI32x4(h);
   const __m128 f = _mm_sub_ps(h, _mm_cvtepi32_ps(i));
   const __m128 vs = _mm_mul_ps(v, s);
@@ -171,7 +171,7 @@ inline __m128i RgbFromHsvGroup8u(__m128i px) {
 inline void RgbFromHsvPixel8u(const int in[4], int out[4]) {
   __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])), _mm_set1_ps(float(in[2]))};
   RgbFromHsvLanes<Hsv8uConsts>(c);
-  for (int k = 0; k < 3; ++k) out[k] = ClampInt(simd::CurrentToI32(_mm_cvtss_f32(c[k])), 255);
+  for (int k = 0; k < 3; ++k) out[k] = ClampToByte(simd::CurrentToI32(_mm_cvtss_f32(c[k])));
   out[3] = 0;
 }
 

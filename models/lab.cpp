@@ -10,10 +10,9 @@
 // each cubed (or taken off the linear segment) and scaled by the white point, then the inverse
 // matrix.
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/cube_root.h"
@@ -29,12 +28,6 @@ constexpr double kThirdExponent = static_cast<double>(1.0f / 3.0f);  // 0x3FD555
 constexpr float kLinearSlope = 7.787f;                               // 0x40F92F1B
 constexpr float kLinearOffset = 0.137931034f;                        // 0x3E0D3DCB, 16/116
 constexpr float kLCube = 7.9996247f;                                 // 0x40FFFCED
-
-inline double DoubleFromBits(uint64_t bits) {
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
 
 enum class LabForm {
   k32f,  // Lab floats
@@ -90,8 +83,6 @@ void RGBToLabRow(const S* src, D* dst, int width) {
 
 // ---- inverse -----------------------------------------------------------------------------------
 
-inline int ClampByteI(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 template <LabForm kForm, bool kBgr, class S, class D>
 void LabToRGBRow(const S* src, D* dst, int width) {
   constexpr bool kF = kForm == LabForm::k32f;
@@ -135,9 +126,9 @@ void LabToRGBRow(const S* src, D* dst, int width) {
       if constexpr (kForm == LabForm::k32f)
         out = rgb[k];
       else if constexpr (kForm == LabForm::k8u)
-        out = static_cast<D>(ClampByteI(simd::TruncToI32(static_cast<double>(rgb[k]) + 0.5)));
+        out = static_cast<D>(ClampToByte(simd::TruncToI32(static_cast<double>(rgb[k]) + 0.5)));
       else
-        out = static_cast<D>(ClampByteI(simd::TruncToI32(rgb[k])));
+        out = static_cast<D>(ClampToByte(simd::TruncToI32(rgb[k])));
       simd::StoreElem<D>(d + (kBgr ? 2 - k : k), out);
     }
   }

@@ -42,10 +42,6 @@ inline void XyzSums(const __m128 c[3], __m128 xyz[3]) {
   }
 }
 
-inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
 // u = (u' - u'n) * L13 and v = (v' - v'n) * L13 from d with a zero d replaced by 3.
 inline void Chroma(const __m128 xyz[3], __m128 d, __m128 l, __m128& u, __m128& v) {
   const __m128 r1 = simd::RcpRefined(d);

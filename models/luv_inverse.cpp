@@ -13,11 +13,10 @@
 #include <tmmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
-#include <utility>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/cube_root.h"
@@ -36,14 +35,6 @@ constexpr float kBlack = 9e-5f;                // 0x38BCBE62
 constexpr float kLCube = 7.9996247f;           // 0x40FFFCED, kappa * eps
 constexpr float kGuardSmall = 1.1920929e-07f;  // 2^-23
 constexpr float kGuardLarge = 1.1920929e-05f;  // 0x37480000
-
-inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-inline __m128 Abs(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
-inline __m128 Mul(__m128 a, float b) { return _mm_mul_ps(a, _mm_set1_ps(b)); }
-inline __m128 Mul(float a, __m128 b) { return _mm_mul_ps(_mm_set1_ps(a), b); }
-inline __m128 Add(__m128 a, float b) { return _mm_add_ps(a, _mm_set1_ps(b)); }
 
 // ---- 32f ---------------------------------------------------------------------------------------
 
@@ -86,14 +77,6 @@ void LUVToRGBRow_32f(const Mox32f* s, Mox32f* d, int w) {
 
 // ---- scalar code of the integer kernels --------------------------------------------------------
 
-// 1.057311 as a double (0x3FF0EABEF06B3786).
-inline double ZCoeffOfB() {
-  const uint64_t bits = 0x3FF0EABEF06B3786ull;
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
 // Codes (c: the stored code, 16s offset by 32768) to R, G, B in 0..S, half-up.
 template <int kS>
 inline void LuvToRgbScalar(float cl, float cu, float cv, int out[3]) {
@@ -132,7 +115,8 @@ inline void LuvToRgbScalar(float cl, float cu, float cv, int out[3]) {
     g = (((-0.969256f * x) + 0.5f) + (1.875991f * ys)) + (0.041556f * z);
   }
   const float b1 = (x * 0.055648f) - (ys * 0.204043f);
-  const double b = (static_cast<double>(b1) + 0.5) + (static_cast<double>(z) * ZCoeffOfB());
+  const double kZOfB = DoubleFromBits(0x3FF0EABEF06B3786ull);  // 1.057311 as a double
+  const double b = (static_cast<double>(b1) + 0.5) + (static_cast<double>(z) * kZOfB);
   const int v3[3] = {simd::TruncToI32(r), simd::TruncToI32(g), simd::TruncToI32(b)};
   for (int k = 0; k < 3; ++k) out[k] = v3[k] < 0 ? 0 : (v3[k] > kS ? kS : v3[k]);
 }

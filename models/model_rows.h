@@ -12,11 +12,29 @@
 #include <type_traits>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "models/model_frame.h"
 
 namespace mox {
 namespace models {
+
+// ---- float lanes -------------------------------------------------------------------------------
+
+// A lane blend: a where the mask is set, else b.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+// |v| (the sign bit cleared).
+inline __m128 Abs(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+// One rounded operation with a constant broadcast to every lane, the operands in the order
+// written (a form's bracket order reads as its calls).
+inline __m128 Mul(__m128 a, float k) { return _mm_mul_ps(a, _mm_set1_ps(k)); }
+inline __m128 Mul(float k, __m128 b) { return _mm_mul_ps(_mm_set1_ps(k), b); }
+inline __m128 Add(__m128 a, float k) { return _mm_add_ps(a, _mm_set1_ps(k)); }
+inline __m128 Sub(__m128 a, float k) { return _mm_sub_ps(a, _mm_set1_ps(k)); }
+inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
+inline __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
 
 // ---- 32f ----------------------------------------------------------------------------------------
 
@@ -216,8 +234,6 @@ inline void StorePixelsAC4(uint8_t* p, const __m128i c[3]) {
   }
 }
 
-inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 // 8u row: the first w rounded down to a multiple of 8 (C3) or 4 (AC4) pixels through
 // Form::Body, the others through Form::Tail; results saturated to 0..255.
 template <int kCh, class Form>
@@ -253,9 +269,9 @@ inline void BytePixelRow(const uint8_t* src, uint8_t* dst, int width) {
     const int in[3] = {s[0], s[1], s[2]};
     int out[3];
     Form::Tail(in, out);
-    d[0] = static_cast<uint8_t>(ClampByte(out[0]));
-    d[1] = static_cast<uint8_t>(ClampByte(out[1]));
-    d[2] = static_cast<uint8_t>(ClampByte(out[2]));
+    d[0] = static_cast<uint8_t>(ClampToByte(out[0]));
+    d[1] = static_cast<uint8_t>(ClampToByte(out[1]));
+    d[2] = static_cast<uint8_t>(ClampToByte(out[2]));
   }
 }
 

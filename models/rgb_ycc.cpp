@@ -21,12 +21,6 @@ namespace mox {
 namespace models {
 namespace {
 
-inline __m128 Mul(__m128 a, float k) { return _mm_mul_ps(a, _mm_set1_ps(k)); }
-inline __m128 Add(__m128 a, float k) { return _mm_add_ps(a, _mm_set1_ps(k)); }
-inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
-inline __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
-inline __m128 Sub(__m128 a, float k) { return _mm_sub_ps(a, _mm_set1_ps(k)); }
-
 // Y' = (0.299 R + 0.587 G) + 0.114 B
 inline __m128 Luma(const __m128 c[3]) {
   return Add(Add(Mul(c[0], 0.299f), Mul(c[1], 0.587f)), Mul(c[2], 0.114f));

@@ -19,6 +19,7 @@
 
 #include "common/checks.h"
 #include "common/rows.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "common/simd16.h"
 #include "frame/impl.h"
@@ -142,7 +143,7 @@ inline void Pixel(const uint8_t* const s[3], uint8_t* d, int x, Dst alpha) {
   for (int k = 0; k < 3; ++k) {
     const int32_t w = Wrap16(v[k]);
     if constexpr (sizeof(Dst) == 1)
-      p[k] = static_cast<uint8_t>(w < 0 ? 0 : w > 255 ? 255 : w);
+      p[k] = static_cast<uint8_t>(ClampToByte(w));
     else
       StoreElem<Dst>(p + 2 * k, static_cast<Dst>(w));
   }
@@ -205,8 +206,6 @@ MoxResult FromYCoCg(const Src* const src[3], int srcPitch, Dst* dst, int dstPitc
   return moxOk;
 }
 
-inline Mox8u Clamp8(int v) { return static_cast<Mox8u>(v < 0 ? 0 : v > 255 ? 255 : v); }
-
 }  // namespace
 
 namespace impl {
@@ -221,9 +220,9 @@ MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u
     for (int x = 0; x < regionSize.width; ++x, d += 3) {
       const int yy = py[x], co = pco[x],
                 cg = pcg[x];  // Co, Cg carry the offset 128
-      d[0] = Clamp8(yy + co - cg);
-      d[1] = Clamp8(yy + cg - 128);
-      d[2] = Clamp8(yy - co - cg + 256);
+      d[0] = static_cast<Mox8u>(ClampToByte(yy + co - cg));
+      d[1] = static_cast<Mox8u>(ClampToByte(yy + cg - 128));
+      d[2] = static_cast<Mox8u>(ClampToByte(yy - co - cg + 256));
     }
   }
   return moxOk;
