@@ -54,12 +54,19 @@ inline void TwistPixelC3(const float* s, float* d, const TwistColumns& t) {
 
 // ---- blocks of four three-float pixels ----------------------------------------------------------
 
-template <bool AlignedLoad>
+// Four floats at s, loaded aligned (s 16-byte aligned) or not.
+template <Alignment kA>
+inline __m128 LoadFour(const float* s) {
+  if constexpr (kA == kAligned) return _mm_load_ps(s);
+  return _mm_loadu_ps(s);
+}
+
+template <Alignment kA>
 inline void TwistFourC3(const float* s, __m128& o0, __m128& o1, __m128& o2,
                         const TwistBroadcasts& b) {
-  const __m128 v0 = AlignedLoad ? _mm_load_ps(s) : _mm_loadu_ps(s);
-  const __m128 v1 = AlignedLoad ? _mm_load_ps(s + 4) : _mm_loadu_ps(s + 4);
-  const __m128 v2 = AlignedLoad ? _mm_load_ps(s + 8) : _mm_loadu_ps(s + 8);
+  const __m128 v0 = LoadFour<kA>(s);
+  const __m128 v1 = LoadFour<kA>(s + 4);
+  const __m128 v2 = LoadFour<kA>(s + 8);
   __m128 c0, c1, c2;
   Deinterleave3F(v0, v1, v2, c0, c1, c2);
   Interleave3F(b.Out(0, c0, c1, c2), b.Out(1, c0, c1, c2), b.Out(2, c0, c1, c2), o0, o1, o2);
@@ -74,12 +81,12 @@ inline void Stream8Pair(float* d, __m128 v) {  // two 8-byte non-temporal stores
 
 // Pixels i, i+1, .. of a run in blocks of four while four remain, each block's 48 bytes written
 // by store(address, 16 bytes) three times; returns the first pixel not converted.
-template <bool AlignedLoad, class Store>
+template <Alignment kA, class Store>
 inline int64_t FourPixelBlocks(const float* s, float* d, int64_t i, int64_t n,
                                const TwistBroadcasts& b, Store store) {
   for (; i + 4 <= n; i += 4) {
     __m128 o0, o1, o2;
-    TwistFourC3<AlignedLoad>(s + 3 * i, o0, o1, o2, b);
+    TwistFourC3<kA>(s + 3 * i, o0, o1, o2, b);
     store(d + 3 * i, o0);
     store(d + 3 * i + 4, o1);
     store(d + 3 * i + 8, o2);
@@ -95,7 +102,7 @@ void TwistRun32fC3(const float* s, float* d, int64_t n, const TwistColumns& t,
   int64_t i = 0;
   if (AlignBits(s) % 4 == 0) {
     for (; i < n && AlignBits(s + 3 * i) % 16 != 0; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
-    i = FourPixelBlocks<true>(s, d, i, n, b, StoreF);
+    i = FourPixelBlocks<kAligned>(s, d, i, n, b, StoreF);
   }
   for (; i < n; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
 }
@@ -110,7 +117,7 @@ void TwistRunStream32fC3(const float* s, float* d, int64_t n, const TwistColumns
       TwistPixelC3(s, d, t);
       i = 1;
     }
-    i = FourPixelBlocks<false>(s, d, i, n, b, Stream8Pair);
+    i = FourPixelBlocks<kUnaligned>(s, d, i, n, b, Stream8Pair);
   }
   for (; i < n; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
   StoreFence();
@@ -119,7 +126,7 @@ void TwistRunStream32fC3(const float* s, float* d, int64_t n, const TwistColumns
 // One row of three-float pixels (in place or not): blocks of four, then single pixels.
 void TwistRow32fC3(const float* s, float* d, int width, const TwistColumns& t,
                    const TwistBroadcasts& b) {
-  int64_t x = FourPixelBlocks<false>(s, d, 0, width, b, StoreF);
+  int64_t x = FourPixelBlocks<kUnaligned>(s, d, 0, width, b, StoreF);
   for (; x < width; ++x) TwistPixelC3(s + 3 * x, d + 3 * x, t);
 }
 

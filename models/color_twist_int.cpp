@@ -75,14 +75,15 @@ inline __m128i Narrow(__m128i v) {
 
 // ---- one pixel --------------------------------------------------------------------------------
 
-template <class T, Lay L, bool Is8s>
+template <class T, Lay L>
 inline void TwistOne(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t x,
                      const TwistColumns& t) {
   const ptrdiff_t o = x * kStep<T, L>;
   const __m128 c0 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[0] + o)));
   const __m128 c1 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[1] + o)));
   const __m128 c2 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[2] + o)));
-  const __m128 r = Is8s ? TwistPixel8s(t, c0, c1, c2) : TwistPixel(t, c0, c1, c2);
+  const __m128 r =
+      std::is_same_v<T, int8_t> ? TwistPixel8s(t, c0, c1, c2) : TwistPixel(t, c0, c1, c2);
   const __m128i v = Convert<T>(r);
   if constexpr (sizeof(T) == 1) {
     const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(Narrow<T>(v)));
@@ -236,7 +237,6 @@ inline void TwistSixteen8u(const uint8_t* const s[3], uint8_t* const d[3], ptrdi
 template <class T, Lay L>
 void TwistRow(const uint8_t* const s[3], uint8_t* const d[3], int width, const TwistColumns& t,
               const TwistBroadcasts& b) {
-  constexpr bool kIs8s = std::is_same_v<T, int8_t>;
   ptrdiff_t x = 0;
   if constexpr (std::is_same_v<T, uint8_t> && L != Lay::kAC4)
     for (; x + 16 <= width; x += 16) TwistSixteen8u<L>(s, d, x, b);
@@ -244,7 +244,7 @@ void TwistRow(const uint8_t* const s[3], uint8_t* const d[3], int width, const T
     for (; x + 8 <= width; x += 8) TwistEight16<T, L>(s, d, x, b);
   if constexpr (L != Lay::kAC4)
     for (; x + 4 <= width; x += 4) TwistFour<T, L>(s, d, x, b);
-  for (; x < width; ++x) TwistOne<T, L, kIs8s>(s, d, x, t);
+  for (; x < width; ++x) TwistOne<T, L>(s, d, x, t);
 }
 
 // Rows 0..height-1; s0[k], d0[k] are the element rows of row 0 (see the top of the file).

@@ -26,12 +26,6 @@ namespace mox {
 namespace models {
 namespace {
 
-template <bool kRefined>
-inline __m128 Rcp(__m128 x) {
-  if constexpr (kRefined) return simd::RcpRefined(x);
-  return _mm_rcp_ps(x);
-}
-
 // Scales of the integer forms (IEEE single bits).
 struct Hls8uScales {
   static constexpr uint32_t kHalf = 0x42FF0000, kTwice = 0x43FF0000, kSat = 0x437F0000,
@@ -44,7 +38,7 @@ struct Hls16Scales {
 
 // The integer model on four lanes: c[0..2] = R, G, B in, H, L, S out (as floats before the
 // truncation; H and S are 0 in grey lanes).
-template <class K, bool kRefined>
+template <class K, Recip kR>
 inline void HlsFromRgbLanes(__m128 c[3]) {
   const __m128 r = c[0], g = c[1], b = c[2];
   const __m128 mx = _mm_max_ps(_mm_max_ps(r, g), b);
@@ -58,15 +52,14 @@ inline void HlsFromRgbLanes(__m128 c[3]) {
   sum = _mm_add_ps(sum, nudge);
   const __m128 den = Select(_mm_cmple_ps(l, simd::SplatF32Bits(K::kHalf)), sum,
                             _mm_sub_ps(simd::SplatF32Bits(K::kTwice), sum));
-  const __m128 s = _mm_mul_ps(_mm_mul_ps(d, Rcp<kRefined>(den)), simd::SplatF32Bits(K::kSat));
+  const __m128 s = _mm_mul_ps(_mm_mul_ps(d, Rcp<kR>(den)), simd::SplatF32Bits(K::kSat));
   const __m128 isR = _mm_cmpeq_ps(r, mx);
   const __m128 isG = _mm_andnot_ps(isR, _mm_cmpeq_ps(g, mx));
   const __m128 diff =
       Select(isR, _mm_sub_ps(g, b), Select(isG, _mm_sub_ps(b, r), _mm_sub_ps(r, g)));
   const __m128 offset =
       Select(isR, _mm_setzero_ps(), Select(isG, _mm_set1_ps(120.0f), _mm_set1_ps(240.0f)));
-  __m128 hue =
-      _mm_add_ps(offset, _mm_mul_ps(_mm_mul_ps(diff, _mm_set1_ps(60.0f)), Rcp<kRefined>(d)));
+  __m128 hue = _mm_add_ps(offset, _mm_mul_ps(_mm_mul_ps(diff, _mm_set1_ps(60.0f)), Rcp<kR>(d)));
   hue = _mm_add_ps(hue, _mm_and_ps(_mm_cmplt_ps(hue, _mm_setzero_ps()), _mm_set1_ps(360.0f)));
   c[0] = _mm_andnot_ps(grey, _mm_mul_ps(hue, simd::SplatF32Bits(K::kHue)));
   c[1] = l;
@@ -74,10 +67,10 @@ inline void HlsFromRgbLanes(__m128 c[3]) {
 }
 
 // One pixel through the lanes (broadcast, so every lane computes the same pixel).
-template <class K, bool kRefined>
+template <class K, Recip kR>
 inline void HlsFromRgbPixel(const int in[3], int out[3]) {
   __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])), _mm_set1_ps(float(in[2]))};
-  HlsFromRgbLanes<K, kRefined>(c);
+  HlsFromRgbLanes<K, kR>(c);
   for (int k = 0; k < 3; ++k) out[k] = _mm_cvttss_si32(c[k]);
 }
 
@@ -91,12 +84,14 @@ struct HlsForm8u {
       lo[k] = simd::U16LoToF(c[k]);
       hi[k] = simd::U16HiToF(c[k]);
     }
-    HlsFromRgbLanes<Hls8uScales, false>(lo);
-    HlsFromRgbLanes<Hls8uScales, false>(hi);
+    HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(lo);
+    HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(hi);
     for (int k = 0; k < 3; ++k)
       c[k] = _mm_packs_epi32(simd::TruncToI32x4(lo[k]), simd::TruncToI32x4(hi[k]));
   }
-  static void Tail(const int in[3], int out[3]) { HlsFromRgbPixel<Hls8uScales, true>(in, out); }
+  static void Tail(const int in[3], int out[3]) {
+    HlsFromRgbPixel<Hls8uScales, Recip::kRefined>(in, out);
+  }
 };
 
 template <int kCh>
@@ -109,7 +104,7 @@ void RGBToHLSRow_8u(const Mox8u* s, Mox8u* d, int w) {
 
 struct HlsForm16 {
   static constexpr Rounding kRounding = Rounding::kTrunc;
-  static void Apply(__m128 c[3]) { HlsFromRgbLanes<Hls16Scales, true>(c); }
+  static void Apply(__m128 c[3]) { HlsFromRgbLanes<Hls16Scales, Recip::kRefined>(c); }
 };
 
 template <class T, int kCh>
@@ -158,13 +153,13 @@ void RGBToHLSRow_32f(const Mox32f* s, Mox32f* d, int w) {
 // pixel (r1).
 inline __m128i HlsFromBgrGroup(__m128i v) {
   __m128 c[3] = {PlaneToF<2>(v), PlaneToF<1>(v), PlaneToF<0>(v)};
-  HlsFromRgbLanes<Hls8uScales, false>(c);
+  HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(c);
   return PlanesFromI32(simd::TruncToI32x4(c[0]), simd::TruncToI32x4(c[1]), simd::TruncToI32x4(c[2]),
                        v);
 }
 inline void HlsFromBgrPixel(const int in[4], int out[4]) {
   const int rgb[3] = {in[2], in[1], in[0]};
-  HlsFromRgbPixel<Hls8uScales, true>(rgb, out);
+  HlsFromRgbPixel<Hls8uScales, Recip::kRefined>(rgb, out);
   out[3] = in[3];
 }
 

@@ -25,9 +25,13 @@ namespace {
 
 constexpr uint32_t kSixtieth = 0x3C888889;  // 1/60 rounded to single
 
+// The two forms of the pixel model (see the top of the file).
+enum class HlsForm { kMultiplying, kDividing };
+
 // The pixel model on four lanes: h in degrees, l and s fractions; c[0..2] receive R, G, B.
-template <bool kDividing>
+template <HlsForm kForm>
 inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
+  constexpr bool kDividing = kForm == HlsForm::kDividing;
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128 m2lo =
       kDividing ? _mm_mul_ps(_mm_add_ps(s, one), l) : _mm_add_ps(l, _mm_mul_ps(l, s));
@@ -60,9 +64,9 @@ inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
 // S = S * kFrac.
 template <uint32_t kHue, uint32_t kFrac>
 inline void RgbFromHlsScaled(__m128 c[3]) {
-  RgbFromHlsLanes<false>(_mm_mul_ps(c[0], simd::SplatF32Bits(kHue)),
-                         _mm_mul_ps(c[1], simd::SplatF32Bits(kFrac)),
-                         _mm_mul_ps(c[2], simd::SplatF32Bits(kFrac)), c);
+  RgbFromHlsLanes<HlsForm::kMultiplying>(_mm_mul_ps(c[0], simd::SplatF32Bits(kHue)),
+                                         _mm_mul_ps(c[1], simd::SplatF32Bits(kFrac)),
+                                         _mm_mul_ps(c[2], simd::SplatF32Bits(kFrac)), c);
 }
 
 // ---- 8u ----------------------------------------------------------------------------------------
@@ -148,8 +152,8 @@ struct HlsInvTail16s {
   static constexpr Rounding kRounding = Rounding::kTrunc;
   static void Apply(__m128 c[3]) {
     const __m128 full = simd::SplatF32Bits(0x477FFF00);
-    RgbFromHlsLanes<true>(_mm_div_ps(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), full),
-                          _mm_div_ps(c[1], full), _mm_div_ps(c[2], full), c);
+    RgbFromHlsLanes<HlsForm::kDividing>(_mm_div_ps(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), full),
+                                        _mm_div_ps(c[1], full), _mm_div_ps(c[2], full), c);
     for (int k = 0; k < 3; ++k)
       c[k] = _mm_add_ps(_mm_mul_ps(c[k], full), simd::SplatF32Bits(0x3EFFFEB0));
   }
@@ -157,10 +161,10 @@ struct HlsInvTail16s {
 
 // ---- 32f ---------------------------------------------------------------------------------------
 
-template <bool kDividing>
+template <HlsForm kForm>
 struct HlsInvForm32f {
   static void Apply(__m128 c[3]) {
-    RgbFromHlsLanes<kDividing>(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), c[1], c[2], c);
+    RgbFromHlsLanes<kForm>(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), c[1], c[2], c);
   }
 };
 
@@ -204,10 +208,12 @@ MOX_MODEL_EXPORT(moxiHLSToRGB_16s_C3R, Mox16s,
                  (Word16PixelRow<Mox16s, 3, HlsInvBody16s, HlsInvTail16s>))
 MOX_MODEL_EXPORT(moxiHLSToRGB_16s_AC4R, Mox16s,
                  (Word16PixelRow<Mox16s, 4, HlsInvBody16s, HlsInvTail16s>))
-MOX_MODEL_EXPORT(moxiHLSToRGB_32f_C3R, Mox32f,
-                 (FloatPixelRow<3, HlsInvForm32f<false>, HlsInvForm32f<true>>))
-MOX_MODEL_EXPORT(moxiHLSToRGB_32f_AC4R, Mox32f,
-                 (FloatPixelRow<4, HlsInvForm32f<false>, HlsInvForm32f<true>>))
+MOX_MODEL_EXPORT(
+    moxiHLSToRGB_32f_C3R, Mox32f,
+    (FloatPixelRow<3, HlsInvForm32f<HlsForm::kMultiplying>, HlsInvForm32f<HlsForm::kDividing>>))
+MOX_MODEL_EXPORT(
+    moxiHLSToRGB_32f_AC4R, Mox32f,
+    (FloatPixelRow<4, HlsInvForm32f<HlsForm::kMultiplying>, HlsInvForm32f<HlsForm::kDividing>>))
 
 #define MOX_HLS_TO_BGR_CHECKS(srcCheck, dstCheck)                                                 \
   if (MoxResult r =                                                                               \

@@ -31,8 +31,11 @@ namespace {
 
 // ---- forward 8u --------------------------------------------------------------------------------
 
+// Which channel term a pixel whose maximum is shared takes (see the top of the file).
+enum class HueChoice { kGroup, kPixel };
+
 // c[0..2] = R, G, B in; H, S (current-mode, 0 in grey lanes) out as int32 lanes.
-template <bool kGroupChoice>
+template <HueChoice kChoice>
 inline void HsvFromRgbLanes(const __m128 c[3], __m128i& h, __m128i& s) {
   const __m128 r = c[0], g = c[1], b = c[2];
   const __m128 v = _mm_max_ps(_mm_max_ps(r, g), b);
@@ -50,7 +53,7 @@ inline void HsvFromRgbLanes(const __m128 c[3], __m128i& h, __m128i& s) {
   const __m128 blue = _mm_add_ps(_mm_sub_ps(gc, rc), _mm_set1_ps(4.0f));
   const __m128 isR = _mm_cmpeq_ps(r, v), isG = _mm_cmpeq_ps(g, v), isB = _mm_cmpeq_ps(b, v);
   __m128 term;
-  if constexpr (kGroupChoice)
+  if constexpr (kChoice == HueChoice::kGroup)
     term = Select(_mm_andnot_ps(isR, isG), green, Select(isB, blue, red));
   else
     term = Select(isB, blue, Select(isG, green, red));
@@ -64,7 +67,7 @@ inline void HsvFromRgbLanes(const __m128 c[3], __m128i& h, __m128i& s) {
 inline __m128i HsvFromRgbGroup(__m128i px) {
   const __m128 c[3] = {PlaneToF<0>(px), PlaneToF<1>(px), PlaneToF<2>(px)};
   __m128i h, s;
-  HsvFromRgbLanes<true>(c, h, s);
+  HsvFromRgbLanes<HueChoice::kGroup>(c, h, s);
   return PlanesFromI32(h, s, simd::TruncToI32x4(_mm_max_ps(_mm_max_ps(c[0], c[1]), c[2])),
                        _mm_setzero_si128());
 }
@@ -72,7 +75,7 @@ inline void HsvFromRgbPixel(const int in[4], int out[4]) {
   const __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])),
                        _mm_set1_ps(float(in[2]))};
   __m128i h, s;
-  HsvFromRgbLanes<false>(c, h, s);
+  HsvFromRgbLanes<HueChoice::kPixel>(c, h, s);
   out[0] = ClampToByte(_mm_cvtsi128_si32(h));
   out[1] = ClampToByte(_mm_cvtsi128_si32(s));
   out[2] = std::max(std::max(in[0], in[1]), in[2]);

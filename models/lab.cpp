@@ -42,8 +42,9 @@ inline float LabF(float t) {
 
 // ---- forward -----------------------------------------------------------------------------------
 
-template <LabForm kForm, bool kBgr, class S, class D>
+template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRow(const S* src, D* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   for (int x = 0; x < width; ++x) {
     const S* s = src + 3 * x;
     const float r = static_cast<float>(simd::LoadElem<S>(s + (kBgr ? 2 : 0)));
@@ -83,9 +84,10 @@ void RGBToLabRow(const S* src, D* dst, int width) {
 
 // ---- inverse -----------------------------------------------------------------------------------
 
-template <LabForm kForm, bool kBgr, class S, class D>
+template <LabForm kForm, Order kOrder, class S, class D>
 void LabToRGBRow(const S* src, D* dst, int width) {
   constexpr bool kF = kForm == LabForm::k32f;
+  constexpr bool kBgr = kOrder == Order::kBgr;
   const float xs = kF ? 0.950456023f : 242.366f;  // 0x3F735116 / 0x43725DB2
   const float ys = kF ? 1.0f : 255.0f;
   const float zs = kF ? 1.08875394f : 277.632f;  // 0x3F8B5C4A / 0x438AD0E5
@@ -139,23 +141,24 @@ void LabToRGBRow(const S* src, D* dst, int width) {
 }  // namespace mox
 
 using mox::models::LabForm;
+using mox::models::Order;
 MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_32f_C3R, Mox32f, Mox32f,
-                          (mox::models::RGBToLabRow<LabForm::k32f, false, Mox32f, Mox32f>))
+                          (mox::models::RGBToLabRow<LabForm::k32f, Order::kRgb, Mox32f, Mox32f>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_32f_C3R, Mox32f, Mox32f,
-                          (mox::models::RGBToLabRow<LabForm::k32f, true, Mox32f, Mox32f>))
+                          (mox::models::RGBToLabRow<LabForm::k32f, Order::kBgr, Mox32f, Mox32f>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::RGBToLabRow<LabForm::k8u, false, Mox8u, Mox8u>))
+                          (mox::models::RGBToLabRow<LabForm::k8u, Order::kRgb, Mox8u, Mox8u>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::RGBToLabRow<LabForm::k8u, true, Mox8u, Mox8u>))
+                          (mox::models::RGBToLabRow<LabForm::k8u, Order::kBgr, Mox8u, Mox8u>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u16u_C3R, Mox8u, Mox16u,
-                          (mox::models::RGBToLabRow<LabForm::k16u, true, Mox8u, Mox16u>))
+                          (mox::models::RGBToLabRow<LabForm::k16u, Order::kBgr, Mox8u, Mox16u>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiLabToRGB_32f_C3R, Mox32f, Mox32f,
-                          (mox::models::LabToRGBRow<LabForm::k32f, false, Mox32f, Mox32f>))
+                          (mox::models::LabToRGBRow<LabForm::k32f, Order::kRgb, Mox32f, Mox32f>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_32f_C3R, Mox32f, Mox32f,
-                          (mox::models::LabToRGBRow<LabForm::k32f, true, Mox32f, Mox32f>))
+                          (mox::models::LabToRGBRow<LabForm::k32f, Order::kBgr, Mox32f, Mox32f>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiLabToRGB_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::LabToRGBRow<LabForm::k8u, false, Mox8u, Mox8u>))
+                          (mox::models::LabToRGBRow<LabForm::k8u, Order::kRgb, Mox8u, Mox8u>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::LabToRGBRow<LabForm::k8u, true, Mox8u, Mox8u>))
+                          (mox::models::LabToRGBRow<LabForm::k8u, Order::kBgr, Mox8u, Mox8u>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_16u8u_C3R, Mox16u, Mox8u,
-                          (mox::models::LabToRGBRow<LabForm::k16u, true, Mox16u, Mox8u>))
+                          (mox::models::LabToRGBRow<LabForm::k16u, Order::kBgr, Mox16u, Mox8u>))

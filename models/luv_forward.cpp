@@ -64,9 +64,10 @@ inline __m128 ZeroToThree(__m128 d) {
 
 // ---- 8u ----------------------------------------------------------------------------------------
 
-// One pixel; kBgr reads B at 0 and R at 2.
-template <int kCh, bool kBgr>
+// One pixel at a time; Order::kBgr reads B at 0 and R at 2.
+template <int kCh, Order kOrder>
 void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   for (int x = 0; x < width; ++x) {
     const Mox8u* s = src + kCh * x;
     Mox8u* o = dst + kCh * x;
@@ -178,10 +179,13 @@ void RGBToLUVRow_16(const T* src, T* dst, int width) {
 
 // ---- 32f ---------------------------------------------------------------------------------------
 
-// kIndexScale: 127.998046875 (three-channel kernels) or 128 (four-channel); kTail: the tail's
-// black test (Z == 0 gives u' = v' = 0) in place of the body's zero d replaced by 3. The seed
-// index is clamped to the table (negative, NaN: pair 0; 128 and above: pair 128).
-template <bool kAc4Index, bool kTail>
+// The two paths of the 32f kernels: the vector body and the scalar tail.
+enum class Path { kBody, kTail };
+
+// The seed index is Y times 127.998046875 (three-channel kernels, kCh 3) or 128 (four-channel),
+// clamped to the table (negative, NaN: pair 0; 128 and above: pair 128). The tail tests black
+// (Z == 0 gives u' = v' = 0) in place of the body's zero d replaced by 3.
+template <int kCh, Path kPath>
 struct Luv32f {
   // kN independent blocks at once, step by step, so the cube-root chains of the blocks overlap;
   // each block sees the operations of one block in the same order.
@@ -189,7 +193,7 @@ struct Luv32f {
   static void ApplyN(__m128 (*c)[3]) {
     __m128 xyz[kN][3], y[kN], cube[kN];
     __m128i idx[kN];
-    const __m128 scale = _mm_set1_ps(kAc4Index ? 128.0f : 127.998046875f);
+    const __m128 scale = _mm_set1_ps(kCh == 4 ? 128.0f : 127.998046875f);
     for (int n = 0; n < kN; ++n) {
       XyzSums(c[n], xyz[n]);
       y[n] = xyz[n][1];
@@ -204,7 +208,7 @@ struct Luv32f {
       const __m128 l = Select(dark, lLin, lCube);
       const __m128 d = ChromaDenominator(xyz[n]);
       __m128 u, v;
-      if constexpr (kTail) {
+      if constexpr (kPath == Path::kTail) {
         const __m128 black = _mm_cmpeq_ps(xyz[n][2], _mm_setzero_ps());
         const __m128 r1 = simd::RcpRefined(d);
         const __m128 up =
@@ -225,12 +229,12 @@ struct Luv32f {
   static void Apply(__m128 c[3]) { ApplyN<1>(reinterpret_cast<__m128(*)[3]>(c)); }
 };
 // The same on B, G, R pixels.
-template <bool kTail>
+template <Path kPath>
 struct Luv32fBgr {
   template <int kN>
   static void ApplyN(__m128 (*c)[3]) {
     for (int n = 0; n < kN; ++n) std::swap(c[n][0], c[n][2]);
-    Luv32f<false, kTail>::template ApplyN<kN>(c);
+    Luv32f<3, kPath>::template ApplyN<kN>(c);
   }
   static void Apply(__m128 c[3]) { ApplyN<1>(reinterpret_cast<__m128(*)[3]>(c)); }
 };
@@ -254,10 +258,10 @@ void LuvPixelRow_32f(const Mox32f* src, Mox32f* dst, int width) {
 
 template <int kCh>
 void RGBToLUVRow_32f(const Mox32f* s, Mox32f* d, int w) {
-  LuvPixelRow_32f<kCh, Luv32f<kCh == 4, false>, Luv32f<kCh == 4, true>>(s, d, w);
+  LuvPixelRow_32f<kCh, Luv32f<kCh, Path::kBody>, Luv32f<kCh, Path::kTail>>(s, d, w);
 }
 void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
-  LuvPixelRow_32f<3, Luv32fBgr<false>, Luv32fBgr<true>>(s, d, w);
+  LuvPixelRow_32f<3, Luv32fBgr<Path::kBody>, Luv32fBgr<Path::kTail>>(s, d, w);
 }
 
 }  // namespace
@@ -265,10 +269,11 @@ void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
 }  // namespace mox
 
 MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::RGBToLUVRow_8u<3, false>))
+                          (mox::models::RGBToLUVRow_8u<3, mox::models::Order::kRgb>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_AC4R, Mox8u, Mox8u,
-                          (mox::models::RGBToLUVRow_8u<4, false>))
-MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLUV_8u_C3R, Mox8u, Mox8u, (mox::models::RGBToLUVRow_8u<3, true>))
+                          (mox::models::RGBToLUVRow_8u<4, mox::models::Order::kRgb>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLUV_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLUVRow_8u<3, mox::models::Order::kBgr>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_C3R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 3>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_AC4R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 4>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16s_C3R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 3>))

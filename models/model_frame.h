@@ -57,6 +57,9 @@
 namespace mox {
 namespace models {
 
+// The channel order of the RGB side of a kernel: R, G, B, or B, G, R (element 0 blue).
+enum class Order { kRgb, kBgr };
+
 // Float-to-integer conversion of a 16-bit form's results.
 enum class Rounding {
   kTrunc,    // toward zero (cvttps2dq)

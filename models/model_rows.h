@@ -36,6 +36,14 @@ inline __m128 Sub(__m128 a, float k) { return _mm_sub_ps(a, _mm_set1_ps(k)); }
 inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
 inline __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
 
+// A reciprocal: the rcpps estimate r0, or r0 refined by one Newton step (simd::RcpRefined).
+enum class Recip { kEstimate, kRefined };
+template <Recip kR>
+inline __m128 Rcp(__m128 x) {
+  if constexpr (kR == Recip::kRefined) return simd::RcpRefined(x);
+  return _mm_rcp_ps(x);
+}
+
 // ---- 32f ----------------------------------------------------------------------------------------
 
 // Four pixels of kCh floats to the three channel vectors / back (AC4: the fourth element of
@@ -183,21 +191,23 @@ inline void Word16PixelRow(const T* src, T* dst, int width) {
 
 // Fourth-element keeping store of AC4 pixels: output bytes out0 .. out0 + 15 of four-byte
 // pixels taken from a register holding channel 0 in bytes 0..7 and channel 1 in bytes 8..15
-// (fromSecond false), or channel 2 in bytes 0..7 (fromSecond true); the other bytes zero.
-constexpr simd::ByteMask ScatterAC4Mask(int out0, bool fromSecond) {
+// (Scatter::kChannels01), or channel 2 in bytes 0..7 (Scatter::kChannel2); the other bytes zero.
+enum class Scatter { kChannels01, kChannel2 };
+constexpr simd::ByteMask ScatterAC4Mask(int out0, Scatter from) {
+  const bool second = from == Scatter::kChannel2;
   simd::ByteMask m{};
   for (int i = 0; i < 16; ++i) {
     const int j = out0 + i, px = j / 4, ch = j % 4;
     int8_t v = -128;
-    if (!fromSecond && ch == 0) v = static_cast<int8_t>(px);
-    if (!fromSecond && ch == 1) v = static_cast<int8_t>(8 + px);
-    if (fromSecond && ch == 2) v = static_cast<int8_t>(px);
+    if (!second && ch == 0) v = static_cast<int8_t>(px);
+    if (!second && ch == 1) v = static_cast<int8_t>(8 + px);
+    if (second && ch == 2) v = static_cast<int8_t>(px);
     m.b[i] = v;
   }
   return m;
 }
-template <int kOut0, bool kSecond>
-inline constexpr simd::ByteMask kScatterAC4 = ScatterAC4Mask(kOut0, kSecond);
+template <int kOut0, Scatter kFrom>
+inline constexpr simd::ByteMask kScatterAC4 = ScatterAC4Mask(kOut0, kFrom);
 
 // Eight C3 pixels (exactly 24 bytes) to three vectors of eight 16-bit lanes, and back with
 // unsigned saturation to 0..255.
@@ -224,12 +234,12 @@ inline void StorePixelsAC4(uint8_t* p, const __m128i c[3]) {
   const __m128i b01 = simd::PackU8(c[0], c[1]);
   const __m128i b2 = simd::PackU8(c[2], c[2]);
   const __m128i keep = simd::Set32(static_cast<int32_t>(0xFF000000u));
-  const __m128i lo = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<0, false>),
-                                  simd::Shuffle(b2, kScatterAC4<0, true>));
+  const __m128i lo = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<0, Scatter::kChannels01>),
+                                  simd::Shuffle(b2, kScatterAC4<0, Scatter::kChannel2>));
   simd::Store16(p, _mm_or_si128(lo, _mm_and_si128(keep, simd::Load16(p))));
   if constexpr (kPixels == 8) {
-    const __m128i hi = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<16, false>),
-                                    simd::Shuffle(b2, kScatterAC4<16, true>));
+    const __m128i hi = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<16, Scatter::kChannels01>),
+                                    simd::Shuffle(b2, kScatterAC4<16, Scatter::kChannel2>));
     simd::Store16(p + 16, _mm_or_si128(hi, _mm_and_si128(keep, simd::Load16(p + 16))));
   }
 }

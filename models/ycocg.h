@@ -35,6 +35,18 @@ enum class Form {
            // complement)
 };
 
+// How a block writes 32-bit rows: ordinary stores, or (rows whose addresses are 16-byte
+// aligned) aligned loads and streaming stores.
+enum class Stores { kPlain, kStream };
+// The alignment of a block's loads that follows from its stores.
+template <Stores kS>
+inline constexpr simd::Alignment kLoadAlignment =
+    kS == Stores::kStream ? simd::kAligned : simd::kUnaligned;
+
+// Whether an export checks its size (the exports that have the check return moxErrBadSize for a
+// width or height below 1; the others convert nothing then).
+enum class SizeTest { kChecked, kUnchecked };
+
 // Elements at any address (memcpy).
 using simd::LoadElem;
 using simd::StoreElem;
