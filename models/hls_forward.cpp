@@ -182,13 +182,6 @@ void BGRToHLSRow_8u_AC4(const Mox8u* s, Mox8u* d, int w) {
     BGRToHLSRow(in, PixelsOut3Of4{d}, w);
 }
 
-// The BGR entry: rows addressed by the byte pitches; `row(y)` converts row y.
-template <class Row>
-MoxResult BgrRows(int height, Row&& row) {
-  ForEachRow(height, row);
-  return moxOk;
-}
-
 }  // namespace
 }  // namespace models
 }  // namespace mox
@@ -211,88 +204,40 @@ MoxResult mox::impl::moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u*
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), SizeCheck(roi, 1, 1), PitchCheck(srcPitch, dstPitch)))
     return r;
-  return BgrRows(roi.height, [&](int y) {
+  ForEachRow(roi.height, [&](int y) {
     BGRToHLSRow_8u_AC4(ByteRowAt(src, y, srcPitch), ByteRowAt(dst, y, dstPitch), roi.width);
   });
+  return moxOk;
 }
 
-// The planar forms: every pointer, then the pitches, then the size.
+// The planar forms: every pointer, then the pitches, then the size (Group4Image).
 MoxResult mox::impl::moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                             int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 4),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    BGRToHLSRow(PixelsIn<4>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
+  return Group4Image<PixelsIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
+                                                HlsFromBgrPixel);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 4), NullCheck(dst),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    for (int k = 0; k < 4; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    BGRToHLSRow(in, PixelsOut<4>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
+  return Group4Image<PlanesIn<4>, PixelsOut<4>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
+                                                HlsFromBgrPixel);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
                                           Mox8u* const dst[4], int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 4), PlanesCheck(dst, 4),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    BGRToHLSRow(in, out, roi.width);
-  });
+  return Group4Image<PlanesIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
+                                                HlsFromBgrPixel);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    BGRToHLSRow(PixelsIn<3>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
+  return Group4Image<PixelsIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
+                                                HlsFromBgrPixel);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 3), NullCheck(dst),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    for (int k = 0; k < 3; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    BGRToHLSRow(in, PixelsOut<3>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
+  return Group4Image<PlanesIn<3>, PixelsOut<3>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
+                                                HlsFromBgrPixel);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 3), PlanesCheck(dst, 3),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    BGRToHLSRow(in, out, roi.width);
-  });
+  return Group4Image<PlanesIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
+                                                HlsFromBgrPixel);
 }

@@ -23,8 +23,6 @@ namespace mox {
 namespace models {
 namespace {
 
-constexpr uint32_t kSixtieth = 0x3C888889;  // 1/60 rounded to single
-
 // The two forms of the pixel model (see the top of the file).
 enum class HlsForm { kMultiplying, kDividing };
 
@@ -60,19 +58,16 @@ inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
   }
 }
 
-// Integer samples scaled to (h, L, S) by the multiplying scales: h = H * kHue, L = L * kFrac,
-// S = S * kFrac.
-template <uint32_t kHue, uint32_t kFrac>
+// Integer samples scaled to (h, L, S) by the multiplying scales of the codes K (HueCodes8u,
+// HueCodes16): h = H * K::kDeg, L = L * K::kFrac, S = S * K::kFrac.
+template <class K>
 inline void RgbFromHlsScaled(__m128 c[3]) {
-  RgbFromHlsLanes<HlsForm::kMultiplying>(_mm_mul_ps(c[0], simd::SplatF32Bits(kHue)),
-                                         _mm_mul_ps(c[1], simd::SplatF32Bits(kFrac)),
-                                         _mm_mul_ps(c[2], simd::SplatF32Bits(kFrac)), c);
+  RgbFromHlsLanes<HlsForm::kMultiplying>(_mm_mul_ps(c[0], simd::SplatF32Bits(K::kDeg)),
+                                         _mm_mul_ps(c[1], simd::SplatF32Bits(K::kFrac)),
+                                         _mm_mul_ps(c[2], simd::SplatF32Bits(K::kFrac)), c);
 }
 
 // ---- 8u ----------------------------------------------------------------------------------------
-
-constexpr uint32_t kHue8u = 0x3FB4B4B5, kFrac8u = 0x3B808081;  // 360/255, 1/255
-constexpr uint32_t kHue16 = 0x3BB400B4, kFrac16 = 0x37800080;  // 360/65535, 1/65535
 
 // Four pixels (float lanes of the bytes) to the truncated v * 255.
 inline __m128i RgbFromHls8uLanes(__m128 c[3], int k) {
@@ -85,7 +80,7 @@ inline void RgbFromHls8uPixel(const int in[3], int out[3]) {
     return;
   }
   __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])), _mm_set1_ps(float(in[2]))};
-  RgbFromHlsScaled<kHue8u, kFrac8u>(c);
+  RgbFromHlsScaled<HueCodes8u>(c);
   for (int k = 0; k < 3; ++k) out[k] = _mm_cvtsi128_si32(RgbFromHls8uLanes(c, k));
 }
 
@@ -96,8 +91,8 @@ struct HlsInvForm8u {
       lo[k] = simd::U16LoToF(c[k]);
       hi[k] = simd::U16HiToF(c[k]);
     }
-    RgbFromHlsScaled<kHue8u, kFrac8u>(lo);
-    RgbFromHlsScaled<kHue8u, kFrac8u>(hi);
+    RgbFromHlsScaled<HueCodes8u>(lo);
+    RgbFromHlsScaled<HueCodes8u>(hi);
     for (int k = 0; k < 3; ++k)
       c[k] = _mm_packs_epi32(RgbFromHls8uLanes(lo, k), RgbFromHls8uLanes(hi, k));
   }
@@ -122,7 +117,7 @@ inline __m128 DoubledWord(__m128 v) {
 struct HlsInvBody16u {
   static constexpr Rounding kRounding = Rounding::kTrunc;
   static void Apply(__m128 c[3]) {
-    RgbFromHlsScaled<kHue16, kFrac16>(c);
+    RgbFromHlsScaled<HueCodes16>(c);
     for (int k = 0; k < 3; ++k) c[k] = DoubledWord(c[k]);
   }
 };
@@ -142,7 +137,7 @@ struct HlsInvTail16u {
 struct HlsInvBody16s {
   static constexpr Rounding kRounding = Rounding::kCurrent;
   static void Apply(__m128 c[3]) {
-    RgbFromHlsScaled<kHue16, kFrac16>(c);
+    RgbFromHlsScaled<HueCodes16>(c);
     for (int k = 0; k < 3; ++k) c[k] = _mm_mul_ps(c[k], simd::SplatF32Bits(0x477FFF00));
   }
 };
@@ -173,7 +168,7 @@ struct HlsInvForm32f {
 // Four pixels of the four-plane register [H | L | S | A] to [B | G | R | A].
 inline __m128i BgrFromHlsGroup(__m128i v) {
   __m128 c[3] = {PlaneToF<0>(v), PlaneToF<1>(v), PlaneToF<2>(v)};
-  RgbFromHlsScaled<kHue8u, kFrac8u>(c);
+  RgbFromHlsScaled<HueCodes8u>(c);
   return PlanesFromI32(RgbFromHls8uLanes(c, 2), RgbFromHls8uLanes(c, 1), RgbFromHls8uLanes(c, 0),
                        v);
 }
@@ -184,11 +179,6 @@ inline void BgrFromHlsPixel(const int in[4], int out[4]) {
   out[1] = rgb[1];
   out[2] = rgb[0];
   out[3] = in[3];
-}
-
-template <class In, class Out>
-void HLSToBGRRow(const In& in, const Out& out, int w) {
-  Group4Row(in, out, w, BgrFromHlsGroup, BgrFromHlsPixel);
 }
 
 }  // namespace
@@ -215,81 +205,34 @@ MOX_MODEL_EXPORT(
     moxiHLSToRGB_32f_AC4R, Mox32f,
     (FloatPixelRow<4, HlsInvForm32f<HlsForm::kMultiplying>, HlsInvForm32f<HlsForm::kDividing>>))
 
-#define MOX_HLS_TO_BGR_CHECKS(srcCheck, dstCheck)                                                 \
-  if (MoxResult r =                                                                               \
-          FirstFailure(srcCheck, dstCheck, PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1))) \
-    return r;
-
+// Every pointer, then the pitches, then the size (Group4Image).
 MoxResult mox::impl::moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                             int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(NullCheck(src), PlanesCheck(dst, 4))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    HLSToBGRRow(PixelsIn<4>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PixelsIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
+                                                BgrFromHlsPixel);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 4), NullCheck(dst))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    for (int k = 0; k < 4; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    HLSToBGRRow(in, PixelsOut<4>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<4>, PixelsOut<4>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
+                                                BgrFromHlsPixel);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
                                           Mox8u* const dst[4], int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 4), PlanesCheck(dst, 4))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    HLSToBGRRow(in, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
+                                                BgrFromHlsPixel);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(NullCheck(src), PlanesCheck(dst, 3))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    HLSToBGRRow(PixelsIn<3>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PixelsIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
+                                                BgrFromHlsPixel);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 3), NullCheck(dst))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    for (int k = 0; k < 3; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    HLSToBGRRow(in, PixelsOut<3>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<3>, PixelsOut<3>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
+                                                BgrFromHlsPixel);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 3), PlanesCheck(dst, 3))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    HLSToBGRRow(in, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
+                                                BgrFromHlsPixel);
 }

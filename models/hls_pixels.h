@@ -8,7 +8,9 @@
 //                layout has no fourth channel),
 //   Load1(x, v[4]) one pixel,
 //   Store4(x, reg) / Store1(x, v[4]) the same for the destination.
-// Destination layouts without a fourth channel ignore c3.
+// Destination layouts without a fourth channel ignore c3. The layouts an image export names
+// also give At(base, y, pitch), the layout of row y of the operand at base (rows `pitch` bytes
+// apart), and Check(base), the check of that operand's pointers (Group4Image).
 #ifndef MOXCC_MODELS_HLS_PIXELS_H
 #define MOXCC_MODELS_HLS_PIXELS_H
 
@@ -16,10 +18,25 @@
 
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "common/simd.h"
 
 namespace mox {
 namespace models {
+
+// The scales of 8-bit and 16-bit hue-model codes (IEEE single bits): kDeg degrees per hue code
+// (360/255, 360/65535), kFrac the fraction per code (1/255, 1/65535); kTop the top code.
+struct HueCodes8u {
+  static constexpr uint32_t kDeg = 0x3FB4B4B5, kFrac = 0x3B808081;
+  static constexpr float kTop = 255.0f;
+};
+struct HueCodes16 {
+  static constexpr uint32_t kDeg = 0x3BB400B4, kFrac = 0x37800080;
+  static constexpr float kTop = 65535.0f;
+};
+// 1/60 rounded to single (IEEE single bits).
+inline constexpr uint32_t kSixtieth = 0x3C888889;
 
 // Four three-byte pixels (bytes 0..11) to three byte planes, and back (four-byte pixels:
 // simd::Transpose4, its own inverse).
@@ -64,6 +81,8 @@ inline __m128i PlanesFromI32(__m128i a, __m128i b, __m128i c, __m128i fourth) {
 template <int kCh>
 struct PixelsIn {
   const uint8_t* p;
+  static PixelsIn At(const uint8_t* base, int y, int pitch) { return {ByteRowAt(base, y, pitch)}; }
+  static auto Check(const uint8_t* base) { return NullCheck(base); }
   __m128i Load4(int x) const {
     if constexpr (kCh == 4) return simd::Transpose4(simd::Load16(p + 4 * x));
     const __m128i v = _mm_unpacklo_epi64(simd::Load8(p + 3 * x), simd::Load4(p + 3 * x + 8));
@@ -81,6 +100,12 @@ struct PixelsIn {
 template <int kN>
 struct PlanesIn {
   const uint8_t* p[kN];
+  static PlanesIn At(const uint8_t* const* base, int y, int pitch) {
+    PlanesIn in;
+    for (int k = 0; k < kN; ++k) in.p[k] = ByteRowAt(base[k], y, pitch);
+    return in;
+  }
+  static auto Check(const uint8_t* const* base) { return PlanesCheck(base, kN); }
   __m128i Load4(int x) const {
     __m128i v = _mm_unpacklo_epi32(simd::Load4(p[0] + x), simd::Load4(p[1] + x));
     const __m128i w = _mm_unpacklo_epi32(simd::Load4(p[2] + x),
@@ -97,6 +122,8 @@ struct PlanesIn {
 template <int kCh>
 struct PixelsOut {
   uint8_t* p;
+  static PixelsOut At(uint8_t* base, int y, int pitch) { return {ByteRowAt(base, y, pitch)}; }
+  static auto Check(uint8_t* base) { return NullCheck(base); }
   void Store4(int x, __m128i v) const {
     if constexpr (kCh == 4) {
       simd::Store16(p + 4 * x, simd::Transpose4(v));
@@ -143,6 +170,12 @@ struct PixelsOutKeep4 {
 template <int kN>
 struct PlanesOut {
   uint8_t* p[kN];
+  static PlanesOut At(uint8_t* const* base, int y, int pitch) {
+    PlanesOut out;
+    for (int k = 0; k < kN; ++k) out.p[k] = ByteRowAt(base[k], y, pitch);
+    return out;
+  }
+  static auto Check(uint8_t* const* base) { return PlanesCheck(base, kN); }
   void Store4(int x, __m128i v) const {
     for (int k = 0; k < kN; ++k) {
       simd::Store4(p[k] + x, ShiftBytes(v, 4 * k));
@@ -165,6 +198,20 @@ inline void Group4Row(const In& in, const Out& out, int width, Body&& body, Tail
     tail(v, r);
     out.Store1(x, r);
   }
+}
+
+// An image between layouts In and Out: the source operand, the destination operand, the
+// pitches, then the size checked in this order; then Group4Row on every row.
+template <class In, class Out, class S, class D, class Body, class Tail>
+inline MoxResult Group4Image(S src, int srcPitch, D dst, int dstPitch, MoxImageSize size,
+                             Body&& body, Tail&& tail) {
+  if (MoxResult r = FirstFailure(In::Check(src), Out::Check(dst), PitchCheck(srcPitch, dstPitch),
+                                 SizeCheck(size, 1, 1)))
+    return r;
+  ForEachRow(size.height, [&](int y) {
+    Group4Row(In::At(src, y, srcPitch), Out::At(dst, y, dstPitch), size.width, body, tail);
+  });
+  return moxOk;
 }
 
 }  // namespace models

@@ -122,22 +122,14 @@ void RGBToHSVRow_16u(const Mox16u* src, Mox16u* dst, int w) {
 
 // ---- inverse -----------------------------------------------------------------------------------
 
-struct Hsv8uConsts {
-  static constexpr uint32_t kDeg = 0x3FB4B4B5, kFrac = 0x3B808081;
-  static constexpr float kTop = 255.0f;
-};
-struct Hsv16uConsts {
-  static constexpr uint32_t kDeg = 0x3BB400B4, kFrac = 0x37800080;
-  static constexpr float kTop = 65535.0f;
-};
-
-// c[0..2] = H, S, V in; R, G, B (before the conversion) out.
+// c[0..2] = H, S, V in; R, G, B (before the conversion) out; K: the code scales (HueCodes8u,
+// HueCodes16).
 template <class K>
 inline void RgbFromHsvLanes(__m128 c[3]) {
   const __m128 hv = c[0], sv = c[1], v = c[2];
   const __m128 h = _mm_andnot_ps(
       _mm_cmpeq_ps(hv, _mm_set1_ps(K::kTop)),
-      _mm_mul_ps(_mm_mul_ps(hv, simd::SplatF32Bits(0x3C888889)), simd::SplatF32Bits(K::kDeg)));
+      _mm_mul_ps(_mm_mul_ps(hv, simd::SplatF32Bits(kSixtieth)), simd::SplatF32Bits(K::kDeg)));
   const __m128 s = _mm_mul_ps(sv, simd::SplatF32Bits(K::kFrac));
   const __m128i i = simd::TruncToI32x4(h);
   const __m128 f = _mm_sub_ps(h, _mm_cvtepi32_ps(i));
@@ -167,13 +159,13 @@ inline void RgbFromHsvLanes(__m128 c[3]) {
 
 inline __m128i RgbFromHsvGroup8u(__m128i px) {
   __m128 c[3] = {PlaneToF<0>(px), PlaneToF<1>(px), PlaneToF<2>(px)};
-  RgbFromHsvLanes<Hsv8uConsts>(c);
+  RgbFromHsvLanes<HueCodes8u>(c);
   return PlanesFromI32(simd::CurrentToI32x4(c[0]), simd::CurrentToI32x4(c[1]),
                        simd::CurrentToI32x4(c[2]), _mm_setzero_si128());
 }
 inline void RgbFromHsvPixel8u(const int in[4], int out[4]) {
   __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])), _mm_set1_ps(float(in[2]))};
-  RgbFromHsvLanes<Hsv8uConsts>(c);
+  RgbFromHsvLanes<HueCodes8u>(c);
   for (int k = 0; k < 3; ++k) out[k] = ClampToByte(simd::CurrentToI32(_mm_cvtss_f32(c[k])));
   out[3] = 0;
 }
@@ -189,7 +181,7 @@ void HSVToRGBRow_16u(const Mox16u* src, Mox16u* dst, int w) {
   for (; x + 4 <= w; x += 4) {
     __m128 c[3];
     LoadPixels4W<Mox16u, kCh>(src + kCh * x, c);
-    RgbFromHsvLanes<Hsv16uConsts>(c);
+    RgbFromHsvLanes<HueCodes16>(c);
     const __m128i r = ToWorkingInt<Rounding::kCurrent>(c[0]),
                   g = ToWorkingInt<Rounding::kCurrent>(c[1]),
                   b = ToWorkingInt<Rounding::kCurrent>(c[2]);
@@ -213,7 +205,7 @@ void HSVToRGBRow_16u(const Mox16u* src, Mox16u* dst, int w) {
     Mox16u* o = dst + kCh * x;
     __m128 c[3];
     for (int k = 0; k < 3; ++k) c[k] = _mm_set1_ps(float(simd::LoadElem<Mox16u>(p + k)));
-    RgbFromHsvLanes<Hsv16uConsts>(c);
+    RgbFromHsvLanes<HueCodes16>(c);
     for (int k = 0; k < 3; ++k)
       simd::StoreElem<Mox16u>(o + k,
                               Mox16u(_mm_cvtsi128_si32(ToWorkingInt<Rounding::kCurrent>(c[k]))));
