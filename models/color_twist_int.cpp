@@ -263,8 +263,7 @@ void TwistImage(const uint8_t* const s0[3], int srcPitch, uint8_t* const d0[3], 
   }
 }
 
-// ---- the four argument shapes
-// ---------------------------------------------------------------------
+// ---- the four argument shapes -------------------------------------------------------------------
 
 template <class T, Lay L>
 MoxResult Interleaved(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize size,

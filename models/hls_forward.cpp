@@ -74,8 +74,7 @@ inline void HlsFromRgbPixel(const int in[3], int out[3]) {
   for (int k = 0; k < 3; ++k) out[k] = _mm_cvttss_si32(c[k]);
 }
 
-// ---- 8u RGB
-// --------------------------------------------------------------------------------------
+// ---- 8u RGB -------------------------------------------------------------------------------------
 
 struct HlsForm8u {
   static void Body(__m128i c[3]) {
@@ -99,8 +98,7 @@ void RGBToHLSRow_8u(const Mox8u* s, Mox8u* d, int w) {
   BytePixelRow<kCh, HlsForm8u>(s, d, w);
 }
 
-// ---- 16u / 16s RGB
-// -------------------------------------------------------------------------------
+// ---- 16u / 16s RGB ------------------------------------------------------------------------------
 
 struct HlsForm16 {
   static constexpr Rounding kRounding = Rounding::kTrunc;
@@ -112,8 +110,7 @@ void RGBToHLSRow_16(const T* s, T* d, int w) {
   Word16PixelRow<T, kCh, HlsForm16>(s, d, w);
 }
 
-// ---- 32f RGB
-// -------------------------------------------------------------------------------------
+// ---- 32f RGB ------------------------------------------------------------------------------------
 
 struct HlsForm32f {
   static void Apply(__m128 c[3]) {
@@ -146,8 +143,7 @@ void RGBToHLSRow_32f(const Mox32f* s, Mox32f* d, int w) {
   FloatPixelRow<kCh, HlsForm32f>(s, d, w);
 }
 
-// ---- 8u BGR layouts
-// ------------------------------------------------------------------------------
+// ---- 8u BGR layouts -----------------------------------------------------------------------------
 
 // Four pixels of the four-plane register [B | G | R | A] to [H | L | S | A] (r0), and one
 // pixel (r1).

@@ -75,8 +75,7 @@ inline void Load4Px(const uint8_t* p, __m128i& b, __m128i& g, __m128i& r) {
   }
 }
 
-// ---- the transforms on lanes
-// --------------------------------------------------------------------
+// ---- the transforms on lanes --------------------------------------------------------------------
 
 // The forward transforms on 16-bit or 32-bit lanes (Bits), wrapping like the lanes.
 template <Form F, int Bits>
@@ -101,8 +100,7 @@ inline void Forward(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __
 template <class Src, Form F>
 constexpr bool kLanes32 = sizeof(Src) == 2 && F != Form::kRev16;
 
-// ---- blocks
-// -------------------------------------------------------------------------------------
+// ---- blocks -------------------------------------------------------------------------------------
 
 // Pixels x .. x+7 (N = 8) or x .. x+3 (N = 4) of a row; Stores::kStream: aligned loads and
 // streaming stores (32-bit planes, aligned rows).

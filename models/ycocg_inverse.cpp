@@ -31,8 +31,7 @@ namespace {
 
 using namespace simd;
 
-// ---- the inverse transforms on lanes
-// ------------------------------------------------------------
+// ---- the inverse transforms on lanes ------------------------------------------------------------
 
 // The inverse transforms on 16-bit or 32-bit lanes (Bits), wrapping like the lanes.
 template <Form F, int Bits>

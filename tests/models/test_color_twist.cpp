@@ -408,8 +408,7 @@ TEST(ColorTwist, FloatFormsLeaveTheWordAlone) {
   }
 }
 
-// ---- special values and worked examples
-// ----------------------------------------------------------
+// ---- special values and worked examples ---------------------------------------------------------
 
 TEST(ColorTwist, InfiniteAndNaNResults) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
@@ -599,8 +598,7 @@ TEST(ColorTwist, PlanesMoreThanTwoGiBApart) {
   munmap(base, span);
 }
 
-// ---- check order
-// ----------------------------------------------------------------------------------
+// ---- check order --------------------------------------------------------------------------------
 
 struct Args : moxtest::Watched {
   Planes src, dst;

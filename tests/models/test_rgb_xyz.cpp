@@ -81,8 +81,7 @@ void RefF32(bool forward, const float* in, float* out) {
   }
 }
 
-// ---- the exports
-// ---------------------------------------------------------------------------------
+// ---- the exports --------------------------------------------------------------------------------
 
 template <class T>
 using Export = modeltest::ModelExport<T>;
@@ -91,8 +90,7 @@ const Export<Mox16u> k16u[] = MODELTEST_FAMILY(Mox16u, RGBToXYZ, XYZToRGB, 16u);
 const Export<Mox16s> k16s[] = MODELTEST_FAMILY(Mox16s, RGBToXYZ, XYZToRGB, 16s);
 const Export<Mox32f> k32f[] = MODELTEST_FAMILY(Mox32f, RGBToXYZ, XYZToRGB, 32f);
 
-// ---- worked examples
-// ---------------------------------------------------------------------------------
+// ---- worked examples ----------------------------------------------------------------------------
 
 TEST(RgbXyz, Worked8u) {
   // White in a C3 row of width 9: body pixels 0..7 give Y 255, the tail pixel 8 gives 254.
@@ -154,8 +152,7 @@ TEST(RgbXyz, Worked32f) {
   }
 }
 
-// ---- reference sweep
-// -----------------------------------------------------------------------------
+// ---- reference sweep ----------------------------------------------------------------------------
 
 TEST(RgbXyz, Sweep8u) {
   for (const auto& e : k8u)

@@ -156,8 +156,7 @@ void Inv8u(const uint8_t* in, uint8_t* out, bool body) {
   }
 }
 
-// ---- the exports
-// ---------------------------------------------------------------------------------
+// ---- the exports --------------------------------------------------------------------------------
 
 template <class T>
 using Export = modeltest::ModelExport<T>;
@@ -168,8 +167,7 @@ const Export<Mox16u> k16u[] = MODELTEST_FAMILY(Mox16u, RGBToYCC, YCCToRGB, 16u);
 const Export<Mox16s> k16s[] = MODELTEST_FAMILY(Mox16s, RGBToYCC, YCCToRGB, 16s);
 const Export<Mox32f> k32f[] = MODELTEST_FAMILY(Mox32f, RGBToYCC, YCCToRGB, 32f);
 
-// ---- worked examples
-// ---------------------------------------------------------------------------------
+// ---- worked examples ----------------------------------------------------------------------------
 
 TEST(RgbYcc, Worked8u) {
   for (int ch : {3, 4}) {
@@ -219,8 +217,7 @@ TEST(RgbYcc, Worked32f) {
   }
 }
 
-// ---- reference sweeps
-// ------------------------------------------------------------------------------
+// ---- reference sweeps ---------------------------------------------------------------------------
 
 TEST(RgbYcc, Sweep8u) {
   for (const auto& e : k8u)
