@@ -178,24 +178,14 @@ void TwistCall4x4(const float* s, float* d, int64_t n, const TwistColumns& t) {
 
 template <class Row>
 void WalkRows(const float* src, int srcPitch, float* dst, int dstPitch, int height, Row&& row) {
-  const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
-  uint8_t* d = reinterpret_cast<uint8_t*>(dst);
-  for (int y = 0; y < height; ++y)
-    row(reinterpret_cast<const float*>(RowAt(s, y, srcPitch)),
-        reinterpret_cast<float*>(RowAt(d, y, dstPitch)));
-}
-
-template <class P, class D>
-MoxResult Checks(P src, D dst, const void* matrix, MoxImageSize size, int srcPitch, int dstPitch) {
-  return FirstFailure(NullCheck(src, dst), NullCheck(matrix), SizeCheck(size, 1, 1),
-                      PitchCheck(srcPitch, dstPitch));
+  for (int y = 0; y < height; ++y) row(ByteRowAt(src, y, srcPitch), ByteRowAt(dst, y, dstPitch));
 }
 
 // The row-by-row 3x4 forms (in place: src == dst): checks, the matrix, one row call per row.
 template <class Row>
 MoxResult RowByRow(const float* src, int srcPitch, float* dst, int dstPitch, MoxImageSize size,
                    const float (*matrix)[4], Row row) {
-  if (MoxResult r = Checks(src, dst, matrix, size, srcPitch, dstPitch)) return r;
+  if (MoxResult r = CheckTwist(src, dst, matrix, size, srcPitch, dstPitch)) return r;
   const TwistColumns t = MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
   WalkRows(src, srcPitch, dst, dstPitch, size.height,
@@ -213,7 +203,7 @@ using twist::TwistColumns;
 
 MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
                                  MoxImageSize regionSize, const Mox32f matrix[3][4]) {
-  if (MoxResult r = twist::Checks(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
+  if (MoxResult r = twist::CheckTwist(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
   const TwistColumns t = twist::MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
   const int64_t w = regionSize.width, h = regionSize.height;
@@ -250,32 +240,25 @@ MoxResult Planar32f(const Mox32f* const src[3], int srcPitch, Mox32f* const dst[
                     MoxImageSize size, const Mox32f matrix[3][4]) {
   const TwistColumns t = twist::MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
-  for (int y = 0; y < size.height; ++y) {
-    const uint8_t* const s[3] = {RowAt(reinterpret_cast<const uint8_t*>(src[0]), y, srcPitch),
-                                 RowAt(reinterpret_cast<const uint8_t*>(src[1]), y, srcPitch),
-                                 RowAt(reinterpret_cast<const uint8_t*>(src[2]), y, srcPitch)};
-    uint8_t* const d[3] = {RowAt(reinterpret_cast<uint8_t*>(dst[0]), y, dstPitch),
-                           RowAt(reinterpret_cast<uint8_t*>(dst[1]), y, dstPitch),
-                           RowAt(reinterpret_cast<uint8_t*>(dst[2]), y, dstPitch)};
-    twist::TwistRow32fP3(s, d, size.width, t, b);
-  }
+  twist::TwistRows(twist::PlaneBytes(src).p, srcPitch, twist::PlaneBytes(dst).p, dstPitch,
+                   size.height, [&](const uint8_t* const s[3], uint8_t* const d[3]) {
+                     twist::TwistRow32fP3(s, d, size.width, t, b);
+                   });
   return moxOk;
 }
 }  // namespace
 
 MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch, Mox32f* const dst[3],
                                  int dstPitch, MoxImageSize regionSize, const Mox32f matrix[3][4]) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), NullCheck(matrix), PlanesCheck(src, 3),
-                                 PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1),
-                                 PitchCheck(srcPitch, dstPitch)))
+  if (MoxResult r = twist::CheckTwistPlanes(src, dst, matrix, regionSize, srcPitch, dstPitch))
     return r;
   return Planar32f(src, srcPitch, dst, dstPitch, regionSize, matrix);
 }
 
 MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch, MoxImageSize regionSize,
                                   const Mox32f matrix[3][4]) {
-  if (MoxResult r = FirstFailure(NullCheck(srcDst), NullCheck(matrix), PlanesCheck(srcDst, 3),
-                                 SizeCheck(regionSize, 1, 1), PitchCheck(srcDstPitch)))
+  if (MoxResult r =
+          twist::CheckTwistPlanes(srcDst, srcDst, matrix, regionSize, srcDstPitch, srcDstPitch))
     return r;
   const Mox32f* const src[3] = {srcDst[0], srcDst[1], srcDst[2]};
   return Planar32f(src, srcDstPitch, srcDst, srcDstPitch, regionSize, matrix);
@@ -283,7 +266,7 @@ MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch, MoxI
 
 MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
                                  MoxImageSize regionSize, const Mox32f matrix[4][4]) {
-  if (MoxResult r = twist::Checks(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
+  if (MoxResult r = twist::CheckTwist(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
   const TwistColumns t = twist::Twist4x4Columns(matrix);
   const int64_t w = regionSize.width, h = regionSize.height;
   if (srcPitch == dstPitch && srcPitch == w * 16)

@@ -254,13 +254,10 @@ void TwistImage(const uint8_t* const s0[3], int srcPitch, uint8_t* const d0[3], 
   const TwistColumns t = MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
   RoundNearestScope roundNearest;
-  for (int y = 0; y < size.height; ++y) {
-    const uint8_t* const s[3] = {RowAt(s0[0], y, srcPitch), RowAt(s0[1], y, srcPitch),
-                                 RowAt(s0[2], y, srcPitch)};
-    uint8_t* const d[3] = {RowAt(d0[0], y, dstPitch), RowAt(d0[1], y, dstPitch),
-                           RowAt(d0[2], y, dstPitch)};
-    TwistRow<T, L>(s, d, size.width, t, b);
-  }
+  TwistRows(s0, srcPitch, d0, dstPitch, size.height,
+            [&](const uint8_t* const s[3], uint8_t* const d[3]) {
+              TwistRow<T, L>(s, d, size.width, t, b);
+            });
 }
 
 // ---- the four argument shapes -------------------------------------------------------------------
@@ -268,9 +265,7 @@ void TwistImage(const uint8_t* const s0[3], int srcPitch, uint8_t* const d0[3], 
 template <class T, Lay L>
 MoxResult Interleaved(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize size,
                       const float (*matrix)[4]) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), NullCheck(matrix), SizeCheck(size, 1, 1),
-                                 PitchCheck(srcPitch, dstPitch)))
-    return r;
+  if (MoxResult r = CheckTwist(src, dst, matrix, size, srcPitch, dstPitch)) return r;
   const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
   uint8_t* d = reinterpret_cast<uint8_t*>(dst);
   const uint8_t* const s0[3] = {s, s + sizeof(T), s + 2 * sizeof(T)};
@@ -281,9 +276,7 @@ MoxResult Interleaved(const T* src, int srcPitch, T* dst, int dstPitch, MoxImage
 
 template <class T, Lay L>
 MoxResult InterleavedInPlace(T* srcDst, int pitch, MoxImageSize size, const float (*matrix)[4]) {
-  if (MoxResult r = FirstFailure(NullCheck(srcDst), NullCheck(matrix), SizeCheck(size, 1, 1),
-                                 PitchCheck(pitch)))
-    return r;
+  if (MoxResult r = CheckTwist(srcDst, srcDst, matrix, size, pitch, pitch)) return r;
   uint8_t* p = reinterpret_cast<uint8_t*>(srcDst);
   uint8_t* const p0[3] = {p, p + sizeof(T), p + 2 * sizeof(T)};
   TwistImage<T, L>(p0, pitch, p0, pitch, size, matrix);
@@ -293,29 +286,17 @@ MoxResult InterleavedInPlace(T* srcDst, int pitch, MoxImageSize size, const floa
 template <class T>
 MoxResult Planar(const T* const src[3], int srcPitch, T* const dst[3], int dstPitch,
                  MoxImageSize size, const float (*matrix)[4]) {
-  if (MoxResult r =
-          FirstFailure(NullCheck(src, dst), NullCheck(matrix), PlanesCheck(src, 3),
-                       PlanesCheck(dst, 3), SizeCheck(size, 1, 1), PitchCheck(srcPitch, dstPitch)))
-    return r;
-  const uint8_t* const s0[3] = {reinterpret_cast<const uint8_t*>(src[0]),
-                                reinterpret_cast<const uint8_t*>(src[1]),
-                                reinterpret_cast<const uint8_t*>(src[2])};
-  uint8_t* const d0[3] = {reinterpret_cast<uint8_t*>(dst[0]), reinterpret_cast<uint8_t*>(dst[1]),
-                          reinterpret_cast<uint8_t*>(dst[2])};
-  TwistImage<T, Lay::kP3>(s0, srcPitch, d0, dstPitch, size, matrix);
+  if (MoxResult r = CheckTwistPlanes(src, dst, matrix, size, srcPitch, dstPitch)) return r;
+  TwistImage<T, Lay::kP3>(PlaneBytes(src).p, srcPitch, PlaneBytes(dst).p, dstPitch, size, matrix);
   return moxOk;
 }
 
 template <class T>
 MoxResult PlanarInPlace(T* const srcDst[3], int pitch, MoxImageSize size,
                         const float (*matrix)[4]) {
-  if (MoxResult r = FirstFailure(NullCheck(srcDst), NullCheck(matrix), PlanesCheck(srcDst, 3),
-                                 SizeCheck(size, 1, 1), PitchCheck(pitch)))
-    return r;
-  uint8_t* const p0[3] = {reinterpret_cast<uint8_t*>(srcDst[0]),
-                          reinterpret_cast<uint8_t*>(srcDst[1]),
-                          reinterpret_cast<uint8_t*>(srcDst[2])};
-  TwistImage<T, Lay::kP3>(p0, pitch, p0, pitch, size, matrix);
+  if (MoxResult r = CheckTwistPlanes(srcDst, srcDst, matrix, size, pitch, pitch)) return r;
+  const PlaneBytes planes(srcDst);
+  TwistImage<T, Lay::kP3>(planes.p, pitch, planes.p, pitch, size, matrix);
   return moxOk;
 }
 

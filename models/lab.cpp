@@ -24,10 +24,9 @@ namespace {
 
 using W = WhiteD65;
 
-constexpr double kThirdExponent = static_cast<double>(1.0f / 3.0f);  // 0x3FD5555560000000
-constexpr float kLinearSlope = 7.787f;                               // 0x40F92F1B
-constexpr float kLinearOffset = 0.137931034f;                        // 0x3E0D3DCB, 16/116
-constexpr float kLCube = 7.9996247f;                                 // 0x40FFFCED
+constexpr float kLinearSlope = 7.787f;         // 0x40F92F1B
+constexpr float kLinearOffset = 0.137931034f;  // 0x3E0D3DCB, 16/116
+constexpr float kLCube = 7.9996247f;           // 0x40FFFCED
 
 enum class LabForm {
   k32f,  // Lab floats

@@ -29,19 +29,6 @@ namespace {
 
 using W = WhiteD65;
 
-// The float nearest 1/3 widened to double (bits 0x3FD5555560000000): the exponent of every pow.
-constexpr double kThirdExponent = static_cast<double>(1.0f / 3.0f);
-
-// (R m0 + G m1) + B m2 for the three rows of CoeffXyzD65, lane-wise.
-inline void XyzSums(const __m128 c[3], __m128 xyz[3]) {
-  for (int k = 0; k < 3; ++k) {
-    const __m128 p0 = _mm_mul_ps(c[0], _mm_set1_ps(CoeffXyzD65::m[k][0]));
-    const __m128 p1 = _mm_mul_ps(c[1], _mm_set1_ps(CoeffXyzD65::m[k][1]));
-    const __m128 p2 = _mm_mul_ps(c[2], _mm_set1_ps(CoeffXyzD65::m[k][2]));
-    xyz[k] = _mm_add_ps(_mm_add_ps(p0, p1), p2);
-  }
-}
-
 // u = (u' - u'n) * L13 and v = (v' - v'n) * L13 from d with a zero d replaced by 3.
 inline void Chroma(const __m128 xyz[3], __m128 d, __m128 l, __m128& u, __m128& v) {
   const __m128 r1 = simd::RcpRefined(d);
@@ -131,7 +118,7 @@ inline __m128i Code16(__m128 v) {
 template <class kR>
 inline void LuvCodes16(const __m128 c[3], __m128i out[3]) {
   __m128 xyz[3];
-  XyzSums(c, xyz);
+  MatrixProduct<CoeffXyzD65>(c, xyz);
   const __m128 y16 = xyz[1];
   const __m128 yn = _mm_mul_ps(y16, _mm_set1_ps(1.52590219e-05f));
   const __m128 dark = _mm_cmple_ps(y16, _mm_set1_ps(580.377991f));
@@ -195,7 +182,7 @@ struct Luv32f {
     __m128i idx[kN];
     const __m128 scale = _mm_set1_ps(kCh == 4 ? 128.0f : 127.998046875f);
     for (int n = 0; n < kN; ++n) {
-      XyzSums(c[n], xyz[n]);
+      MatrixProduct<CoeffXyzD65>(c[n], xyz[n]);
       y[n] = xyz[n][1];
       idx[n] = simd::TruncToI32x4(
           simd::ClampNanToLow(_mm_mul_ps(y[n], scale), _mm_setzero_ps(), _mm_set1_ps(128.0f)));

@@ -36,6 +36,22 @@ inline __m128 Sub(__m128 a, float k) { return _mm_sub_ps(a, _mm_set1_ps(k)); }
 inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
 inline __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
 
+// out[k] = (c[0] M::m[k][0] + c[1] M::m[k][1]) + c[2] M::m[k][2] for k = 0, 1, 2, lane-wise
+// (out may be c).
+template <class M>
+inline void MatrixProduct(const __m128 c[3], __m128 out[3]) {
+  __m128 r[3];
+  for (int k = 0; k < 3; ++k) {
+    const __m128 p0 = _mm_mul_ps(c[0], _mm_set1_ps(M::m[k][0]));
+    const __m128 p1 = _mm_mul_ps(c[1], _mm_set1_ps(M::m[k][1]));
+    const __m128 p2 = _mm_mul_ps(c[2], _mm_set1_ps(M::m[k][2]));
+    r[k] = _mm_add_ps(_mm_add_ps(p0, p1), p2);
+  }
+  out[0] = r[0];
+  out[1] = r[1];
+  out[2] = r[2];
+}
+
 // A reciprocal: the rcpps estimate r0, or r0 refined by one Newton step (simd::RcpRefined).
 enum class Recip { kEstimate, kRefined };
 template <Recip kR>

@@ -85,10 +85,22 @@ void RefF32(bool forward, const float* in, float* out) {
 
 template <class T>
 using Export = modeltest::ModelExport<T>;
-const Export<Mox8u> k8u[] = MODELTEST_FAMILY(Mox8u, RGBToXYZ, XYZToRGB, 8u);
-const Export<Mox16u> k16u[] = MODELTEST_FAMILY(Mox16u, RGBToXYZ, XYZToRGB, 16u);
-const Export<Mox16s> k16s[] = MODELTEST_FAMILY(Mox16s, RGBToXYZ, XYZToRGB, 16s);
-const Export<Mox32f> k32f[] = MODELTEST_FAMILY(Mox32f, RGBToXYZ, XYZToRGB, 32f);
+const Export<Mox8u> k8u[] = {MODELTEST_EXPORT(moxiRGBToXYZ_8u_C3R, 3, kForward),
+                             MODELTEST_EXPORT(moxiRGBToXYZ_8u_AC4R, 4, kForward),
+                             MODELTEST_EXPORT(moxiXYZToRGB_8u_C3R, 3, kInverse),
+                             MODELTEST_EXPORT(moxiXYZToRGB_8u_AC4R, 4, kInverse)};
+const Export<Mox16u> k16u[] = {MODELTEST_EXPORT(moxiRGBToXYZ_16u_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToXYZ_16u_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16u_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16u_AC4R, 4, kInverse)};
+const Export<Mox16s> k16s[] = {MODELTEST_EXPORT(moxiRGBToXYZ_16s_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToXYZ_16s_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16s_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16s_AC4R, 4, kInverse)};
+const Export<Mox32f> k32f[] = {MODELTEST_EXPORT(moxiRGBToXYZ_32f_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToXYZ_32f_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiXYZToRGB_32f_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiXYZToRGB_32f_AC4R, 4, kInverse)};
 
 // ---- worked examples ----------------------------------------------------------------------------
 
