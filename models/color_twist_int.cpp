@@ -1,7 +1,7 @@
 // The colour twist on 8u, 8s, 16u and 16s images: the 24 integer exports and their row kernels.
 //
-// Each export checks its arguments (pointers, then the size, then the pitches), reads the matrix
-// once into TwistColumns, switches the SSE rounding field to round-to-nearest for the call
+// Each export checks its arguments (CheckTwist, CheckTwistPlanes), reads the matrix once into
+// TwistColumns, switches the SSE rounding field to round-to-nearest for the call
 // (RoundNearestScope) and walks the rows by their byte pitches. A row kernel sees three element
 // rows s[k], d[k] and a pixel step: for interleaved pixels s[k] is the row plus k elements and
 // the step the pixel size; for planes s[k] is the row of plane k and the step one element. So

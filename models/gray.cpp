@@ -1,23 +1,20 @@
 // Colour to grey (weighted sums of the first three channels) and grey to colour (replication).
 //
-// - 8u: Q15 weights k = trunc(w * 32768 + 0.5) (in double). Block pixels (C3: the first
-//   w - w mod 4, AC4: the first w - w mod 8) sum the truncated Q7 products floor(x k / 256) and
-//   64 with unsigned 16-bit saturation and shift by 7; the other pixels take
-//   (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. Results saturate to 0..255. Weights outside
-//   0 <= k <= 65535 (negative, or 2 and above) are computed with their real Q15 values in a
-//   scalar form of the same two formulas, saturated likewise.
-// - 16u/16s/32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision; 16-bit results are clamped in
-//   float to the working range and converted under the caller's rounding mode (16s: inputs
-//   +32768, results -32768); 32f results are stored as they are.
-// - 64f: the same sum in double precision; the C3 form sums the second pixel of each pair of
-//   its 8- and 4-pixel blocks as (w2 x2 + w1 x1) + w0 x0, where the blocks start after a first
-//   single pixel when the destination row address is 8 modulo 16. Byte pitches.
+// - 8u: Q15 weights (MakeGrayQ15). Block pixels (C3: the first w - w mod 4, AC4: the first
+//   w - w mod 8) take the block formula (GrayBlockPixel; GrayBlockLanes on vectors), the other
+//   pixels the per-pixel formula (GrayPixel); results saturate to 0..255. Weights outside
+//   0 <= k <= 65535 (negative, or 2 and above) go through the scalar forms of both formulas.
+// - 16u/16s/32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (GraySum); 16-bit results are
+//   clamped in float to the working range and converted under the caller's rounding mode (16s:
+//   inputs +32768, results -32768); 32f results are stored as they are.
+// - 64f: the same sum in double precision, the C3 form with the pair order of
+//   ColorToGrayRow_64f. Byte pitches.
 // - GrayToRGB: bit copies of the grey element into three channels (and alpha into the fourth);
 //   byte pitches; the row kernel converts the first w - w mod 4 pixels, the export the rest.
 #include <tmmintrin.h>
 
 #include <cstdint>
-#include <cstring>
+#include <type_traits>
 
 #include "common/float_simd.h"
 #include "common/rows.h"

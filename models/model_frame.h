@@ -1,10 +1,9 @@
 // The colour-model frame: how every per-pixel colour-model export is put together.
 //
 // An export is three layers:
-//   1. the export (mox::impl::moxi<Name>) checks its arguments with CheckModelArgs (src null,
-//      dst null, width < 1, height < 1, in that order; the first failure is returned and
-//      nothing is written), turns its byte pitches into row steps in elements with
-//      mox::ElementPitch<T> (common/rows.h) and hands the region to ModelDriver;
+//   1. the export (mox::impl::moxi<Name>) checks its arguments with CheckModelArgs (the first
+//      failure is returned and nothing is written), turns its byte pitches into row steps in
+//      elements with mox::ElementPitch<T> (common/rows.h) and hands the region to ModelDriver;
 //   2. ModelDriver walks the rows from 0 to height - 1 and calls the row kernel once per row
 //      with the source row, the destination row and the width; rows are addressed as
 //      base + y * step, so negative and zero pitches work;
@@ -22,9 +21,9 @@
 // CheckModelArgs, prepares its constants once and hands ModelDriver a lambda that captures
 // them; the layout (kCh) and channel order are best template parameters of the kernel.
 //
-// Row steps: the pitch divided by the element size, rounded toward zero, so a 16-bit pitch of
-// 7 steps 6 bytes and one of -7 steps -6 bytes: an odd pitch never moves a row outside the
-// rows the caller described. 8-bit rows step by the pitch itself.
+// Row steps: ElementPitch divides toward zero, so a 16-bit pitch of 7 steps 6 bytes and one of
+// -7 steps -6 bytes: an odd pitch never moves a row outside the rows the caller described. 8-bit
+// rows step by the pitch itself.
 //
 // Generic row kernels a family plugs its per-pixel arithmetic into (models/model_rows.h):
 //   FloatPixelRow<kCh, Body, Tail>    32f to 32f; blocks of 4 pixels through Body, the last
