@@ -72,7 +72,6 @@ inline void TwistFourC3(const float* s, __m128& o0, __m128& o1, __m128& o2,
   Interleave3F(b.Out(0, c0, c1, c2), b.Out(1, c0, c1, c2), b.Out(2, c0, c1, c2), o0, o1, o2);
 }
 
-inline void StoreF(float* d, __m128 v) { _mm_storeu_ps(d, v); }
 inline void Stream8Pair(float* d, __m128 v) {  // two 8-byte non-temporal stores (movnti)
   const __m128i q = _mm_castps_si128(v);
   StoreStream8(d, _mm_cvtsi128_si64(q));
@@ -102,7 +101,7 @@ void TwistRun32fC3(const float* s, float* d, int64_t n, const TwistColumns& t,
   int64_t i = 0;
   if (AlignBits(s) % 4 == 0) {
     for (; i < n && AlignBits(s + 3 * i) % 16 != 0; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
-    i = FourPixelBlocks<kAligned>(s, d, i, n, b, StoreF);
+    i = FourPixelBlocks<kAligned>(s, d, i, n, b, StoreF4);
   }
   for (; i < n; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
 }
@@ -126,7 +125,7 @@ void TwistRunStream32fC3(const float* s, float* d, int64_t n, const TwistColumns
 // One row of three-float pixels (in place or not): blocks of four, then single pixels.
 void TwistRow32fC3(const float* s, float* d, int width, const TwistColumns& t,
                    const TwistBroadcasts& b) {
-  int64_t x = FourPixelBlocks<kUnaligned>(s, d, 0, width, b, StoreF);
+  int64_t x = FourPixelBlocks<kUnaligned>(s, d, 0, width, b, StoreF4);
   for (; x < width; ++x) TwistPixelC3(s + 3 * x, d + 3 * x, t);
 }
 

@@ -104,16 +104,6 @@ using Luv16Current =
 using Luv16Trunc =
     Luv16Rounding<Rounding::kTrunc, Rounding::kTrunc, Rounding::kTrunc, Rounding::kTrunc>;
 
-inline __m128i ConvertBy(Rounding r, __m128 v) {
-  return r == Rounding::kTrunc ? simd::TruncToI32x4(v) : simd::CurrentToI32x4(v);
-}
-// A code converted by kR and saturated to 0..65535: the values of this family are bounded, so
-// clamping before the conversion gives the same integer.
-template <Rounding kR>
-inline __m128i Code16(__m128 v) {
-  return ToWorkingInt<kR>(v);
-}
-
 // Working values (0..65535) of four pixels to their L, u, v codes (0..65535).
 template <class kR>
 inline void LuvCodes16(const __m128 c[3], __m128i out[3]) {
@@ -122,7 +112,7 @@ inline void LuvCodes16(const __m128 c[3], __m128i out[3]) {
   const __m128 y16 = xyz[1];
   const __m128 yn = _mm_mul_ps(y16, _mm_set1_ps(1.52590219e-05f));
   const __m128 dark = _mm_cmple_ps(y16, _mm_set1_ps(580.377991f));
-  const __m128i idx = _mm_srai_epi32(ConvertBy(kR::index, y16), 9);
+  const __m128i idx = _mm_srai_epi32(ToI32x4<kR::index>(y16), 9);
   const __m128 cube = CubeRootBySeed<6>(yn, idx);
   const __m128 lLin = _mm_mul_ps(yn, _mm_set1_ps(W::kKappa));
   const __m128 lCube = _mm_sub_ps(_mm_mul_ps(cube, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f));
@@ -133,9 +123,11 @@ inline void LuvCodes16(const __m128 c[3], __m128i out[3]) {
   const __m128 us = _mm_mul_ps(_mm_sub_ps(u, _mm_set1_ps(-134.0f)), _mm_set1_ps(185.127121f));
   const __m128 vs = _mm_add_ps(
       _mm_mul_ps(_mm_sub_ps(v, _mm_set1_ps(-140.0f)), _mm_set1_ps(250.133591f)), _mm_set1_ps(0.5f));
-  out[0] = Code16<kR::l>(ls);
-  out[1] = Code16<kR::u>(us);
-  out[2] = Code16<kR::v>(vs);
+  // Each code converted by its rounding and saturated to 0..65535 (ToWorkingInt): the values
+  // of this family are bounded, so clamping before the conversion gives the same integer.
+  out[0] = ToWorkingInt<kR::l>(ls);
+  out[1] = ToWorkingInt<kR::u>(us);
+  out[2] = ToWorkingInt<kR::v>(vs);
 }
 
 template <class T, int kCh>

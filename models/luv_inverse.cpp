@@ -175,22 +175,19 @@ inline __m128i Saturate16(__m128i v) {
 
 // ---- 8u ----------------------------------------------------------------------------------------
 
-inline __m128 WordsLoToF(__m128i w) { return simd::U16LoToF(w); }
-inline __m128 WordsHiToF(__m128i w) { return simd::U16HiToF(w); }
-
 // kPixels (8 or 4) pixels of 16-bit lanes through the 8u body; results saturated by the pack to
 // 16 bits and the store to bytes.
 template <int kPixels>
 inline void Body8u(__m128i c[3]) {
   __m128i lo[3], hi[3];
   __m128 l;
-  LuvToRgbBody<255, Recip::kEstimate, Nudge::kDecoded>(WordsLoToF(c[0]), WordsLoToF(c[1]),
-                                                       WordsLoToF(c[2]), l, lo);
+  LuvToRgbBody<255, Recip::kEstimate, Nudge::kDecoded>(simd::U16LoToF(c[0]), simd::U16LoToF(c[1]),
+                                                       simd::U16LoToF(c[2]), l, lo);
   if constexpr (kPixels == 4) {
     for (int k = 0; k < 3; ++k) c[k] = _mm_packs_epi32(lo[k], lo[k]);
   } else {
-    LuvToRgbBody<255, Recip::kEstimate, Nudge::kDecoded>(WordsHiToF(c[0]), WordsHiToF(c[1]),
-                                                         WordsHiToF(c[2]), l, hi);
+    LuvToRgbBody<255, Recip::kEstimate, Nudge::kDecoded>(simd::U16HiToF(c[0]), simd::U16HiToF(c[1]),
+                                                         simd::U16HiToF(c[2]), l, hi);
     for (int k = 0; k < 3; ++k) c[k] = _mm_packs_epi32(lo[k], hi[k]);
   }
 }

@@ -129,12 +129,16 @@ inline __m128i WorkingWords(__m128i w) {
   return w;
 }
 
+// Float lanes to int32 lanes by the rounding kRounding.
+template <Rounding kRounding>
+inline __m128i ToI32x4(__m128 v) {
+  if constexpr (kRounding == Rounding::kTrunc) return simd::TruncToI32x4(v);
+  return simd::CurrentToI32x4(v);
+}
 // Clamps a form's float results to 0..65535 (NaN to 0) and converts them by its rounding.
 template <Rounding kRounding>
 inline __m128i ToWorkingInt(__m128 v) {
-  const __m128 c = simd::ClampNanToLow(v, _mm_setzero_ps(), _mm_set1_ps(65535.0f));
-  if constexpr (kRounding == Rounding::kTrunc) return simd::TruncToI32x4(c);
-  return simd::CurrentToI32x4(c);
+  return ToI32x4<kRounding>(simd::ClampNanToLow(v, _mm_setzero_ps(), _mm_set1_ps(65535.0f)));
 }
 
 template <class T, int kCh>
