@@ -19,7 +19,7 @@
 // the same for the families that step rows by the byte pitch itself.
 // A family with a flag or parameters (channel order, weights, alpha) checks with
 // CheckModelArgs, prepares its constants once and hands ModelDriver a lambda that captures
-// them; the layout (kCh) and channel order are best template parameters of the kernel.
+// them; the layout (kCh) and channel order (Order) are best template parameters of the kernel.
 //
 // Row steps: ElementPitch divides toward zero, so a 16-bit pitch of 7 steps 6 bytes and one of
 // -7 steps -6 bytes: an odd pitch never moves a row outside the rows the caller described. 8-bit
