@@ -147,21 +147,23 @@ void RGBToHLSRow_32f(const Mox32f* s, Mox32f* d, int w) {
 
 // Four pixels of the four-plane register [B | G | R | A] to [H | L | S | A] (r0), and one
 // pixel (r1).
-inline __m128i HlsFromBgrGroup(__m128i v) {
-  __m128 c[3] = {PlaneToF<2>(v), PlaneToF<1>(v), PlaneToF<0>(v)};
-  HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(c);
-  return PlanesFromI32(simd::TruncToI32x4(c[0]), simd::TruncToI32x4(c[1]), simd::TruncToI32x4(c[2]),
-                       v);
-}
-inline void HlsFromBgrPixel(const int in[4], int out[4]) {
-  const int rgb[3] = {in[2], in[1], in[0]};
-  HlsFromRgbPixel<Hls8uScales, Recip::kRefined>(rgb, out);
-  out[3] = in[3];
-}
+struct HlsFromBgr {
+  static __m128i Group(__m128i v) {
+    __m128 c[3] = {PlaneToF<2>(v), PlaneToF<1>(v), PlaneToF<0>(v)};
+    HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(c);
+    return PlanesFromI32(simd::TruncToI32x4(c[0]), simd::TruncToI32x4(c[1]),
+                         simd::TruncToI32x4(c[2]), v);
+  }
+  static void Pixel(const int in[4], int out[4]) {
+    const int rgb[3] = {in[2], in[1], in[0]};
+    HlsFromRgbPixel<Hls8uScales, Recip::kRefined>(rgb, out);
+    out[3] = in[3];
+  }
+};
 
 template <class In, class Out>
 void BGRToHLSRow(const In& in, const Out& out, int w) {
-  Group4Row(in, out, w, HlsFromBgrGroup, HlsFromBgrPixel);
+  Group4Row(in, out, w, HlsFromBgr::Group, HlsFromBgr::Pixel);
 }
 
 // The BGR interleaved-to-interleaved row: the store form follows the destination row address
@@ -209,31 +211,25 @@ MoxResult mox::impl::moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u*
 // The planar forms: every pointer, then the pitches, then the size (Group4Image).
 MoxResult mox::impl::moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                             int dstPitch, MoxImageSize roi) {
-  return Group4Image<PixelsIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
-                                                HlsFromBgrPixel);
+  return Group4Image<PixelsIn<4>, PlanesOut<4>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<4>, PixelsOut<4>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
-                                                HlsFromBgrPixel);
+  return Group4Image<PlanesIn<4>, PixelsOut<4>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
                                           Mox8u* const dst[4], int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
-                                                HlsFromBgrPixel);
+  return Group4Image<PlanesIn<4>, PlanesOut<4>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize roi) {
-  return Group4Image<PixelsIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
-                                                HlsFromBgrPixel);
+  return Group4Image<PixelsIn<3>, PlanesOut<3>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<3>, PixelsOut<3>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
-                                                HlsFromBgrPixel);
+  return Group4Image<PlanesIn<3>, PixelsOut<3>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, HlsFromBgrGroup,
-                                                HlsFromBgrPixel);
+  return Group4Image<PlanesIn<3>, PlanesOut<3>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }

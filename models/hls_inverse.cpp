@@ -165,21 +165,23 @@ struct HlsInvForm32f {
 
 // ---- 8u BGR layouts ----------------------------------------------------------------------------
 
-// Four pixels of the four-plane register [H | L | S | A] to [B | G | R | A].
-inline __m128i BgrFromHlsGroup(__m128i v) {
-  __m128 c[3] = {PlaneToF<0>(v), PlaneToF<1>(v), PlaneToF<2>(v)};
-  RgbFromHlsScaled<HueCodes8u>(c);
-  return PlanesFromI32(RgbFromHls8uLanes(c, 2), RgbFromHls8uLanes(c, 1), RgbFromHls8uLanes(c, 0),
-                       v);
-}
-inline void BgrFromHlsPixel(const int in[4], int out[4]) {
-  int rgb[3];
-  RgbFromHls8uPixel(in, rgb);
-  out[0] = rgb[2];
-  out[1] = rgb[1];
-  out[2] = rgb[0];
-  out[3] = in[3];
-}
+// Four pixels of the four-plane register [H | L | S | A] to [B | G | R | A], and one pixel.
+struct BgrFromHls {
+  static __m128i Group(__m128i v) {
+    __m128 c[3] = {PlaneToF<0>(v), PlaneToF<1>(v), PlaneToF<2>(v)};
+    RgbFromHlsScaled<HueCodes8u>(c);
+    return PlanesFromI32(RgbFromHls8uLanes(c, 2), RgbFromHls8uLanes(c, 1), RgbFromHls8uLanes(c, 0),
+                         v);
+  }
+  static void Pixel(const int in[4], int out[4]) {
+    int rgb[3];
+    RgbFromHls8uPixel(in, rgb);
+    out[0] = rgb[2];
+    out[1] = rgb[1];
+    out[2] = rgb[0];
+    out[3] = in[3];
+  }
+};
 
 }  // namespace
 }  // namespace models
@@ -208,31 +210,25 @@ MOX_MODEL_EXPORT(
 // Every pointer, then the pitches, then the size (Group4Image).
 MoxResult mox::impl::moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                             int dstPitch, MoxImageSize roi) {
-  return Group4Image<PixelsIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
-                                                BgrFromHlsPixel);
+  return Group4Image<PixelsIn<4>, PlanesOut<4>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<4>, PixelsOut<4>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
-                                                BgrFromHlsPixel);
+  return Group4Image<PlanesIn<4>, PixelsOut<4>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
                                           Mox8u* const dst[4], int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<4>, PlanesOut<4>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
-                                                BgrFromHlsPixel);
+  return Group4Image<PlanesIn<4>, PlanesOut<4>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize roi) {
-  return Group4Image<PixelsIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
-                                                BgrFromHlsPixel);
+  return Group4Image<PixelsIn<3>, PlanesOut<3>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<3>, PixelsOut<3>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
-                                                BgrFromHlsPixel);
+  return Group4Image<PlanesIn<3>, PixelsOut<3>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
 MoxResult mox::impl::moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch, MoxImageSize roi) {
-  return Group4Image<PlanesIn<3>, PlanesOut<3>>(src, srcPitch, dst, dstPitch, roi, BgrFromHlsGroup,
-                                                BgrFromHlsPixel);
+  return Group4Image<PlanesIn<3>, PlanesOut<3>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }

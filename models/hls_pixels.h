@@ -201,15 +201,16 @@ inline void Group4Row(const In& in, const Out& out, int width, Body&& body, Tail
 }
 
 // An image between layouts In and Out: the source operand, the destination operand, the
-// pitches, then the size checked in this order; then Group4Row on every row.
-template <class In, class Out, class S, class D, class Body, class Tail>
-inline MoxResult Group4Image(S src, int srcPitch, D dst, int dstPitch, MoxImageSize size,
-                             Body&& body, Tail&& tail) {
+// pitches, then the size checked in this order; then Group4Row on every row with the form's
+// Form::Group (four pixels) and Form::Pixel (one).
+template <class In, class Out, class Form, class S, class D>
+inline MoxResult Group4Image(S src, int srcPitch, D dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = FirstFailure(In::Check(src), Out::Check(dst), PitchCheck(srcPitch, dstPitch),
                                  SizeCheck(size, 1, 1)))
     return r;
   ForEachRow(size.height, [&](int y) {
-    Group4Row(In::At(src, y, srcPitch), Out::At(dst, y, dstPitch), size.width, body, tail);
+    Group4Row(In::At(src, y, srcPitch), Out::At(dst, y, dstPitch), size.width, Form::Group,
+              Form::Pixel);
   });
   return moxOk;
 }
