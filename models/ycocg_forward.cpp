@@ -19,7 +19,6 @@
 
 #include "common/checks.h"
 #include "common/rows.h"
-#include "common/scalar.h"
 #include "common/simd.h"
 #include "common/simd16.h"
 #include "frame/impl.h"
@@ -260,8 +259,9 @@ MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const d
       int32_t yy, co, cg;
       ycocg::ToYCoCg(s[2], s[1], s[0], yy, co, cg);
       o[0][x] = static_cast<Mox8u>(yy);
-      o[1][x] = static_cast<Mox8u>(ClampToByte(co + 128));  // 256 becomes 255
-      o[2][x] = static_cast<Mox8u>(ClampToByte(cg + 128));
+      // Co + 128 and Cg + 128 lie in 1..256: only 256 needs clamping (to 255).
+      o[1][x] = static_cast<Mox8u>(co + 128 > 255 ? 255 : co + 128);
+      o[2][x] = static_cast<Mox8u>(cg + 128 > 255 ? 255 : cg + 128);
     }
   }
   return moxOk;
