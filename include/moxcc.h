@@ -2428,7 +2428,7 @@ MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 /* Three interleaved channels (C3) only; every pixel alike, in scalar single precision (double
    where stated). RGB forms hold R, G, B at 0, 1, 2, BGR forms at 2, 1, 0; Lab is L, a, b.
    Rows of every form step by the byte pitch itself, with no rounding to the element size (32f
-   and 16-bit rows may be misaligned); this family does not follow the common rule above.
+   and 16-bit rows may be misaligned), one of the exceptions the common rules above name.
    RGB is linear: no sRGB transfer curve is removed before the matrix or applied after the
    inverse. (OpenCV's RGB2Lab removes one first, its LRGB2Lab does not: the 32f pixel
    (0.5, 0.25, 0.125) gives L 61.15 here and 34.59 from RGB2Lab.)
