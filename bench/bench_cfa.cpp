@@ -2,14 +2,15 @@
 // demosaicing of the same mosaic (one thread): its edge-aware form (COLOR_BayerRGGB2RGB_EA) and
 // its bilinear form (COLOR_BayerRGGB2RGB).
 //
-// BM_CFAToRGB_OutsideCheck_{8u,16u} run once, untimed in effect: on a random mosaic, in the
-// interior (two pixels from every edge) R and B everywhere and G at green sites must equal
+// BM_moxiCFAToRGB_{8u,16u}_C1C3R_OutsideCheck run once, untimed in effect: on a random mosaic, in
+// the interior (two pixels from every edge) R and B everywhere and G at green sites must equal
 // OpenCV's bilinear output exactly (the counter "mismatches" must be 0); G at R and B sites
 // follows this library's edge rule and the band its reflected bilinear rule, so they are
 // compared by PSNR only (counters "psnrGreenAtSites" and "psnrBand", in dB).
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench_support.h"
@@ -24,19 +25,7 @@ using moxbench::Rows;
 
 constexpr MoxImageRect kWhole{0, 0, kWidth, kHeight};
 
-MOXBENCH_CALL(BM_moxiCFAToRGB_8u_C1C3R, Rows(kWidth, kHeight, 1), Rows(3 * kWidth, kHeight, 2),
-              [](Image& s, Image& d) {
-                return moxiCFAToRGB_8u_C1C3R(s.data(), kWhole, moxbench::kSize, s.pitch(), d.data(),
-                                             d.pitch(), moxiCfaRGGB, 0);
-              });
-MOXBENCH_CALL(BM_moxiCFAToRGB_16u_C1C3R, Rows(2 * kWidth, kHeight, 1), Rows(6 * kWidth, kHeight, 2),
-              [](Image& s, Image& d) {
-                return moxiCFAToRGB_16u_C1C3R(s.words(), kWhole, moxbench::kSize, s.pitch(),
-                                              d.words(), d.pitch(), moxiCfaRGGB, 0);
-              });
-
 #ifdef MOXCC_HAVE_OPENCV
-
 template <int kDepth>
 void OpenCvDemosaic(benchmark::State& state, int code) {
   constexpr int e = kDepth == CV_8U ? 1 : 2;
@@ -46,21 +35,37 @@ void OpenCvDemosaic(benchmark::State& state, int code) {
   moxbench::Measure(state, [&] { cv::demosaicing(in, out, code); });
 }
 
-const bool kOpenCvRegistered = [] {
-  benchmark::RegisterBenchmark(
-      "BM_opencv_demosaicing_BayerRGGB2RGB_EA_8u",
-      [](benchmark::State& s) { OpenCvDemosaic<CV_8U>(s, cv::COLOR_BayerRGGB2RGB_EA); });
-  benchmark::RegisterBenchmark("BM_opencv_demosaicing_BayerRGGB2RGB_8u", [](benchmark::State& s) {
-    OpenCvDemosaic<CV_8U>(s, cv::COLOR_BayerRGGB2RGB);
+// The peers of the export `name` at depth kDepth, registered right after its row.
+template <int kDepth>
+bool RegisterOpenCvPeers(const char* name) {
+  const std::string base = std::string(name) + "/OpenCV:demosaicing_";
+  benchmark::RegisterBenchmark((base + "BayerRGGB2RGB_EA").c_str(), [](benchmark::State& s) {
+    OpenCvDemosaic<kDepth>(s, cv::COLOR_BayerRGGB2RGB_EA);
   });
-  benchmark::RegisterBenchmark(
-      "BM_opencv_demosaicing_BayerRGGB2RGB_EA_16u",
-      [](benchmark::State& s) { OpenCvDemosaic<CV_16U>(s, cv::COLOR_BayerRGGB2RGB_EA); });
-  benchmark::RegisterBenchmark("BM_opencv_demosaicing_BayerRGGB2RGB_16u", [](benchmark::State& s) {
-    OpenCvDemosaic<CV_16U>(s, cv::COLOR_BayerRGGB2RGB);
+  benchmark::RegisterBenchmark((base + "BayerRGGB2RGB").c_str(), [](benchmark::State& s) {
+    OpenCvDemosaic<kDepth>(s, cv::COLOR_BayerRGGB2RGB);
   });
   return true;
-}();
+}
+#endif
+
+MOXBENCH_CALL("BM_moxiCFAToRGB_8u_C1C3R", Rows(kWidth, kHeight, 1), Rows(3 * kWidth, kHeight, 2),
+              [](Image& s, Image& d) {
+                return moxiCFAToRGB_8u_C1C3R(s.data(), kWhole, moxbench::kSize, s.pitch(), d.data(),
+                                             d.pitch(), moxiCfaRGGB, 0);
+              });
+#ifdef MOXCC_HAVE_OPENCV
+[[maybe_unused]] const bool kOpenCv8uRegistered =
+    RegisterOpenCvPeers<CV_8U>("BM_moxiCFAToRGB_8u_C1C3R");
+#endif
+MOXBENCH_CALL("BM_moxiCFAToRGB_16u_C1C3R", Rows(2 * kWidth, kHeight, 1),
+              Rows(6 * kWidth, kHeight, 2), [](Image& s, Image& d) {
+                return moxiCFAToRGB_16u_C1C3R(s.words(), kWhole, moxbench::kSize, s.pitch(),
+                                              d.words(), d.pitch(), moxiCfaRGGB, 0);
+              });
+#ifdef MOXCC_HAVE_OPENCV
+[[maybe_unused]] const bool kOpenCv16uRegistered =
+    RegisterOpenCvPeers<CV_16U>("BM_moxiCFAToRGB_16u_C1C3R");
 
 double Psnr(double se, double n, double peak) {
   return se == 0 ? 999.0 : 10 * std::log10(peak * peak * n / se);
@@ -115,9 +120,11 @@ void OutsideCheck(benchmark::State& state) {
 }
 
 const bool kCheckRegistered = [] {
-  benchmark::RegisterBenchmark("BM_CFAToRGB_OutsideCheck_8u", OutsideCheck<uint8_t, CV_8U>)
+  benchmark::RegisterBenchmark("BM_moxiCFAToRGB_8u_C1C3R_OutsideCheck",
+                               OutsideCheck<uint8_t, CV_8U>)
       ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_CFAToRGB_OutsideCheck_16u", OutsideCheck<uint16_t, CV_16U>)
+  benchmark::RegisterBenchmark("BM_moxiCFAToRGB_16u_C1C3R_OutsideCheck",
+                               OutsideCheck<uint16_t, CV_16U>)
       ->Iterations(1);
   return true;
 }();

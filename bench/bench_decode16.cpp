@@ -14,13 +14,49 @@ using namespace moxbench;
 
 const Layout kDst = Packed(2, 5);
 
+#ifdef MOXCC_HAVE_LIBYUV
+// A 4x4 dither matrix for libyuv's RGB565 dither (its own values, 0..7 as it recommends).
+const uint8_t kLibyuvDither4x4[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
+#endif
+
 // Planar YCbCr 4:2:0.
 MOXBENCH_EXPORT(moxiYCbCr420ToBGR444_8u16u_P3C3R, Planes420(1), kDst);
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr420ToBGR444_8u16u_P3C3R, "libyuv:I420ToARGB4444", Planes420(1), kDst,
+              [](Image& s, Image& d) {
+                return libyuv::I420ToARGB4444(s.data(0), s.pitch(0), s.data(1), s.pitch(1),
+                                              s.data(2), s.pitch(2), d.data(), d.pitch(), kWidth,
+                                              kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCbCr420ToBGR444Dither_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr420ToBGR555_8u16u_P3C3R, Planes420(1), kDst);
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr420ToBGR555_8u16u_P3C3R, "libyuv:I420ToARGB1555", Planes420(1), kDst,
+              [](Image& s, Image& d) {
+                return libyuv::I420ToARGB1555(s.data(0), s.pitch(0), s.data(1), s.pitch(1),
+                                              s.data(2), s.pitch(2), d.data(), d.pitch(), kWidth,
+                                              kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCbCr420ToBGR555Dither_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr420ToBGR565_8u16u_P3C3R, Planes420(1), kDst);
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr420ToBGR565_8u16u_P3C3R, "libyuv:I420ToRGB565", Planes420(1), kDst,
+              [](Image& s, Image& d) {
+                return libyuv::I420ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
+                                            s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCbCr420ToBGR565Dither_8u16u_P3C3R, Planes420(1), kDst);
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr420ToBGR565Dither_8u16u_P3C3R, "libyuv:I420ToRGB565Dither", Planes420(1),
+              kDst, [](Image& s, Image& d) {
+                return libyuv::I420ToRGB565Dither(s.data(0), s.pitch(0), s.data(1), s.pitch(1),
+                                                  s.data(2), s.pitch(2), d.data(), d.pitch(),
+                                                  kLibyuvDither4x4, kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCbCr420ToRGB444_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr420ToRGB444Dither_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr420ToRGB555_8u16u_P3C3R, Planes420(1), kDst);
@@ -46,6 +82,13 @@ MOXBENCH_EXPORT(moxiYCbCr422ToBGR444Dither_8u16u_P3C3R, Planes422(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr422ToBGR555_8u16u_P3C3R, Planes422(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr422ToBGR555Dither_8u16u_P3C3R, Planes422(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr422ToBGR565_8u16u_P3C3R, Planes422(1), kDst);
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr422ToBGR565_8u16u_P3C3R, "libyuv:I422ToRGB565", Planes422(1), kDst,
+              [](Image& s, Image& d) {
+                return libyuv::I422ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
+                                            s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCbCr422ToBGR565Dither_8u16u_P3C3R, Planes422(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr422ToRGB444_8u16u_P3C3R, Planes422(1), kDst);
 MOXBENCH_EXPORT(moxiYCbCr422ToRGB444Dither_8u16u_P3C3R, Planes422(1), kDst);
@@ -93,39 +136,5 @@ MOXBENCH_EXPORT(moxiYUV420ToRGB555_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYUV420ToRGB555Dither_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYUV420ToRGB565_8u16u_P3C3R, Planes420(1), kDst);
 MOXBENCH_EXPORT(moxiYUV420ToRGB565Dither_8u16u_P3C3R, Planes420(1), kDst);
-
-// ---- peers -------------------------------------------------------------------------------------
-
-#ifdef MOXCC_HAVE_LIBYUV
-// A 4x4 dither matrix for libyuv's RGB565 dither (its own values, 0..7 as it recommends).
-const uint8_t kLibyuvDither4x4[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
-
-// Peer of YCbCr420ToBGR565.
-MOXBENCH_CALL(BM_libyuv_I420ToRGB565, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
-                              d.data(), d.pitch(), kWidth, kHeight);
-});
-// Peer of YCbCr420ToBGR565Dither.
-MOXBENCH_CALL(BM_libyuv_I420ToRGB565Dither, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToRGB565Dither(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                                    s.pitch(2), d.data(), d.pitch(), kLibyuvDither4x4, kWidth,
-                                    kHeight);
-});
-// Peer of YCbCr420ToBGR555.
-MOXBENCH_CALL(BM_libyuv_I420ToARGB1555, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToARGB1555(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
-                                d.data(), d.pitch(), kWidth, kHeight);
-});
-// Peer of YCbCr420ToBGR444.
-MOXBENCH_CALL(BM_libyuv_I420ToARGB4444, Planes420(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I420ToARGB4444(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
-                                d.data(), d.pitch(), kWidth, kHeight);
-});
-// Peer of YCbCr422ToBGR565 P3C3R.
-MOXBENCH_CALL(BM_libyuv_I422ToRGB565, Planes422(1), kDst, [](Image& s, Image& d) {
-  return libyuv::I422ToRGB565(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
-                              d.data(), d.pitch(), kWidth, kHeight);
-});
-#endif
 
 }  // namespace

@@ -22,6 +22,12 @@ MOXBENCH_EXPORT(moxiYCbCr422ToBGR_8u_C2C4R, kSrc, kDst4);
 MOXBENCH_EXPORT(moxiYCbCr422ToBGR_8u_P3C3R, Planes422(1), kWideDst3);
 MOXBENCH_EXPORT(moxiYCbCr422ToRGB_8u_C2C3R, kSrc, kDst3);
 MOXBENCH_EXPORT(moxiYCbCr422ToRGB_8u_C2C4R, kSrc, kDst4);
+#ifdef MOXCC_HAVE_LIBYUV
+// Packed YUY2 (Y0 U Y1 V) to 4-byte pixels, SSSE3 only.
+MOXBENCH_PEER(moxiYCbCr422ToRGB_8u_C2C4R, "libyuv:YUY2ToARGB", kSrc, kDst4, [](Image& s, Image& d) {
+  return libyuv::YUY2ToARGB(s.data(), s.pitch(), d.data(), d.pitch(), kWidth, kHeight);
+});
+#endif
 MOXBENCH_EXPORT(moxiYCbCr422ToRGB_8u_C2P3R, kSrc, kPlanesDst);
 // The aligned kernel (all buffers and pitches 64-byte aligned) and the general one (destination
 // one byte off).
@@ -42,12 +48,5 @@ MOXBENCH_EXPORT(moxiYUV422ToRGB_8u_P3R, Planes422(1), kPlanesDst);
 // Whole images: contiguous planes.
 MOXBENCH_EXPORT(moxiYUV422ToRGB_8u_P3, Whole422(1), Whole444(4));
 MOXBENCH_EXPORT(moxiYUV422ToRGB_8u_P3C3, Whole422(1), WholePacked(3, 4));
-
-#ifdef MOXCC_HAVE_LIBYUV
-// Peer of moxiYCbCr422ToRGB_8u_C2C4R: packed YUY2 (Y0 U Y1 V) to 4-byte pixels, SSSE3 only.
-MOXBENCH_CALL(BM_libyuv_YUY2ToARGB_SSSE3, kSrc, kDst4, [](Image& s, Image& d) {
-  return libyuv::YUY2ToARGB(s.data(), s.pitch(), d.data(), d.pitch(), kWidth, kHeight);
-});
-#endif
 
 }  // namespace

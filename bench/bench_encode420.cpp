@@ -18,6 +18,14 @@ const Layout kPlanes = Planes420(2), kTwoPlanes = TwoPlane420(2);
 
 // ---- BGR to YCbCr and YCrCb 4:2:0 ----
 MOXBENCH_EXPORT(moxiBGRToYCbCr420_8u_AC4P3R, Packed(4), kPlanes);
+#ifdef MOXCC_HAVE_LIBYUV
+// Libyuv ARGB is B,G,R,A in memory.
+MOXBENCH_PEER(moxiBGRToYCbCr420_8u_AC4P3R, "libyuv:ARGBToI420", Packed(4), kPlanes,
+              [](Image& s, Image& d) {
+                return libyuv::ARGBToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1),
+                                          d.pitch(1), d.data(2), d.pitch(2), kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiBGRToYCbCr420_8u_C3P3R, Packed(3), kPlanes);
 MOXBENCH_EXPORT(moxiBGRToYCbCr420_709CSC_8u_AC4P3R, Packed(4), kPlanes);
 MOXBENCH_EXPORT(moxiBGRToYCbCr420_709CSC_8u_C3P3R, Packed(3), kPlanes);
@@ -31,32 +39,29 @@ MOXBENCH_EXPORT(moxiBGRToYCrCb420_709CSC_8u_C3P3R, Packed(3), kPlanes);
 // ---- RGB to YCbCr and YCrCb 4:2:0 ----
 MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C3P2R, Packed(3), kTwoPlanes);
 MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C4P2R, Packed(4), kTwoPlanes);
-MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C3P3R, Packed(3), kPlanes);
-MOXBENCH_EXPORT(moxiRGBToYCrCb420_8u_AC4P3R, Packed(4), kPlanes);
-
 #ifdef MOXCC_HAVE_LIBYUV
-// Peer of moxiRGBToYCbCr420_8u_C3P3R: libyuv RAW is R,G,B in memory.
-MOXBENCH_CALL(BM_libyuv_RAWToI420_SSSE3, Packed(3), kPlanes, [](Image& s, Image& d) {
-  return libyuv::RAWToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
-                           d.data(2), d.pitch(2), kWidth, kHeight);
-});
-// Peer of moxiBGRToYCbCr420_8u_AC4P3R: libyuv ARGB is B,G,R,A in memory.
-MOXBENCH_CALL(BM_libyuv_ARGBToI420_SSSE3, Packed(4), kPlanes, [](Image& s, Image& d) {
-  return libyuv::ARGBToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
-                            d.data(2), d.pitch(2), kWidth, kHeight);
-});
-// Peer of moxiRGBToYCbCr420_8u_C3P2R: four-byte ARGB to Y plus interleaved U,V.
-MOXBENCH_CALL(BM_libyuv_ARGBToNV12_SSSE3, Packed(4), kTwoPlanes, [](Image& s, Image& d) {
-  return libyuv::ARGBToNV12(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
-                            kWidth, kHeight);
-});
+// Four-byte ARGB to Y plus interleaved U,V.
+MOXBENCH_PEER(moxiRGBToYCbCr420_8u_C4P2R, "libyuv:ARGBToNV12", Packed(4), kTwoPlanes,
+              [](Image& s, Image& d) {
+                return libyuv::ARGBToNV12(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1),
+                                          d.pitch(1), kWidth, kHeight);
+              });
 #endif
-
+MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C3P3R, Packed(3), kPlanes);
+#ifdef MOXCC_HAVE_LIBYUV
+// Libyuv RAW is R,G,B in memory.
+MOXBENCH_PEER(moxiRGBToYCbCr420_8u_C3P3R, "libyuv:RAWToI420", Packed(3), kPlanes,
+              [](Image& s, Image& d) {
+                return libyuv::RAWToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1),
+                                         d.pitch(1), d.data(2), d.pitch(2), kWidth, kHeight);
+              });
+#endif
 #ifdef MOXCC_HAVE_OPENCV
-// Peer of moxiRGBToYCbCr420_8u_C3P3R: three-byte RGB to I420, which wants one continuous buffer
+// Three-byte RGB to I420, which wants one continuous buffer
 // of kHeight * 3 / 2 rows.
-MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_RGB2YUV_I420, Packed(3), CV_8UC3,
+MOXBENCH_CVTCOLOR(moxiRGBToYCbCr420_8u_C3P3R, "RGB2YUV_I420", Packed(3), CV_8UC3,
                   Rows(kWidth, kHeight * 3 / 2, 2), CV_8UC1, cv::COLOR_RGB2YUV_I420);
 #endif
+MOXBENCH_EXPORT(moxiRGBToYCrCb420_8u_AC4P3R, Packed(4), kPlanes);
 
 }  // namespace

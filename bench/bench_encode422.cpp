@@ -17,17 +17,18 @@ const Layout kRGBPlanes = Planes444(1);
 
 // ---- RGB to YCbCr and YCrCb 4:2:2 ----
 MOXBENCH_EXPORT(moxiRGBToYCbCr422_8u_C3C2R, Packed(3, 1), kPacked422);
+#ifdef MOXCC_HAVE_LIBYUV
+// Four-byte ARGB to YUY2 (Y0 U Y1 V), SSSE3 code only.
+MOXBENCH_PEER(moxiRGBToYCbCr422_8u_C3C2R, "libyuv:ARGBToYUY2", Packed(4, 1), kPacked422,
+              [](Image& s, Image& d) {
+                return libyuv::ARGBToYUY2(s.data(), s.pitch(), d.data(), d.pitch(), kWidth,
+                                          kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiRGBToYCrCb422_8u_C3C2R, Packed(3, 1), kPacked422);
 MOXBENCH_EXPORT(moxiRGBToYCbCr422_8u_P3C2R, kRGBPlanes, Packed(2, 4));
 MOXBENCH_EXPORT(moxiRGBToYCrCb422_8u_P3C2R, kRGBPlanes, Packed(2, 4));
 MOXBENCH_EXPORT(moxiRGBToYCbCr422_8u_C3P3R, Packed(3, 1), kPlanes422);
-
-#ifdef MOXCC_HAVE_LIBYUV
-// Peer of moxiRGBToYCbCr422_8u_C3C2R: four-byte ARGB to YUY2 (Y0 U Y1 V), SSSE3 code only.
-MOXBENCH_CALL(BM_libyuv_ARGBToYUY2_SSSE3, Packed(4, 1), kPacked422, [](Image& s, Image& d) {
-  return libyuv::ARGBToYUY2(s.data(), s.pitch(), d.data(), d.pitch(), kWidth, kHeight);
-});
-#endif
 
 // ---- BGR to YCbCr 4:2:2 ----
 MOXBENCH_EXPORT(moxiBGRToYCbCr422_8u_C3C2R, Packed(3, 1), kPacked422);

@@ -15,12 +15,28 @@ using namespace moxbench;
 // ------------------------------------------------------------------------------------------
 
 MOXBENCH_EXPORT(moxiRGBToHLS_8u_C3R, Packed(3), Packed(3, 2));
+#ifdef MOXCC_HAVE_OPENCV
+MOXBENCH_CVTCOLOR(moxiRGBToHLS_8u_C3R, "RGB2HLS_FULL", Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
+                  cv::COLOR_RGB2HLS_FULL);
+#endif
 MOXBENCH_EXPORT(moxiRGBToHLS_8u_AC4R, Packed(4), Packed(4, 2));
 MOXBENCH_EXPORT(moxiHLSToRGB_8u_C3R, Packed(3), Packed(3, 2));
+#ifdef MOXCC_HAVE_OPENCV
+MOXBENCH_CVTCOLOR(moxiHLSToRGB_8u_C3R, "HLS2RGB_FULL", Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
+                  cv::COLOR_HLS2RGB_FULL);
+#endif
 MOXBENCH_EXPORT(moxiHLSToRGB_8u_AC4R, Packed(4), Packed(4, 2));
 MOXBENCH_EXPORT(moxiRGBToHSV_8u_C3R, Packed(3), Packed(3, 2));
+#ifdef MOXCC_HAVE_OPENCV
+MOXBENCH_CVTCOLOR(moxiRGBToHSV_8u_C3R, "RGB2HSV_FULL", Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
+                  cv::COLOR_RGB2HSV_FULL);
+#endif
 MOXBENCH_EXPORT(moxiRGBToHSV_8u_AC4R, Packed(4), Packed(4, 2));
 MOXBENCH_EXPORT(moxiHSVToRGB_8u_C3R, Packed(3), Packed(3, 2));
+#ifdef MOXCC_HAVE_OPENCV
+MOXBENCH_CVTCOLOR(moxiHSVToRGB_8u_C3R, "HSV2RGB_FULL", Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
+                  cv::COLOR_HSV2RGB_FULL);
+#endif
 MOXBENCH_EXPORT(moxiHSVToRGB_8u_AC4R, Packed(4), Packed(4, 2));
 
 MOXBENCH_EXPORT(moxiBGRToHLS_8u_AC4R, Packed(4), Packed(4, 2));
@@ -37,22 +53,11 @@ MOXBENCH_EXPORT(moxiHLSToBGR_8u_C3P3R, Packed(3), Planes444(2));
 MOXBENCH_EXPORT(moxiHLSToBGR_8u_P3C3R, Planes444(1), Packed(3, 2));
 MOXBENCH_EXPORT(moxiHLSToBGR_8u_P3R, Planes444(1), Planes444(2));
 
-#ifdef MOXCC_HAVE_OPENCV
-MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_RGB2HLS_FULL, Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
-                  cv::COLOR_RGB2HLS_FULL);
-MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_HLS2RGB_FULL, Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
-                  cv::COLOR_HLS2RGB_FULL);
-MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_RGB2HSV_FULL, Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
-                  cv::COLOR_RGB2HSV_FULL);
-MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_HSV2RGB_FULL, Packed(3), CV_8UC3, Packed(3, 2), CV_8UC3,
-                  cv::COLOR_HSV2RGB_FULL);
-#endif
-
 // ---- 16-bit
 // --------------------------------------------------------------------------------------
 
 #define HLS_HSV_BENCH16(fn, T, ch)                                                             \
-  MOXBENCH_CALL(BM_##fn, Packed(2 * (ch)), Packed(2 * (ch), 2), [](Image& s, Image& d) {       \
+  MOXBENCH_CALL("BM_" #fn, Packed(2 * (ch)), Packed(2 * (ch), 2), [](Image& s, Image& d) {     \
     return fn(reinterpret_cast<const T*>(s.data()), s.pitch(), reinterpret_cast<T*>(d.data()), \
               d.pitch(), kSize);                                                               \
   });
@@ -103,15 +108,17 @@ void RegisterFloat(const char* name, int ch, Call call) {
 
 [[maybe_unused]] const bool kFloatRegistered = [] {
   HLS_BENCH32F(moxiRGBToHLS_32f_C3R, 3)
+#ifdef MOXCC_HAVE_OPENCV
+  RegisterFloat("BM_moxiRGBToHLS_32f_C3R/OpenCV:cvtColor_RGB2HLS", 3,
+                [](FloatFrame& s, FloatFrame& d) {
+                  cv::Mat in(kHeight, kWidth, CV_32FC3, s.v.data());
+                  cv::Mat out(kHeight, kWidth, CV_32FC3, d.v.data());
+                  cv::cvtColor(in, out, cv::COLOR_RGB2HLS);
+                });
+#endif
   HLS_BENCH32F(moxiRGBToHLS_32f_AC4R, 4)
   HLS_BENCH32F(moxiHLSToRGB_32f_C3R, 3)
   HLS_BENCH32F(moxiHLSToRGB_32f_AC4R, 4)
-#ifdef MOXCC_HAVE_OPENCV
-  RegisterFloat("BM_opencv_cvtColor_RGB2HLS_32f", 3, [](FloatFrame& s, FloatFrame& d) {
-    cv::Mat in(kHeight, kWidth, CV_32FC3, s.v.data()), out(kHeight, kWidth, CV_32FC3, d.v.data());
-    cv::cvtColor(in, out, cv::COLOR_RGB2HLS);
-  });
-#endif
   return true;
 }();
 

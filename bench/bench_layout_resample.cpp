@@ -23,23 +23,53 @@ MOXBENCH_EXPORT(moxiYCbCr420To411_8u_P3R, Planes420(1), Planes411(2));
 
 // ---- field-wise conversions ---------------------------------------------------------------------
 MOXBENCH_EXPORT(moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R, kPacked, Planes420(2));
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R, "libyuv:UYVYToI420", kPacked, Planes420(2),
+              [](Image& s, Image& d) {
+                return libyuv::UYVYToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1),
+                                          d.pitch(1), d.data(2), d.pitch(2), kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCbCr422To420_Interlace_8u_P3R, Planes422(1), Planes420(2));
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr422To420_Interlace_8u_P3R, "libyuv:I422ToI420", Planes422(1), Planes420(2),
+              [](Image& s, Image& d) {
+                return libyuv::I422ToI420(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
+                                          s.pitch(2), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
+                                          d.data(2), d.pitch(2), kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCbCr420To422_Interlace_8u_P3R, Planes420(1), Planes422(2));
 MOXBENCH_EXPORT(moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R, Planes420(1), Packed(2, 2));
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R, "libyuv:I420ToUYVY", Planes420(1),
+              Packed(2, 2), [](Image& s, Image& d) {
+                return libyuv::I420ToUYVY(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
+                                          s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+              });
+#endif
 
 // ---- four-tap up-sampling -----------------------------------------------------------------------
 MOXBENCH_EXPORT(moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R, TwoPlane420(1), Planes422(2));
 MOXBENCH_EXPORT(moxiYCbCr420ToYCbCr422_Filter_8u_P3R, Planes420(1), Planes422(2));
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiYCbCr420ToYCbCr422_Filter_8u_P3R, "libyuv:I420ToI422", Planes420(1), Planes422(2),
+              [](Image& s, Image& d) {
+                return libyuv::I420ToI422(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
+                                          s.pitch(2), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
+                                          d.data(2), d.pitch(2), kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiYCrCb420ToYCbCr422_Filter_8u_P3R, Planes420(1), Planes422(2));
 
 // ---- sliced smoothing ---------------------------------------------------------------------------
-MOXBENCH_CALL(BM_moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R, TwoPlane420(1), Packed(2, 2),
+MOXBENCH_CALL("BM_moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R", TwoPlane420(1), Packed(2, 2),
               [](Image& s, Image& d) {
                 return moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(s.data(0), s.pitch(0), s.data(1),
                                                               s.pitch(1), d.data(), d.pitch(),
                                                               {kWidth, kHeight}, moxiSliceWhole);
               });
-MOXBENCH_CALL(BM_moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R, TwoPlane420(1), Planes420(2),
+MOXBENCH_CALL("BM_moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R", TwoPlane420(1), Planes420(2),
               [](Image& s, Image& d) {
                 Mox8u* planes[3] = {d.data(0), d.data(1), d.data(2)};
                 const int pitches[3] = {d.pitch(0), d.pitch(1), d.pitch(2)};
@@ -48,7 +78,7 @@ MOXBENCH_CALL(BM_moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R, TwoPlane420(1), Planes4
                                                               {kWidth, kHeight}, moxiSliceWhole);
               });
 // Three slices of 360 rows: top, middle, bottom.
-MOXBENCH_CALL(BM_moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R_Slices, TwoPlane420(1), Planes420(2),
+MOXBENCH_CALL("BM_moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R_Slices", TwoPlane420(1), Planes420(2),
               [](Image& s, Image& d) {
                 const int layouts[3] = {moxiSliceTop, moxiSliceMiddle, moxiSliceBottom};
                 for (int k = 0; k < 3; ++k) {
@@ -61,7 +91,7 @@ MOXBENCH_CALL(BM_moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R_Slices, TwoPlane420(1), 
                       s.pitch(1), planes, pitches, {kWidth, 360}, layouts[k]);
                 }
               });
-MOXBENCH_CALL(BM_moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R_Slices, TwoPlane420(1), Packed(2, 2),
+MOXBENCH_CALL("BM_moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R_Slices", TwoPlane420(1), Packed(2, 2),
               [](Image& s, Image& d) {
                 const int layouts[3] = {moxiSliceTop, moxiSliceMiddle, moxiSliceBottom};
                 for (int k = 0; k < 3; ++k) {
@@ -71,32 +101,5 @@ MOXBENCH_CALL(BM_moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R_Slices, TwoPlane420(1), 
                       s.pitch(1), d.data() + y * d.pitch(), d.pitch(), {kWidth, 360}, layouts[k]);
                 }
               });
-
-// ---- peers
-// ----------------------------------------------------------------------------------------
-#ifdef MOXCC_HAVE_LIBYUV
-// Peer of moxiYCbCr420ToYCbCr422_Filter_8u_P3R and moxiYCbCr420To422_Interlace_8u_P3R.
-MOXBENCH_CALL(BM_libyuv_I420ToI422, Planes420(1), Planes422(2), [](Image& s, Image& d) {
-  return libyuv::I420ToI422(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
-                            d.data(0), d.pitch(0), d.data(1), d.pitch(1), d.data(2), d.pitch(2),
-                            kWidth, kHeight);
-});
-// Peer of moxiYCbCr422To420_Interlace_8u_P3R.
-MOXBENCH_CALL(BM_libyuv_I422ToI420, Planes422(1), Planes420(2), [](Image& s, Image& d) {
-  return libyuv::I422ToI420(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
-                            d.data(0), d.pitch(0), d.data(1), d.pitch(1), d.data(2), d.pitch(2),
-                            kWidth, kHeight);
-});
-// Peer of moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R.
-MOXBENCH_CALL(BM_libyuv_UYVYToI420, kPacked, Planes420(2), [](Image& s, Image& d) {
-  return libyuv::UYVYToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
-                            d.data(2), d.pitch(2), kWidth, kHeight);
-});
-// Peer of moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R.
-MOXBENCH_CALL(BM_libyuv_I420ToUYVY, Planes420(1), Packed(2, 2), [](Image& s, Image& d) {
-  return libyuv::I420ToUYVY(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2), s.pitch(2),
-                            d.data(), d.pitch(), kWidth, kHeight);
-});
-#endif
 
 }  // namespace

@@ -60,8 +60,28 @@ std::vector<D> Encoded(MoxResult (*fwd)(const S*, int, D*, int, MoxImageSize), i
 #define FWD(fn, T, ch) RegisterOn<T, T>("BM_" #fn, fn, RandomFrame<T>(ch, 1), ch)
 #define INV(fn, fwd, T, ch) RegisterOn<T, T>("BM_" #fn, fn, Encoded<T, T>(fwd, ch), ch)
 
+#ifdef MOXCC_HAVE_OPENCV
+// cv::cvtColor from src (type) to a matrix of dstType, as the peer `peer` of the row before.
+void RegisterCvtColorOn(const char* name, cv::Mat src, int dstType, int code) {
+  benchmark::RegisterBenchmark(name, [src, dstType, code](benchmark::State& state) {
+    cv::Mat dst(kHeight, kWidth, dstType);
+    Measure(state, [&] { cv::cvtColor(src, dst, code); });
+  });
+}
+template <class T>
+cv::Mat AsMat(std::vector<T> v, int type) {
+  return cv::Mat(kHeight, kWidth, type, v.data()).clone();
+}
+#define CVT_PEER(fn, codeName, src, dstType, code) \
+  RegisterCvtColorOn("BM_" #fn "/OpenCV:cvtColor_" codeName, src, dstType, code)
+#else
+#define CVT_PEER(fn, codeName, src, dstType, code)
+#endif
+
 [[maybe_unused]] const int kRegistered = [] {
   FWD(moxiRGBToLUV_8u_C3R, Mox8u, 3);
+  CVT_PEER(moxiRGBToLUV_8u_C3R, "LRGB2Luv", AsMat(RandomFrame<Mox8u>(3, 1), CV_8UC3), CV_8UC3,
+           cv::COLOR_LRGB2Luv);
   FWD(moxiRGBToLUV_8u_AC4R, Mox8u, 4);
   FWD(moxiBGRToLUV_8u_C3R, Mox8u, 3);
   FWD(moxiRGBToLUV_16u_C3R, Mox16u, 3);
@@ -69,9 +89,14 @@ std::vector<D> Encoded(MoxResult (*fwd)(const S*, int, D*, int, MoxImageSize), i
   FWD(moxiRGBToLUV_16s_C3R, Mox16s, 3);
   FWD(moxiRGBToLUV_16s_AC4R, Mox16s, 4);
   FWD(moxiRGBToLUV_32f_C3R, Mox32f, 3);
+  CVT_PEER(moxiRGBToLUV_32f_C3R, "LRGB2Luv", AsMat(RandomFrame<float>(3, 1), CV_32FC3), CV_32FC3,
+           cv::COLOR_LRGB2Luv);
   FWD(moxiRGBToLUV_32f_AC4R, Mox32f, 4);
   FWD(moxiBGRToLUV_32f_C3R, Mox32f, 3);
   INV(moxiLUVToRGB_8u_C3R, moxiRGBToLUV_8u_C3R, Mox8u, 3);
+  CVT_PEER(moxiLUVToRGB_8u_C3R, "Luv2LRGB",
+           AsMat(Encoded<Mox8u, Mox8u>(moxiRGBToLUV_8u_C3R, 3), CV_8UC3), CV_8UC3,
+           cv::COLOR_Luv2LRGB);
   INV(moxiLUVToRGB_8u_AC4R, moxiRGBToLUV_8u_AC4R, Mox8u, 4);
   INV(moxiLUVToBGR_8u_C3R, moxiRGBToLUV_8u_C3R, Mox8u, 3);
   INV(moxiLUVToRGB_16u_C3R, moxiRGBToLUV_16u_C3R, Mox16u, 3);
@@ -83,8 +108,12 @@ std::vector<D> Encoded(MoxResult (*fwd)(const S*, int, D*, int, MoxImageSize), i
   INV(moxiLUVToBGR_32f_C3R, moxiRGBToLUV_32f_C3R, Mox32f, 3);
 
   FWD(moxiRGBToLab_32f_C3R, Mox32f, 3);
+  CVT_PEER(moxiRGBToLab_32f_C3R, "LRGB2Lab", AsMat(RandomFrame<float>(3, 1), CV_32FC3), CV_32FC3,
+           cv::COLOR_LRGB2Lab);
   FWD(moxiBGRToLab_32f_C3R, Mox32f, 3);
   FWD(moxiRGBToLab_8u_C3R, Mox8u, 3);
+  CVT_PEER(moxiRGBToLab_8u_C3R, "LRGB2Lab", AsMat(RandomFrame<Mox8u>(3, 1), CV_8UC3), CV_8UC3,
+           cv::COLOR_LRGB2Lab);
   FWD(moxiBGRToLab_8u_C3R, Mox8u, 3);
   RegisterOn<Mox8u, Mox16u>("BM_moxiBGRToLab_8u16u_C3R", moxiBGRToLab_8u16u_C3R,
                             RandomFrame<Mox8u>(3, 1), 3);
@@ -94,27 +123,6 @@ std::vector<D> Encoded(MoxResult (*fwd)(const S*, int, D*, int, MoxImageSize), i
   INV(moxiLabToBGR_8u_C3R, moxiRGBToLab_8u_C3R, Mox8u, 3);
   RegisterOn<Mox16u, Mox8u>("BM_moxiLabToBGR_16u8u_C3R", moxiLabToBGR_16u8u_C3R,
                             Encoded<Mox8u, Mox16u>(moxiBGRToLab_8u16u_C3R, 3), 3);
-
-#ifdef MOXCC_HAVE_OPENCV
-  // cv::cvtColor from src (type) to a matrix of dstType.
-  auto cv = [](const char* name, cv::Mat src, int dstType, int code) {
-    benchmark::RegisterBenchmark(name, [src, dstType, code](benchmark::State& state) {
-      cv::Mat dst(kHeight, kWidth, dstType);
-      Measure(state, [&] { cv::cvtColor(src, dst, code); });
-    });
-  };
-  auto mat = [](auto v, int type) { return cv::Mat(kHeight, kWidth, type, v.data()).clone(); };
-  cv("BM_opencv_cvtColor_LRGB2Luv_32f", mat(RandomFrame<float>(3, 1), CV_32FC3), CV_32FC3,
-     cv::COLOR_LRGB2Luv);
-  cv("BM_opencv_cvtColor_LRGB2Luv_8u", mat(RandomFrame<Mox8u>(3, 1), CV_8UC3), CV_8UC3,
-     cv::COLOR_LRGB2Luv);
-  cv("BM_opencv_cvtColor_Luv2LRGB_8u", mat(Encoded<Mox8u, Mox8u>(moxiRGBToLUV_8u_C3R, 3), CV_8UC3),
-     CV_8UC3, cv::COLOR_Luv2LRGB);
-  cv("BM_opencv_cvtColor_LRGB2Lab_8u", mat(RandomFrame<Mox8u>(3, 1), CV_8UC3), CV_8UC3,
-     cv::COLOR_LRGB2Lab);
-  cv("BM_opencv_cvtColor_LRGB2Lab_32f", mat(RandomFrame<float>(3, 1), CV_32FC3), CV_32FC3,
-     cv::COLOR_LRGB2Lab);
-#endif
   return 0;
 }();
 

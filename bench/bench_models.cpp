@@ -67,6 +67,11 @@ void RegisterPlain(const char* name, MoxResult (*fn)(const S*, int, D*, int, Mox
 
 [[maybe_unused]] const int kRegistered = [] {
   MODEL(moxiRGBToXYZ_8u_C3R, Mox8u, Mox8u, 3, 3);
+#ifdef MOXCC_HAVE_OPENCV
+  // Three-byte RGB to XYZ (the same matrix, rounded), one thread.
+  RegisterCvtColor("BM_moxiRGBToXYZ_8u_C3R/OpenCV:cvtColor_RGB2XYZ", Packed(3, 1), CV_8UC3,
+                   Packed(3, 2), CV_8UC3, cv::COLOR_RGB2XYZ);
+#endif
   MODEL(moxiRGBToXYZ_8u_AC4R, Mox8u, Mox8u, 4, 4);
   MODEL(moxiRGBToXYZ_16u_C3R, Mox16u, Mox16u, 3, 3);
   MODEL(moxiRGBToXYZ_16u_AC4R, Mox16u, Mox16u, 4, 4);
@@ -111,6 +116,17 @@ void RegisterPlain(const char* name, MoxResult (*fn)(const S*, int, D*, int, Mox
   GRAYW(moxiColorToGray_64f_C3C1R, Mox64f, 3);
   GRAYW(moxiColorToGray_64f_AC4C1R, Mox64f, 4);
   MODEL(moxiRGBToGray_8u_C3C1R, Mox8u, Mox8u, 3, 1);
+#ifdef MOXCC_HAVE_OPENCV
+  RegisterCvtColor("BM_moxiRGBToGray_8u_C3C1R/OpenCV:cvtColor_RGB2GRAY", Packed(3, 1), CV_8UC3,
+                   Packed(1, 2), CV_8UC1, cv::COLOR_RGB2GRAY);
+#endif
+#ifdef MOXCC_HAVE_LIBYUV
+  // R, G, B in memory to full-range grey (the same weights in 8-bit fixed point).
+  Register<Mox8u, Mox8u>("BM_moxiRGBToGray_8u_C3C1R/libyuv:RAWToJ400", 3, 1,
+                         [](const Mox8u* s, int sp, Mox8u* d, int dp) {
+                           return libyuv::RAWToJ400(s, sp, d, dp, kWidth, kHeight);
+                         });
+#endif
   MODEL(moxiRGBToGray_8u_AC4C1R, Mox8u, Mox8u, 4, 1);
   MODEL(moxiRGBToGray_16u_C3C1R, Mox16u, Mox16u, 3, 1);
   MODEL(moxiRGBToGray_16u_AC4C1R, Mox16u, Mox16u, 4, 1);
@@ -120,32 +136,19 @@ void RegisterPlain(const char* name, MoxResult (*fn)(const S*, int, D*, int, Mox
   MODEL(moxiRGBToGray_32f_AC4C1R, Mox32f, Mox32f, 4, 1);
   MODEL(moxiGrayToRGB_8u_C1C3R, Mox8u, Mox8u, 1, 3);
   ALPHA(moxiGrayToRGB_8u_C1C4R, Mox8u, Mox8u(255));
+#ifdef MOXCC_HAVE_LIBYUV
+  // Grey to four bytes with alpha 255.
+  Register<Mox8u, Mox8u>("BM_moxiGrayToRGB_8u_C1C4R/libyuv:J400ToARGB", 1, 4,
+                         [](const Mox8u* s, int sp, Mox8u* d, int dp) {
+                           return libyuv::J400ToARGB(s, sp, d, dp, kWidth, kHeight);
+                         });
+#endif
   MODEL(moxiGrayToRGB_16u_C1C3R, Mox16u, Mox16u, 1, 3);
   ALPHA(moxiGrayToRGB_16u_C1C4R, Mox16u, Mox16u(65535));
   MODEL(moxiGrayToRGB_32f_C1C3R, Mox32f, Mox32f, 1, 3);
   ALPHA(moxiGrayToRGB_32f_C1C4R, Mox32f, 1.0f);
 
-#ifdef MOXCC_HAVE_LIBYUV
-  // R, G, B in memory to full-range grey (the same weights in 8-bit fixed point).
-  Register<Mox8u, Mox8u>("BM_libyuv_RAWToJ400_SSSE3", 3, 1,
-                         [](const Mox8u* s, int sp, Mox8u* d, int dp) {
-                           return libyuv::RAWToJ400(s, sp, d, dp, kWidth, kHeight);
-                         });
-  // Grey to four bytes with alpha 255.
-  Register<Mox8u, Mox8u>("BM_libyuv_J400ToARGB_SSSE3", 1, 4,
-                         [](const Mox8u* s, int sp, Mox8u* d, int dp) {
-                           return libyuv::J400ToARGB(s, sp, d, dp, kWidth, kHeight);
-                         });
-#endif
   return 0;
 }();
-
-#ifdef MOXCC_HAVE_OPENCV
-// Three-byte RGB to XYZ (the same matrix, rounded) and to grey, one thread.
-MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_RGB2XYZ, Packed(3, 1), CV_8UC3, Packed(3, 2), CV_8UC3,
-                  cv::COLOR_RGB2XYZ);
-MOXBENCH_CVTCOLOR(BM_opencv_cvtColor_RGB2GRAY, Packed(3, 1), CV_8UC3, Packed(1, 2), CV_8UC1,
-                  cv::COLOR_RGB2GRAY);
-#endif
 
 }  // namespace

@@ -77,27 +77,27 @@ const bool kRegistered = [] {
 }();
 
 // The peer comparison: ordered dither, no noise, 32 levels, on the same ARGB frame.
-MOXBENCH_CALL(BM_moxiReduceBits_8u_C4R_Ordered32, Packed(4, 1), Packed(4, 2),
+MOXBENCH_CALL("BM_moxiReduceBits_8u_C4R_Ordered32", Packed(4, 1), Packed(4, 2),
               [](Image& s, Image& d) {
                 return moxiReduceBits_8u_C4R(s.data(), s.pitch(), d.data(), d.pitch(), kSize, 0,
                                              moxiDitherOrdered4x4, 32);
               });
 #ifdef MOXCC_HAVE_LIBYUV
 const uint8_t kDither4x4[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
-MOXBENCH_CALL(BM_libyuv_ARGBToRGB565Dither_SSSE3, Packed(4, 1), Packed(2, 2),
-              [](Image& s, Image& d) {
+MOXBENCH_CALL("BM_moxiReduceBits_8u_C4R_Ordered32/libyuv:ARGBToRGB565Dither", Packed(4, 1),
+              Packed(2, 2), [](Image& s, Image& d) {
                 return libyuv::ARGBToRGB565Dither(s.data(), s.pitch(), d.data(), d.pitch(),
                                                   kDither4x4, kWidth, kHeight);
               });
 #endif
 
 // One bit per pixel.
-MOXBENCH_CALL(BM_moxiReduceBits_8u1u_C1R_Threshold, Rows(kWidth, kHeight, 1),
+MOXBENCH_CALL("BM_moxiReduceBits_8u1u_C1R_Threshold", Rows(kWidth, kHeight, 1),
               Rows(kWidth / 8, kHeight, 2), [](Image& s, Image& d) {
                 return moxiReduceBits_8u1u_C1R(s.data(), s.pitch(), d.data(), d.pitch(), 0, kSize,
                                                0, 0, moxiDitherOff, 127);
               });
-MOXBENCH_CALL(BM_moxiReduceBits_8u1u_C1R_Stucki, Rows(kWidth, kHeight, 1),
+MOXBENCH_CALL("BM_moxiReduceBits_8u1u_C1R_Stucki", Rows(kWidth, kHeight, 1),
               Rows(kWidth / 8, kHeight, 2), [](Image& s, Image& d) {
                 return moxiReduceBits_8u1u_C1R(s.data(), s.pitch(), d.data(), d.pitch(), 0, kSize,
                                                0, 0, moxiDitherStucki, 127);

@@ -3,24 +3,30 @@
 //
 // Running them (from the repository root; a Release build; one thread; every conversion reports
 // "MP/s", megapixels of the 1920x1080 region converted per second):
-//   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-//   cmake --build build -j6 --target moxcc_bench
-//   build/bench/moxcc_bench                                    # all of them
-//   build/bench/moxcc_bench --benchmark_list_tests             # names only
-//   build/bench/moxcc_bench --benchmark_filter='YCbCr420'      # names matching a regex
-//   build/bench/moxcc_bench --benchmark_filter='^BM_moxi'      # this library's exports only
-//   build/bench/moxcc_bench --benchmark_filter='libyuv|opencv|OpenCV'   # the peers only
-//   build/bench/moxcc_bench --benchmark_filter='-Unaligned'    # a leading '-' excludes matches
+//   cmake --preset release && cmake --build --preset release --target moxcc_bench
+//   build/release/bench/moxcc_bench                              # all of them
+//   build/release/bench/moxcc_bench --benchmark_list_tests       # names only
+//   build/release/bench/moxcc_bench --benchmark_filter=RGBToYCbCr   # a regex: moxcc and peers
+//   build/release/bench/moxcc_bench --benchmark_filter='^[^/]*$'   # this library's rows only
+//   build/release/bench/moxcc_bench --benchmark_filter=/          # the peers only
+//   build/release/bench/moxcc_bench --benchmark_filter=-Unaligned # a leading '-' excludes
 //   ... --benchmark_min_time=0.2    seconds per benchmark (longer = steadier numbers)
 //   ... --benchmark_format=csv      machine-readable output (the MP/s counter is the last column)
 // The console shows MP/s as one plain figure at the end of each line ("MP/s=2851.7"); csv and
 // json carry the same value as the counter "MP/s". This file's main() sets that up.
-// For steadier numbers pin the process to one core (`taskset -c 2 build/bench/moxcc_bench`).
-// Benchmarks are named after the export they time (BM_moxiRGBToYCbCr_8u_C3R); a suffix names a
-// variant of the same call (_Unaligned: the pointer one byte off its 64-byte aligned start, which
-// selects the general kernel where alignment picks the kernel). Peers (libyuv limited to its
-// SSE2/SSSE3 code, OpenCV on one thread) are BM_libyuv_* / BM_opencv_* / BM_OpenCV_*, built where
-// the packages are installed (MOXCC_HAVE_LIBYUV, MOXCC_HAVE_OPENCV).
+// For steadier numbers pin the process to one core
+// (`taskset -c 2 build/release/bench/moxcc_bench`).
+// Names: a row of this library is BM_<export> (BM_moxiRGBToYCbCr_8u_C3R); a suffix names a
+// variant of the same call (_Unaligned: the pointer one byte off its 64-byte aligned start,
+// which selects the general kernel where alignment picks the kernel). A peer doing the same
+// work is BM_<export it is compared with>/<Peer>:<peer call>, Peer one of libyuv (limited to
+// its SSE2/SSSE3 code), OpenCV (on one thread), LibRaw, memcpy, or formula (a plain loop over
+// the documented formula), e.g. BM_moxiRGBToYCbCr_8u_C3R/OpenCV:cvtColor_RGB2YCrCb. Peers are
+// registered right after the row they are compared with, so a filter on the conversion
+// (--benchmark_filter=RGBToYCbCr) shows them side by side; the libyuv and OpenCV peers are built
+// where the packages are installed (MOXCC_HAVE_LIBYUV, MOXCC_HAVE_OPENCV). Google Benchmark's
+// "Library was built as DEBUG" line describes Debian's build of the benchmark library itself,
+// not this library (which the release preset builds optimised).
 //
 // Writing one (in bench/bench_<family>.cpp):
 //   MOXBENCH_EXPORT(moxiRGBToYCbCr420_8u_C3P3R, moxbench::Packed(3), moxbench::Planes420(2));
@@ -293,11 +299,17 @@ void LimitLibyuvToSsse3();
 //   MOXBENCH_EXPORT_AS(BM_fn_Unaligned, fn, src, dst);
 #define MOXBENCH_EXPORT_AS(name, fn, ...) \
   MOXBENCH_REGISTER_(::moxbench::RegisterExport(#name, fn, __VA_ARGS__))
-// A peer (or any other call): call(moxbench::Image& src, moxbench::Image& dst) is one conversion.
-//   MOXBENCH_CALL(BM_libyuv_Foo, src, dst, call);
-#define MOXBENCH_CALL(name, ...) MOXBENCH_REGISTER_(::moxbench::RegisterCall(#name, __VA_ARGS__))
-// An OpenCV peer: MOXBENCH_CVTCOLOR(BM_opencv_Foo, src, CV_8UC3, dst, CV_8UC3, cv::COLOR_...);
-#define MOXBENCH_CVTCOLOR(name, ...) \
-  MOXBENCH_REGISTER_(::moxbench::RegisterCvtColor(#name, __VA_ARGS__))
+// A peer of the export fn doing the same work: call(moxbench::Image& src, moxbench::Image& dst)
+// is one conversion, registered as BM_<fn>/<peer> with peer "<Peer>:<peer call>". Write it right
+// after fn's own row.
+//   MOXBENCH_PEER(moxiRGBToYCbCr_8u_AC4P3R, "libyuv:ARGBToI444", src, dst, call);
+#define MOXBENCH_PEER(fn, peer, ...) \
+  MOXBENCH_REGISTER_(::moxbench::RegisterCall("BM_" #fn "/" peer, __VA_ARGS__))
+// Any other call, under the name given: MOXBENCH_CALL("BM_Foo", src, dst, call);
+#define MOXBENCH_CALL(name, ...) MOXBENCH_REGISTER_(::moxbench::RegisterCall(name, __VA_ARGS__))
+// An OpenCV cvtColor peer of fn, registered as BM_<fn>/OpenCV:cvtColor_<code>:
+//   MOXBENCH_CVTCOLOR(fn, "RGB2YCrCb", src, CV_8UC3, dst, CV_8UC3, cv::COLOR_RGB2YCrCb);
+#define MOXBENCH_CVTCOLOR(fn, code, ...) \
+  MOXBENCH_REGISTER_(::moxbench::RegisterCvtColor("BM_" #fn "/OpenCV:cvtColor_" code, __VA_ARGS__))
 
 #endif

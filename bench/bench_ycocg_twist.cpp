@@ -72,6 +72,12 @@ int OpenCvTransform(Image& s, Image& d, int type, int rows, const Mox32f* m) {
   cv::transform(src, dst, cv::Mat(rows, 4, CV_32F, const_cast<Mox32f*>(m)));
   return 0;
 }
+// The peer of the twist row `row` (3 x 4 or 4 x 4 matrix on `type` pixels of `bytes` bytes).
+#define TRANSFORM_PEER(row, type, bytes, isFloat, m, rows)                       \
+  Register(row "/OpenCV:transform", Packed(bytes, 1), Packed(bytes, 2), isFloat, \
+           [](Image& s, Image& d) { return OpenCvTransform(s, d, type, rows, &m[0][0]); })
+#else
+#define TRANSFORM_PEER(...) (void)0
 #endif
 
 int RegisterAll() {
@@ -81,6 +87,15 @@ int RegisterAll() {
     return fn(Elems<const S>(s), s.pitch(), PlanesOf<D>(d), d.pitch(), kSize);                     \
   })
   FWD(moxiRGBToYCoCg_8u_C3P3R, Mox8u, Mox8u, 3, 1);
+#ifdef MOXCC_HAVE_LIBYUV
+  // Only the de-interleaving, no transform: a lower bound.
+  Register("BM_moxiRGBToYCoCg_8u_C3P3R/libyuv:SplitRGBPlane", Packed(3, 1), Planes3(1, 2), false,
+           [](Image& s, Image& d) {
+             libyuv::SplitRGBPlane(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1),
+                                   d.pitch(1), d.data(2), d.pitch(2), kWidth, kHeight);
+             return 0;
+           });
+#endif
   FWD(moxiBGRToYCoCg_8u16s_C3P3R, Mox8u, Mox16s, 3, 2);
   FWD(moxiBGRToYCoCg_8u16s_C4P3R, Mox8u, Mox16s, 4, 2);
   FWD(moxiBGRToYCoCg_Rev_8u16s_C3P3R, Mox8u, Mox16s, 3, 2);
@@ -101,6 +116,15 @@ int RegisterAll() {
     return fn(PlanesOf<const S>(s), s.pitch(), Elems<D>(d), d.pitch(), kSize __VA_ARGS__);         \
   })
   INV(moxiYCoCgToRGB_8u_P3C3R, Mox8u, Mox8u, 1, 3);
+#ifdef MOXCC_HAVE_LIBYUV
+  // Only the interleaving, no transform: a lower bound.
+  Register("BM_moxiYCoCgToRGB_8u_P3C3R/libyuv:MergeRGBPlane", Planes3(1, 1), Packed(3, 2), false,
+           [](Image& s, Image& d) {
+             libyuv::MergeRGBPlane(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
+                                   s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
+             return 0;
+           });
+#endif
   INV(moxiYCoCgToBGR_16s8u_P3C3R, Mox16s, Mox8u, 2, 3);
   INV(moxiYCoCgToBGR_16s8u_P3C4R, Mox16s, Mox8u, 2, 4, , 255);
   INV(moxiYCoCgToBGR_Rev_16s8u_P3C3R, Mox16s, Mox8u, 2, 3);
@@ -116,12 +140,14 @@ int RegisterAll() {
 #undef INV
 
   // ---- colour twist ----
-#define TWIST(fam, t, T, isFloat)                                                                  \
+// peer: a statement registering the peer of the _C3R row, right after it.
+#define TWIST(fam, t, T, isFloat, peer)                                                            \
   Register("BM_" #fam #t "_C3R", Packed(3 * sizeof(T), 1), Packed(3 * sizeof(T), 2), isFloat,      \
            [](Image& s, Image& d) {                                                                \
              return fam##t##_C3R(Elems<const T>(s), s.pitch(), Elems<T>(d), d.pitch(), kSize,      \
                                  kTwist);                                                          \
            });                                                                                     \
+  peer;                                                                                            \
   Register("BM_" #fam #t "_C3IR", Packed(3 * sizeof(T), 1), Packed(3 * sizeof(T), 2), isFloat,     \
            [](Image& s, Image&) { return fam##t##_C3IR(Elems<T>(s), s.pitch(), kSize, kTwist); }); \
   Register("BM_" #fam #t "_AC4R", Packed(4 * sizeof(T), 1), Packed(4 * sizeof(T), 2), isFloat,     \
@@ -140,40 +166,20 @@ int RegisterAll() {
   Register(                                                                                        \
       "BM_" #fam #t "_IP3R", Planes3(sizeof(T), 1), Planes3(sizeof(T), 4), isFloat,                \
       [](Image& s, Image&) { return fam##t##_IP3R(PlanesOf<T>(s), s.pitch(), kSize, kTwist); })
-  TWIST(moxiColorTwist32f_, 8u, Mox8u, false);
-  TWIST(moxiColorTwist32f_, 8s, Mox8s, false);
-  TWIST(moxiColorTwist32f_, 16u, Mox16u, false);
-  TWIST(moxiColorTwist32f_, 16s, Mox16s, false);
-  TWIST(moxiColorTwist_, 32f, Mox32f, true);
+  TWIST(moxiColorTwist32f_, 8u, Mox8u, false,
+        TRANSFORM_PEER("BM_moxiColorTwist32f_8u_C3R", CV_8UC3, 3, false, kTwist, 3));
+  TWIST(moxiColorTwist32f_, 8s, Mox8s, false, (void)0);
+  TWIST(moxiColorTwist32f_, 16u, Mox16u, false, (void)0);
+  TWIST(moxiColorTwist32f_, 16s, Mox16s, false, (void)0);
+  TWIST(moxiColorTwist_, 32f, Mox32f, true,
+        TRANSFORM_PEER("BM_moxiColorTwist_32f_C3R", CV_32FC3, 12, true, kTwist, 3));
 #undef TWIST
   Register("BM_moxiColorTwist_32f_C4R", Packed(16, 1), Packed(16, 2), true, [](Image& s, Image& d) {
     return moxiColorTwist_32f_C4R(Elems<const Mox32f>(s), s.pitch(), Elems<Mox32f>(d), d.pitch(),
                                   kSize, kTwist4);
   });
+  TRANSFORM_PEER("BM_moxiColorTwist_32f_C4R", CV_32FC4, 16, true, kTwist4, 4);
 
-  // ---- peers ----
-#ifdef MOXCC_HAVE_OPENCV
-  Register("BM_opencv_transform_8UC3_3x4", Packed(3, 1), Packed(3, 2), false,
-           [](Image& s, Image& d) { return OpenCvTransform(s, d, CV_8UC3, 3, &kTwist[0][0]); });
-  Register("BM_opencv_transform_32FC3_3x4", Packed(12, 1), Packed(12, 2), true,
-           [](Image& s, Image& d) { return OpenCvTransform(s, d, CV_32FC3, 3, &kTwist[0][0]); });
-  Register("BM_opencv_transform_32FC4_4x4", Packed(16, 1), Packed(16, 2), true,
-           [](Image& s, Image& d) { return OpenCvTransform(s, d, CV_32FC4, 4, &kTwist4[0][0]); });
-#endif
-#ifdef MOXCC_HAVE_LIBYUV
-  Register("BM_libyuv_SplitRGBPlane_SSSE3", Packed(3, 1), Planes3(1, 2), false,
-           [](Image& s, Image& d) {
-             libyuv::SplitRGBPlane(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1),
-                                   d.pitch(1), d.data(2), d.pitch(2), kWidth, kHeight);
-             return 0;
-           });
-  Register("BM_libyuv_MergeRGBPlane_SSSE3", Planes3(1, 1), Packed(3, 2), false,
-           [](Image& s, Image& d) {
-             libyuv::MergeRGBPlane(s.data(0), s.pitch(0), s.data(1), s.pitch(1), s.data(2),
-                                   s.pitch(2), d.data(), d.pitch(), kWidth, kHeight);
-             return 0;
-           });
-#endif
   return 0;
 }
 

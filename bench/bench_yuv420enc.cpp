@@ -32,6 +32,13 @@ MOXBENCH_EXPORT(moxiBGR555ToYCbCr411_16u8u_C3P3R, Packed(2), k411);
 MOXBENCH_EXPORT(moxiBGR565ToYCbCr411_16u8u_C3P3R, Packed(2), k411);
 MOXBENCH_EXPORT(moxiBGR555ToYCbCr420_16u8u_C3P3R, Packed(2), k420);
 MOXBENCH_EXPORT(moxiBGR565ToYCbCr420_16u8u_C3P3R, Packed(2), k420);
+#ifdef MOXCC_HAVE_LIBYUV
+MOXBENCH_PEER(moxiBGR565ToYCbCr420_16u8u_C3P3R, "libyuv:RGB565ToI420", Packed(2), k420,
+              [](Image& s, Image& d) {
+                return libyuv::RGB565ToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1),
+                                            d.pitch(1), d.data(2), d.pitch(2), kWidth, kHeight);
+              });
+#endif
 MOXBENCH_EXPORT(moxiBGR555ToYCrCb420_16u8u_C3P3R, Packed(2), k420);
 MOXBENCH_EXPORT(moxiBGR565ToYCrCb420_16u8u_C3P3R, Packed(2), k420);
 MOXBENCH_EXPORT(moxiBGR555ToYCbCr422_16u8u_C3P3R, Packed(2), k422);
@@ -42,12 +49,5 @@ MOXBENCH_EXPORT(moxiRGB565ToYUV420_16u8u_C3P3R, Packed(2), k420);
 MOXBENCH_EXPORT(moxiRGB565ToYUV422_16u8u_C3P3R, Packed(2), k422);
 MOXBENCH_EXPORT(moxiBGR555ToYCbCr422_16u8u_C3C2R, Packed(2), Packed(2, 2));
 MOXBENCH_EXPORT(moxiBGR565ToYCbCr422_16u8u_C3C2R, Packed(2), Packed(2, 2));
-
-#ifdef MOXCC_HAVE_LIBYUV
-MOXBENCH_CALL(BM_libyuv_RGB565ToI420_SSSE3, Packed(2), k420, [](Image& s, Image& d) {
-  return libyuv::RGB565ToI420(s.data(), s.pitch(), d.data(0), d.pitch(0), d.data(1), d.pitch(1),
-                              d.data(2), d.pitch(2), kWidth, kHeight);
-});
-#endif
 
 }  // namespace

@@ -3,6 +3,74 @@
  *
  * This header is the whole public interface of libmoxcc.so and its documentation.
  *
+ * Contents
+ * --------
+ * The declarations come in families, in this order. A family begins with a heading comment
+ * that puts "=====" around its name, a section with one that puts "-----" around its name;
+ * every function is declared under its family's heading.
+ *   Types and layout names
+ *     Common layout names
+ *   Version
+ *     Version query
+ *   RGB to luma/chroma (encoders)
+ *     RGB to YCbCr 4:4:4
+ *     RGB to YUV 4:4:4
+ *     RGB to YCbCr and YCrCb 4:2:2
+ *     BGR to YCbCr 4:2:2
+ *     RGB to YUV 4:2:2
+ *     RGB and BGR to CbYCr 4:2:2
+ *     BGR to YCbCr 4:1:1
+ *     BGR to YCbCr and YCrCb 4:2:0
+ *     RGB to YCbCr and YCrCb 4:2:0
+ *     RGB and BGR to YUV 4:2:0
+ *     Packed 16-bit RGB to YCbCr and YCrCb
+ *     5-6-5 and 8-bit RGB repacking
+ *     Packed 16-bit RGB to YUV
+ *   Luma/chroma to 8-bit RGB (decoders)
+ *     YCbCr 4:4:4 to RGB and BGR
+ *     YUV 4:4:4 to RGB
+ *     CbYCr 4:2:2 to RGB and BGR
+ *     YCbCr 4:1:1 to BGR
+ *     YCbCr 4:2:2 to RGB and BGR
+ *     YCrCb 4:2:2 to RGB and BGR
+ *     YUV 4:2:2 to RGB
+ *     YCbCr 4:2:0 planes to BGR and RGB
+ *     YCbCr 4:2:0 two-plane to BGR and RGB
+ *     YCrCb 4:2:0 to BGR and RGB
+ *     YUV 4:2:0 to RGB and BGR
+ *   Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered)
+ *     YCbCr 4:2:0 to packed 16-bit RGB
+ *     YCbCr 4:2:2 to packed 16-bit RGB
+ *     YCbCr 4:4:4 to packed 16-bit RGB
+ *     YUV 4:2:0 to packed 16-bit RGB
+ *   Chroma layout conversions
+ *     Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey
+ *     Chroma layout conversions: decimation from 4:2:2 to 4:2:0 and 4:1:1
+ *     Chroma layout conversions: 4:2:0 re-layout and replication to 4:2:2
+ *     Chroma layout conversions: 4:1:1 re-layout
+ *     Chroma layout conversions: mean-based, field-wise, four-tap and sliced resampling
+ *   Colour models
+ *     RGB and CIE XYZ (D65)
+ *     RGB and PhotoYCC
+ *     Colour to grey and grey to colour
+ *     RGB and BGR to HLS
+ *     HLS to RGB and BGR
+ *     RGB and HSV
+ *     RGB and BGR to CIE LUV (D65)
+ *     CIE LUV (D65) to RGB and BGR
+ *     RGB and BGR to CIE Lab (D65) and back
+ *     RGB, BGR and SBGR to YCoCg
+ *     YCoCg to RGB, BGR and SBGR
+ *     Colour twist
+ *   Tone curves, tone mapping and bit-depth reduction
+ *     Gamma curves (BT.709)
+ *     Tone mapping
+ *     Bit-depth reduction
+ *   Bayer demosaicing
+ *     Bayer mosaics (shared by the demosaicing functions)
+ *     Edge-directed demosaicing (CFA to RGB)
+ *     Bayer demosaicing: adaptive homogeneity-directed (AHD)
+ *
  * General rules
  * -------------
  * - Every image function works on memory the caller owns. An operand is a pointer to the first
@@ -125,6 +193,8 @@ typedef struct MoxVersionRecord {
   const char* dateText;    /* build date */
 } MoxVersionRecord;
 
+/* ===== Types and layout names ===== */
+
 /* ----- Common layout names -----
 
    Names used elsewhere for luma/chroma layouts, and the functions that read or write them. The
@@ -150,12 +220,16 @@ typedef struct MoxVersionRecord {
      const Mox8u* cplanes[3] = {planes[0], planes[1], planes[2]};
    or a cast, (const Mox8u* const*)planes. Pitch arrays (int to const int) need neither. */
 
+/* ===== Version ===== */
+
 /* ----- Version query ----- */
 
 /* Returns the record of the code path chosen at load: path 0 {8, 2, 2, 46212, "q7",
    "moxCC SSSE3 (q7)", "8.2.2 (r46212)", "Apr  1 2015"}, path 1 the same with "q9" and
    "moxCC Wren (q9)". Never fails; repeated calls return the same pointer. */
 MOX_API const MoxVersionRecord* moxccGetLibVersion(void);
+
+/* ===== RGB to luma/chroma (encoders) ===== */
 
 /* ----- RGB to YCbCr 4:4:4 ----- */
 
@@ -682,6 +756,8 @@ MOX_API MoxResult moxiRGB565ToYUV422_16u8u_C3P3R(const Mox16u* src, int srcPitch
                                                  Mox8u* const dst[3], const int dstPitch[3],
                                                  MoxImageSize regionSize);
 
+/* ===== Luma/chroma to 8-bit RGB (decoders) ===== */
+
 /* ----- YCbCr 4:4:4 to RGB and BGR ----- */
 
 /* Every pixel has its own Y, Cb, Cr. Planar sources (P3): src[0] = Y, src[1] = Cb,
@@ -1123,7 +1199,7 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3R(const Mox8u* const src[3], const int sr
 MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const dst[3],
                                         MoxImageSize imageSize);
 
-/* ----- Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered) ----- */
+/* ===== Luma/chroma to packed 16-bit RGB (4-4-4, 5-5-5, 5-6-5; plain and dithered) ===== */
 
 /* 8-bit YCbCr (4:2:0, 4:2:2, 4:4:4) and YUV 4:2:0 sources to one little-endian Mox16u per
    pixel. Names: moxi<Source>To<Order><Format>[Dither]_8u16u_<Layout>R.
@@ -1160,9 +1236,12 @@ MOX_API MoxResult moxiYUV420ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* const 
    moxErrNullPointer. Pitches are not checked. Every size of at least 1 x 1 is converted in
    full and returns moxOk (never moxWarnSizeNotMultiple). */
 
+/* ----- YCbCr 4:2:0 to packed 16-bit RGB ----- */
+
 /* YCbCr 4:2:0, three planes: src[0] Y, src[1] Cb, src[2] Cr, one pitch per plane in srcPitch;
    chroma planes ceil(w/2) x ceil(h/2). Pixel (x, y) uses chroma sample x / 2 of chroma row
-   y / 2 (an odd last column or row uses the last chroma sample or row). Every pixel Q13. */
+   y / 2 (an odd last column or row uses the last chroma sample or row). Every pixel Q13.
+   Checks and results: see the family's common rules above. */
 MOX_API MoxResult moxiYCbCr420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox16u* dst, int dstPitch,
                                                    MoxImageSize regionSize);
@@ -1199,6 +1278,193 @@ MOX_API MoxResult moxiYCbCr420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], co
 MOX_API MoxResult moxiYCbCr420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
                                                          const int srcPitch[3], Mox16u* dst,
                                                          int dstPitch, MoxImageSize regionSize);
+
+/* ----- YCbCr 4:2:2 to packed 16-bit RGB ----- */
+
+/* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
+   has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
+   pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
+   - P3C3R and the C2C3R Dither forms: every pixel Q13. In C2C3R Dither, an odd last pixel
+     uses its Cb byte as both Cb and Cr; in P3C3R it uses chroma sample (w - 1) / 2.
+   - C2C3R plain: pixels below 8 floor(w/8) Q13; the remaining pairs Q16 folded; an odd last
+     pixel (w >= 3) Q16 with its Cb byte and the Cr byte of the preceding pair; a region one
+     pixel wide Q16 folded with the Cb byte as both Cb and Cr.
+   Checks and results: see the family's common rules above. */
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                   int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
+                                                         Mox16u* dst, int dstPitch,
+                                                         MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                   Mox16u* dst, int dstPitch,
+                                                   MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                         const int srcPitch[3], Mox16u* dst,
+                                                         int dstPitch, MoxImageSize regionSize);
+
+/* ----- YCbCr 4:4:4 to packed 16-bit RGB ----- */
+
+/* YCbCr 4:4:4. C3R: src holds Y Cb Cr per pixel (3w bytes a row). P3C3R: src[0] Y, src[1] Cb,
+   src[2] Cr, one srcPitch for all three planes.
+   - P3C3R and the C3R Dither forms: every pixel Q13.
+   - C3R plain: pixels below 8 floor(w/8) Q13, the last w mod 8 pixels of every row Q16.
+   Checks and results: see the family's common rules above. */
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                              int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
+                                                    int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
+                                                      Mox16u* dst, int dstPitch,
+                                                      MoxImageSize regionSize);
+
+/* ----- YUV 4:2:0 to packed 16-bit RGB ----- */
+
+/* YUV 4:2:0, three planes: src[0] Y, src[1] U, src[2] V (ceil(w/2) x ceil(h/2)), one pitch
+   per plane in srcPitch; pixel (x, y) uses sample x / 2 of chroma row y / 2.
+   - Dither forms: every pixel Q13.
+   - Plain forms: the last column of an odd width and the last row of an odd height Q16, every
+     other pixel Q13 (a region one pixel wide or one row high is all Q16).
+   Checks and results: see the family's common rules above. */
+MOX_API MoxResult moxiYUV420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
+                                                 Mox16u* dst, int dstPitch,
+                                                 MoxImageSize regionSize);
+MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
+                                                       const int srcPitch[3], Mox16u* dst,
+                                                       int dstPitch, MoxImageSize regionSize);
+
+/* ===== Chroma layout conversions ===== */
 
 /* ----- Chroma layout conversions: packed 4:2:2 reordering, splitting, merging, grey ----- */
 
@@ -1614,7 +1880,9 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3]
      error writes nothing; otherwise the result is moxOk.
    - Rows: row r starts r * step after row 0. 8-bit images step by the pitch in bytes; 16-bit and
      32f images step by the pitch divided by the element size, rounded toward zero (a 16-bit
-     pitch of 7 steps 6 bytes, of -7 steps -6 bytes). Pointers and pitches need no alignment.
+     pitch of 7 steps 6 bytes, of -7 steps -6 bytes), except where a section says its rows step
+     by the byte pitch itself: the 32f RGB and BGR to LUV forms, every Lab form, the 64f grey
+     forms and GrayToRGB. Pointers and pitches need no alignment.
    - Layouts: C3 three interleaved channels; AC4 four elements per pixel of which the first three
      are converted, the fourth is not read and is left unchanged in the destination.
    - 16s images are converted as u = x + 32768 through the 16u arithmetic; each integer result
@@ -2026,7 +2294,14 @@ MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u*
 
 /* ----- RGB and BGR to CIE LUV (D65) ----- */
 
-/* Constants (single precision): u'n = 0.197839, v'n = 0.468342, eps = 0.008856, kappa = 903.3;
+/* RGB is linear: no sRGB transfer curve is removed before the matrix (OpenCV's RGB2Luv removes
+   one, its LRGB2Luv does not), so the 32f pixel (0.5, 0.25, 0.125) gives L 61.15 here and 34.59
+   from RGB2Luv.
+   Nominal ranges: 32f R, G, B 0..1 give L 0..100, u about -134..220, v about -140..122 (stored
+   unclamped); 8u R, G, B 0..255 give codes 0..255 for L * 255 / 100, (u + 134) * 255 / 354,
+   (v + 140) * 255 / 262; 16u R, G, B 0..65535 give codes 0..65535 for L * 655.35,
+   (u + 134) * 65535 / 354, (v + 140) * 65535 / 262; 16s the same with every value minus 32768.
+   Constants (single precision): u'n = 0.197839, v'n = 0.468342, eps = 0.008856, kappa = 903.3;
    the matrix of the XYZ section. Pixels: X, Y, Z = (m0 R + m1 G) + m2 B per matrix row, in
    the order written, on the channel values as floats (16s: x + 32768).
    - 8u (RGBToLUV_8u_C3R / _AC4R, BGRToLUV_8u_C3R; every pixel alike): X, Y, Z divided by 255.
@@ -2058,7 +2333,10 @@ MOX_API MoxResult moxiHSVToRGB_16u_AC4R(const Mox16u* src, int srcPitch, Mox16u*
      i + 1.0126 and i + 1.0148 (0.199269, 0.250533, ... 0.997423, 1.000033), r = 1 / y0^3 to
      seven digits; pair 128 = {1, 1}.
    - 8u and 32f images step rows by the byte pitch itself (32f rows may be misaligned); 16-bit
-     images by the pitch / 2 rounded toward zero. AC4: the fourth element is left unchanged. */
+     images by the pitch / 2 rounded toward zero. AC4: the fourth element is left unchanged.
+   Checks, in order: src null, then dst null -> moxErrNullPointer; width below 1, then height
+   below 1 -> moxErrBadSize; an error writes nothing. Pitches are not checked (any value, zero
+   or negative, is accepted). Otherwise the result is moxOk. */
 MOX_API MoxResult moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
@@ -2082,7 +2360,8 @@ MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 
 /* ----- CIE LUV (D65) to RGB and BGR ----- */
 
-/* The LUV codes of the section above, back to RGB; results clamped to the destination range.
+/* The LUV codes of the section above (the same nominal ranges), back to linear RGB (no sRGB
+   transfer curve applied); results clamped to the destination range (32f: 0..1).
    - 32f (LUVToRGB_32f_C3R / _AC4R, LUVToBGR_32f_C3R; every pixel alike): black (0, 0, 0) when
      L is not at least 9e-5 (NaN included). Y = (a * a) * a with a = (L + 16) / 116 when
      L >= 7.9996247, else Y = L / 903.3; with L13 = L * 13: v' = (v / L13) + v'n,
@@ -2119,7 +2398,10 @@ MOX_API MoxResult moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
      rounds half up, so body pixels are often one unit below tail pixels; the 8u results
      depend on the processor's reciprocal estimate (relative error below 1.5 * 2^-12).
    - Rows: 8u by the byte pitch, 16-bit by the pitch / 2 rounded toward zero. AC4: the fourth
-     element is left unchanged. */
+     element is left unchanged.
+   Checks, in order: src null, then dst null -> moxErrNullPointer; width below 1, then height
+   below 1 -> moxErrBadSize; an error writes nothing. Pitches are not checked (any value, zero
+   or negative, is accepted). Otherwise the result is moxOk. */
 MOX_API MoxResult moxiLUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
@@ -2145,7 +2427,15 @@ MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
 
 /* Three interleaved channels (C3) only; every pixel alike, in scalar single precision (double
    where stated). RGB forms hold R, G, B at 0, 1, 2, BGR forms at 2, 1, 0; Lab is L, a, b.
-   Rows of every form step by the byte pitch itself (32f and 16-bit rows may be misaligned).
+   Rows of every form step by the byte pitch itself, with no rounding to the element size (32f
+   and 16-bit rows may be misaligned), one of the exceptions the common rules above name.
+   RGB is linear: no sRGB transfer curve is removed before the matrix or applied after the
+   inverse. (OpenCV's RGB2Lab removes one first, its LRGB2Lab does not: the 32f pixel
+   (0.5, 0.25, 0.125) gives L 61.15 here and 34.59 from RGB2Lab.)
+   Nominal ranges (the formulas below hold for any value): 32f R, G, B 0..1, L 0..100, a and b
+   about -128..127, neither direction clamped; 8u R, G, B 0..255 and Lab codes 0..255 for
+   L * 255 / 100, a + 128, b + 128; 8u16u R, G, B 0..255 and Lab codes 0..65535 for
+   L * 65535 / 100, (a + 128) * 255, (b + 128) * 255; the inverse forms read the same codes.
    eps = 0.008856, kappa = 903.3; pow(t) = (float)pow((double)t, (double)(1.0f / 3)) rounded
    to float in the current mode.
    - Forward: Y = ((0.072169 B) + (0.715160 G)) + (0.212671 R), X = ((0.180423 B) +
@@ -2167,7 +2457,10 @@ MOX_API MoxResult moxiLUVToBGR_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* 
      R = ((3.240479 X) - (1.53715 Y)) - (0.498535 Z), G = ((-0.969256 X) + (1.875991 Y)) +
      (0.041556 Z), B = ((X * 0.055648) - (Y * 0.204043)) + (Z * 1.057311). Stored: 32f
      unclamped; 8u trunc((double)v + 0.5) clamped to 0..255; 16u8u trunc(v) clamped to
-     0..255. */
+     0..255.
+   Checks, in order: src null, then dst null -> moxErrNullPointer; width below 1, then height
+   below 1 -> moxErrBadSize; an error writes nothing. Pitches are not checked (any value, zero
+   or negative, is accepted). Otherwise the result is moxOk. */
 MOX_API MoxResult moxiRGBToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
                                        MoxImageSize regionSize);
 MOX_API MoxResult moxiBGRToLab_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
@@ -2188,141 +2481,6 @@ MOX_API MoxResult moxiLabToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst
                                       MoxImageSize regionSize);
 MOX_API MoxResult moxiLabToBGR_16u8u_C3R(const Mox16u* src, int srcPitch, Mox8u* dst, int dstPitch,
                                          MoxImageSize regionSize);
-/* YCbCr 4:2:2. C2C3R: src holds Y0 Cb Y1 Cr per pixel pair (2w bytes a row; an odd last pixel
-   has its Y and a Cb byte only). P3C3R: src[0] Y, src[1] Cb, src[2] Cr (ceil(w/2) x h), one
-   pitch per plane in srcPitch. Both pixels of a pair use the pair's Cb and Cr.
-   - P3C3R and the C2C3R Dither forms: every pixel Q13. In C2C3R Dither, an odd last pixel
-     uses its Cb byte as both Cb and Cr; in P3C3R it uses chroma sample (w - 1) / 2.
-   - C2C3R plain: pixels below 8 floor(w/8) Q13; the remaining pairs Q16 folded; an odd last
-     pixel (w >= 3) Q16 with its Cb byte and the Cr byte of the preceding pair; a region one
-     pixel wide Q16 folded with the Cb byte as both Cb and Cr. */
-MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                   int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
-                                                         Mox16u* dst, int dstPitch,
-                                                         MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                   int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
-                                                         Mox16u* dst, int dstPitch,
-                                                         MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                   int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
-                                                         Mox16u* dst, int dstPitch,
-                                                         MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                   int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
-                                                         Mox16u* dst, int dstPitch,
-                                                         MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                   int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
-                                                         Mox16u* dst, int dstPitch,
-                                                         MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_C2C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                   int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_C2C3R(const Mox8u* src, int srcPitch,
-                                                         Mox16u* dst, int dstPitch,
-                                                         MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                   Mox16u* dst, int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                         const int srcPitch[3], Mox16u* dst,
-                                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                   Mox16u* dst, int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                         const int srcPitch[3], Mox16u* dst,
-                                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                   Mox16u* dst, int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                         const int srcPitch[3], Mox16u* dst,
-                                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                   Mox16u* dst, int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                         const int srcPitch[3], Mox16u* dst,
-                                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                   Mox16u* dst, int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                         const int srcPitch[3], Mox16u* dst,
-                                                         int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                   Mox16u* dst, int dstPitch,
-                                                   MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCr422ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                         const int srcPitch[3], Mox16u* dst,
-                                                         int dstPitch, MoxImageSize regionSize);
-
-/* YCbCr 4:4:4. C3R: src holds Y Cb Cr per pixel (3w bytes a row). P3C3R: src[0] Y, src[1] Cb,
-   src[2] Cr, one srcPitch for all three planes.
-   - P3C3R and the C3R Dither forms: every pixel Q13.
-   - C3R plain: pixels below 8 floor(w/8) Q13, the last w mod 8 pixels of every row Q16. */
-MOX_API MoxResult moxiYCbCrToBGR444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                              int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                    int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                              int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                    int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                              int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                    int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB444_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                              int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                    int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB555_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                              int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                    int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB565_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                              int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_C3R(const Mox8u* src, int srcPitch, Mox16u* dst,
-                                                    int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                      Mox16u* dst, int dstPitch,
-                                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                      Mox16u* dst, int dstPitch,
-                                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                      Mox16u* dst, int dstPitch,
-                                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB444_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                      Mox16u* dst, int dstPitch,
-                                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB555_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                      Mox16u* dst, int dstPitch,
-                                                      MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB565_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                Mox16u* dst, int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYCbCrToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3], int srcPitch,
-                                                      Mox16u* dst, int dstPitch,
-                                                      MoxImageSize regionSize);
-
-/* ===== Colour models: YCoCg and the colour twist ===== */
 
 /* The YCoCg and colour-twist functions check and address their operands as each section below
    says (they do not follow the common rules of the colour-model section above). */
@@ -2573,6 +2731,8 @@ MOX_API MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPit
 MOX_API MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
                                          MoxImageSize regionSize, const Mox32f matrix[4][4]);
 
+/* ===== Tone curves, tone mapping and bit-depth reduction ===== */
+
 /* ----- Gamma curves (BT.709) ----- */
 
 /* Apply the BT.709 transfer curve (GammaFwd: linear light to gamma-corrected values) or its
@@ -2758,48 +2918,6 @@ MOX_API MoxResult moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch, M
                                               int dstPitch, MoxImageSize regionSize);
 MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize regionSize);
-
-/* YUV 4:2:0, three planes: src[0] Y, src[1] U, src[2] V (ceil(w/2) x ceil(h/2)), one pitch
-   per plane in srcPitch; pixel (x, y) uses sample x / 2 of chroma row y / 2.
-   - Dither forms: every pixel Q13.
-   - Plain forms: the last column of an odd width and the last row of an odd height Q16, every
-     other pixel Q13 (a region one pixel wide or one row high is all Q16). */
-MOX_API MoxResult moxiYUV420ToBGR444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                 Mox16u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToBGR444Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox16u* dst,
-                                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToBGR555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                 Mox16u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToBGR555Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox16u* dst,
-                                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToBGR565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                 Mox16u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToBGR565Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox16u* dst,
-                                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToRGB444_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                 Mox16u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToRGB444Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox16u* dst,
-                                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToRGB555_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                 Mox16u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToRGB555Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox16u* dst,
-                                                       int dstPitch, MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToRGB565_8u16u_P3C3R(const Mox8u* const src[3], const int srcPitch[3],
-                                                 Mox16u* dst, int dstPitch,
-                                                 MoxImageSize regionSize);
-MOX_API MoxResult moxiYUV420ToRGB565Dither_8u16u_P3C3R(const Mox8u* const src[3],
-                                                       const int srcPitch[3], Mox16u* dst,
-                                                       int dstPitch, MoxImageSize regionSize);
 
 /* ----- Bit-depth reduction ----- */
 
