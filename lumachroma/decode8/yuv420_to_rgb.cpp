@@ -4,7 +4,7 @@
 // - BGR / RGB three channels: every pixel in the YUV half-step vector form (2Y plus products of
 //   16u and 16v, truncated by one final shift), Q13 set 3 for BGR and set 2 for RGB; the last
 //   pairs of a row that do not fill a block go through the same block arithmetic.
-// - RGB with a zero fourth byte: pairs 0 .. 2*floor(P/2)-1 in the rounded Q13 form with luma
+// - RGB with a zero fourth byte: pairs [0, WholeBlocks<2>(P)) in the rounded Q13 form with luma
 //   16Y (Q13 set 1, green products subtracted), an odd last pair in the rounded Q16 form.
 // - Planar RGB: every pixel in the truncating Q16 form (whole blocks of 8 pairs by an exact
 //   16-bit rewrite of it, the rest of the row by the scalar formula).
@@ -18,29 +18,29 @@ namespace {
 
 using namespace dec420;
 
-using VecHalfStepSet3 = VecForm<dec::FormYuvHalfStep, MOX_DEC_ABCDE(CoeffYUV::kQ13Set3)>;
-using VecHalfStepSet2 = VecForm<dec::FormYuvHalfStep, MOX_DEC_ABCDE(CoeffYUV::kQ13Set2)>;
-using VecQ13SubYUV = VecForm<dec::FormQ13Y16RoundSub, MOX_DEC_ABCDE(CoeffYUV::kQ13Set1)>;
-using ScalarYUVRounded = ScalarForm<16, false, true, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
-using ScalarYUVTrunc = ScalarForm<16, false, false, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
+using VecHalfStepSet3 = VecForm<dec::FormYuvHalfStep, CoeffYUV::kQ13Set3>;
+using VecHalfStepSet2 = VecForm<dec::FormYuvHalfStep, CoeffYUV::kQ13Set2>;
+using VecQ13SubYUV = VecForm<dec::FormQ13Y16RoundSub, CoeffYUV::kQ13Set1>;
+using ScalarYUVRounded = ScalarForm<16, Luma::Weight1, Round::kNearest, CoeffYUV::kQ16>;
+using ScalarYUVTrunc = ScalarForm<16, Luma::Weight1, Round::kTruncate, CoeffYUV::kQ16>;
 
-using BGR3 = Interleaved<3, false>;
-using RGB3 = Interleaved<3, true>;
-using RGBX4 = Interleaved<4, true>;
+using BGR3 = Interleaved<3, Order::kBgr>;
+using RGB3 = Interleaved<3, Order::kRgb>;
+using RGBX4 = Interleaved<4, Order::kRgb>;
 
 // The whole BGR region, row pair by row pair.
 void YUV420ToBGRDriver_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
                                int dstPitch, int pairs, int rowPairs) {
-  ThreePlaneDriver<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, false, false>(
-      src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
+  ThreePlaneDriver<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, simd::kUnaligned,
+                   Chroma::kCbFirst>(src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
 }
 
 // The RGB three-channel driver shared by the region and whole-image forms.
 void YUV420ToRGBDriver_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
                                int yPitch, int uPitch, int vPitch, int dstPitch) {
   const int pitches[3] = {yPitch, uPitch, vPitch};
-  ThreePlaneDriver<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, false, false>(
-      src, pitches, dst, dstPitch, pairs, rowPairs, 0);
+  ThreePlaneDriver<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, simd::kUnaligned,
+                   Chroma::kCbFirst>(src, pitches, dst, dstPitch, pairs, rowPairs, 0);
 }
 
 // Chroma terms of the truncating Q16 form for 8 samples, exactly: with 65536*Y a multiple of
@@ -150,9 +150,9 @@ MoxResult mox::impl::moxiYUV420ToRGB_8u_P3AC4R(const Mox8u* const src[3], const 
                                  PlanesCheck(src, 3), NullCheck(srcPitch)))
     return r;
   // The fourth byte of every written pixel is set to 0.
-  ThreePlaneDriver<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4, false,
-                   false>(src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2,
-                          0);
+  ThreePlaneDriver<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4,
+                   simd::kUnaligned, Chroma::kCbFirst>(
+      src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, 0);
   return MultipleResult(regionSize, 2, 2);
 }
 
