@@ -72,4 +72,26 @@ MoxResult FromInterleaved(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPi
 }  // namespace packed16
 }  // namespace mox
 
+// The definitions of the exports, one argument shape each: the export's full name, its row
+// driver (a specialisation of a driver template, in parentheses so that its commas stay in one
+// macro argument) and its field order; the names in both resolve in mox::packed16.
+#define MOX_PACKED16_FROM_PLANES(name, driver, order)                                      \
+  MoxResult mox::impl::name(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, \
+                            int dstPitch, MoxImageSize regionSize) {                       \
+    using namespace packed16;                                                              \
+    return FromPlanes<driver>(src, srcPitch, dst, dstPitch, regionSize, order);            \
+  }
+#define MOX_PACKED16_FROM_PLANES_ONE_PITCH(name, driver, order)                                 \
+  MoxResult mox::impl::name(const Mox8u* const src[3], int srcPitch, Mox16u* dst, int dstPitch, \
+                            MoxImageSize regionSize) {                                          \
+    using namespace packed16;                                                                   \
+    return FromPlanesOnePitch<driver>(src, srcPitch, dst, dstPitch, regionSize, order);         \
+  }
+#define MOX_PACKED16_FROM_INTERLEAVED(name, driver, order)                             \
+  MoxResult mox::impl::name(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch, \
+                            MoxImageSize regionSize) {                                 \
+    using namespace packed16;                                                          \
+    return FromInterleaved<driver>(src, srcPitch, dst, dstPitch, regionSize, order);   \
+  }
+
 #endif

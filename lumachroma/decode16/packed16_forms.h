@@ -25,11 +25,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "common/scalar.h"
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
+#include "lumachroma/decode8/dec_forms.h"
 #include "lumachroma/decode8/dec_names.h"
 
 namespace mox {
@@ -242,33 +244,23 @@ class Packer {
 
 // ---- vector DecodeQ13 -------------------------------------------------------------------------
 
-// The Q13 factors of one set as eight 16-bit lanes each.
+// DecodeQ13 in eight 16-bit lanes is the truncating Q13 vector form of the 8-bit decoders with
+// the green products subtracted (dec_forms.h): the luma term hi((Y - 16) * 128, a) for the 601
+// set, 16 Y for the YUV set.
+template <Set kSet>
+using Q13Form =
+    std::conditional_t<kSet == Set::YCbCr601, dec::FormQ13TruncSub, dec::FormQ13Y16TruncSub>;
+
+// The Q13 factors of one set in 16-bit lanes, with the two halves of the form.
 template <Set kSet>
 struct Q13Lanes {
-  __m128i a, b, c, d, e;
-  Q13Lanes() {
-    constexpr const DecCoeff& k = Coeffs<kSet>::kQ13;
-    a = simd::Set16(k.a);
-    b = simd::Set16(k.b);
-    c = simd::Set16(k.c);
-    d = simd::Set16(k.d);
-    e = simd::Set16(k.e);
-  }
+  dec::VecK k = dec::MakeVecK(Coeffs<kSet>::kQ13);
   // Luma term Y' of eight luma samples (16-bit lanes).
-  __m128i Luma(__m128i y) const {
-    if (Coeffs<kSet>::kLumaOffset)
-      return simd::MulHi(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(16)), 7), a);
-    return _mm_slli_epi16(y, 4);
-  }
-  // Chroma terms of eight chroma sample pairs: red, green (both green products subtracted;
-  // stored negated) and blue.
+  __m128i Luma(__m128i y) const { return Q13Form<kSet>::LumaTerm(y, k); }
+  // Chroma terms of eight chroma sample pairs: red, green (both green products subtracted) and
+  // blue.
   void Chroma(__m128i cb, __m128i cr, __m128i& tr, __m128i& tg, __m128i& tb) const {
-    const __m128i c128 = _mm_set1_epi16(128);
-    const __m128i au = _mm_slli_epi16(_mm_sub_epi16(cb, c128), 7);
-    const __m128i av = _mm_slli_epi16(_mm_sub_epi16(cr, c128), 7);
-    tr = simd::MulHi(av, b);
-    tg = _mm_sub_epi16(_mm_sub_epi16(simd::Zero(), simd::MulHi(au, d)), simd::MulHi(av, c));
-    tb = simd::MulHi(au, e);
+    Q13Form<kSet>::ChromaTerms(cb, cr, k, tr, tg, tb);
   }
 };
 

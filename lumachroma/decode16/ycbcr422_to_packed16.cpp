@@ -12,20 +12,11 @@
 
 // One export each: its full name, the field format, plain or dithered fields, and the field
 // order; interleaved pairs (C2C3) and three planes (P3C3).
-#define MOX_PACKED16_C2(name, fmt, dither, order)                                                \
-  MoxResult mox::impl::name(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch,           \
-                            MoxImageSize regionSize) {                                           \
-    using namespace packed16;                                                                    \
-    return FromInterleaved<YCbCr422InterleavedDriver<fmt, dither>>(src, srcPitch, dst, dstPitch, \
-                                                                   regionSize, order);           \
-  }
-#define MOX_PACKED16_P3(name, fmt, dither, order)                                          \
-  MoxResult mox::impl::name(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, \
-                            int dstPitch, MoxImageSize regionSize) {                       \
-    using namespace packed16;                                                              \
-    return FromPlanes<SubsampledPlanarDriver<Set::YCbCr601, fmt, dither, 1, Edge::Q13>>(   \
-        src, srcPitch, dst, dstPitch, regionSize, order);                                  \
-  }
+#define MOX_PACKED16_C2(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_INTERLEAVED(name, (YCbCr422InterleavedDriver<fmt, dither>), order)
+#define MOX_PACKED16_P3(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_PLANES(                       \
+      name, (SubsampledPlanarDriver<Set::YCbCr601, fmt, dither, 1, Edge::Q13>), order)
 
 MOX_PACKED16_C2(moxiYCbCr422ToBGR444_8u16u_C2C3R, Format::F444, Dither::kNone, Order::kBgr)
 MOX_PACKED16_C2(moxiYCbCr422ToBGR444Dither_8u16u_C2C3R, Format::F444, Dither::kOrdered, Order::kBgr)

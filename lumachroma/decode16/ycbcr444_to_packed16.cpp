@@ -9,20 +9,11 @@
 
 // One export each: its full name, the field format, plain or dithered fields, and the field
 // order; interleaved bytes (C3) and three planes with one pitch (P3C3).
-#define MOX_PACKED16_C3(name, fmt, dither, order)                                              \
-  MoxResult mox::impl::name(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch,         \
-                            MoxImageSize regionSize) {                                         \
-    using namespace packed16;                                                                  \
-    return FromInterleaved<YCbCr444InterleavedDriver<fmt, dither, Q16UnlessDithered(dither)>>( \
-        src, srcPitch, dst, dstPitch, regionSize, order);                                      \
-  }
-#define MOX_PACKED16_P3(name, fmt, dither, order)                                               \
-  MoxResult mox::impl::name(const Mox8u* const src[3], int srcPitch, Mox16u* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                                          \
-    using namespace packed16;                                                                   \
-    return FromPlanesOnePitch<YCbCr444PlanarDriver<fmt, dither>>(src, srcPitch, dst, dstPitch,  \
-                                                                 regionSize, order);            \
-  }
+#define MOX_PACKED16_C3(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_INTERLEAVED(                  \
+      name, (YCbCr444InterleavedDriver<fmt, dither, Q16UnlessDithered(dither)>), order)
+#define MOX_PACKED16_P3(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_PLANES_ONE_PITCH(name, (YCbCr444PlanarDriver<fmt, dither>), order)
 
 MOX_PACKED16_C3(moxiYCbCrToBGR444_8u16u_C3R, Format::F444, Dither::kNone, Order::kBgr)
 MOX_PACKED16_C3(moxiYCbCrToBGR444Dither_8u16u_C3R, Format::F444, Dither::kOrdered, Order::kBgr)

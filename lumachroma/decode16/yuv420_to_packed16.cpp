@@ -10,14 +10,9 @@
 #include "lumachroma/decode16/packed16_rows.h"
 
 // One export: its full name, the field format, plain or dithered fields, and the field order.
-#define MOX_PACKED16(name, fmt, dither, order)                                             \
-  MoxResult mox::impl::name(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, \
-                            int dstPitch, MoxImageSize regionSize) {                       \
-    using namespace packed16;                                                              \
-    return FromPlanes<                                                                     \
-        SubsampledPlanarDriver<Set::Yuv, fmt, dither, 2, Q16UnlessDithered(dither)>>(      \
-        src, srcPitch, dst, dstPitch, regionSize, order);                                  \
-  }
+#define MOX_PACKED16(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_PLANES(                    \
+      name, (SubsampledPlanarDriver<Set::Yuv, fmt, dither, 2, Q16UnlessDithered(dither)>), order)
 
 MOX_PACKED16(moxiYUV420ToBGR444_8u16u_P3C3R, Format::F444, Dither::kNone, Order::kBgr)
 MOX_PACKED16(moxiYUV420ToBGR444Dither_8u16u_P3C3R, Format::F444, Dither::kOrdered, Order::kBgr)

@@ -138,25 +138,22 @@ struct PlanarSrc {
   }
 
   static __m128i Dup(__m128i c) {  // bytes c0 c1 c2 c3 ... -> 16-bit lanes c0 c0 c1 c1 ...
-    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(c, c), _mm_setzero_si128());
+    return simd::WidenLo(_mm_unpacklo_epi8(c, c));
   }
   Lanes Load8(ptrdiff_t x) const {
-    const __m128i yy = simd::Load8(y + x);
-    return {_mm_unpacklo_epi8(yy, _mm_setzero_si128()), Dup(simd::Load4(cb + x / 2)),
-            Dup(simd::Load4(cr + x / 2))};
+    return {simd::Load8Lanes(y + x), Dup(simd::Load4(cb + x / 2)), Dup(simd::Load4(cr + x / 2))};
   }
   // Sixteen pixels from x with an aligned luma load (y + x a multiple of 16).
   void Load16Aligned(ptrdiff_t x, Lanes& lo, Lanes& hi) const {
     const __m128i yy = simd::Load16<simd::kAligned>(y + x);
     const __m128i u = simd::Load8(cb + x / 2);
     const __m128i v = simd::Load8(cr + x / 2);
-    const __m128i z = _mm_setzero_si128();
     const __m128i uu = _mm_unpacklo_epi8(u, u), vv = _mm_unpacklo_epi8(v, v);
-    lo = {_mm_unpacklo_epi8(yy, z), _mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z)};
-    hi = {_mm_unpackhi_epi8(yy, z), _mm_unpackhi_epi8(uu, z), _mm_unpackhi_epi8(vv, z)};
+    lo = {simd::WidenLo(yy), simd::WidenLo(uu), simd::WidenLo(vv)};
+    hi = {simd::WidenHi(yy), simd::WidenHi(uu), simd::WidenHi(vv)};
   }
   Lanes LoadPartial(ptrdiff_t x, int n) const {
-    return {_mm_unpacklo_epi8(simd::LoadPartial(y + x, size_t(n)), _mm_setzero_si128()),
+    return {simd::WidenLo(simd::LoadPartial(y + x, size_t(n))),
             Dup(simd::LoadPartial(cb + x / 2, size_t(n / 2))),
             Dup(simd::LoadPartial(cr + x / 2, size_t(n / 2)))};
   }

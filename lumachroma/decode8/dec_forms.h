@@ -180,17 +180,21 @@ struct VecForm {
 };
 
 // The named forms.
-// 601 / 709 CSC Q13: rounded with negated-constant or subtracted-product G, truncating neg.
+// 601 / 709 CSC Q13: rounded or truncating, with negated-constant or subtracted-product G (the
+// truncating subtracted form is the packed 16-bit decoders' DecodeQ13).
 using FormQ13RoundNeg = VecForm<Luma::Offset16, 0, 7, 4, Round::kNearest, Green::kNegated>;
 using FormQ13RoundSub = VecForm<Luma::Offset16, 0, 7, 4, Round::kNearest, Green::kSubtracted>;
 using FormQ13TruncNeg = VecForm<Luma::Offset16, 0, 7, 4, Round::kTruncate, Green::kNegated>;
+using FormQ13TruncSub = VecForm<Luma::Offset16, 0, 7, 4, Round::kTruncate, Green::kSubtracted>;
 // 601 Q12: truncating, subtracted-product G; on the raw bytes with folded offsets.
 using FormQ12TruncSub = VecForm<Luma::Offset16, 0, 7, 3, Round::kTruncate, Green::kSubtracted>;
 using FormQ12RawSub = VecForm<Luma::Raw, 0, 7, 3, Round::kTruncate, Green::kSubtracted>;
-// Luma weight 1: Q13 with luma Y*16 (709 HDTV, YUV), rounded, neg or sub; YUV Q12 with luma Y*8,
-// rounded, sub; the YUV half-step form (y = 2Y, >> 1) and the YUV integer form (y = Y).
+// Luma weight 1: Q13 with luma Y*16 (709 HDTV, YUV), rounded, neg or sub, or truncating sub;
+// YUV Q12 with luma Y*8, rounded, sub; the YUV half-step form (y = 2Y, >> 1) and the YUV integer
+// form (y = Y).
 using FormQ13Y16RoundNeg = VecForm<Luma::Weight1, 4, 7, 4, Round::kNearest, Green::kNegated>;
 using FormQ13Y16RoundSub = VecForm<Luma::Weight1, 4, 7, 4, Round::kNearest, Green::kSubtracted>;
+using FormQ13Y16TruncSub = VecForm<Luma::Weight1, 4, 7, 4, Round::kTruncate, Green::kSubtracted>;
 using FormQ12Y8RoundSub = VecForm<Luma::Weight1, 3, 7, 3, Round::kNearest, Green::kSubtracted>;
 using FormYuvHalfStep = VecForm<Luma::Weight1, 1, 4, 1, Round::kTruncate, Green::kNegated>;
 using FormYuvInteger = VecForm<Luma::Weight1, 0, 3, 0, Round::kTruncate, Green::kNegated>;
@@ -275,12 +279,7 @@ struct FormQ16Exact {
       hg = simd::High16(gl, gh);
       hb = simd::High16(bl, bh);
     } else {
-      hr = _mm_mulhi_epi16(v, _mm_set1_epi16(static_cast<int16_t>(kRv.m)));
-      hb = _mm_mulhi_epi16(u, _mm_set1_epi16(static_cast<int16_t>(kBu.m)));
-      const MaddPairs vu(v, u);
-      __m128i gl, gh;
-      vu.Madd(MaddPairs::Pair(kGv.m, kGu.m), gl, gh);
-      hg = simd::High16(gl, gh);
+      SoleHighs(u, v, hr, hg, hb);
     }
     const __m128i ya = simd::MulSmall<kA.q>(yl);
     Rgb16 o;
@@ -291,6 +290,36 @@ struct FormQ16Exact {
     return o;
   }
   Rgb16 operator()(const Lanes& l) const { return Run(l); }
+
+  // The split shape, for a form whose luma term is its whole part qa yl alone (ma = 0 and no
+  // bias): each channel is LumaTerm(Y) + its chroma term, so a kernel that shares one chroma
+  // sample between several pixels forms the terms once. cb, cr: chroma bytes in 16-bit lanes.
+  static inline __m128i LumaTerm(__m128i y) {
+    static_assert(!kLumaPartner && !kBiasPartner, "the luma term is the whole part alone");
+    return simd::MulSmall<kA.q>(kLumaOffset ? _mm_sub_epi16(y, simd::Set16(16)) : y);
+  }
+  static inline void ChromaTerms(__m128i cb, __m128i cr, __m128i& tr, __m128i& tg, __m128i& tb) {
+    static_assert(!kLumaPartner && !kBiasPartner, "the luma term is the whole part alone");
+    const __m128i c128 = simd::Set16(128);
+    const __m128i u = _mm_sub_epi16(cb, c128), v = _mm_sub_epi16(cr, c128);
+    __m128i hr, hg, hb;
+    SoleHighs(u, v, hr, hg, hb);
+    tr = _mm_add_epi16(simd::MulSmall<kRv.q>(v), hr);
+    tg = _mm_add_epi16(_mm_add_epi16(simd::MulSmall<kGv.q>(v), simd::MulSmall<kGu.q>(u)), hg);
+    tb = _mm_add_epi16(simd::MulSmall<kBu.q>(u), hb);
+  }
+
+ private:
+  // floor(L / 65536) of each channel where L has no partner lane (ma = 0, no bias): one high
+  // product for R and for B, the (v, u) madd pair for G.
+  static inline void SoleHighs(__m128i u, __m128i v, __m128i& hr, __m128i& hg, __m128i& hb) {
+    hr = simd::MulHi(v, simd::Set16(kRv.m));
+    hb = simd::MulHi(u, simd::Set16(kBu.m));
+    const MaddPairs vu(v, u);
+    __m128i gl, gh;
+    vu.Madd(MaddPairs::Pair(kGv.m, kGu.m), gl, gh);
+    hg = simd::High16(gl, gh);
+  }
 };
 
 // Scalar form with kS fraction bits:

@@ -32,15 +32,12 @@ struct Src411 {
   const uint8_t* cr;
   // 8 pixels at x (a multiple of 4): chroma samples x/4 and x/4 + 1, each over 4 lanes.
   dec::Lanes Load8(int x) const {
-    uint16_t c0, c1;
-    std::memcpy(&c0, cb + (x >> 2), 2);
-    std::memcpy(&c1, cr + (x >> 2), 2);
     const int8_t z = -128;
     const __m128i rep = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z);
     dec::Lanes l;
     l.y = simd::Load8Lanes(y + x);
-    l.u = _mm_shuffle_epi8(_mm_cvtsi32_si128(c0), rep);
-    l.v = _mm_shuffle_epi8(_mm_cvtsi32_si128(c1), rep);
+    l.u = _mm_shuffle_epi8(simd::Load2(cb + (x >> 2)), rep);
+    l.v = _mm_shuffle_epi8(simd::Load2(cr + (x >> 2)), rep);
     return l;
   }
 };
@@ -67,10 +64,9 @@ struct Dst16 {
 // n (1..4) pixels at x in the vector form, all with chroma sample g, staged through a block.
 template <class Form, class Dst>
 inline void VecGroup(const Src411& s, const Dst& d, int x, int n, int g, const dec::VecK& vk) {
-  alignas(16) uint8_t ybuf[8] = {};
   alignas(16) uint8_t dbuf[Dst::kStageBytes];
-  std::memcpy(ybuf, s.y + x, n);
-  const dec::Lanes l{simd::Load8Lanes(ybuf), _mm_set1_epi16(s.cb[g]), _mm_set1_epi16(s.cr[g])};
+  const dec::Lanes l{simd::WidenLo(simd::LoadPartial(s.y + x, size_t(n))), simd::Set16(s.cb[g]),
+                     simd::Set16(s.cr[g])};
   const Dst td = d.stage(dbuf);
   td.store(0, Form::Run(l, vk));
   d.unstage(x, n, dbuf);

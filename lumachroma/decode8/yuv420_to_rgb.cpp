@@ -43,43 +43,26 @@ void YUV420ToRGBDriver_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pa
                    Chroma::kCbFirst>(src, pitches, dst, dstPitch, pairs, rowPairs, 0);
 }
 
-// Chroma terms of the truncating Q16 form for 8 samples, exactly: with 65536*Y a multiple of
-// 2^16, (65536 Y + X) >> 16 = Y + floor(X / 65536), and splitting each factor into a multiple of
-// 65536 and a 16-bit rest,
-//   floor(74711 v / 65536)              = v + mulhi(v, 9175)
-//   floor(133169 u / 65536)             = 2u + mulhi(u, 2097)
-//   floor((-38076 v - 25821 u) / 65536) = -v + floor((27460 v - 25821 u) / 65536)
-// where the last sum is formed exactly in 32 bits (pairwise multiply-add) before the shift.
-inline void TruncQ16ChromaTerms(__m128i u8, __m128i v8, __m128i& tr, __m128i& tg, __m128i& tb) {
-  const __m128i c128 = _mm_set1_epi16(128);
-  const __m128i u = _mm_sub_epi16(u8, c128), v = _mm_sub_epi16(v8, c128);
-  tr = _mm_add_epi16(v, _mm_mulhi_epi16(v, _mm_set1_epi16(9175)));
-  tb = _mm_add_epi16(_mm_add_epi16(u, u), _mm_mulhi_epi16(u, _mm_set1_epi16(2097)));
-  const __m128i k = _mm_set_epi16(-25821, 27460, -25821, 27460, -25821, 27460, -25821, 27460);
-  const __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v, u), k), 16);
-  const __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v, u), k), 16);
-  tg = _mm_sub_epi16(_mm_packs_epi32(lo, hi), v);
-}
+// The truncating Q16 form in the exact 16-bit evaluation of dec_forms.h, in its split shape.
+using VecQ16TruncYUV = dec::FormQ16Exact<CoeffYUV::kQ16, Luma::Weight1, Round::kTruncate>;
 
 // One row pair to three planes; the second row of each plane is one pitch further. Blocks of 8
-// pairs go through the exact vector rewrite above, the remaining pairs through the scalar form;
-// both give the truncating Q16 form's bytes.
+// pairs go through its exact vector evaluation (VecQ16TruncYUV), the remaining pairs through the
+// scalar form; both give the truncating Q16 form's bytes.
 void YUV420ToRGBPairRow_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                               const uint8_t* v, uint8_t* r, uint8_t* g, uint8_t* b, int dstPitch,
                               int pairs) {
-  const __m128i z = _mm_setzero_si128();
   const ptrdiff_t next = dstPitch;
   int j = 0;
   for (; j + 8 <= pairs; j += 8) {
     __m128i t[3];
-    const __m128i uu = simd::Load8(u + j);
-    const __m128i vv = simd::Load8(v + j);
-    TruncQ16ChromaTerms(_mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z), t[0], t[1], t[2]);
+    VecQ16TruncYUV::ChromaTerms(simd::Load8Lanes(u + j), simd::Load8Lanes(v + j), t[0], t[1], t[2]);
     const uint8_t* ys[2] = {y0 + 2 * j, y1 + 2 * j};
     uint8_t* planes[3] = {r + 2 * j, g + 2 * j, b + 2 * j};
     for (int row = 0; row < 2; ++row) {
       const __m128i yy = simd::Load16(ys[row]);
-      const __m128i ylo = _mm_unpacklo_epi8(yy, z), yhi = _mm_unpackhi_epi8(yy, z);
+      const __m128i ylo = VecQ16TruncYUV::LumaTerm(simd::WidenLo(yy));
+      const __m128i yhi = VecQ16TruncYUV::LumaTerm(simd::WidenHi(yy));
       for (int c = 0; c < 3; ++c) {
         const __m128i out = _mm_packus_epi16(_mm_add_epi16(ylo, _mm_unpacklo_epi16(t[c], t[c])),
                                              _mm_add_epi16(yhi, _mm_unpackhi_epi16(t[c], t[c])));
