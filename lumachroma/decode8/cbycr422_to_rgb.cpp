@@ -27,8 +27,8 @@ using dec::Round;
 using dec::WholeBlocks;
 
 // One row loop for every export: the packed 4:2:2 source in the CbYCr byte order (aligned
-// loads in the aligned twins), the vector zone in blocks of 8 (two at a time), then the pairs
-// and the odd last pixel in the rounded Q16 form.
+// loads in the aligned twins), the vector zone [0, WholeBlocks<8>(w)) in Blocks8, then the
+// pairs and the odd last pixel in the rounded Q16 form.
 template <class Form, Luma kLuma, class Dst, bool kAligned = simd::kUnaligned, class MakeDst>
 void CbYCr422Driver(const Mox8u* src, int srcPitch, int w, int h, const DecCoeff& vecK,
                     const DecCoeff& scalarK, MakeDst makeDst) {

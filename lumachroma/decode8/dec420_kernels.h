@@ -150,9 +150,8 @@ struct Interleaved {
 template <class V, class Layout, bool kAligned>
 inline void ConvertBlock16(__m128i y16, const __m128i (&lo)[3], const __m128i (&hi)[3],
                            __m128i alpha, uint8_t* d) {
-  const __m128i z = _mm_setzero_si128();
-  const __m128i l0 = V::LumaTerm(_mm_unpacklo_epi8(y16, z));
-  const __m128i l1 = V::LumaTerm(_mm_unpackhi_epi8(y16, z));
+  const __m128i l0 = V::LumaTerm(simd::WidenLo(y16));
+  const __m128i l1 = V::LumaTerm(simd::WidenHi(y16));
   const __m128i r = _mm_packus_epi16(V::Finish(l0, lo[0]), V::Finish(l1, hi[0]));
   const __m128i g = _mm_packus_epi16(V::Finish(l0, lo[1]), V::Finish(l1, hi[1]));
   const __m128i b = _mm_packus_epi16(V::Finish(l0, lo[2]), V::Finish(l1, hi[2]));

@@ -185,6 +185,7 @@ using dec::Block16;
 using dec::Block8;
 using dec::BlockPartial;
 using dec::Blocks8;
+using dec::VecBlocks;
 
 // Scalar pairs from x to the last complete pair in `pair`, then the odd last pixel in `last`.
 // Each maps (y, cb, cr) to Px.
@@ -247,8 +248,8 @@ struct ScalarZ3 {
   }
 };
 
-// Packed row: pixels [0, WholeBlocks<8>(w)) in the Q12 raw-byte form (blocks of 16, then one of 8),
-// the remaining pairs and an odd last pixel in the rounded Q16 formula.
+// Packed row: pixels [0, WholeBlocks<8>(w)) in the Q12 raw-byte form (Blocks8), the remaining
+// pairs and an odd last pixel in the rounded Q16 formula.
 template <Chroma kChroma, class Dst>
 inline void RawQ12Row(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   const PackedSrc<kChroma> s{src};
@@ -256,18 +257,14 @@ inline void RawQ12Row(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   ScalarTail(ScalarZ2{}, s, d, x, w);
 }
 
-// Packed row: pixels [0, WholeBlocks<4>(w)) in the truncating Q13 alternate form (blocks of 8, then
-// one of 4), the remaining pair and an odd last pixel in the Q16 raw-byte formula. A row of one
+// Packed row: pixels [0, WholeBlocks<4>(w)) in the truncating Q13 alternate form (VecBlocks:
+// a last half block of 4 in the same arithmetic), the remaining pair and an odd last pixel in the
+// Q16 raw-byte formula. A row of one
 // pixel is all scalar, its one chroma byte standing for both.
 template <Chroma kChroma, class Dst>
 inline void Q13TruncAltRow(const uint8_t* src, const Dst& d, ptrdiff_t w) {
   const PackedSrc<kChroma> s{src};
-  const FormQ13TruncAlt f;
-  ptrdiff_t x = Blocks8(f, s, d, 0, WholeBlocks<8>(w));
-  if (w - x >= 4) {
-    BlockPartial(f, s, d, x, 4);
-    x += 4;
-  }
+  const ptrdiff_t x = VecBlocks(FormQ13TruncAlt{}, s, d, 0, WholeBlocks<4>(w));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 

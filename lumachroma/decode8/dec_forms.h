@@ -46,16 +46,16 @@ struct VecK {
 
 inline VecK MakeVecK(const DecCoeff& k, const DecFold& fold = DecFold{0, 0, 0}) {
   VecK v;
-  v.a = _mm_set1_epi16(static_cast<int16_t>(k.a));
-  v.b = _mm_set1_epi16(static_cast<int16_t>(k.b));
-  v.c = _mm_set1_epi16(static_cast<int16_t>(k.c));
-  v.d = _mm_set1_epi16(static_cast<int16_t>(k.d));
-  v.e = _mm_set1_epi16(static_cast<int16_t>(k.e));
-  v.negc = _mm_set1_epi16(static_cast<int16_t>(-k.c));
-  v.negd = _mm_set1_epi16(static_cast<int16_t>(-k.d));
-  v.foldR = _mm_set1_epi16(static_cast<int16_t>(-fold.r));
-  v.foldG = _mm_set1_epi16(static_cast<int16_t>(fold.g));
-  v.foldB = _mm_set1_epi16(static_cast<int16_t>(-fold.b));
+  v.a = simd::Set16(k.a);
+  v.b = simd::Set16(k.b);
+  v.c = simd::Set16(k.c);
+  v.d = simd::Set16(k.d);
+  v.e = simd::Set16(k.e);
+  v.negc = simd::Set16(-k.c);
+  v.negd = simd::Set16(-k.d);
+  v.foldR = simd::Set16(-fold.r);
+  v.foldG = simd::Set16(fold.g);
+  v.foldB = simd::Set16(-fold.b);
   return v;
 }
 
@@ -98,7 +98,7 @@ struct VecForm {
   static inline __m128i LumaTerm(__m128i y, const VecK& k) {
     switch (kLuma) {
       case Luma::Offset16:
-        return _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(16)), 7), k.a);
+        return _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(y, simd::Set16(16)), 7), k.a);
       case Luma::Raw:
         return _mm_mulhi_epi16(_mm_slli_epi16(y, 7), k.a);
       case Luma::Weight1:
@@ -116,7 +116,7 @@ struct VecForm {
       u = _mm_slli_epi16(cb, kChromaShift);
       v = _mm_slli_epi16(cr, kChromaShift);
     } else {
-      const __m128i c128 = _mm_set1_epi16(128);
+      const __m128i c128 = simd::Set16(128);
       u = _mm_slli_epi16(_mm_sub_epi16(cb, c128), kChromaShift);
       v = _mm_slli_epi16(_mm_sub_epi16(cr, c128), kChromaShift);
     }
@@ -131,14 +131,14 @@ struct VecForm {
                                  __m128i& tb) {
     __m128i pr, pg, pb;
     Products(cb, cr, k, pr, pg, pb);
-    __m128i ar = _mm_setzero_si128(), ag = ar, ab = ar;
+    __m128i ar = simd::Zero(), ag = ar, ab = ar;
     if (kLuma == Luma::Raw) {
       ar = k.foldR;
       ag = k.foldG;
       ab = k.foldB;
     }
     if (kBias != 0) {
-      const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(kBias));
+      const __m128i bias = simd::Set16(kBias);
       ar = _mm_add_epi16(ar, bias);
       ag = _mm_add_epi16(ag, bias);
       ab = _mm_add_epi16(ab, bias);
@@ -158,7 +158,7 @@ struct VecForm {
     __m128i y = LumaTerm(s.y, k);
     // The rounding term goes into the luma term once; the sums are exact, so this equals
     // adding it to each channel.
-    if (kBias != 0) y = _mm_add_epi16(y, _mm_set1_epi16(static_cast<int16_t>(kBias)));
+    if (kBias != 0) y = _mm_add_epi16(y, simd::Set16(kBias));
     __m128i pr, pg, pb;
     Products(s.u, s.v, k, pr, pg, pb);
     Rgb16 o;
@@ -252,12 +252,12 @@ struct FormQ16Exact {
   static_assert(kLumaOffset || kA.m == 0, "a set without a luma offset has luma weight 1");
 
   static inline Rgb16 Run(const Lanes& s) {
-    const __m128i yl = kLumaOffset ? _mm_sub_epi16(s.y, _mm_set1_epi16(16)) : s.y;
-    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i yl = kLumaOffset ? _mm_sub_epi16(s.y, simd::Set16(16)) : s.y;
+    const __m128i c128 = simd::Set16(128);
     const __m128i u = _mm_sub_epi16(s.u, c128), v = _mm_sub_epi16(s.v, c128);
     __m128i hr, hg, hb;  // floor(L / 65536) per channel
     if constexpr (kLumaPartner || kBiasPartner) {
-      const __m128i p = kLumaPartner ? yl : _mm_set1_epi16(2);
+      const __m128i p = kLumaPartner ? yl : simd::Set16(2);
       const MaddPairs pv(p, v), pu(p, u);
       __m128i rl, rh, gl, gh, g2l, g2h, bl, bh;
       pv.Madd(MaddPairs::Pair(kPartnerCoef, kRv.m), rl, rh);
@@ -508,7 +508,7 @@ struct DstC4 {
   uint8_t alpha;
   static constexpr int kStageBytes = 32;
   void store(ptrdiff_t x, const Rgb16& c) const {
-    const __m128i a16 = _mm_set1_epi16(alpha);
+    const __m128i a16 = simd::Set16(alpha);
     const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
     const __m128i ga = _mm_packus_epi16(c.g, a16);                            // g, alpha
     __m128i o0, o1;
@@ -651,12 +651,19 @@ inline ptrdiff_t Blocks8(const F& form, const Src& s, const Dst& d, ptrdiff_t x0
   return x;
 }
 
-// Pixels x0..x1-1 in the vector form: blocks of 8, then the rest as one partial block.
-template <class Form, class Src, class Dst>
-inline void VecRange(const Src& s, const Dst& d, int x0, int x1, const VecK& k) {
-  const FormWith<Form> form(k);
+// Pixels x0..x1-1 in the vector form `form`: Blocks8 over the whole blocks of 8, then the rest
+// (fewer than 8) as one BlockPartial. Returns x1.
+template <class F, class Src, class Dst>
+inline ptrdiff_t VecBlocks(const F& form, const Src& s, const Dst& d, ptrdiff_t x0, ptrdiff_t x1) {
   const ptrdiff_t x = Blocks8(form, s, d, x0, x0 + WholeBlocks<8>(x1 - x0));
   if (x < x1) BlockPartial(form, s, d, x, int(x1 - x));
+  return x1;
+}
+
+// VecBlocks in the vector form Form with the coefficient vectors k.
+template <class Form, class Src, class Dst>
+inline void VecRange(const Src& s, const Dst& d, int x0, int x1, const VecK& k) {
+  VecBlocks(FormWith<Form>(k), s, d, x0, x1);
 }
 
 // Pixels x0..x1-1 in the Q16 scalar form.

@@ -11,24 +11,17 @@ namespace {
 
 using namespace dec422;
 
-// Pixels [0, WholeBlocks<2>(w)) in the rounded Q13 form: blocks of 16, one block of 8 when at least
-// 8 remain, then the remaining pairs in the same vector arithmetic; an odd last pixel in the
-// Q16 raw-byte formula.
+// Pixels [0, WholeBlocks<2>(w)) in the rounded Q13 form (VecBlocks: the pairs after the whole
+// blocks of 8 in the same vector arithmetic); an odd last pixel in the Q16 raw-byte formula.
 void YCbCr422ToBGRRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
   const PackedSrc<Chroma::kCbFirst> s{src};
   const DstC3<Order::kBgr> d{dst};
-  const FormQ13Round f;
-  const ptrdiff_t even = WholeBlocks<2>(w);
-  ptrdiff_t x = Blocks8(f, s, d, 0, WholeBlocks<8>(w));
-  if (even > x) {
-    BlockPartial(f, s, d, x, int(even - x));
-    x = even;
-  }
+  const ptrdiff_t x = VecBlocks(FormQ13Round{}, s, d, 0, WholeBlocks<2>(w));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Pixels [0, WholeBlocks<8>(w)) in the truncating Q12 form with Q12 set 3 (blocks of 16, then one
-// of 8); the rest in the Q16 raw-byte formula.
+// Pixels [0, WholeBlocks<8>(w)) in the truncating Q12 form with Q12 set 3 (Blocks8); the rest in
+// the Q16 raw-byte formula.
 void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
   const PackedSrc<Chroma::kCbFirst> s{src};
   const DstC4<Order::kBgr> d{dst, alpha};
@@ -36,7 +29,7 @@ void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uin
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Pixels [0, WholeBlocks<8>(w)) in the rounded Q13 form (blocks of 8); the rest in the Q16 raw-byte
+// Pixels [0, WholeBlocks<8>(w)) in the rounded Q13 form (Blocks8); the rest in the Q16 raw-byte
 // formula.
 void YCbCr422ToBGRRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   const DstC3<Order::kBgr> d{dst};
@@ -44,9 +37,9 @@ void YCbCr422ToBGRRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Planar to RGB, aligned buffers: blocks of 16 with aligned luma loads and destination stores,
-// then one block of 8, in the truncating Q12 form with Q12 set 1; the rest in the truncating
-// Q16 formula with the minus-two values.
+// Planar to RGB, aligned buffers: pixels [0, WholeBlocks<8>(w)) as Blocks8 steps them (blocks
+// of 16 with aligned luma loads and destination stores, then one block of 8), in the truncating
+// Q12 form with Q12 set 1; the rest in the truncating Q16 formula with the minus-two values.
 void YCbCr422ToRGBAlignedRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   const DstC3<Order::kRgb, simd::kAligned> d{dst};
   const FormQ12Trunc f{CoeffYCbCr601::kQ12Set1};
@@ -66,7 +59,8 @@ void YCbCr422ToRGBAlignedRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t
   ScalarTail(ScalarZ3{}, s, d, x, w);
 }
 
-// Planar to RGB, any alignment: blocks of 8 in the rounded Q13 form; the rest as above.
+// Planar to RGB, any alignment: pixels [0, WholeBlocks<8>(w)) in the rounded Q13 form
+// (Blocks8); the rest as above.
 void YCbCr422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
   const DstC3<Order::kRgb> d{dst};
   const ptrdiff_t x = Blocks8(FormQ13Round{}, s, d, 0, WholeBlocks<8>(w));

@@ -44,9 +44,8 @@ inline void SitedChroma16(const uint8_t* s, __m128i& lo, __m128i& hi) {
   const __m128i cur = simd::Load8(s);
   const __m128i next = simd::Load8(s + 1);
   const __m128i sited = _mm_unpacklo_epi8(cur, _mm_avg_epu8(cur, next));
-  const __m128i z = _mm_setzero_si128();
-  lo = _mm_unpacklo_epi8(sited, z);
-  hi = _mm_unpackhi_epi8(sited, z);
+  lo = simd::WidenLo(sited);
+  hi = simd::WidenHi(sited);
 }
 
 // One row pair of the filter. The vector part needs the sample after each block, so it covers

@@ -10,7 +10,7 @@ namespace {
 
 using namespace dec422;
 
-// Pixels [0, WholeBlocks<8>(w)) in the Q12 raw-byte form (blocks of 16, then one of 8), the rest in
+// Pixels [0, WholeBlocks<8>(w)) in the Q12 raw-byte form (Blocks8), the rest in
 // the rounded Q16 formula; kOrder is the channel order.
 template <Order kOrder>
 MoxResult YCrCb422ToC3(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
@@ -56,7 +56,7 @@ MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
   return YCrCb422ToC4<Order::kRgb>(src, srcPitch, dst, dstPitch, regionSize, alpha);
 }
 
-// Pixels [0, WholeBlocks<4>(w)) in the truncating Q13 alternate form (blocks of 8, then one of 4),
+// Pixels [0, WholeBlocks<4>(w)) in the truncating Q13 alternate form (VecBlocks),
 // the rest in the Q16 raw-byte formula; R, G, B to planes 0, 1, 2.
 MoxResult mox::impl::moxiYCrCb422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                                 int dstPitch, MoxImageSize regionSize) {

@@ -35,14 +35,7 @@ struct ScalarYT13 {
   }
 };
 
-template <class Form, class Src, class Dst>
-ptrdiff_t Blocks16(const Form& f, const Src& s, const Dst& d, ptrdiff_t end) {
-  ptrdiff_t x = 0;
-  for (; x + 16 <= end; x += 16) Block16(f, s, d, x);
-  return x;
-}
-
-// Packed row (w >= 2): pixels [0, WholeBlocks<16>(w)) in the half-step form (blocks of 8); the
+// Packed row (w >= 2): pixels [0, WholeBlocks<16>(w)) in the half-step form (Blocks8); the
 // remaining pairs and an odd last pixel in the rounded Q16 formula.
 void YUV422ToRGBRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
   const PackedSrc<Chroma::kCbFirst> s{src};
@@ -51,31 +44,26 @@ void YUV422ToRGBRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
   ScalarTail(ScalarYTR{}, s, d, x, w);
 }
 
-// Planar to planes, c pixels: [0, WholeBlocks<16>(c)) in the half-step form (blocks of 16), the
+// Planar to planes, c pixels: [0, WholeBlocks<16>(c)) in the half-step form (Blocks8), the
 // remaining pairs in the truncating Q16 formula, an odd last pixel in the s = 13 formula.
 void YUV422ToRGBRow_8u_P3(const PlanarSrc& s, const P3Dst& d, ptrdiff_t c) {
-  const ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, WholeBlocks<16>(c));
+  const ptrdiff_t x = Blocks8(FormYuvHalf{}, s, d, 0, WholeBlocks<16>(c));
   ScalarTail(ScalarYT{}, ScalarYT13{}, s, d, x, c);
 }
 
-// Planar to R, G, B bytes: [0, WholeBlocks<16>(c)) in the half-step form (blocks of 16), the rest
+// Planar to R, G, B bytes: [0, WholeBlocks<16>(c)) in the half-step form (Blocks8), the rest
 // in the truncating Q16 formula.
 void YUV422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
   const DstC3<Order::kRgb> d{dst};
-  const ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, WholeBlocks<16>(c));
+  const ptrdiff_t x = Blocks8(FormYuvHalf{}, s, d, 0, WholeBlocks<16>(c));
   ScalarTail(ScalarYT{}, s, d, x, c);
 }
 
-// Planar to R, G, B, 0: [0, WholeBlocks<4>(c)) in the rounded Q13 form (blocks of 8, then one of
-// 4), the rest in the truncating Q16 formula; the fourth byte of every pixel is written with 0.
+// Planar to R, G, B, 0: [0, WholeBlocks<4>(c)) in the rounded Q13 form (VecBlocks), the rest in the
+// truncating Q16 formula; the fourth byte of every pixel is written with 0.
 void YUV422ToRGBRow_8u_P3AC4(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
   const DstC4<Order::kRgb> d{dst, 0};
-  const FormYuvQ13 f;
-  ptrdiff_t x = Blocks8(f, s, d, 0, WholeBlocks<8>(c));
-  if (c - x >= 4) {
-    BlockPartial(f, s, d, x, 4);
-    x += 4;
-  }
+  const ptrdiff_t x = VecBlocks(FormYuvQ13{}, s, d, 0, WholeBlocks<4>(c));
   ScalarTail(ScalarYT{}, s, d, x, c);
 }
 
