@@ -10,11 +10,11 @@
 // folded offsets included; the chroma terms of a sample are formed once for its four pixels.
 // The products are signed high products: mulhi(a, k) = floor(a * k / 65536).
 //
-// A row pair is split into zones that depend only on the pair count P:
-//   - whole blocks of 8 pairs (16 pixels) from the row start with the vector form,
-//   - the rest of the vector zone (fewer than 8 pairs) with the same vector form run on a
-//     zero-padded copy of the inputs, only the covered bytes being stored,
-//   - the remaining pairs one at a time with the kernel's scalar form (if any).
+// A row pair (PairRow) is split into zones that depend only on the pair count P: the vector
+// zone [0, VectorPairs(zone, P)) of the kernel's Zone, in whole blocks of 8 pairs (16 pixels)
+// from the row start and then the rest of it (fewer than 8 pairs) in the same vector form run
+// on a zero-padded copy of the inputs, only the covered bytes being stored; then the remaining
+// pairs one at a time in the kernel's scalar form (if any).
 #ifndef MOXCC_LUMACHROMA_DECODE8_DEC420_KERNELS_H
 #define MOXCC_LUMACHROMA_DECODE8_DEC420_KERNELS_H
 

@@ -302,14 +302,23 @@ struct FormQ16Exact {
     static_assert(!kLumaPartner && !kBiasPartner, "the luma term is the whole part alone");
     const __m128i c128 = simd::Set16(128);
     const __m128i u = _mm_sub_epi16(cb, c128), v = _mm_sub_epi16(cr, c128);
-    __m128i hr, hg, hb;
-    SoleHighs(u, v, hr, hg, hb);
-    tr = _mm_add_epi16(simd::MulSmall<kRv.q>(v), hr);
-    tg = _mm_add_epi16(_mm_add_epi16(simd::MulSmall<kGv.q>(v), simd::MulSmall<kGu.q>(u)), hg);
-    tb = _mm_add_epi16(simd::MulSmall<kBu.q>(u), hb);
+    SoleHighs(u, v, tr, tg, tb);
+    tr = AddTimes<kRv.q>(tr, v);
+    tg = AddTimes<kGu.q>(AddTimes<kGv.q>(tg, v), u);
+    tb = AddTimes<kBu.q>(tb, u);
   }
 
  private:
+  // acc + kQ x for the small whole parts kQ (-1..2: one add or subtract, or none).
+  template <int32_t kQ>
+  static inline __m128i AddTimes(__m128i acc, __m128i x) {
+    if constexpr (kQ == 0)
+      return acc;
+    else if constexpr (kQ == -1)
+      return _mm_sub_epi16(acc, x);
+    else
+      return _mm_add_epi16(acc, simd::MulSmall<kQ>(x));
+  }
   // floor(L / 65536) of each channel where L has no partner lane (ma = 0, no bias): one high
   // product for R and for B, the (v, u) madd pair for G.
   static inline void SoleHighs(__m128i u, __m128i v, __m128i& hr, __m128i& hg, __m128i& hb) {
@@ -479,6 +488,8 @@ template <Order kOrder, bool kAligned = simd::kUnaligned>
 struct DstC3 {
   static constexpr bool kBgr = kOrder == Order::kBgr;
   uint8_t* p;
+  // A row at p (the alpha byte is for the four-byte destinations).
+  static DstC3 At(uint8_t* p, uint8_t /*alpha*/) { return DstC3{p}; }
   static constexpr int kStageBytes = 24;
   void store(ptrdiff_t x, const Rgb16& c) const {
     simd::Merge3Lanes8(p + 3 * x, kBgr ? c.b : c.r, c.g, kBgr ? c.r : c.b);
@@ -506,6 +517,8 @@ struct DstC4 {
   static constexpr bool kBgr = kOrder == Order::kBgr;
   uint8_t* p;
   uint8_t alpha;
+  // A row at p with the fourth byte `alpha`.
+  static DstC4 At(uint8_t* p, uint8_t alpha) { return DstC4{p, alpha}; }
   static constexpr int kStageBytes = 32;
   void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i a16 = simd::Set16(alpha);
@@ -660,10 +673,13 @@ inline ptrdiff_t VecBlocks(const F& form, const Src& s, const Dst& d, ptrdiff_t 
   return x1;
 }
 
-// VecBlocks in the vector form Form with the coefficient vectors k.
+// VecBlocks in the vector form Form with the coefficient vectors k (the same two steps, written
+// out: the compiler keeps this form's constants in registers across the row).
 template <class Form, class Src, class Dst>
 inline void VecRange(const Src& s, const Dst& d, int x0, int x1, const VecK& k) {
-  VecBlocks(FormWith<Form>(k), s, d, x0, x1);
+  const FormWith<Form> form(k);
+  const ptrdiff_t x = Blocks8(form, s, d, x0, x0 + WholeBlocks<8>(x1 - x0));
+  if (x < x1) BlockPartial(form, s, d, x, int(x1 - x));
 }
 
 // Pixels x0..x1-1 in the Q16 scalar form.

@@ -96,14 +96,15 @@ inline Src411 SrcAt(const Mox8u* const src[3], const int srcPitch[3], int y) {
                 RowAt(src[2], y, srcPitch[2])};
 }
 
-template <class Dst, class MakeDst>
-void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
-                         MakeDst makeDst) {
+// To three bytes per pixel, or four with the fourth byte alpha (Dst).
+template <class Dst>
+void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst, int dstPitch,
+                         int w, int h, Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
   const int groupEnd = WholeBlocks<4>(w), last = (w >> 2) - 1;
   for (int y = 0; y < h; ++y) {
     const Src411 s = SrcAt(src, srcPitch, y);
-    const Dst d = makeDst(y);
+    const Dst d = Dst::At(RowAt(dst, y, dstPitch), alpha);
     VecGroups<dec::FormQ13RoundNeg>(s, d, w, vk);
     if ((w & 3) == 3) {
       VecGroup<dec::FormQ13RoundNeg>(s, d, groupEnd, 3, last, vk);
@@ -128,14 +129,11 @@ void YCbCr411ToBGR16Driver(const Mox8u* const src[3], const int srcPitch[3], Mox
 
 void YCbCr411ToBGRDriver_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
                                  int dstPitch, int w, int h) {
-  YCbCr411ToBGRDriver<DstC3<Order::kBgr>>(
-      src, srcPitch, w, h, [&](int y) { return DstC3<Order::kBgr>{RowAt(dst, y, dstPitch)}; });
+  YCbCr411ToBGRDriver<DstC3<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, 0);
 }
 void YCbCr411ToBGRDriver_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
                                  int dstPitch, int w, int h, Mox8u alpha) {
-  YCbCr411ToBGRDriver<DstC4<Order::kBgr>>(src, srcPitch, w, h, [&](int y) {
-    return DstC4<Order::kBgr>{RowAt(dst, y, dstPitch), alpha};
-  });
+  YCbCr411ToBGRDriver<DstC4<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, alpha);
 }
 void YCbCr411ToBGR555Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
                                        Mox16u* dst, int dstPitch, int w, int h) {

@@ -4,9 +4,9 @@
 // or row stays untouched and the call returns moxWarnSizeNotMultiple).
 //
 // Zones per row pair of P chroma pairs:
-//   - three-channel kernels and the 709 HDTV kernel: pairs [0, WholeBlocks<4>(P)) in their vector
-//     form, the last P mod 4 pairs in the rounded Q16 scalar form;
-//   - the BGRA kernel: every pair in the Q12 raw-byte vector form.
+//   - three-channel kernels and the 709 HDTV kernel: Zone::Quads, pairs [0, WholeBlocks<4>(P))
+//     in their vector form, the last P mod 4 pairs in the rounded Q16 scalar form;
+//   - the BGRA kernel: Zone::AllPairs in the Q12 raw-byte vector form.
 // moxiYCbCr420ToBGR_8u_P3C3R picks its vector form by alignment: when all three planes, the
 // destination and all four pitches are multiples of 16 it uses the truncating Q12 form
 // (aligned loads and stores), otherwise the rounded Q13 form; the two can differ by one unit.

@@ -30,51 +30,30 @@ using dec::SrcC3;
 using dec::SrcP3;
 using dec::WholeBlocks;
 
-// Whole-row vector form, planar source (the BGR image routines).
-template <class Form, class Dst, class MakeDst>
-void YCbCrToBGRDriver(const Mox8u* const src[3], int srcPitch, int w, int h, const DecCoeff& k,
-                      MakeDst makeDst) {
+// Whole-row vector form, planar source (the BGR image routines): Form with the set k to the
+// destination Dst (C3, or C4 with the fourth byte alpha).
+template <class Form, class Dst>
+void YCbCrToBGRDriver(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w,
+                      int h, const DecCoeff& k, Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(k);
   for (int y = 0; y < h; ++y) {
     const SrcP3 s = SrcP3::At(src, y, srcPitch);
-    const Dst d = makeDst(y);
+    const Dst d = Dst::At(RowAt(dst, y, dstPitch), alpha);
     dec::VecRange<Form>(s, d, 0, w, vk);
   }
 }
 
-template <class Form>
-void BGRDriverP3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
-                   const DecCoeff& k) {
-  YCbCrToBGRDriver<Form, DstC3<Order::kBgr>>(
-      src, srcPitch, w, h, k, [&](int y) { return DstC3<Order::kBgr>{RowAt(dst, y, dstPitch)}; });
-}
-
-template <class Form>
-void BGRDriverP3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
-                   const DecCoeff& k, Mox8u alpha) {
-  YCbCrToBGRDriver<Form, DstC4<Order::kBgr>>(src, srcPitch, w, h, k, [&](int y) {
-    return DstC4<Order::kBgr>{RowAt(dst, y, dstPitch), alpha};
-  });
-}
-
-// Every pixel: rounded Q13, negated-constant G.
+// Every pixel to three bytes: rounded Q13, negated-constant G.
 void YCbCrToBGRDriver_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
-                              int w, int h) {
-  BGRDriverP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13);
+                              int w, int h, const DecCoeff& k) {
+  YCbCrToBGRDriver<dec::FormQ13RoundNeg, DstC3<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, k,
+                                                             0);
 }
-void YCbCrToBGRDriver_709CSC_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                     int dstPitch, int w, int h) {
-  BGRDriverP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13);
-}
-// Every pixel: rounded Q13, subtracted-product G.
+// Every pixel to four bytes: rounded Q13, subtracted-product G.
 void YCbCrToBGRDriver_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
-                              int w, int h, Mox8u alpha) {
-  BGRDriverP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13,
-                                      alpha);
-}
-void YCbCrToBGRDriver_709CSC_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                     int dstPitch, int w, int h, Mox8u alpha) {
-  BGRDriverP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13, alpha);
+                              int w, int h, const DecCoeff& k, Mox8u alpha) {
+  YCbCrToBGRDriver<dec::FormQ13RoundSub, DstC4<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, k,
+                                                             alpha);
 }
 
 // Vector zone [0, vecEnd) then the scalar zone [vecEnd, w).
@@ -151,7 +130,8 @@ MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcP
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  YCbCrToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  YCbCrToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                           CoeffYCbCr601::kQ13);
   return moxOk;
 }
 
@@ -161,7 +141,7 @@ MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcP
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
   YCbCrToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
-                           alpha);
+                           CoeffYCbCr601::kQ13, alpha);
   return moxOk;
 }
 
@@ -171,8 +151,8 @@ MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], i
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  YCbCrToBGRDriver_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                  regionSize.height);
+  YCbCrToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                           Coeff709CSC::kQ13);
   return moxOk;
 }
 
@@ -182,8 +162,8 @@ MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], i
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  YCbCrToBGRDriver_709CSC_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
-                                  alpha);
+  YCbCrToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                           Coeff709CSC::kQ13, alpha);
   return moxOk;
 }
 

@@ -2,8 +2,9 @@
 //
 // - Two-plane sources (luma plane plus interleaved Cr, Cb pairs): every pixel in the Q12
 //   raw-byte vector form with 601 Q12 set 2 and the folded offsets 1779, 1084, 2210.
-// - moxiYCrCb420ToRGB_8u_P3C4R (planes Y, Cr, Cb): pairs [0, WholeBlocks<4>(P)) in the rounded Q13
-//   form (601 main, green products subtracted), the last P mod 4 pairs in the rounded Q16 form.
+// - moxiYCrCb420ToRGB_8u_P3C4R (planes Y, Cr, Cb): Zone::Quads, pairs [0, WholeBlocks<4>(P)),
+//   in the rounded Q13 form (601 main, green products subtracted), the last P mod 4 pairs in the
+//   rounded Q16 form.
 // - moxiYCrCb420ToBGR_Filter_8u_P3C4R: chroma interpolated horizontally (pixel 2j+1 takes the
 //   rounded-up mean of samples j and j+1, the last pair of a row sample P-1 for both pixels);
 //   samples j < WholeBlocks<8>(P - 1) in the truncating Q12 vector form (601 Q12 set 1), every

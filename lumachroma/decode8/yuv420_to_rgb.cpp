@@ -4,10 +4,11 @@
 // - BGR / RGB three channels: every pixel in the YUV half-step vector form (2Y plus products of
 //   16u and 16v, truncated by one final shift), Q13 set 3 for BGR and set 2 for RGB; the last
 //   pairs of a row that do not fill a block go through the same block arithmetic.
-// - RGB with a zero fourth byte: pairs [0, WholeBlocks<2>(P)) in the rounded Q13 form with luma
-//   16Y (Q13 set 1, green products subtracted), an odd last pair in the rounded Q16 form.
-// - Planar RGB: every pixel in the truncating Q16 form (whole blocks of 8 pairs by an exact
-//   16-bit rewrite of it, the rest of the row by the scalar formula).
+// - RGB with a zero fourth byte: Zone::EvenPairs, pairs [0, WholeBlocks<2>(P)), in the rounded
+//   Q13 form with luma 16Y (Q13 set 1, green products subtracted), an odd last pair in the
+//   rounded Q16 form.
+// - Planar RGB: every pixel in the truncating Q16 form (whole blocks of 8 pairs in its exact
+//   16-bit evaluation, FormQ16Exact, the rest of the row by the scalar formula).
 // Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
 #include "common/checks.h"
 #include "frame/impl.h"
