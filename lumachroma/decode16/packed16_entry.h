@@ -11,6 +11,7 @@
 
 #include "common/checks.h"
 #include "common/rows.h"
+#include "lumachroma/decode8/dec_names.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -48,43 +49,49 @@ inline uint8_t* DstBytes(Mox16u* dst) { return reinterpret_cast<uint8_t*>(dst); 
 // with the destination pitch in 16-bit units and the field order.
 template <auto kDriver>
 MoxResult FromPlanes(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch,
-                     MoxImageSize size, int bgrPacking) {
+                     MoxImageSize size, dec::Order order) {
   return Converted(CheckPlanes(src, srcPitch, dst, size), [&] {
-    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
+    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, order);
   });
 }
 template <auto kDriver>
 MoxResult FromPlanesOnePitch(const Mox8u* const src[3], int srcPitch, Mox16u* dst, int dstPitch,
-                             MoxImageSize size, int bgrPacking) {
+                             MoxImageSize size, dec::Order order) {
   return Converted(CheckPlanes(src, dst, size), [&] {
-    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
+    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, order);
   });
 }
 template <auto kDriver>
 MoxResult FromInterleaved(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch,
-                          MoxImageSize size, int bgrPacking) {
+                          MoxImageSize size, dec::Order order) {
   return Converted(CheckOperands(src, dst, size), [&] {
-    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, bgrPacking);
+    kDriver(src, srcPitch, DstBytes(dst), Pitch16(dstPitch), size.width, size.height, order);
   });
 }
 
 }  // namespace packed16
 }  // namespace mox
 
-// The twelve exports of one source: M(order, bgrPacking, format, dither suffix, dithered) for
-// BGR and RGB field order, 4-4-4, 5-5-5 and 5-6-5, plain and Dither.
-#define MOX_PACKED16_TWELVE(M) \
-  M(BGR, 1, 444, , false)      \
-  M(BGR, 1, 444, Dither, true) \
-  M(BGR, 1, 555, , false)      \
-  M(BGR, 1, 555, Dither, true) \
-  M(BGR, 1, 565, , false)      \
-  M(BGR, 1, 565, Dither, true) \
-  M(RGB, 0, 444, , false)      \
-  M(RGB, 0, 444, Dither, true) \
-  M(RGB, 0, 555, , false)      \
-  M(RGB, 0, 555, Dither, true) \
-  M(RGB, 0, 565, , false)      \
-  M(RGB, 0, 565, Dither, true)
+// The definitions of the exports, one argument shape each: the export's full name, its row
+// driver (a specialisation of a driver template, in parentheses so that its commas stay in one
+// macro argument) and its field order; the names in both resolve in mox::packed16.
+#define MOX_PACKED16_FROM_PLANES(name, driver, order)                                      \
+  MoxResult mox::impl::name(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, \
+                            int dstPitch, MoxImageSize regionSize) {                       \
+    using namespace packed16;                                                              \
+    return FromPlanes<driver>(src, srcPitch, dst, dstPitch, regionSize, order);            \
+  }
+#define MOX_PACKED16_FROM_PLANES_ONE_PITCH(name, driver, order)                                 \
+  MoxResult mox::impl::name(const Mox8u* const src[3], int srcPitch, Mox16u* dst, int dstPitch, \
+                            MoxImageSize regionSize) {                                          \
+    using namespace packed16;                                                                   \
+    return FromPlanesOnePitch<driver>(src, srcPitch, dst, dstPitch, regionSize, order);         \
+  }
+#define MOX_PACKED16_FROM_INTERLEAVED(name, driver, order)                             \
+  MoxResult mox::impl::name(const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch, \
+                            MoxImageSize regionSize) {                                 \
+    using namespace packed16;                                                          \
+    return FromInterleaved<driver>(src, srcPitch, dst, dstPitch, regionSize, order);   \
+  }
 
 #endif

@@ -14,9 +14,9 @@
 // Every result is clamped to 0..255. Every intermediate of the Q13 form fits a signed 16-bit
 // lane, so the vector adds are exact.
 //
-// Packing: a field of n bits holds c >> (8 - n) (plain) or DitherQuantise(c, n, x, y). The high
-// field (bits 8, 10 or 11 up) takes red when bgrPacking is nonzero and blue otherwise; the
-// other of the two takes bits 0 up; green sits at bit 4 (444) or 5 (555, 565).
+// Packing: a field of n bits holds c >> (8 - n) (Dither::kNone) or DitherQuantise(c, n, x, y)
+// (Dither::kOrdered). The high field (bits 8, 10 or 11 up) takes red in Order::kBgr and blue in
+// Order::kRgb; the other of the two takes bits 0 up; green sits at bit 4 (444) or 5 (555, 565).
 #ifndef MOXCC_LUMACHROMA_DECODE16_PACKED16_FORMS_H
 #define MOXCC_LUMACHROMA_DECODE16_PACKED16_FORMS_H
 
@@ -25,10 +25,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
+#include "lumachroma/decode8/dec_forms.h"
+#include "lumachroma/decode8/dec_names.h"
 
 namespace mox {
 namespace packed16 {
@@ -61,7 +65,6 @@ struct Rgb {
 // ---- scalar decode forms ----------------------------------------------------------------------
 
 inline int Hi16(int a, int k) { return (a * k) >> 16; }
-inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Chroma terms of DecodeQ13 for one chroma pair, shared by the pixels of the pair.
 struct Q13Chroma {
@@ -77,7 +80,8 @@ template <Set kSet>
 inline Rgb DecodeQ13(int y, const Q13Chroma& t) {
   constexpr const DecCoeff& k = Coeffs<kSet>::kQ13;
   const int yl = Coeffs<kSet>::kLumaOffset ? Hi16((y - 16) * 128, k.a) : y * 16;
-  return Rgb{Clamp255((yl + t.r) >> 4), Clamp255((yl + t.g) >> 4), Clamp255((yl + t.b) >> 4)};
+  return Rgb{ClampToByte((yl + t.r) >> 4), ClampToByte((yl + t.g) >> 4),
+             ClampToByte((yl + t.b) >> 4)};
 }
 template <Set kSet>
 inline Rgb DecodeQ13(int y, int cb, int cr) {
@@ -107,6 +111,10 @@ inline Rgb DecodeQ16Folded(int y, int cb, int cr) {
 // ---- formats, plain packing and ordered dither ------------------------------------------------
 
 enum class Format { F444, F555, F565 };
+// Plain fields (the top bits of each channel) or the 4x4 ordered dither.
+enum class Dither { kNone, kOrdered };
+// The field order of a word (Order::kBgr: red in the high field).
+using dec::Order;
 
 template <Format kFmt>
 struct FormatBits {
@@ -146,21 +154,22 @@ inline __m128i ThresholdLanes(int n, int row) {
   return _mm_setr_epi16(t0, t1, t2, t3, t0, t1, t2, t3);
 }
 
-// Packs pixels of one destination row: plain or dithered fields of kFmt in the field order of
-// bgrPacking (a per-call shift count for the red and the blue field). Vector lanes i of a
+// Packs pixels of one destination row: plain or dithered fields of kFmt in the field order
+// `order` (a per-call shift count for the red and the blue field). Vector lanes i of a
 // block meet threshold column i & 3, so every vector block starts at a multiple of 4.
-template <Format kFmt, bool kDither>
+template <Format kFmt, Dither kDither>
 class Packer {
   using Bits = FormatBits<kFmt>;
+  static constexpr bool kOrdered = kDither == Dither::kOrdered;
 
  public:
-  Packer(int bgrPacking, int row)
-      : shR_(bgrPacking ? Bits::kHighPos : 0),
-        shB_(bgrPacking ? 0 : Bits::kHighPos),
+  Packer(Order order, int row)
+      : shR_(order == Order::kBgr ? Bits::kHighPos : 0),
+        shB_(order == Order::kBgr ? 0 : Bits::kHighPos),
         cntR_(_mm_cvtsi32_si128(shR_)),
         cntB_(_mm_cvtsi32_si128(shB_)),
         row_(row & 3) {
-    if (kDither) {
+    if (kOrdered) {
       tRB_ = ThresholdLanes(Bits::kRB, row_);
       tG_ = ThresholdLanes(Bits::kG, row_);
     }
@@ -169,7 +178,7 @@ class Packer {
   // One pixel from its clamped channel values, at region column x.
   uint16_t Pixel(const Rgb& c, int x) const {
     int fr, fg, fb;
-    if (kDither) {
+    if (kOrdered) {
       fr = DitherQuantise(c.r, Bits::kRB, x, row_);
       fg = DitherQuantise(c.g, Bits::kG, x, row_);
       fb = DitherQuantise(c.b, Bits::kRB, x, row_);
@@ -184,7 +193,7 @@ class Packer {
   // Eight pixels from channel values in the high byte of 16-bit lanes (256 c, c = 0..255).
   __m128i Pack8(__m128i r256, __m128i g256, __m128i b256) const {
     __m128i fr, fg, fb;
-    if (kDither) {
+    if (kOrdered) {
       fr = Quantise<Bits::kRB>(r256, tRB_);
       fg = Quantise<Bits::kG>(g256, tG_);
       fb = Quantise<Bits::kRB>(b256, tRB_);
@@ -235,33 +244,23 @@ class Packer {
 
 // ---- vector DecodeQ13 -------------------------------------------------------------------------
 
-// The Q13 factors of one set as eight 16-bit lanes each.
+// DecodeQ13 in eight 16-bit lanes is the truncating Q13 vector form of the 8-bit decoders with
+// the green products subtracted (dec_forms.h): the luma term hi((Y - 16) * 128, a) for the 601
+// set, 16 Y for the YUV set.
+template <Set kSet>
+using Q13Form =
+    std::conditional_t<kSet == Set::YCbCr601, dec::FormQ13TruncSub, dec::FormQ13Y16TruncSub>;
+
+// The Q13 factors of one set in 16-bit lanes, with the two halves of the form.
 template <Set kSet>
 struct Q13Lanes {
-  __m128i a, b, c, d, e;
-  Q13Lanes() {
-    constexpr const DecCoeff& k = Coeffs<kSet>::kQ13;
-    a = simd::Set16(k.a);
-    b = simd::Set16(k.b);
-    c = simd::Set16(k.c);
-    d = simd::Set16(k.d);
-    e = simd::Set16(k.e);
-  }
+  dec::VecK k = dec::MakeVecK(Coeffs<kSet>::kQ13);
   // Luma term Y' of eight luma samples (16-bit lanes).
-  __m128i Luma(__m128i y) const {
-    if (Coeffs<kSet>::kLumaOffset)
-      return simd::MulHi(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(16)), 7), a);
-    return _mm_slli_epi16(y, 4);
-  }
-  // Chroma terms of eight chroma sample pairs: red, green (both green products subtracted;
-  // stored negated) and blue.
+  __m128i Luma(__m128i y) const { return Q13Form<kSet>::LumaTerm(y, k); }
+  // Chroma terms of eight chroma sample pairs: red, green (both green products subtracted) and
+  // blue.
   void Chroma(__m128i cb, __m128i cr, __m128i& tr, __m128i& tg, __m128i& tb) const {
-    const __m128i c128 = _mm_set1_epi16(128);
-    const __m128i au = _mm_slli_epi16(_mm_sub_epi16(cb, c128), 7);
-    const __m128i av = _mm_slli_epi16(_mm_sub_epi16(cr, c128), 7);
-    tr = simd::MulHi(av, b);
-    tg = _mm_sub_epi16(_mm_sub_epi16(simd::Zero(), simd::MulHi(au, d)), simd::MulHi(av, c));
-    tb = simd::MulHi(au, e);
+    Q13Form<kSet>::ChromaTerms(cb, cr, k, tr, tg, tb);
   }
 };
 

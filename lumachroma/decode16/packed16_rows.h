@@ -23,6 +23,10 @@ inline __m128i Lanes2(const uint8_t* p) { return simd::WidenLo(simd::Load2(p)); 
 // The decode form of the pixels a kernel converts outside its vector blocks.
 enum class Edge { Q13, Q16 };
 
+// The edge form of the kernels whose plain forms finish in DecodeQ16 while their dithered forms
+// stay in DecodeQ13 throughout.
+constexpr Edge Q16UnlessDithered(Dither d) { return d == Dither::kOrdered ? Edge::Q13 : Edge::Q16; }
+
 template <Set kSet, Edge kEdge>
 inline Rgb DecodeEdge(int y, int cb, int cr) {
   return kEdge == Edge::Q13 ? DecodeQ13<kSet>(y, cb, cr) : DecodeQ16<kSet>(y, cb, cr);
@@ -102,16 +106,16 @@ inline void SharedChromaQ13Row(const uint8_t* const* ys, const uint8_t* cb, cons
 // every row pair (or row) are decoded with DecodeQ13; an odd last column, and for kEdge Q16
 // every pixel of an odd last row, with the edge form. Pixel (x, y) takes chroma sample x / 2
 // of chroma row y / kRows.
-template <Set kSet, Format kFmt, bool kDither, int kRows, Edge kEdge>
+template <Set kSet, Format kFmt, Dither kDither, int kRows, Edge kEdge>
 void SubsampledPlanarDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
-                            ptrdiff_t pitch16, int w, int h, int bgrPacking) {
+                            ptrdiff_t pitch16, int w, int h, Order order) {
   using P = Packer<kFmt, kDither>;
   const Q13Lanes<kSet> k;
   const int evenW = w & ~1, rowGroups = h / kRows;
   for (int j = 0; j < rowGroups; ++j) {
     const uint8_t* ys[kRows];
     uint8_t* ds[kRows];
-    const P pk[2] = {P(bgrPacking, kRows * j), P(bgrPacking, kRows * j + 1)};
+    const P pk[2] = {P(order, kRows * j), P(order, kRows * j + 1)};
     for (int r = 0; r < kRows; ++r) {
       ys[r] = mox::RowAt(src[0], kRows * j + r, srcPitch[0]);
       ds[r] = DstRow(dst, kRows * j + r, pitch16);
@@ -132,7 +136,7 @@ void SubsampledPlanarDriver(const uint8_t* const src[3], const int srcPitch[3], 
     uint8_t* ds[1] = {DstRow(dst, y, pitch16)};
     const uint8_t* cb = mox::RowAt(src[1], y / 2, srcPitch[1]);
     const uint8_t* cr = mox::RowAt(src[2], y / 2, srcPitch[2]);
-    const P pk(bgrPacking, y);
+    const P pk(order, y);
     if (kEdge == Edge::Q13) {
       SharedChromaQ13Row<kSet, 1>(ys, cb, cr, ds, &pk, evenW, k);
       if (w & 1)
@@ -149,10 +153,10 @@ void SubsampledPlanarDriver(const uint8_t* const src[3], const int srcPitch[3], 
 // ---- interleaved 4:2:2: Y0 Cb Y1 Cr per column pair --------------------------------------------
 
 // One row of w pixels. Blocks of 8 pixels (16 bytes) in vector DecodeQ13; then column pairs and
-// an odd last pixel, in DecodeQ13 (kDither: the last pixel's Cb byte serves as its Cr) or, for
-// the plain forms, pairs in DecodeQ16Folded and the last pixel in DecodeQ16 with the Cr byte of
+// an odd last pixel, in DecodeQ13 (Dither::kOrdered: the last pixel's Cb byte serves as its Cr) or,
+// for the plain forms, pairs in DecodeQ16Folded and the last pixel in DecodeQ16 with the Cr byte of
 // the preceding pair (a row of one pixel: DecodeQ16Folded with Cb as Cr).
-template <Format kFmt, bool kDither>
+template <Format kFmt, Dither kDither>
 void YCbCr422InterleavedRow(const uint8_t* s, uint8_t* d, int w, const Packer<kFmt, kDither>& pk,
                             const Q13Lanes<Set::YCbCr601>& k) {
   const int8_t z = -128;
@@ -169,7 +173,7 @@ void YCbCr422InterleavedRow(const uint8_t* s, uint8_t* d, int w, const Packer<kF
   }
   for (; x + 2 <= w; x += 2) {
     const uint8_t* q = s + 2 * x;
-    if (kDither) {
+    if (kDither == Dither::kOrdered) {
       const Q13Chroma t = Q13ChromaTerms<Set::YCbCr601>(q[1], q[3]);
       StorePixel(d, x, pk.Pixel(DecodeQ13<Set::YCbCr601>(q[0], t), x));
       StorePixel(d, x + 1, pk.Pixel(DecodeQ13<Set::YCbCr601>(q[2], t), x + 1));
@@ -181,7 +185,7 @@ void YCbCr422InterleavedRow(const uint8_t* s, uint8_t* d, int w, const Packer<kF
   if (x < w) {
     const uint8_t* q = s + 2 * x;
     Rgb c;
-    if (kDither)
+    if (kDither == Dither::kOrdered)
       c = DecodeQ13<Set::YCbCr601>(q[0], q[1], q[1]);
     else if (w == 1)
       c = DecodeQ16Folded(q[0], q[1], q[1]);
@@ -191,13 +195,13 @@ void YCbCr422InterleavedRow(const uint8_t* s, uint8_t* d, int w, const Packer<kF
   }
 }
 
-template <Format kFmt, bool kDither>
+template <Format kFmt, Dither kDither>
 void YCbCr422InterleavedDriver(const uint8_t* src, int srcPitch, uint8_t* dst, ptrdiff_t pitch16,
-                               int w, int h, int bgrPacking) {
+                               int w, int h, Order order) {
   const Q13Lanes<Set::YCbCr601> k;
   for (int y = 0; y < h; ++y)
     YCbCr422InterleavedRow<kFmt, kDither>(mox::RowAt(src, y, srcPitch), DstRow(dst, y, pitch16), w,
-                                          Packer<kFmt, kDither>(bgrPacking, y), k);
+                                          Packer<kFmt, kDither>(order, y), k);
 }
 
 // ---- 4:4:4: one Y, Cb, Cr per pixel ------------------------------------------------------------
@@ -269,23 +273,23 @@ void YCbCr444Row(const Src& s, uint8_t* d, int w, const P& pk, const Q13Lanes<Se
   }
 }
 
-template <Format kFmt, bool kDither, Edge kEdge>
+template <Format kFmt, Dither kDither, Edge kEdge>
 void YCbCr444InterleavedDriver(const uint8_t* src, int srcPitch, uint8_t* dst, ptrdiff_t pitch16,
-                               int w, int h, int bgrPacking) {
+                               int w, int h, Order order) {
   const Q13Lanes<Set::YCbCr601> k;
   for (int y = 0; y < h; ++y)
     YCbCr444Row<kEdge>(Src444Interleaved{mox::RowAt(src, y, srcPitch)}, DstRow(dst, y, pitch16), w,
-                       Packer<kFmt, kDither>(bgrPacking, y), k);
+                       Packer<kFmt, kDither>(order, y), k);
 }
 
-template <Format kFmt, bool kDither>
+template <Format kFmt, Dither kDither>
 void YCbCr444PlanarDriver(const uint8_t* const src[3], int srcPitch, uint8_t* dst,
-                          ptrdiff_t pitch16, int w, int h, int bgrPacking) {
+                          ptrdiff_t pitch16, int w, int h, Order order) {
   const Q13Lanes<Set::YCbCr601> k;
   for (int y = 0; y < h; ++y) {
     const Src444Planar s{mox::RowAt(src[0], y, srcPitch), mox::RowAt(src[1], y, srcPitch),
                          mox::RowAt(src[2], y, srcPitch)};
-    YCbCr444Row<Edge::Q13>(s, DstRow(dst, y, pitch16), w, Packer<kFmt, kDither>(bgrPacking, y), k);
+    YCbCr444Row<Edge::Q13>(s, DstRow(dst, y, pitch16), w, Packer<kFmt, kDither>(order, y), k);
   }
 }
 

@@ -10,20 +10,36 @@
 #include "lumachroma/decode16/packed16_entry.h"
 #include "lumachroma/decode16/packed16_rows.h"
 
-#define MOX_YCBCR422_TO_PACKED(order, bgr, fmt, dither, kDither)                            \
-  MoxResult mox::impl::moxiYCbCr422To##order##fmt##dither##_8u16u_C2C3R(                    \
-      const Mox8u* src, int srcPitch, Mox16u* dst, int dstPitch, MoxImageSize regionSize) { \
-    using namespace packed16;                                                               \
-    return FromInterleaved<YCbCr422InterleavedDriver<Format::F##fmt, kDither>>(             \
-        src, srcPitch, dst, dstPitch, regionSize, bgr);                                     \
-  }                                                                                         \
-  MoxResult mox::impl::moxiYCbCr422To##order##fmt##dither##_8u16u_P3C3R(                    \
-      const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch,          \
-      MoxImageSize regionSize) {                                                            \
-    using namespace packed16;                                                               \
-    return FromPlanes<                                                                      \
-        SubsampledPlanarDriver<Set::YCbCr601, Format::F##fmt, kDither, 1, Edge::Q13>>(      \
-        src, srcPitch, dst, dstPitch, regionSize, bgr);                                     \
-  }
+// One export each: its full name, the field format, plain or dithered fields, and the field
+// order; interleaved pairs (C2C3) and three planes (P3C3).
+#define MOX_PACKED16_C2(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_INTERLEAVED(name, (YCbCr422InterleavedDriver<fmt, dither>), order)
+#define MOX_PACKED16_P3(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_PLANES(                       \
+      name, (SubsampledPlanarDriver<Set::YCbCr601, fmt, dither, 1, Edge::Q13>), order)
 
-MOX_PACKED16_TWELVE(MOX_YCBCR422_TO_PACKED)
+MOX_PACKED16_C2(moxiYCbCr422ToBGR444_8u16u_C2C3R, Format::F444, Dither::kNone, Order::kBgr)
+MOX_PACKED16_C2(moxiYCbCr422ToBGR444Dither_8u16u_C2C3R, Format::F444, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16_C2(moxiYCbCr422ToBGR555_8u16u_C2C3R, Format::F555, Dither::kNone, Order::kBgr)
+MOX_PACKED16_C2(moxiYCbCr422ToBGR555Dither_8u16u_C2C3R, Format::F555, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16_C2(moxiYCbCr422ToBGR565_8u16u_C2C3R, Format::F565, Dither::kNone, Order::kBgr)
+MOX_PACKED16_C2(moxiYCbCr422ToBGR565Dither_8u16u_C2C3R, Format::F565, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16_C2(moxiYCbCr422ToRGB444_8u16u_C2C3R, Format::F444, Dither::kNone, Order::kRgb)
+MOX_PACKED16_C2(moxiYCbCr422ToRGB444Dither_8u16u_C2C3R, Format::F444, Dither::kOrdered, Order::kRgb)
+MOX_PACKED16_C2(moxiYCbCr422ToRGB555_8u16u_C2C3R, Format::F555, Dither::kNone, Order::kRgb)
+MOX_PACKED16_C2(moxiYCbCr422ToRGB555Dither_8u16u_C2C3R, Format::F555, Dither::kOrdered, Order::kRgb)
+MOX_PACKED16_C2(moxiYCbCr422ToRGB565_8u16u_C2C3R, Format::F565, Dither::kNone, Order::kRgb)
+MOX_PACKED16_C2(moxiYCbCr422ToRGB565Dither_8u16u_C2C3R, Format::F565, Dither::kOrdered, Order::kRgb)
+
+MOX_PACKED16_P3(moxiYCbCr422ToBGR444_8u16u_P3C3R, Format::F444, Dither::kNone, Order::kBgr)
+MOX_PACKED16_P3(moxiYCbCr422ToBGR444Dither_8u16u_P3C3R, Format::F444, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16_P3(moxiYCbCr422ToBGR555_8u16u_P3C3R, Format::F555, Dither::kNone, Order::kBgr)
+MOX_PACKED16_P3(moxiYCbCr422ToBGR555Dither_8u16u_P3C3R, Format::F555, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16_P3(moxiYCbCr422ToBGR565_8u16u_P3C3R, Format::F565, Dither::kNone, Order::kBgr)
+MOX_PACKED16_P3(moxiYCbCr422ToBGR565Dither_8u16u_P3C3R, Format::F565, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16_P3(moxiYCbCr422ToRGB444_8u16u_P3C3R, Format::F444, Dither::kNone, Order::kRgb)
+MOX_PACKED16_P3(moxiYCbCr422ToRGB444Dither_8u16u_P3C3R, Format::F444, Dither::kOrdered, Order::kRgb)
+MOX_PACKED16_P3(moxiYCbCr422ToRGB555_8u16u_P3C3R, Format::F555, Dither::kNone, Order::kRgb)
+MOX_PACKED16_P3(moxiYCbCr422ToRGB555Dither_8u16u_P3C3R, Format::F555, Dither::kOrdered, Order::kRgb)
+MOX_PACKED16_P3(moxiYCbCr422ToRGB565_8u16u_P3C3R, Format::F565, Dither::kNone, Order::kRgb)
+MOX_PACKED16_P3(moxiYCbCr422ToRGB565Dither_8u16u_P3C3R, Format::F565, Dither::kOrdered, Order::kRgb)

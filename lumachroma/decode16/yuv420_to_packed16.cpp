@@ -9,14 +9,20 @@
 #include "lumachroma/decode16/packed16_entry.h"
 #include "lumachroma/decode16/packed16_rows.h"
 
-#define MOX_YUV420_TO_PACKED(order, bgr, fmt, dither, kDither)                     \
-  MoxResult mox::impl::moxiYUV420To##order##fmt##dither##_8u16u_P3C3R(             \
-      const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst, int dstPitch, \
-      MoxImageSize regionSize) {                                                   \
-    using namespace packed16;                                                      \
-    return FromPlanes<SubsampledPlanarDriver<Set::Yuv, Format::F##fmt, kDither, 2, \
-                                             kDither ? Edge::Q13 : Edge::Q16>>(    \
-        src, srcPitch, dst, dstPitch, regionSize, bgr);                            \
-  }
+// One export: its full name, the field format, plain or dithered fields, and the field order.
+#define MOX_PACKED16(name, fmt, dither, order) \
+  MOX_PACKED16_FROM_PLANES(                    \
+      name, (SubsampledPlanarDriver<Set::Yuv, fmt, dither, 2, Q16UnlessDithered(dither)>), order)
 
-MOX_PACKED16_TWELVE(MOX_YUV420_TO_PACKED)
+MOX_PACKED16(moxiYUV420ToBGR444_8u16u_P3C3R, Format::F444, Dither::kNone, Order::kBgr)
+MOX_PACKED16(moxiYUV420ToBGR444Dither_8u16u_P3C3R, Format::F444, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16(moxiYUV420ToBGR555_8u16u_P3C3R, Format::F555, Dither::kNone, Order::kBgr)
+MOX_PACKED16(moxiYUV420ToBGR555Dither_8u16u_P3C3R, Format::F555, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16(moxiYUV420ToBGR565_8u16u_P3C3R, Format::F565, Dither::kNone, Order::kBgr)
+MOX_PACKED16(moxiYUV420ToBGR565Dither_8u16u_P3C3R, Format::F565, Dither::kOrdered, Order::kBgr)
+MOX_PACKED16(moxiYUV420ToRGB444_8u16u_P3C3R, Format::F444, Dither::kNone, Order::kRgb)
+MOX_PACKED16(moxiYUV420ToRGB444Dither_8u16u_P3C3R, Format::F444, Dither::kOrdered, Order::kRgb)
+MOX_PACKED16(moxiYUV420ToRGB555_8u16u_P3C3R, Format::F555, Dither::kNone, Order::kRgb)
+MOX_PACKED16(moxiYUV420ToRGB555Dither_8u16u_P3C3R, Format::F555, Dither::kOrdered, Order::kRgb)
+MOX_PACKED16(moxiYUV420ToRGB565_8u16u_P3C3R, Format::F565, Dither::kNone, Order::kRgb)
+MOX_PACKED16(moxiYUV420ToRGB565Dither_8u16u_P3C3R, Format::F565, Dither::kOrdered, Order::kRgb)

@@ -1,6 +1,6 @@
 // CbYCr 4:2:2 (bytes Cb, Y0, Cr, Y1 per pixel pair) to RGB and BGR.
 //
-// A row of width w: pixels 0..8*floor(w/8)-1 in the rounded Q13 vector form with the
+// A row of width w: pixels [0, WholeBlocks<8>(w)) in the rounded Q13 vector form with the
 // negated-constant G (both pixels of a pair share its Cb and Cr), then the remaining pairs in
 // the rounded Q16 scalar form, then for odd w the last pixel (bytes Cb, Y) in the same scalar
 // form with its own Cb and the Cr of the previous pair (its own Cb again when w = 1).
@@ -18,69 +18,59 @@
 namespace mox {
 namespace {
 
+using dec::Chroma;
 using dec::DstC3;
 using dec::DstC4;
+using dec::Luma;
+using dec::Order;
+using dec::Round;
+using dec::WholeBlocks;
+
+// The two sets of the exports: the vector form with its Q13 set, and the Q16 set of the scalar
+// pairs and odd last pixel with its luma term.
+struct Hdtv709 {  // luma weight 1: Y * 16 in Q13, Y * 65536 in Q16
+  using Form = dec::FormQ13Y16RoundNeg;
+  static constexpr Luma kLuma = Luma::Weight1;
+  static constexpr const DecCoeff& kVec = Coeff709HDTV::kQ13;
+  static constexpr const DecCoeff& kScalar = Coeff709HDTV::kQ16;
+};
+struct Main601 {  // Q13 main values, Q16 minus-two
+  using Form = dec::FormQ13RoundNeg;
+  static constexpr Luma kLuma = Luma::Offset16;
+  static constexpr const DecCoeff& kVec = CoeffYCbCr601::kQ13;
+  static constexpr const DecCoeff& kScalar = CoeffYCbCr601::kQ16MinusTwo;
+};
 
 // One row loop for every export: the packed 4:2:2 source in the CbYCr byte order (aligned
-// loads in the aligned twins), the vector zone in blocks of 8 (two at a time), then the pairs
-// and the odd last pixel in the rounded Q16 form.
-template <class Form, bool kLumaOffset, class Dst, bool kAligned = false, class MakeDst>
-void CbYCr422Driver(const Mox8u* src, int srcPitch, int w, int h, const DecCoeff& vecK,
-                    const DecCoeff& scalarK, MakeDst makeDst) {
-  const dec422::FormWith<Form> form(vecK);
-  const auto scalar = [&scalarK](int Y, int cb, int cr) {
-    return dec422::ScalarForm<16, true, kLumaOffset>(scalarK, Y, cb, cr);
+// loads in the aligned twins), the vector zone [0, WholeBlocks<8>(w)) in Blocks8, then the
+// pairs and the odd last pixel in the rounded Q16 form.
+template <class Set, class Dst, bool kAligned = simd::kUnaligned>
+void CbYCr422Driver(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
+                    Mox8u alpha) {
+  const dec422::FormWith<typename Set::Form> form(Set::kVec);
+  const auto scalar = [](int Y, int cb, int cr) {
+    return dec422::ScalarForm<16, Set::kLuma, Round::kNearest>(Set::kScalar, Y, cb, cr);
   };
-  for (int y = 0; y < h; ++y) {
-    const dec422::PackedSrc<true, false, kAligned> s{RowAt(src, y, srcPitch)};
-    const Dst d = makeDst(y);
-    const ptrdiff_t x = dec422::Blocks8(form, s, d, 0, w & ~7);
+  const ptrdiff_t w = size.width;
+  ForEachRow(size.height, [&](int y) {
+    const dec422::PackedSrc<Chroma::kCbFirst, dec422::PairBytes::kChromaFirst, kAligned> s{
+        RowAt(src, y, srcPitch)};
+    const Dst d = Dst::At(RowAt(dst, y, dstPitch), alpha);
+    const ptrdiff_t x = dec422::Blocks8(form, s, d, 0, WholeBlocks<8>(w));
     dec422::ScalarTail(scalar, s, d, x, w);
-  }
+  });
 }
 
-// 709 HDTV: Q13 with luma Y*16, scalar Q16 with luma Y*65536.
-void CbYCr422ToBGRDriver_709HDTV_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                         int dstPitch) {
-  CbYCr422Driver<dec::FormQ13Y16RoundNeg, false, DstC3<true>>(
-      src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16,
-      [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
-}
-void CbYCr422ToBGRDriver_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                         int dstPitch, Mox8u alpha) {
-  CbYCr422Driver<dec::FormQ13Y16RoundNeg, false, DstC4<true>>(
-      src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16, [&](int y) {
-        return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
-      });
-}
-void CbYCr422ToBGRAlignedDriver_709HDTV_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h,
-                                                int srcPitch, int dstPitch, Mox8u alpha) {
-  CbYCr422Driver<dec::FormQ13Y16RoundNeg, false, DstC4<true, true>, true>(
-      src, srcPitch, w, h, Coeff709HDTV::kQ13, Coeff709HDTV::kQ16, [&](int y) {
-        return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha};
-      });
-}
-
-// 601: Q13 main values, scalar Q16 minus-two.
-void CbYCr422ToBGRDriver_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                 int dstPitch, Mox8u alpha) {
-  CbYCr422Driver<dec::FormQ13RoundNeg, true, DstC4<true>>(
-      src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo, [&](int y) {
-        return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
-      });
-}
-void CbYCr422ToBGRAlignedDriver_8u_C2C4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                        int dstPitch, Mox8u alpha) {
-  CbYCr422Driver<dec::FormQ13RoundNeg, true, DstC4<true, true>, true>(
-      src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo, [&](int y) {
-        return DstC4<true, true>{RowAt(dst, y, dstPitch), alpha};
-      });
-}
-void CbYCr422ToRGBDriver_8u_C2C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
-                                 int dstPitch) {
-  CbYCr422Driver<dec::FormQ13RoundNeg, true, DstC3<false>>(
-      src, srcPitch, w, h, CoeffYCbCr601::kQ13, CoeffYCbCr601::kQ16MinusTwo,
-      [&](int y) { return DstC3<false>{RowAt(dst, y, dstPitch)}; });
+// The four-byte BGR exports: the aligned twin when both pointers and both pitches are
+// multiples of 16.
+template <class Set>
+void CbYCr422ToBGRADriver(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
+                          MoxImageSize size, Mox8u alpha) {
+  if (simd::AllAligned16(src, dst, srcPitch, dstPitch))
+    CbYCr422Driver<Set, DstC4<Order::kBgr, simd::kAligned>, simd::kAligned>(src, srcPitch, dst,
+                                                                            dstPitch, size, alpha);
+  else
+    CbYCr422Driver<Set, DstC4<Order::kBgr>>(src, srcPitch, dst, dstPitch, size, alpha);
 }
 
 }  // namespace
@@ -91,8 +81,7 @@ using namespace mox;
 MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                         int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  CbYCr422ToBGRDriver_709HDTV_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch,
-                                      dstPitch);
+  CbYCr422Driver<Hdtv709, DstC3<Order::kBgr>>(src, srcPitch, dst, dstPitch, regionSize, 0);
   return moxOk;
 }
 
@@ -100,13 +89,7 @@ MoxResult mox::impl::moxiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Mox8u* src, int sr
                                                         int dstPitch, MoxImageSize regionSize,
                                                         Mox8u alpha) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
-    CbYCr422ToBGRAlignedDriver_709HDTV_8u_C2C4(src, dst, regionSize.width, regionSize.height,
-                                               srcPitch, dstPitch, alpha);
-  } else {
-    CbYCr422ToBGRDriver_709HDTV_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch,
-                                        dstPitch, alpha);
-  }
+  CbYCr422ToBGRADriver<Hdtv709>(src, srcPitch, dst, dstPitch, regionSize, alpha);
   return moxOk;
 }
 
@@ -114,19 +97,13 @@ MoxResult mox::impl::moxiCbYCr422ToBGR_8u_C2C4R(const Mox8u* src, int srcPitch, 
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  if (simd::AllAligned16(src, dst, srcPitch, dstPitch)) {
-    CbYCr422ToBGRAlignedDriver_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch,
-                                       dstPitch, alpha);
-  } else {
-    CbYCr422ToBGRDriver_8u_C2C4(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch,
-                                alpha);
-  }
+  CbYCr422ToBGRADriver<Main601>(src, srcPitch, dst, dstPitch, regionSize, alpha);
   return moxOk;
 }
 
 MoxResult mox::impl::moxiCbYCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                 int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  CbYCr422ToRGBDriver_8u_C2C3(src, dst, regionSize.width, regionSize.height, srcPitch, dstPitch);
+  CbYCr422Driver<Main601, DstC3<Order::kRgb>>(src, srcPitch, dst, dstPitch, regionSize, 0);
   return moxOk;
 }

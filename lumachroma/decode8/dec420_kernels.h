@@ -10,11 +10,11 @@
 // folded offsets included; the chroma terms of a sample are formed once for its four pixels.
 // The products are signed high products: mulhi(a, k) = floor(a * k / 65536).
 //
-// A row pair is split into zones that depend only on the pair count P:
-//   - whole blocks of 8 pairs (16 pixels) from the row start with the vector form,
-//   - the rest of the vector zone (fewer than 8 pairs) with the same vector form run on a
-//     zero-padded copy of the inputs, only the covered bytes being stored,
-//   - the remaining pairs one at a time with the kernel's scalar form (if any).
+// A row pair (PairRow) is split into zones that depend only on the pair count P: the vector
+// zone [0, VectorPairs(zone, P)) of the kernel's Zone, in whole blocks of 8 pairs (16 pixels)
+// from the row start and then the rest of it (fewer than 8 pairs) in the same vector form run
+// on a zero-padded copy of the inputs, only the covered bytes being stored; then the remaining
+// pairs one at a time in the kernel's scalar form (if any).
 #ifndef MOXCC_LUMACHROMA_DECODE8_DEC420_KERNELS_H
 #define MOXCC_LUMACHROMA_DECODE8_DEC420_KERNELS_H
 
@@ -25,28 +25,33 @@
 #include <cstring>
 #include <type_traits>
 
+#include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
 #include "lumachroma/decode8/dec_forms.h"
+#include "lumachroma/decode8/dec_names.h"
 #include "moxcc.h"
-
-// The five coefficients of a DecCoeff as template arguments.
-#define MOX_DEC_ABCDE(k) (k).a, (k).b, (k).c, (k).d, (k).e
 
 namespace mox {
 namespace dec420 {
 
 // ---- forms with fixed coefficients --------------------------------------------------------------
 
-// A shared vector form (dec_forms.h) with its coefficients and folds fixed at compile time, in the
-// split shape the row-pair kernels use: the chroma terms of a sample once, then the luma term of
-// each of its four pixels.
-template <class Form, int kA, int kB, int kC, int kD, int kE, int kFoldR = 0, int kFoldG = 0,
-          int kFoldB = 0>
+using dec::Chroma;
+using dec::Luma;
+using dec::Order;
+using dec::Round;
+using dec::WholeBlocks;
+
+// No folded offsets (the forms that centre their samples).
+inline constexpr DecFold kNoFold{0, 0, 0};
+
+// A shared vector form (dec_forms.h) with its coefficient set kK and folds kF fixed at compile
+// time, in the split shape the row-pair kernels use: the chroma terms of a sample once, then the
+// luma term of each of its four pixels.
+template <class Form, const DecCoeff& kK, const DecFold& kF = kNoFold>
 struct VecForm {
-  static inline dec::VecK K() {
-    return dec::MakeVecK(DecCoeff{kA, kB, kC, kD, kE}, DecFold{kFoldR, kFoldG, kFoldB});
-  }
+  static inline dec::VecK K() { return dec::MakeVecK(kK, kF); }
   // y: 8 lanes of luma bytes, zero-extended.
   static inline __m128i LumaTerm(__m128i y) { return Form::LumaTerm(y, K()); }
   // cb, cr: 8 lanes of chroma bytes, zero-extended. Yields the three chroma terms.
@@ -57,12 +62,11 @@ struct VecForm {
   static inline __m128i Finish(__m128i luma, __m128i term) { return Form::Finish(luma, term); }
 };
 
-// The shared scalar form with kS fraction bits (dec_forms.h) and fixed coefficients.
-template <int kS, bool kLumaOffset, bool kRounded, int kA, int kB, int kC, int kD, int kE>
+// The shared scalar form with kS fraction bits (dec_forms.h) and the fixed coefficient set kK.
+template <int kS, Luma kLuma, Round kRound, const DecCoeff& kK>
 struct ScalarForm {
-  using Form = dec::ScalarForm<kS, kLumaOffset, kRounded>;
+  using Form = dec::ScalarForm<kS, kLuma, kRound>;
   using Terms = typename Form::Terms;
-  static constexpr DecCoeff kK{kA, kB, kC, kD, kE};
   static inline Terms ChromaTerms(int cb, int cr) { return Form::ChromaTerms(kK, cb, cr); }
   static inline void Pixel(int y, const Terms& t, uint8_t& r, uint8_t& g, uint8_t& b) {
     Form::Pixel(kK, y, t, r, g, b);
@@ -80,27 +84,26 @@ struct PlanarChroma {
   const uint8_t* cr;
   // Samples j..j+7, zero-extended to 8 lanes.
   inline void Load8(int j, __m128i& vcb, __m128i& vcr) const {
-    const __m128i z = _mm_setzero_si128();
-    vcb = _mm_unpacklo_epi8(simd::Load8(cb + j), z);
-    vcr = _mm_unpacklo_epi8(simd::Load8(cr + j), z);
+    vcb = simd::Load8Lanes(cb + j);
+    vcr = simd::Load8Lanes(cr + j);
   }
   // Samples j..j+n-1 (n < 8), the other lanes 0.
   inline void LoadPartial(int j, int n, __m128i& vcb, __m128i& vcr) const {
-    const __m128i z = _mm_setzero_si128();
-    vcb = _mm_unpacklo_epi8(simd::LoadPartial(cb + j, static_cast<size_t>(n)), z);
-    vcr = _mm_unpacklo_epi8(simd::LoadPartial(cr + j, static_cast<size_t>(n)), z);
+    vcb = simd::WidenLo(simd::LoadPartial(cb + j, static_cast<size_t>(n)));
+    vcr = simd::WidenLo(simd::LoadPartial(cr + j, static_cast<size_t>(n)));
   }
   inline int Cb(int j) const { return cb[j]; }
   inline int Cr(int j) const { return cr[j]; }
 };
 
-// One plane of interleaved chroma pairs: Cb at even bytes when kCbFirst, else Cr.
-template <bool kCbFirst>
+// One plane of interleaved chroma pairs: Cb at even bytes (Chroma::kCbFirst), or Cr.
+template <Chroma kChroma>
 struct InterleavedChroma {
+  static constexpr bool kCbFirst = kChroma == Chroma::kCbFirst;
   const uint8_t* c;
   static inline void Split(__m128i pairs, __m128i& vcb, __m128i& vcr) {
-    const __m128i even = _mm_and_si128(pairs, _mm_set1_epi16(0x00ff));
-    const __m128i odd = _mm_srli_epi16(pairs, 8);
+    const __m128i even = simd::EvenBytes(pairs);
+    const __m128i odd = simd::OddBytes(pairs);
     vcb = kCbFirst ? even : odd;
     vcr = kCbFirst ? odd : even;
   }
@@ -116,19 +119,20 @@ struct InterleavedChroma {
 
 // ---- destination layouts ------------------------------------------------------------------------
 
-// kChannels 3 or 4 bytes per pixel; kRgb: R first, else B first; four-channel pixels end with
+// kChannels 3 or 4 bytes per pixel in the channel order kOrder; four-channel pixels end with
 // the alpha byte. The stores are the shared interleaving stores of dec_forms.h.
-template <int kChannels, bool kRgb>
+template <int kChannels, Order kOrder>
 struct Interleaved {
+  static constexpr bool kRgb = kOrder == Order::kRgb;
   static constexpr int kBytesPerPixel = kChannels;
 
   // Writes 16 pixels from channel vectors r, g, b (and alpha) at p.
   template <bool kAligned>
   static inline void Store16(uint8_t* p, __m128i r, __m128i g, __m128i b, __m128i a) {
     if constexpr (kChannels == 3)
-      dec::StoreC3x16<!kRgb, kAligned>(p, r, g, b);
+      dec::StoreC3x16<kOrder, kAligned>(p, r, g, b);
     else
-      dec::StoreC4x16<!kRgb, kAligned>(p, r, g, b, a);
+      dec::StoreC4x16<kOrder, kAligned>(p, r, g, b, a);
   }
 
   static inline void StorePixel(uint8_t* p, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -146,9 +150,8 @@ struct Interleaved {
 template <class V, class Layout, bool kAligned>
 inline void ConvertBlock16(__m128i y16, const __m128i (&lo)[3], const __m128i (&hi)[3],
                            __m128i alpha, uint8_t* d) {
-  const __m128i z = _mm_setzero_si128();
-  const __m128i l0 = V::LumaTerm(_mm_unpacklo_epi8(y16, z));
-  const __m128i l1 = V::LumaTerm(_mm_unpackhi_epi8(y16, z));
+  const __m128i l0 = V::LumaTerm(simd::WidenLo(y16));
+  const __m128i l1 = V::LumaTerm(simd::WidenHi(y16));
   const __m128i r = _mm_packus_epi16(V::Finish(l0, lo[0]), V::Finish(l1, hi[0]));
   const __m128i g = _mm_packus_epi16(V::Finish(l0, lo[1]), V::Finish(l1, hi[1]));
   const __m128i b = _mm_packus_epi16(V::Finish(l0, lo[2]), V::Finish(l1, hi[2]));
@@ -191,8 +194,8 @@ inline void ScalarPair(const uint8_t* y0, const uint8_t* y1, uint8_t* d0, uint8_
 // Which pairs of a row use the vector form.
 enum class Zone {
   AllPairs,  // every pair (no scalar form)
-  Quads,     // pairs 0 .. 4*floor(P/4)-1; the rest scalar
-  EvenPairs  // pairs 0 .. 2*floor(P/2)-1; an odd last pair scalar
+  Quads,     // pairs [0, WholeBlocks<4>(P)); the rest scalar
+  EvenPairs  // pairs [0, WholeBlocks<2>(P)); an odd last pair scalar
 };
 
 inline int VectorPairs(Zone z, int pairs) {
@@ -200,10 +203,10 @@ inline int VectorPairs(Zone z, int pairs) {
     case Zone::AllPairs:
       return pairs;
     case Zone::Quads:
-      return pairs & ~3;
+      return WholeBlocks<4>(pairs);
     case Zone::EvenPairs:
     default:
-      return pairs & ~1;
+      return WholeBlocks<2>(pairs);
   }
 }
 
@@ -231,9 +234,9 @@ void PairRow(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
     alignas(16) uint8_t o0[64], o1[64];
     __m128i cb, cr;
     ch.LoadPartial(j, n, cb, cr);
-    ConvertBlock8Pairs<V, Layout, true>(simd::LoadPartial(y0 + 2 * j, static_cast<size_t>(2 * n)),
-                                        simd::LoadPartial(y1 + 2 * j, static_cast<size_t>(2 * n)),
-                                        cb, cr, alpha, o0, o1);
+    ConvertBlock8Pairs<V, Layout, simd::kAligned>(
+        simd::LoadPartial(y0 + 2 * j, static_cast<size_t>(2 * n)),
+        simd::LoadPartial(y1 + 2 * j, static_cast<size_t>(2 * n)), cb, cr, alpha, o0, o1);
     std::memcpy(d0 + 2 * bpp * j, o0, static_cast<size_t>(2 * bpp * n));
     std::memcpy(d1 + 2 * bpp * j, o1, static_cast<size_t>(2 * bpp * n));
     j = vec;
@@ -246,35 +249,38 @@ void PairRow(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
   }
 }
 
-// Walks the Q row pairs of a three-plane source: plane 0 luma, planes 1 and 2 chroma (Cb, Cr in
-// this order, or Cr, Cb when kCrFirst), one pitch per plane.
-template <class V, class S, Zone kZone, class Layout, bool kAligned, bool kCrFirst>
+// Walks the row pairs of a three-plane source: plane 0 luma, planes 1 and 2 chroma in the order
+// kChroma (Cb, Cr or Cr, Cb), one pitch per plane.
+template <class V, class S, Zone kZone, class Layout, bool kAligned, Chroma kChroma>
 void ThreePlaneDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
                       int dstPitch, int pairs, int rowPairs, uint8_t alpha) {
+  constexpr bool kCrFirst = kChroma == Chroma::kCrFirst;
   const int cbPlane = kCrFirst ? 2 : 1, crPlane = kCrFirst ? 1 : 2;
   for (int i = 0; i < rowPairs; ++i) {
     const uint8_t* y0 = RowAt(src[0], 2 * i, srcPitch[0]);
     const uint8_t* y1 = y0 + srcPitch[0];
-    const PlanarChroma ch{src[cbPlane] + static_cast<ptrdiff_t>(i) * srcPitch[cbPlane],
-                          src[crPlane] + static_cast<ptrdiff_t>(i) * srcPitch[crPlane]};
+    const PlanarChroma ch{RowAt(src[cbPlane], i, srcPitch[cbPlane]),
+                          RowAt(src[crPlane], i, srcPitch[crPlane])};
     uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     PairRow<V, S, kZone, Layout, kAligned>(y0, y1, ch, d0, d1, pairs, alpha);
   }
 }
 
-// Walks the Q row pairs of a two-plane source (luma plane, interleaved chroma plane).
-template <class V, class Layout, bool kCbFirst>
+// Walks the row pairs of a two-plane source (luma plane, interleaved chroma plane with its pairs
+// in the order kChroma).
+template <class V, class Layout, Chroma kChroma>
 void TwoPlaneDriver(const uint8_t* srcLuma, int srcLumaPitch, const uint8_t* srcChroma,
                     int srcChromaPitch, uint8_t* dst, int dstPitch, int pairs, int rowPairs,
                     uint8_t alpha) {
   for (int i = 0; i < rowPairs; ++i) {
     const uint8_t* y0 = RowAt(srcLuma, 2 * i, srcLumaPitch);
     const uint8_t* y1 = y0 + srcLumaPitch;
-    const InterleavedChroma<kCbFirst> ch{RowAt(srcChroma, i, srcChromaPitch)};
+    const InterleavedChroma<kChroma> ch{RowAt(srcChroma, i, srcChromaPitch)};
     uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
-    PairRow<V, NoScalar, Zone::AllPairs, Layout, false>(y0, y1, ch, d0, d1, pairs, alpha);
+    PairRow<V, NoScalar, Zone::AllPairs, Layout, simd::kUnaligned>(y0, y1, ch, d0, d1, pairs,
+                                                                   alpha);
   }
 }
 

@@ -17,13 +17,21 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
 #include "lumachroma/decode8/dec422_geometry.h"
 #include "lumachroma/decode8/dec_forms.h"
+#include "lumachroma/decode8/dec_names.h"
 
 namespace mox {
 namespace dec422 {
+
+using dec::Chroma;
+using dec::Luma;
+using dec::Order;
+using dec::Round;
+using dec::WholeBlocks;
 
 // ---- scalar formulas (32-bit, clamped through the shared table) ---------------------------------
 
@@ -43,13 +51,13 @@ inline Px ScalarRawQ16(int y, int cb, int cr) {
           Clip((yt + k.e * cb - o.b) >> 16)};
 }
 
-// The shared scalar form (see dec_forms.h) with the result as a pixel: (Y - 16) * a, chroma
-// centred at 128, s fraction bits, `round` adds half a unit before the shift; sets without a
-// luma offset take Y << s (weight exactly 1).
-template <int kShift, bool kRound, bool kLumaOffset>
+// The shared scalar form (see dec_forms.h) with the result as a pixel: (Y - 16) * a
+// (Luma::Offset16) or Y << s (Luma::Weight1, weight exactly 1), chroma centred at 128, s
+// fraction bits, Round::kNearest adding half a unit before the shift.
+template <int kShift, Luma kLuma, Round kRound>
 inline Px ScalarForm(const DecCoeff& k, int y, int cb, int cr) {
   uint8_t r, g, b;
-  dec::ScalarForm<kShift, kLumaOffset, kRound>::Run(k, y, cb, cr, r, g, b);
+  dec::ScalarForm<kShift, kLuma, kRound>::Run(k, y, cb, cr, r, g, b);
   return {r, g, b};
 }
 
@@ -62,18 +70,26 @@ using dec::Rgb16;
 
 // ---- sources ------------------------------------------------------------------------------------
 
-// Packed 4:2:2 row: pair k is Y(2k), C1(k), Y(2k+1), C2(k) at bytes 4k..4k+3 (kLumaFirst), or
-// C1(k), Y(2k), C2(k), Y(2k+1) (chroma first, the CbYCr order). kC1IsCb: the first chroma byte
-// of a pair is Cb (YCbCr, YUV and CbYCr orders), else Cr (YCrCb order). kAligned: the row start
-// is 16-byte aligned, and the 8-pixel loads (at even multiples of 8 bytes) are aligned loads.
-template <bool kC1IsCb, bool kLumaFirst = true, bool kAligned = false>
+// The byte order of a packed 4:2:2 pixel pair: Y0 C1 Y1 C2 (kLumaFirst) or C1 Y0 C2 Y1
+// (kChromaFirst, the CbYCr order).
+enum class PairBytes { kLumaFirst, kChromaFirst };
+
+// Packed 4:2:2 row: pair k is Y(2k), C1(k), Y(2k+1), C2(k) at bytes 4k..4k+3, or C1(k), Y(2k),
+// C2(k), Y(2k+1) (kBytes). kChroma: the first chroma byte of a pair is Cb (Chroma::kCbFirst:
+// YCbCr, YUV and CbYCr orders) or Cr (Chroma::kCrFirst: YCrCb order). kAligned
+// (simd::kAligned): the row start is 16-byte aligned, and the 8-pixel loads (at even multiples
+// of 8 bytes) are aligned loads.
+template <Chroma kChroma, PairBytes kBytes = PairBytes::kLumaFirst,
+          bool kAligned = simd::kUnaligned>
 struct PackedSrc {
+  static constexpr bool kC1IsCb = kChroma == Chroma::kCbFirst;
+  static constexpr bool kLumaFirst = kBytes == PairBytes::kLumaFirst;
   const uint8_t* row;
   static constexpr int kY = kLumaFirst ? 0 : 1;   // luma byte of a pixel within its two bytes
   static constexpr int kC1 = kLumaFirst ? 1 : 0;  // first chroma byte of a pair (second: +2)
 
   static Lanes Split(__m128i s) {
-    const __m128i y = kLumaFirst ? _mm_and_si128(s, _mm_set1_epi16(0x00ff)) : _mm_srli_epi16(s, 8);
+    const __m128i y = kLumaFirst ? simd::EvenBytes(s) : simd::OddBytes(s);
     constexpr int a = kC1, b = kC1 + 2;
     const __m128i c1 = _mm_shuffle_epi8(s, _mm_setr_epi8(a, -1, a, -1, a + 4, -1, a + 4, -1, a + 8,
                                                          -1, a + 8, -1, a + 12, -1, a + 12, -1));
@@ -122,25 +138,22 @@ struct PlanarSrc {
   }
 
   static __m128i Dup(__m128i c) {  // bytes c0 c1 c2 c3 ... -> 16-bit lanes c0 c0 c1 c1 ...
-    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(c, c), _mm_setzero_si128());
+    return simd::WidenLo(_mm_unpacklo_epi8(c, c));
   }
   Lanes Load8(ptrdiff_t x) const {
-    const __m128i yy = simd::Load8(y + x);
-    return {_mm_unpacklo_epi8(yy, _mm_setzero_si128()), Dup(simd::Load4(cb + x / 2)),
-            Dup(simd::Load4(cr + x / 2))};
+    return {simd::Load8Lanes(y + x), Dup(simd::Load4(cb + x / 2)), Dup(simd::Load4(cr + x / 2))};
   }
   // Sixteen pixels from x with an aligned luma load (y + x a multiple of 16).
   void Load16Aligned(ptrdiff_t x, Lanes& lo, Lanes& hi) const {
-    const __m128i yy = simd::Load16<true>(y + x);
+    const __m128i yy = simd::Load16<simd::kAligned>(y + x);
     const __m128i u = simd::Load8(cb + x / 2);
     const __m128i v = simd::Load8(cr + x / 2);
-    const __m128i z = _mm_setzero_si128();
     const __m128i uu = _mm_unpacklo_epi8(u, u), vv = _mm_unpacklo_epi8(v, v);
-    lo = {_mm_unpacklo_epi8(yy, z), _mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z)};
-    hi = {_mm_unpackhi_epi8(yy, z), _mm_unpackhi_epi8(uu, z), _mm_unpackhi_epi8(vv, z)};
+    lo = {simd::WidenLo(yy), simd::WidenLo(uu), simd::WidenLo(vv)};
+    hi = {simd::WidenHi(yy), simd::WidenHi(uu), simd::WidenHi(vv)};
   }
   Lanes LoadPartial(ptrdiff_t x, int n) const {
-    return {_mm_unpacklo_epi8(simd::LoadPartial(y + x, size_t(n)), _mm_setzero_si128()),
+    return {simd::WidenLo(simd::LoadPartial(y + x, size_t(n))),
             Dup(simd::LoadPartial(cb + x / 2, size_t(n / 2))),
             Dup(simd::LoadPartial(cr + x / 2, size_t(n / 2)))};
   }
@@ -155,14 +168,10 @@ struct PlanarSrc {
 
 // ---- destinations -------------------------------------------------------------------------------
 
-// The shared destination accessors (dec_forms.h) in this family's channel-order convention.
-// Three bytes per pixel; kRgb: R, G, B order, else B, G, R; kAligned: aligned 16-pixel stores.
-template <bool kRgb, bool kAligned = false>
-using C3Dst = dec::DstC3<!kRgb, kAligned>;
-// Four bytes per pixel: the three channels (kRgb order as above), then `alpha`.
-template <bool kRgb>
-using C4Dst = dec::DstC4<!kRgb>;
-// Three planes R, G, B.
+// The shared destination accessors (dec_forms.h): three bytes per pixel, four bytes per pixel
+// ending in `alpha`, three planes R, G, B.
+using dec::DstC3;
+using dec::DstC4;
 using P3Dst = dec::DstP3;
 
 template <class Dst>
@@ -176,6 +185,7 @@ using dec::Block16;
 using dec::Block8;
 using dec::BlockPartial;
 using dec::Blocks8;
+using dec::VecBlocks;
 
 // Scalar pairs from x to the last complete pair in `pair`, then the odd last pixel in `last`.
 // Each maps (y, cb, cr) to Px.
@@ -229,59 +239,58 @@ struct ScalarZ1 {
 };
 struct ScalarZ2 {
   Px operator()(int y, int cb, int cr) const {
-    return ScalarForm<16, true, true>(CoeffYCbCr601::kQ16, y, cb, cr);
+    return ScalarForm<16, Luma::Offset16, Round::kNearest>(CoeffYCbCr601::kQ16, y, cb, cr);
   }
 };
 struct ScalarZ3 {
   Px operator()(int y, int cb, int cr) const {
-    return ScalarForm<16, false, true>(CoeffYCbCr601::kQ16MinusTwo, y, cb, cr);
+    return ScalarForm<16, Luma::Offset16, Round::kTruncate>(CoeffYCbCr601::kQ16MinusTwo, y, cb, cr);
   }
 };
 
-// Packed row: pixels 0..8*floor(w/8)-1 in the Q12 raw-byte form (blocks of 16, then one of 8),
-// the remaining pairs and an odd last pixel in the rounded Q16 formula.
-template <bool kC1IsCb, class Dst>
+// Packed row: pixels [0, WholeBlocks<8>(w)) in the Q12 raw-byte form (Blocks8), the remaining
+// pairs and an odd last pixel in the rounded Q16 formula.
+template <Chroma kChroma, class Dst>
 inline void RawQ12Row(const uint8_t* src, const Dst& d, ptrdiff_t w) {
-  const PackedSrc<kC1IsCb> s{src};
-  const ptrdiff_t x = Blocks8(FormQ12Raw{}, s, d, 0, w & ~ptrdiff_t(7));
+  const PackedSrc<kChroma> s{src};
+  const ptrdiff_t x = Blocks8(FormQ12Raw{}, s, d, 0, WholeBlocks<8>(w));
   ScalarTail(ScalarZ2{}, s, d, x, w);
 }
 
-// Packed row: pixels 0..4*floor(w/4)-1 in the truncating Q13 alternate form (blocks of 8, then
-// one of 4), the remaining pair and an odd last pixel in the Q16 raw-byte formula. A row of one
+// Packed row: pixels [0, WholeBlocks<4>(w)) in the truncating Q13 alternate form (VecBlocks:
+// a last half block of 4 in the same arithmetic), the remaining pair and an odd last pixel in the
+// Q16 raw-byte formula. A row of one
 // pixel is all scalar, its one chroma byte standing for both.
-template <bool kC1IsCb, class Dst>
+template <Chroma kChroma, class Dst>
 inline void Q13TruncAltRow(const uint8_t* src, const Dst& d, ptrdiff_t w) {
-  const PackedSrc<kC1IsCb> s{src};
-  const FormQ13TruncAlt f;
-  ptrdiff_t x = Blocks8(f, s, d, 0, w & ~ptrdiff_t(7));
-  if (w - x >= 4) {
-    BlockPartial(f, s, d, x, 4);
-    x += 4;
-  }
+  const PackedSrc<kChroma> s{src};
+  const ptrdiff_t x = VecBlocks(FormQ13TruncAlt{}, s, d, 0, WholeBlocks<4>(w));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Row drivers of the packed exports (YCbCr / YUV order when kC1IsCb, else YCrCb).
-// Every row in the Q12 raw-byte row kernel, to three bytes (kC4 false) or four bytes per pixel.
-template <bool kC1IsCb, bool kRgb, bool kC4>
+// Row drivers of the packed exports (YCbCr / YUV order with Chroma::kCbFirst, YCrCb with
+// Chroma::kCrFirst).
+// Every row in the Q12 raw-byte row kernel, to kChannels (3 or 4) bytes per pixel in kOrder.
+template <Chroma kChroma, Order kOrder, int kChannels>
 inline void PackedRawQ12Driver(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                                MoxImageSize size, uint8_t alpha) {
+  static_assert(kChannels == 3 || kChannels == 4, "three or four bytes per pixel");
   ForEachRow(size.height, [&](int y) {
-    if constexpr (kC4)
-      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C4Dst<kRgb>{RowAt(dst, y, dstPitch), alpha},
+    if constexpr (kChannels == 4)
+      RawQ12Row<kChroma>(RowAt(src, y, srcPitch), DstC4<kOrder>{RowAt(dst, y, dstPitch), alpha},
                          size.width);
     else
-      RawQ12Row<kC1IsCb>(RowAt(src, y, srcPitch), C3Dst<kRgb>{RowAt(dst, y, dstPitch)}, size.width);
+      RawQ12Row<kChroma>(RowAt(src, y, srcPitch), DstC3<kOrder>{RowAt(dst, y, dstPitch)},
+                         size.width);
   });
 }
 // Every row in the truncating Q13 alternate row kernel, to the planes R, G, B.
-template <bool kC1IsCb>
+template <Chroma kChroma>
 inline void PackedQ13TruncAltP3Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                                       int dstPitch, MoxImageSize size) {
   ForEachRow(size.height, [&](int y) {
     const P3Dst d = P3Dst::At(dst, y, dstPitch);
-    Q13TruncAltRow<kC1IsCb>(RowAt(src, y, srcPitch), d, size.width);
+    Q13TruncAltRow<kChroma>(RowAt(src, y, srcPitch), d, size.width);
   });
 }
 

@@ -24,6 +24,7 @@
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
+#include "lumachroma/decode8/dec_names.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -45,35 +46,41 @@ struct VecK {
 
 inline VecK MakeVecK(const DecCoeff& k, const DecFold& fold = DecFold{0, 0, 0}) {
   VecK v;
-  v.a = _mm_set1_epi16(static_cast<int16_t>(k.a));
-  v.b = _mm_set1_epi16(static_cast<int16_t>(k.b));
-  v.c = _mm_set1_epi16(static_cast<int16_t>(k.c));
-  v.d = _mm_set1_epi16(static_cast<int16_t>(k.d));
-  v.e = _mm_set1_epi16(static_cast<int16_t>(k.e));
-  v.negc = _mm_set1_epi16(static_cast<int16_t>(-k.c));
-  v.negd = _mm_set1_epi16(static_cast<int16_t>(-k.d));
-  v.foldR = _mm_set1_epi16(static_cast<int16_t>(-fold.r));
-  v.foldG = _mm_set1_epi16(static_cast<int16_t>(fold.g));
-  v.foldB = _mm_set1_epi16(static_cast<int16_t>(-fold.b));
+  v.a = simd::Set16(k.a);
+  v.b = simd::Set16(k.b);
+  v.c = simd::Set16(k.c);
+  v.d = simd::Set16(k.d);
+  v.e = simd::Set16(k.e);
+  v.negc = simd::Set16(-k.c);
+  v.negd = simd::Set16(-k.d);
+  v.foldR = simd::Set16(-fold.r);
+  v.foldG = simd::Set16(fold.g);
+  v.foldB = simd::Set16(-fold.b);
   return v;
 }
 
-// Luma term of a vector form.
+// Luma term of a form. The scalar forms take Offset16 (a (Y - 16)) or Weight1 (Y << s).
 enum class Luma {
   Offset16,  // mulhi((Y - 16) * 128, a)                       (sets with a luma offset)
   Raw,       // mulhi(Y * 128, a); chroma taken raw (C << kChromaShift), offsets folded
   Weight1    // Y << kLumaShift (luma weight 1: 16 for Q13, 8 for Q12, 2 for the YUV half-step,
              //                  1 for YUV integer)
 };
+// The final shift of a form: floor (kTruncate), or half a unit added first (kNearest).
+enum class Round { kTruncate, kNearest };
+// The green sum of a vector form: products with the negated constants added (kNegated), or
+// the products with the constants themselves subtracted (kSubtracted).
+enum class Green { kNegated, kSubtracted };
 
 // One vector form over 8 lanes:
 //   y = the luma term above
 //   u' = (Cb - 128) << kChromaShift, v' = (Cr - 128) << kChromaShift (raw forms: Cb and Cr not
 //   centred, u' = Cb << kChromaShift, and the folds foldR / foldG / foldB added to the sums)
 //   R = y + mulhi(v', b), B = y + mulhi(u', e),
-//   G = y + mulhi(v', -c) + mulhi(u', -d)   (kNegG, negated-constant variant)
-//   G = y - (mulhi(v', c) + mulhi(u', d))   (!kNegG, subtracted-product variant)
-//   then (sum + 2^(kOutShift-1)) >> kOutShift when kRound, sum >> kOutShift otherwise.
+//   G = y + mulhi(v', -c) + mulhi(u', -d)   (Green::kNegated)
+//   G = y - (mulhi(v', c) + mulhi(u', d))   (Green::kSubtracted)
+//   then (sum + 2^(kOutShift-1)) >> kOutShift with Round::kNearest, sum >> kOutShift with
+//   Round::kTruncate.
 // Every intermediate lies well inside the 16-bit range for every input byte, so the plain
 // 16-bit adds are exact (the order of the additions does not matter); the narrowing pack of the
 // destination saturates to 0..255, which is the clamp.
@@ -81,16 +88,17 @@ enum class Luma {
 // Run converts 8 pixels with their own chroma. The split form (LumaTerm + ChromaTerms, then
 // Finish) serves kernels that share one chroma sample between several pixels: the chroma terms
 // carry the rounding term and the folds.
-template <Luma kLuma, int kLumaShift, int kChromaShift, int kOutShift, bool kRound, bool kNegG>
+template <Luma kLuma, int kLumaShift, int kChromaShift, int kOutShift, Round kRound, Green kGreen>
 struct VecForm {
+  static constexpr bool kNegG = kGreen == Green::kNegated;
   static constexpr int kShiftBits = kOutShift;
   static constexpr int kBias =
-      (kRound && kOutShift > 0) ? (1 << (kOutShift > 0 ? kOutShift - 1 : 0)) : 0;
+      (kRound == Round::kNearest && kOutShift > 0) ? (1 << (kOutShift > 0 ? kOutShift - 1 : 0)) : 0;
 
   static inline __m128i LumaTerm(__m128i y, const VecK& k) {
     switch (kLuma) {
       case Luma::Offset16:
-        return _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(16)), 7), k.a);
+        return _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(y, simd::Set16(16)), 7), k.a);
       case Luma::Raw:
         return _mm_mulhi_epi16(_mm_slli_epi16(y, 7), k.a);
       case Luma::Weight1:
@@ -99,8 +107,8 @@ struct VecForm {
     }
   }
 
-  // The products: pr = mulhi(v', b), pb = mulhi(u', e); pg is added to the luma term for kNegG,
-  // subtracted from it otherwise.
+  // The products: pr = mulhi(v', b), pb = mulhi(u', e); pg is added to the luma term for
+  // Green::kNegated, subtracted from it for Green::kSubtracted.
   static inline void Products(__m128i cb, __m128i cr, const VecK& k, __m128i& pr, __m128i& pg,
                               __m128i& pb) {
     __m128i u, v;
@@ -108,7 +116,7 @@ struct VecForm {
       u = _mm_slli_epi16(cb, kChromaShift);
       v = _mm_slli_epi16(cr, kChromaShift);
     } else {
-      const __m128i c128 = _mm_set1_epi16(128);
+      const __m128i c128 = simd::Set16(128);
       u = _mm_slli_epi16(_mm_sub_epi16(cb, c128), kChromaShift);
       v = _mm_slli_epi16(_mm_sub_epi16(cr, c128), kChromaShift);
     }
@@ -123,14 +131,14 @@ struct VecForm {
                                  __m128i& tb) {
     __m128i pr, pg, pb;
     Products(cb, cr, k, pr, pg, pb);
-    __m128i ar = _mm_setzero_si128(), ag = ar, ab = ar;
+    __m128i ar = simd::Zero(), ag = ar, ab = ar;
     if (kLuma == Luma::Raw) {
       ar = k.foldR;
       ag = k.foldG;
       ab = k.foldB;
     }
     if (kBias != 0) {
-      const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(kBias));
+      const __m128i bias = simd::Set16(kBias);
       ar = _mm_add_epi16(ar, bias);
       ag = _mm_add_epi16(ag, bias);
       ab = _mm_add_epi16(ab, bias);
@@ -150,7 +158,7 @@ struct VecForm {
     __m128i y = LumaTerm(s.y, k);
     // The rounding term goes into the luma term once; the sums are exact, so this equals
     // adding it to each channel.
-    if (kBias != 0) y = _mm_add_epi16(y, _mm_set1_epi16(static_cast<int16_t>(kBias)));
+    if (kBias != 0) y = _mm_add_epi16(y, simd::Set16(kBias));
     __m128i pr, pg, pb;
     Products(s.u, s.v, k, pr, pg, pb);
     Rgb16 o;
@@ -172,20 +180,24 @@ struct VecForm {
 };
 
 // The named forms.
-// 601 / 709 CSC Q13: rounded with negated-constant or subtracted-product G, truncating neg.
-using FormQ13RoundNeg = VecForm<Luma::Offset16, 0, 7, 4, true, true>;
-using FormQ13RoundSub = VecForm<Luma::Offset16, 0, 7, 4, true, false>;
-using FormQ13TruncNeg = VecForm<Luma::Offset16, 0, 7, 4, false, true>;
+// 601 / 709 CSC Q13: rounded or truncating, with negated-constant or subtracted-product G (the
+// truncating subtracted form is the packed 16-bit decoders' DecodeQ13).
+using FormQ13RoundNeg = VecForm<Luma::Offset16, 0, 7, 4, Round::kNearest, Green::kNegated>;
+using FormQ13RoundSub = VecForm<Luma::Offset16, 0, 7, 4, Round::kNearest, Green::kSubtracted>;
+using FormQ13TruncNeg = VecForm<Luma::Offset16, 0, 7, 4, Round::kTruncate, Green::kNegated>;
+using FormQ13TruncSub = VecForm<Luma::Offset16, 0, 7, 4, Round::kTruncate, Green::kSubtracted>;
 // 601 Q12: truncating, subtracted-product G; on the raw bytes with folded offsets.
-using FormQ12TruncSub = VecForm<Luma::Offset16, 0, 7, 3, false, false>;
-using FormQ12RawSub = VecForm<Luma::Raw, 0, 7, 3, false, false>;
-// Luma weight 1: Q13 with luma Y*16 (709 HDTV, YUV), rounded, neg or sub; YUV Q12 with luma Y*8,
-// rounded, sub; the YUV half-step form (y = 2Y, >> 1) and the YUV integer form (y = Y).
-using FormQ13Y16RoundNeg = VecForm<Luma::Weight1, 4, 7, 4, true, true>;
-using FormQ13Y16RoundSub = VecForm<Luma::Weight1, 4, 7, 4, true, false>;
-using FormQ12Y8RoundSub = VecForm<Luma::Weight1, 3, 7, 3, true, false>;
-using FormYuvHalfStep = VecForm<Luma::Weight1, 1, 4, 1, false, true>;
-using FormYuvInteger = VecForm<Luma::Weight1, 0, 3, 0, false, true>;
+using FormQ12TruncSub = VecForm<Luma::Offset16, 0, 7, 3, Round::kTruncate, Green::kSubtracted>;
+using FormQ12RawSub = VecForm<Luma::Raw, 0, 7, 3, Round::kTruncate, Green::kSubtracted>;
+// Luma weight 1: Q13 with luma Y*16 (709 HDTV, YUV), rounded, neg or sub, or truncating sub;
+// YUV Q12 with luma Y*8, rounded, sub; the YUV half-step form (y = 2Y, >> 1) and the YUV integer
+// form (y = Y).
+using FormQ13Y16RoundNeg = VecForm<Luma::Weight1, 4, 7, 4, Round::kNearest, Green::kNegated>;
+using FormQ13Y16RoundSub = VecForm<Luma::Weight1, 4, 7, 4, Round::kNearest, Green::kSubtracted>;
+using FormQ13Y16TruncSub = VecForm<Luma::Weight1, 4, 7, 4, Round::kTruncate, Green::kSubtracted>;
+using FormQ12Y8RoundSub = VecForm<Luma::Weight1, 3, 7, 3, Round::kNearest, Green::kSubtracted>;
+using FormYuvHalfStep = VecForm<Luma::Weight1, 1, 4, 1, Round::kTruncate, Green::kNegated>;
+using FormYuvInteger = VecForm<Luma::Weight1, 0, 3, 0, Round::kTruncate, Green::kNegated>;
 
 // ---- the Q16 scalar form, evaluated exactly in vector lanes -------------------------------------
 //
@@ -225,11 +237,13 @@ struct MaddPairs {
   }
 };
 
-template <const DecCoeff& K, bool kLumaOffset, bool kRound>
+template <const DecCoeff& K, Luma kLuma, Round kRound>
 struct FormQ16Exact {
+  static_assert(kLuma != Luma::Raw, "the Q16 form centres its samples");
+  static constexpr bool kLumaOffset = kLuma == Luma::Offset16;
   static constexpr Q16Split kA = SplitQ16(K.a), kRv = SplitQ16(K.b), kGv = SplitQ16(-K.c),
                             kGu = SplitQ16(-K.d), kBu = SplitQ16(K.e);
-  static constexpr int32_t kBias = kRound ? 32768 : 0;
+  static constexpr int32_t kBias = kRound == Round::kNearest ? 32768 : 0;
   // The partner lane of the madd pairs: yl when ma != 0 (the bias, if any, then added to L in
   // 32-bit lanes), the constant 2 with 16384 when only the bias is left, none otherwise.
   static constexpr bool kLumaPartner = kA.m != 0;
@@ -238,12 +252,12 @@ struct FormQ16Exact {
   static_assert(kLumaOffset || kA.m == 0, "a set without a luma offset has luma weight 1");
 
   static inline Rgb16 Run(const Lanes& s) {
-    const __m128i yl = kLumaOffset ? _mm_sub_epi16(s.y, _mm_set1_epi16(16)) : s.y;
-    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i yl = kLumaOffset ? _mm_sub_epi16(s.y, simd::Set16(16)) : s.y;
+    const __m128i c128 = simd::Set16(128);
     const __m128i u = _mm_sub_epi16(s.u, c128), v = _mm_sub_epi16(s.v, c128);
     __m128i hr, hg, hb;  // floor(L / 65536) per channel
     if constexpr (kLumaPartner || kBiasPartner) {
-      const __m128i p = kLumaPartner ? yl : _mm_set1_epi16(2);
+      const __m128i p = kLumaPartner ? yl : simd::Set16(2);
       const MaddPairs pv(p, v), pu(p, u);
       __m128i rl, rh, gl, gh, g2l, g2h, bl, bh;
       pv.Madd(MaddPairs::Pair(kPartnerCoef, kRv.m), rl, rh);
@@ -265,12 +279,7 @@ struct FormQ16Exact {
       hg = simd::High16(gl, gh);
       hb = simd::High16(bl, bh);
     } else {
-      hr = _mm_mulhi_epi16(v, _mm_set1_epi16(static_cast<int16_t>(kRv.m)));
-      hb = _mm_mulhi_epi16(u, _mm_set1_epi16(static_cast<int16_t>(kBu.m)));
-      const MaddPairs vu(v, u);
-      __m128i gl, gh;
-      vu.Madd(MaddPairs::Pair(kGv.m, kGu.m), gl, gh);
-      hg = simd::High16(gl, gh);
+      SoleHighs(u, v, hr, hg, hb);
     }
     const __m128i ya = simd::MulSmall<kA.q>(yl);
     Rgb16 o;
@@ -281,17 +290,58 @@ struct FormQ16Exact {
     return o;
   }
   Rgb16 operator()(const Lanes& l) const { return Run(l); }
+
+  // The split shape, for a form whose luma term is its whole part qa yl alone (ma = 0 and no
+  // bias): each channel is LumaTerm(Y) + its chroma term, so a kernel that shares one chroma
+  // sample between several pixels forms the terms once. cb, cr: chroma bytes in 16-bit lanes.
+  static inline __m128i LumaTerm(__m128i y) {
+    static_assert(!kLumaPartner && !kBiasPartner, "the luma term is the whole part alone");
+    return simd::MulSmall<kA.q>(kLumaOffset ? _mm_sub_epi16(y, simd::Set16(16)) : y);
+  }
+  static inline void ChromaTerms(__m128i cb, __m128i cr, __m128i& tr, __m128i& tg, __m128i& tb) {
+    static_assert(!kLumaPartner && !kBiasPartner, "the luma term is the whole part alone");
+    const __m128i c128 = simd::Set16(128);
+    const __m128i u = _mm_sub_epi16(cb, c128), v = _mm_sub_epi16(cr, c128);
+    SoleHighs(u, v, tr, tg, tb);
+    tr = AddTimes<kRv.q>(tr, v);
+    tg = AddTimes<kGu.q>(AddTimes<kGv.q>(tg, v), u);
+    tb = AddTimes<kBu.q>(tb, u);
+  }
+
+ private:
+  // acc + kQ x for the small whole parts kQ (-1..2: one add or subtract, or none).
+  template <int32_t kQ>
+  static inline __m128i AddTimes(__m128i acc, __m128i x) {
+    if constexpr (kQ == 0)
+      return acc;
+    else if constexpr (kQ == -1)
+      return _mm_sub_epi16(acc, x);
+    else
+      return _mm_add_epi16(acc, simd::MulSmall<kQ>(x));
+  }
+  // floor(L / 65536) of each channel where L has no partner lane (ma = 0, no bias): one high
+  // product for R and for B, the (v, u) madd pair for G.
+  static inline void SoleHighs(__m128i u, __m128i v, __m128i& hr, __m128i& hg, __m128i& hb) {
+    hr = simd::MulHi(v, simd::Set16(kRv.m));
+    hb = simd::MulHi(u, simd::Set16(kBu.m));
+    const MaddPairs vu(v, u);
+    __m128i gl, gh;
+    vu.Madd(MaddPairs::Pair(kGv.m, kGu.m), gl, gh);
+    hg = simd::High16(gl, gh);
+  }
 };
 
 // Scalar form with kS fraction bits:
-//   Yterm = a * (Y - 16) (kLumaOffset) or Y << kS; u = Cb - 128, v = Cr - 128;
+//   Yterm = a * (Y - 16) (Luma::Offset16) or Y << kS (Luma::Weight1); u = Cb - 128, v = Cr - 128;
 //   R = (Yterm + b v + r) >> kS, G = (Yterm - c v - d u + r) >> kS, B = (Yterm + e u + r) >> kS,
-//   r = 2^(kS-1) when kRound, else 0; each clamped to 0..255 through the clamp table (every
-//   value lies inside its range). Kernels that share one chroma sample between several pixels
-//   form the chroma terms once (ChromaTerms, then Pixel per luma sample).
-template <int kS, bool kLumaOffset, bool kRound>
+//   r = 2^(kS-1) with Round::kNearest, else 0; each clamped to 0..255 through the clamp table
+//   (every value lies inside its range). Kernels that share one chroma sample between several
+//   pixels form the chroma terms once (ChromaTerms, then Pixel per luma sample).
+template <int kS, Luma kLuma, Round kRound>
 struct ScalarForm {
-  static constexpr int32_t kBias = kRound ? (1 << (kS - 1)) : 0;
+  static_assert(kLuma != Luma::Raw, "a scalar form centres its samples");
+  static constexpr bool kLumaOffset = kLuma == Luma::Offset16;
+  static constexpr int32_t kBias = kRound == Round::kNearest ? (1 << (kS - 1)) : 0;
   struct Terms {
     int32_t r, g, b;
   };
@@ -316,10 +366,21 @@ struct ScalarForm {
 };
 
 // The Q16 scalar form (s = 16).
-template <bool kLumaOffset, bool kRound>
+template <Luma kLuma, Round kRound>
 inline void ScalarQ16(int Y, int Cb, int Cr, const DecCoeff& k, uint8_t& R, uint8_t& G,
                       uint8_t& B) {
-  ScalarForm<16, kLumaOffset, kRound>::Run(k, Y, Cb, Cr, R, G, B);
+  ScalarForm<16, kLuma, kRound>::Run(k, Y, Cb, Cr, R, G, B);
+}
+
+// ---- zone bounds --------------------------------------------------------------------------------
+
+// The end of the whole blocks of kN pixels (or pairs; kN a power of two) at the start of a run
+// of n: kN floor(n / kN). A zone of whole blocks of kN is [0, WholeBlocks<kN>(n)); the fewer
+// than kN left after it are the run's tail.
+template <int kN, class I>
+constexpr I WholeBlocks(I n) {
+  static_assert(kN > 0 && (kN & (kN - 1)) == 0, "a power of two");
+  return n & ~I(kN - 1);
 }
 
 // ---- source accessors ---------------------------------------------------------------------------
@@ -339,10 +400,9 @@ struct SrcP3 {
   }
   // n pixels (0 < n < 8) from x, the other lanes 0.
   Lanes LoadPartial(ptrdiff_t x, int n) const {
-    const __m128i z = _mm_setzero_si128();
-    return Lanes{_mm_unpacklo_epi8(simd::LoadPartial(y + x, size_t(n)), z),
-                 _mm_unpacklo_epi8(simd::LoadPartial(u + x, size_t(n)), z),
-                 _mm_unpacklo_epi8(simd::LoadPartial(v + x, size_t(n)), z)};
+    return Lanes{simd::WidenLo(simd::LoadPartial(y + x, size_t(n))),
+                 simd::WidenLo(simd::LoadPartial(u + x, size_t(n))),
+                 simd::WidenLo(simd::LoadPartial(v + x, size_t(n)))};
   }
   void get(ptrdiff_t x, int& Y, int& U, int& V) const {
     Y = y[x];
@@ -387,16 +447,13 @@ struct SrcAC4 {
   // Pixels x..x+7.
   Lanes Load8(ptrdiff_t x) const {
     const uint8_t* q = p + 4 * x;
-    const int8_t z = -128;
-    // per 16 bytes: the Y, U, V bytes of its four pixels gathered into 32-bit lanes 0, 1, 2
-    const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z);
-    const __m128i a = _mm_shuffle_epi8(simd::Load16(q), gather);
-    const __m128i b = _mm_shuffle_epi8(simd::Load16(q + 16), gather);
+    // per 16 bytes: the byte planes of its four pixels, Y, U, V and the fourth bytes in 32-bit
+    // lanes 0, 1, 2, 3
+    const __m128i a = simd::Transpose4(simd::Load16(q));
+    const __m128i b = simd::Transpose4(simd::Load16(q + 16));
     const __m128i yu = _mm_unpacklo_epi32(a, b);  // Y0..Y7 U0..U7
-    const __m128i vz = _mm_unpackhi_epi32(a, b);  // V0..V7 0..
-    const __m128i zero = _mm_setzero_si128();
-    return Lanes{_mm_unpacklo_epi8(yu, zero), _mm_unpackhi_epi8(yu, zero),
-                 _mm_unpacklo_epi8(vz, zero)};
+    const __m128i vx = _mm_unpackhi_epi32(a, b);  // V0..V7, then the fourth bytes (not used)
+    return Lanes{simd::WidenLo(yu), simd::WidenHi(yu), simd::WidenLo(vx)};
   }
   void get(ptrdiff_t x, int& Y, int& U, int& V) const {
     Y = p[4 * x];
@@ -411,29 +468,34 @@ struct SrcAC4 {
 // saturation), 16 pixels as channel bytes (`Store16`), one pixel (`put`), and stages a partial
 // block through a local buffer (`stage`, then `unstage` of the covered bytes).
 
-// The shared interleaves and stores (common/simd.h) in the R G B / B G R order of kBgr.
-template <bool kBgr, bool kAligned>
+// The shared interleaves and stores (common/simd.h) in the channel order kOrder.
+template <Order kOrder, bool kAligned>
 inline void StoreC3x16(uint8_t* p, __m128i r, __m128i g, __m128i b) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   simd::Merge3x16<kAligned>(p, kBgr ? b : r, g, kBgr ? r : b);
 }
-template <bool kBgr, bool kAligned>
+template <Order kOrder, bool kAligned>
 inline void StoreC4x16(uint8_t* p, __m128i r, __m128i g, __m128i b, __m128i a) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   simd::Merge4x16<kAligned>(p, kBgr ? b : r, g, kBgr ? r : b, a);
 }
 using simd::Interleave4x8;
 using simd::Store3Of4;
 
-// Three bytes per pixel, R G B (kBgr false) or B G R (kBgr true). kAligned: the 16-pixel
+// Three bytes per pixel, R G B or B G R (kOrder). kAligned (simd::kAligned): the 16-pixel
 // stores are aligned (row start 16-byte aligned, blocks at multiples of 16 pixels).
-template <bool kBgr, bool kAligned = false>
+template <Order kOrder, bool kAligned = simd::kUnaligned>
 struct DstC3 {
+  static constexpr bool kBgr = kOrder == Order::kBgr;
   uint8_t* p;
+  // A row at p (the alpha byte is for the four-byte destinations).
+  static DstC3 At(uint8_t* p, uint8_t /*alpha*/) { return DstC3{p}; }
   static constexpr int kStageBytes = 24;
   void store(ptrdiff_t x, const Rgb16& c) const {
     simd::Merge3Lanes8(p + 3 * x, kBgr ? c.b : c.r, c.g, kBgr ? c.r : c.b);
   }
   void Store16(ptrdiff_t x, __m128i r, __m128i g, __m128i b) const {
-    StoreC3x16<kBgr, kAligned>(p + 3 * x, r, g, b);
+    StoreC3x16<kOrder, kAligned>(p + 3 * x, r, g, b);
   }
   void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     uint8_t* q = p + 3 * x;
@@ -447,16 +509,19 @@ struct DstC3 {
   }
 };
 
-// Four bytes per pixel, R G B alpha (kBgr false) or B G R alpha (kBgr true). kAligned: the
+// Four bytes per pixel, R G B alpha or B G R alpha (kOrder). kAligned (simd::kAligned): the
 // row start is 16-byte aligned and blocks start at multiples of 8 pixels, so the 16-byte
 // stores of a block are aligned.
-template <bool kBgr, bool kAligned = false>
+template <Order kOrder, bool kAligned = simd::kUnaligned>
 struct DstC4 {
+  static constexpr bool kBgr = kOrder == Order::kBgr;
   uint8_t* p;
   uint8_t alpha;
+  // A row at p with the fourth byte `alpha`.
+  static DstC4 At(uint8_t* p, uint8_t alpha) { return DstC4{p, alpha}; }
   static constexpr int kStageBytes = 32;
   void store(ptrdiff_t x, const Rgb16& c) const {
-    const __m128i a16 = _mm_set1_epi16(alpha);
+    const __m128i a16 = simd::Set16(alpha);
     const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
     const __m128i ga = _mm_packus_epi16(c.g, a16);                            // g, alpha
     __m128i o0, o1;
@@ -466,7 +531,7 @@ struct DstC4 {
     simd::Store16<kAligned>(q + 16, o1);
   }
   void Store16(ptrdiff_t x, __m128i r, __m128i g, __m128i b) const {
-    StoreC4x16<kBgr, kAligned>(p + 4 * x, r, g, b, _mm_set1_epi8(static_cast<char>(alpha)));
+    StoreC4x16<kOrder, kAligned>(p + 4 * x, r, g, b, _mm_set1_epi8(static_cast<char>(alpha)));
   }
   void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     uint8_t* q = p + 4 * x;
@@ -486,8 +551,9 @@ struct DstC4 {
 // the conversion runs. Blocks of 8 only (two 16-bit and 8-bit stores per pixel make a pair of
 // blocks no cheaper, and converting two at once costs registers); vector zones that end in a
 // partial block finish with `put`.
-template <bool kBgr>
+template <Order kOrder>
 struct DstAC4 {
+  static constexpr bool kBgr = kOrder == Order::kBgr;
   uint8_t* p;
   void store(ptrdiff_t x, const Rgb16& c) const {
     const __m128i fl = _mm_packus_epi16(kBgr ? c.b : c.r, kBgr ? c.r : c.b);  // first, last
@@ -511,8 +577,8 @@ template <class Dst>
 struct StoresInPairs {
   static constexpr bool value = true;
 };
-template <bool kBgr>
-struct StoresInPairs<DstAC4<kBgr>> {
+template <Order kOrder>
+struct StoresInPairs<DstAC4<kOrder>> {
   static constexpr bool value = false;
 };
 
@@ -598,47 +664,57 @@ inline ptrdiff_t Blocks8(const F& form, const Src& s, const Dst& d, ptrdiff_t x0
   return x;
 }
 
-// Pixels x0..x1-1 in the vector form: blocks of 8, then the rest as one partial block.
+// Pixels x0..x1-1 in the vector form `form`: Blocks8 over the whole blocks of 8, then the rest
+// (fewer than 8) as one BlockPartial. Returns x1.
+template <class F, class Src, class Dst>
+inline ptrdiff_t VecBlocks(const F& form, const Src& s, const Dst& d, ptrdiff_t x0, ptrdiff_t x1) {
+  const ptrdiff_t x = Blocks8(form, s, d, x0, x0 + WholeBlocks<8>(x1 - x0));
+  if (x < x1) BlockPartial(form, s, d, x, int(x1 - x));
+  return x1;
+}
+
+// VecBlocks in the vector form Form with the coefficient vectors k (the same two steps, written
+// out: the compiler keeps this form's constants in registers across the row).
 template <class Form, class Src, class Dst>
 inline void VecRange(const Src& s, const Dst& d, int x0, int x1, const VecK& k) {
   const FormWith<Form> form(k);
-  const ptrdiff_t x = Blocks8(form, s, d, x0, x0 + ((x1 - x0) & ~7));
+  const ptrdiff_t x = Blocks8(form, s, d, x0, x0 + WholeBlocks<8>(x1 - x0));
   if (x < x1) BlockPartial(form, s, d, x, int(x1 - x));
 }
 
 // Pixels x0..x1-1 in the Q16 scalar form.
-template <bool kLumaOffset, bool kRound, class Src, class Dst>
+template <Luma kLuma, Round kRound, class Src, class Dst>
 inline void ScalarRange(const Src& s, const Dst& d, int x0, int x1, const DecCoeff& k) {
   for (int x = x0; x < x1; ++x) {
     int Y, U, V;
     s.get(x, Y, U, V);
     uint8_t R, G, B;
-    ScalarQ16<kLumaOffset, kRound>(Y, U, V, k, R, G, B);
+    ScalarQ16<kLuma, kRound>(Y, U, V, k, R, G, B);
     d.put(x, R, G, B);
   }
 }
 
 // Pixels x0..x1-1 in the Q16 scalar form with the set K: blocks of 8 through FormQ16Exact, the
 // last (x1 - x0) mod 8 pixels one by one; both give the scalar form's bytes.
-template <const DecCoeff& K, bool kLumaOffset, bool kRound, class Src, class Dst>
+template <const DecCoeff& K, Luma kLuma, Round kRound, class Src, class Dst>
 inline void Q16Range(const Src& s, const Dst& d, int x0, int x1) {
-  const FormQ16Exact<K, kLumaOffset, kRound> form;
-  const ptrdiff_t end = x0 + ((x1 - x0) & ~7);
+  const FormQ16Exact<K, kLuma, kRound> form;
+  const ptrdiff_t end = x0 + WholeBlocks<8>(x1 - x0);
   ptrdiff_t x = x0;
   if constexpr (StoresInPairs<Dst>::value) {
     x = Blocks8(form, s, d, x0, end);
   } else {
     for (; x < end; x += 8) Block8(form, s, d, x);
   }
-  ScalarRange<kLumaOffset, kRound>(s, d, int(x), x1, K);
+  ScalarRange<kLuma, kRound>(s, d, int(x), x1, K);
 }
 
 // A row's vector zone [0, vecEnd) in Form, then its scalar zone [vecEnd, w) in the Q16 form.
-template <class Form, bool kLumaOffset, bool kRound, class Src, class Dst>
+template <class Form, Luma kLuma, Round kRound, class Src, class Dst>
 inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const VecK& vk,
                      const DecCoeff& sk) {
   VecRange<Form>(s, d, 0, vecEnd, vk);
-  ScalarRange<kLumaOffset, kRound>(s, d, vecEnd, w, sk);
+  ScalarRange<kLuma, kRound>(s, d, vecEnd, w, sk);
 }
 
 }  // namespace dec

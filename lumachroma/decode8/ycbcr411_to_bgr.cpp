@@ -2,17 +2,18 @@
 // and packed 16-bit BGR 5-5-5 / 5-6-5 words (no dither).
 //
 // Pixel x of a row of width w takes chroma sample floor(x/4); the incomplete last group
-// (x >= 4*floor(w/4)) takes the last complete group's sample, floor(w/4) - 1.
-//   C3 / C4: 0..4*floor(w/4)-1 rounded Q13 with the alternate values (9536, 3203), negated-
+// (x >= WholeBlocks<4>(w)) takes the last complete group's sample, floor(w/4) - 1.
+//   C3 / C4: [0, WholeBlocks<4>(w)) rounded Q13 with the alternate values (9536, 3203), negated-
 //            constant G; the incomplete group in the same vector form when it has 3 pixels,
 //            else in the rounded Q16 form with the 4:1:1 values (76294, 25625).
-//   16-bit:  0..4*floor(w/4)-1 rounded Q13 main values, subtracted-product G; the incomplete
+//   16-bit:  [0, WholeBlocks<4>(w)) rounded Q13 main values, subtracted-product G; the incomplete
 //            group in the rounded Q16 main form. Then each pixel is packed into one word.
 #include <cstddef>
 #include <cstring>
 
 #include "common/checks.h"
 #include "frame/impl.h"
+#include "lumachroma/decode16/packed16_forms.h"
 #include "lumachroma/decode8/dec_forms.h"
 
 namespace mox {
@@ -20,6 +21,10 @@ namespace {
 
 using dec::DstC3;
 using dec::DstC4;
+using dec::Luma;
+using dec::Order;
+using dec::Round;
+using dec::WholeBlocks;
 
 struct Src411 {
   const uint8_t* y;
@@ -27,46 +32,30 @@ struct Src411 {
   const uint8_t* cr;
   // 8 pixels at x (a multiple of 4): chroma samples x/4 and x/4 + 1, each over 4 lanes.
   dec::Lanes Load8(int x) const {
-    uint16_t c0, c1;
-    std::memcpy(&c0, cb + (x >> 2), 2);
-    std::memcpy(&c1, cr + (x >> 2), 2);
     const int8_t z = -128;
     const __m128i rep = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z);
     dec::Lanes l;
     l.y = simd::Load8Lanes(y + x);
-    l.u = _mm_shuffle_epi8(_mm_cvtsi32_si128(c0), rep);
-    l.v = _mm_shuffle_epi8(_mm_cvtsi32_si128(c1), rep);
+    l.u = _mm_shuffle_epi8(simd::Load2(cb + (x >> 2)), rep);
+    l.v = _mm_shuffle_epi8(simd::Load2(cr + (x >> 2)), rep);
     return l;
   }
 };
 
-// Packed 16-bit destination, rows at byte offsets (odd addresses allowed): 5-5-5 or 5-6-5.
-template <bool k565>
+// Packed 16-bit destination, rows at byte offsets (odd addresses allowed): the plain BGR
+// 5-5-5 or 5-6-5 fields (kFmt) of the packed 16-bit decoders (packed16::Packer).
+template <packed16::Format kFmt>
 struct Dst16 {
   uint8_t* p;
   static constexpr int kStageBytes = 16;
-  static inline uint16_t Pack(int R, int G, int B) {
-    return k565 ? static_cast<uint16_t>(((R >> 3) << 11) | ((G >> 2) << 5) | (B >> 3))
-                : static_cast<uint16_t>(((R >> 3) << 10) | ((G >> 3) << 5) | (B >> 3));
-  }
+  using Packer = packed16::Packer<kFmt, packed16::Dither::kNone>;
+  // The packer of the plain fields does not depend on the row.
+  static Packer Pack() { return Packer(Order::kBgr, 0); }
   void store(int x, const dec::Rgb16& c) const {
-    const __m128i zero = _mm_setzero_si128(), max = _mm_set1_epi16(255);
-    const __m128i r = _mm_min_epi16(_mm_max_epi16(c.r, zero), max);
-    const __m128i g = _mm_min_epi16(_mm_max_epi16(c.g, zero), max);
-    const __m128i b = _mm_min_epi16(_mm_max_epi16(c.b, zero), max);
-    __m128i w;
-    if (k565) {
-      w = _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 11),
-                       _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(g, 2), 5), _mm_srli_epi16(b, 3)));
-    } else {
-      w = _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 10),
-                       _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(g, 3), 5), _mm_srli_epi16(b, 3)));
-    }
-    simd::Store16(p + 2 * x, w);
+    simd::Store16(p + 2 * x, Pack().Pack8Sums(c.r, c.g, c.b));
   }
   void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
-    const uint16_t w = Pack(R, G, B);
-    std::memcpy(p + 2 * x, &w, 2);
+    simd::StoreElem<uint16_t>(p + 2 * x, Pack().Pixel(packed16::Rgb{R, G, B}, x));
   }
   Dst16 stage(uint8_t* buf) const { return Dst16{buf}; }
   void unstage(int x, int n, const uint8_t* buf) const { std::memcpy(p + 2 * x, buf, 2 * n); }
@@ -75,19 +64,18 @@ struct Dst16 {
 // n (1..4) pixels at x in the vector form, all with chroma sample g, staged through a block.
 template <class Form, class Dst>
 inline void VecGroup(const Src411& s, const Dst& d, int x, int n, int g, const dec::VecK& vk) {
-  alignas(16) uint8_t ybuf[8] = {};
   alignas(16) uint8_t dbuf[Dst::kStageBytes];
-  std::memcpy(ybuf, s.y + x, n);
-  const dec::Lanes l{simd::Load8Lanes(ybuf), _mm_set1_epi16(s.cb[g]), _mm_set1_epi16(s.cr[g])};
+  const dec::Lanes l{simd::WidenLo(simd::LoadPartial(s.y + x, size_t(n))), simd::Set16(s.cb[g]),
+                     simd::Set16(s.cr[g])};
   const Dst td = d.stage(dbuf);
   td.store(0, Form::Run(l, vk));
   d.unstage(x, n, dbuf);
 }
 
-// Vector zone 0..4*floor(w/4)-1: blocks of 8, then one group of 4.
+// Vector zone [0, WholeBlocks<4>(w)): blocks of 8, then one group of 4.
 template <class Form, class Dst>
 inline void VecGroups(const Src411& s, const Dst& d, int w, const dec::VecK& vk) {
-  const int groupEnd = w & ~3;
+  const int groupEnd = WholeBlocks<4>(w);
   int x = 0;
   for (; x + 8 <= groupEnd; x += 8) d.store(x, Form::Run(s.Load8(x), vk));
   if (x < groupEnd) VecGroup<Form>(s, d, x, 4, x >> 2, vk);
@@ -98,7 +86,7 @@ template <class Dst>
 inline void ScalarTail(const Src411& s, const Dst& d, int x0, int w, int g, const DecCoeff& k) {
   for (int x = x0; x < w; ++x) {
     uint8_t R, G, B;
-    dec::ScalarQ16<true, true>(s.y[x], s.cb[g], s.cr[g], k, R, G, B);
+    dec::ScalarQ16<Luma::Offset16, Round::kNearest>(s.y[x], s.cb[g], s.cr[g], k, R, G, B);
     d.put(x, R, G, B);
   }
 }
@@ -108,14 +96,15 @@ inline Src411 SrcAt(const Mox8u* const src[3], const int srcPitch[3], int y) {
                 RowAt(src[2], y, srcPitch[2])};
 }
 
-template <class Dst, class MakeDst>
-void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], int w, int h,
-                         MakeDst makeDst) {
+// To three bytes per pixel, or four with the fourth byte alpha (Dst).
+template <class Dst>
+void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst, int dstPitch,
+                         int w, int h, Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13Alt);
-  const int groupEnd = w & ~3, last = (w >> 2) - 1;
+  const int groupEnd = WholeBlocks<4>(w), last = (w >> 2) - 1;
   for (int y = 0; y < h; ++y) {
     const Src411 s = SrcAt(src, srcPitch, y);
-    const Dst d = makeDst(y);
+    const Dst d = Dst::At(RowAt(dst, y, dstPitch), alpha);
     VecGroups<dec::FormQ13RoundNeg>(s, d, w, vk);
     if ((w & 3) == 3) {
       VecGroup<dec::FormQ13RoundNeg>(s, d, groupEnd, 3, last, vk);
@@ -125,37 +114,34 @@ void YCbCr411ToBGRDriver(const Mox8u* const src[3], const int srcPitch[3], int w
   }
 }
 
-template <bool k565>
+template <packed16::Format kFmt>
 void YCbCr411ToBGR16Driver(const Mox8u* const src[3], const int srcPitch[3], Mox16u* dst,
                            int dstPitch, int w, int h) {
   const dec::VecK vk = dec::MakeVecK(CoeffYCbCr601::kQ13);
   uint8_t* const base = reinterpret_cast<uint8_t*>(dst);
   for (int y = 0; y < h; ++y) {
     const Src411 s = SrcAt(src, srcPitch, y);
-    const Dst16<k565> d{RowAt(base, y, dstPitch)};
+    const Dst16<kFmt> d{RowAt(base, y, dstPitch)};
     VecGroups<dec::FormQ13RoundSub>(s, d, w, vk);
-    ScalarTail(s, d, w & ~3, w, (w >> 2) - 1, CoeffYCbCr601::kQ16);
+    ScalarTail(s, d, WholeBlocks<4>(w), w, (w >> 2) - 1, CoeffYCbCr601::kQ16);
   }
 }
 
 void YCbCr411ToBGRDriver_8u_P3C3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
                                  int dstPitch, int w, int h) {
-  YCbCr411ToBGRDriver<DstC3<true>>(src, srcPitch, w, h,
-                                   [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
+  YCbCr411ToBGRDriver<DstC3<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, 0);
 }
 void YCbCr411ToBGRDriver_8u_P3C4(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
                                  int dstPitch, int w, int h, Mox8u alpha) {
-  YCbCr411ToBGRDriver<DstC4<true>>(src, srcPitch, w, h, [&](int y) {
-    return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
-  });
+  YCbCr411ToBGRDriver<DstC4<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, alpha);
 }
 void YCbCr411ToBGR555Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
                                        Mox16u* dst, int dstPitch, int w, int h) {
-  YCbCr411ToBGR16Driver<false>(src, srcPitch, dst, dstPitch, w, h);
+  YCbCr411ToBGR16Driver<packed16::Format::F555>(src, srcPitch, dst, dstPitch, w, h);
 }
 void YCbCr411ToBGR565Driver_8u16u_P3C3(const Mox8u* const src[3], const int srcPitch[3],
                                        Mox16u* dst, int dstPitch, int w, int h) {
-  YCbCr411ToBGR16Driver<true>(src, srcPitch, dst, dstPitch, w, h);
+  YCbCr411ToBGR16Driver<packed16::Format::F565>(src, srcPitch, dst, dstPitch, w, h);
 }
 
 }  // namespace

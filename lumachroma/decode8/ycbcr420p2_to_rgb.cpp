@@ -15,9 +15,7 @@ namespace {
 using namespace dec420;
 namespace c601 = CoeffYCbCr601;
 
-using VecQ12Raw601 =
-    VecForm<dec::FormQ12RawSub, MOX_DEC_ABCDE(c601::kQ12Set1), c601::kFoldQ12YCbCr420.r,
-            c601::kFoldQ12YCbCr420.g, c601::kFoldQ12YCbCr420.b>;
+using VecQ12Raw601 = VecForm<dec::FormQ12RawSub, c601::kQ12Set1, c601::kFoldQ12YCbCr420>;
 
 // Checks (pointers, then size), converts the row pairs, reports an odd size.
 template <class Layout>
@@ -25,8 +23,9 @@ MoxResult YCbCr420P2(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChr
                      int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size, Mox8u alpha) {
   if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(size, 1, 1)))
     return r;
-  TwoPlaneDriver<VecQ12Raw601, Layout, true>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
-                                             dstPitch, size.width / 2, size.height / 2, alpha);
+  TwoPlaneDriver<VecQ12Raw601, Layout, Chroma::kCbFirst>(srcLuma, srcLumaPitch, srcChroma,
+                                                         srcChromaPitch, dst, dstPitch,
+                                                         size.width / 2, size.height / 2, alpha);
   return MultipleResult(size, 2, 2);
 }
 
@@ -36,29 +35,29 @@ MoxResult YCbCr420P2(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChr
 MoxResult mox::impl::moxiYCbCr420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  return YCbCr420P2<dec420::Interleaved<3, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                   dst, dstPitch, regionSize, 0);
+  return YCbCr420P2<dec420::Interleaved<3, Order::kBgr>>(
+      srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  return YCbCr420P2<dec420::Interleaved<4, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                   dst, dstPitch, regionSize, alpha);
+  return YCbCr420P2<dec420::Interleaved<4, Order::kBgr>>(
+      srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, regionSize, alpha);
 }
 
 MoxResult mox::impl::moxiYCbCr420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  return YCbCr420P2<dec420::Interleaved<3, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                  dst, dstPitch, regionSize, 0);
+  return YCbCr420P2<dec420::Interleaved<3, Order::kRgb>>(
+      srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLumaPitch,
                                                 const Mox8u* srcChroma, int srcChromaPitch,
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
-  return YCbCr420P2<dec420::Interleaved<4, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                  dst, dstPitch, regionSize, alpha);
+  return YCbCr420P2<dec420::Interleaved<4, Order::kRgb>>(
+      srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, regionSize, alpha);
 }

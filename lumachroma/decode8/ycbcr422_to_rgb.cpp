@@ -11,46 +11,39 @@ namespace {
 
 using namespace dec422;
 
-// Pixels 0..2*floor(w/2)-1 in the rounded Q13 form: blocks of 16, one block of 8 when at least
-// 8 remain, then the remaining pairs in the same vector arithmetic; an odd last pixel in the
-// Q16 raw-byte formula.
+// Pixels [0, WholeBlocks<2>(w)) in the rounded Q13 form (VecBlocks: the pairs after the whole
+// blocks of 8 in the same vector arithmetic); an odd last pixel in the Q16 raw-byte formula.
 void YCbCr422ToBGRRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  const PackedSrc<true> s{src};
-  const C3Dst<false> d{dst};
-  const FormQ13Round f;
-  const ptrdiff_t even = w & ~ptrdiff_t(1);
-  ptrdiff_t x = Blocks8(f, s, d, 0, w & ~ptrdiff_t(7));
-  if (even > x) {
-    BlockPartial(f, s, d, x, int(even - x));
-    x = even;
-  }
+  const PackedSrc<Chroma::kCbFirst> s{src};
+  const DstC3<Order::kBgr> d{dst};
+  const ptrdiff_t x = VecBlocks(FormQ13Round{}, s, d, 0, WholeBlocks<2>(w));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Pixels 0..8*floor(w/8)-1 in the truncating Q12 form with Q12 set 3 (blocks of 16, then one of
-// 8); the rest in the Q16 raw-byte formula.
+// Pixels [0, WholeBlocks<8>(w)) in the truncating Q12 form with Q12 set 3 (Blocks8); the rest in
+// the Q16 raw-byte formula.
 void YCbCr422ToBGRRow_8u_C2C4(const uint8_t* src, uint8_t* dst, ptrdiff_t w, uint8_t alpha) {
-  const PackedSrc<true> s{src};
-  const C4Dst<false> d{dst, alpha};
-  const ptrdiff_t x = Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, w & ~ptrdiff_t(7));
+  const PackedSrc<Chroma::kCbFirst> s{src};
+  const DstC4<Order::kBgr> d{dst, alpha};
+  const ptrdiff_t x = Blocks8(FormQ12Trunc{CoeffYCbCr601::kQ12Set3}, s, d, 0, WholeBlocks<8>(w));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Pixels 0..8*floor(w/8)-1 in the rounded Q13 form (blocks of 8); the rest in the Q16 raw-byte
+// Pixels [0, WholeBlocks<8>(w)) in the rounded Q13 form (Blocks8); the rest in the Q16 raw-byte
 // formula.
 void YCbCr422ToBGRRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
-  const C3Dst<false> d{dst};
-  const ptrdiff_t x = Blocks8(FormQ13Round{}, s, d, 0, w & ~ptrdiff_t(7));
+  const DstC3<Order::kBgr> d{dst};
+  const ptrdiff_t x = Blocks8(FormQ13Round{}, s, d, 0, WholeBlocks<8>(w));
   ScalarTail(ScalarZ1{}, s, d, x, w);
 }
 
-// Planar to RGB, aligned buffers: blocks of 16 with aligned luma loads and destination stores,
-// then one block of 8, in the truncating Q12 form with Q12 set 1; the rest in the truncating
-// Q16 formula with the minus-two values.
+// Planar to RGB, aligned buffers: pixels [0, WholeBlocks<8>(w)) as Blocks8 steps them (blocks
+// of 16 with aligned luma loads and destination stores, then one block of 8), in the truncating
+// Q12 form with Q12 set 1; the rest in the truncating Q16 formula with the minus-two values.
 void YCbCr422ToRGBAlignedRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
-  const C3Dst<true, true> d{dst};
+  const DstC3<Order::kRgb, simd::kAligned> d{dst};
   const FormQ12Trunc f{CoeffYCbCr601::kQ12Set1};
-  const ptrdiff_t end = w & ~ptrdiff_t(7);
+  const ptrdiff_t end = WholeBlocks<8>(w);
   ptrdiff_t x = 0;
   for (; x + 16 <= end; x += 16) {
     Lanes lo, hi;
@@ -60,16 +53,17 @@ void YCbCr422ToRGBAlignedRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t
               _mm_packus_epi16(a.b, b.b));
   }
   if (x + 8 <= end) {
-    Block8(f, s, C3Dst<true>{dst}, x);
+    Block8(f, s, DstC3<Order::kRgb>{dst}, x);
     x += 8;
   }
   ScalarTail(ScalarZ3{}, s, d, x, w);
 }
 
-// Planar to RGB, any alignment: blocks of 8 in the rounded Q13 form; the rest as above.
+// Planar to RGB, any alignment: pixels [0, WholeBlocks<8>(w)) in the rounded Q13 form
+// (Blocks8); the rest as above.
 void YCbCr422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t w) {
-  const C3Dst<true> d{dst};
-  const ptrdiff_t x = Blocks8(FormQ13Round{}, s, d, 0, w & ~ptrdiff_t(7));
+  const DstC3<Order::kRgb> d{dst};
+  const ptrdiff_t x = Blocks8(FormQ13Round{}, s, d, 0, WholeBlocks<8>(w));
   ScalarTail(ScalarZ3{}, s, d, x, w);
 }
 
@@ -116,8 +110,8 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, 
                                                 int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
   ForEachRow(regionSize.height, [&](int y) {
-    Q13TruncAltRow<true>(RowAt(src, y, srcPitch), C3Dst<true>{RowAt(dst, y, dstPitch)},
-                         regionSize.width);
+    Q13TruncAltRow<Chroma::kCbFirst>(RowAt(src, y, srcPitch),
+                                     DstC3<Order::kRgb>{RowAt(dst, y, dstPitch)}, regionSize.width);
   });
   return moxOk;
 }
@@ -126,7 +120,8 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2C4R(const Mox8u* src, int srcPitch, 
                                                 int dstPitch, MoxImageSize regionSize,
                                                 Mox8u alpha) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1))) return r;
-  PackedRawQ12Driver<true, true, true>(src, srcPitch, dst, dstPitch, regionSize, alpha);
+  PackedRawQ12Driver<Chroma::kCbFirst, Order::kRgb, 4>(src, srcPitch, dst, dstPitch, regionSize,
+                                                       alpha);
   return moxOk;
 }
 
@@ -135,7 +130,7 @@ MoxResult mox::impl::moxiYCbCr422ToRGB_8u_C2P3R(const Mox8u* src, int srcPitch, 
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1), PlanesCheck(dst, 3)))
     return r;
-  PackedQ13TruncAltP3Driver<true>(src, srcPitch, dst, dstPitch, regionSize);
+  PackedQ13TruncAltP3Driver<Chroma::kCbFirst>(src, srcPitch, dst, dstPitch, regionSize);
   return moxOk;
 }
 

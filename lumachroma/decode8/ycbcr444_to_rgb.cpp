@@ -4,11 +4,11 @@
 // (16-bit-lane Q13 form) and a scalar zone (Q16 form), with bounds and constants per export:
 //   BGR P3C3 (601, 709 CSC)  whole row: Q13 rounded, negated-constant G
 //   BGR P3C4 (601, 709 CSC)  whole row: Q13 rounded, subtracted-product G
-//   RGB C3    0..4*floor(w/4)-1: Q13 alternate (9536, 3203) rounded neg; rest Q16 truncating
+//   RGB C3    [0, WholeBlocks<4>(w)): Q13 alternate (9536, 3203) rounded neg; rest Q16 truncating
 //   RGB AC4   whole row: Q16 truncating (exact in vector lanes, blocks of 8)
-//   RGB P3C3  0..8*floor(w/8)-1: Q13 rounded neg; rest Q16 minus-two truncating
-//   RGB P3C4  0..8*floor(w/8)-1: Q13 rounded sub; rest Q16 minus-two rounded
-//   RGB P3    0..4*floor(w/4)-1: Q13 alternate truncating neg; rest Q16 rounded
+//   RGB P3C3  [0, WholeBlocks<8>(w)): Q13 rounded neg; rest Q16 minus-two truncating
+//   RGB P3C4  [0, WholeBlocks<8>(w)): Q13 rounded sub; rest Q16 minus-two rounded
+//   RGB P3    [0, WholeBlocks<4>(w)): Q13 alternate truncating neg; rest Q16 rounded
 #include <cstddef>
 
 #include "common/checks.h"
@@ -22,69 +22,52 @@ using dec::DstAC4;
 using dec::DstC3;
 using dec::DstC4;
 using dec::DstP3;
+using dec::Luma;
+using dec::Order;
+using dec::Round;
 using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
+using dec::WholeBlocks;
 
-// Whole-row vector form, planar source (the BGR image routines).
-template <class Form, class Dst, class MakeDst>
-void YCbCrToBGRDriver(const Mox8u* const src[3], int srcPitch, int w, int h, const DecCoeff& k,
-                      MakeDst makeDst) {
+// Whole-row vector form, planar source (the BGR image routines): Form with the set k to the
+// destination Dst (C3, or C4 with the fourth byte alpha).
+template <class Form, class Dst>
+void YCbCrToBGRDriver(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w,
+                      int h, const DecCoeff& k, Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(k);
   for (int y = 0; y < h; ++y) {
     const SrcP3 s = SrcP3::At(src, y, srcPitch);
-    const Dst d = makeDst(y);
+    const Dst d = Dst::At(RowAt(dst, y, dstPitch), alpha);
     dec::VecRange<Form>(s, d, 0, w, vk);
   }
 }
 
-template <class Form>
-void BGRDriverP3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
-                   const DecCoeff& k) {
-  YCbCrToBGRDriver<Form, DstC3<true>>(src, srcPitch, w, h, k,
-                                      [&](int y) { return DstC3<true>{RowAt(dst, y, dstPitch)}; });
-}
-
-template <class Form>
-void BGRDriverP3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
-                   const DecCoeff& k, Mox8u alpha) {
-  YCbCrToBGRDriver<Form, DstC4<true>>(src, srcPitch, w, h, k, [&](int y) {
-    return DstC4<true>{RowAt(dst, y, dstPitch), alpha};
-  });
-}
-
-// Every pixel: rounded Q13, negated-constant G.
+// Every pixel to three bytes: rounded Q13, negated-constant G.
 void YCbCrToBGRDriver_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
-                              int w, int h) {
-  BGRDriverP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13);
+                              int w, int h, const DecCoeff& k) {
+  YCbCrToBGRDriver<dec::FormQ13RoundNeg, DstC3<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, k,
+                                                             0);
 }
-void YCbCrToBGRDriver_709CSC_8u_P3C3(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                     int dstPitch, int w, int h) {
-  BGRDriverP3C3<dec::FormQ13RoundNeg>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13);
-}
-// Every pixel: rounded Q13, subtracted-product G.
+// Every pixel to four bytes: rounded Q13, subtracted-product G.
 void YCbCrToBGRDriver_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst, int dstPitch,
-                              int w, int h, Mox8u alpha) {
-  BGRDriverP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, CoeffYCbCr601::kQ13,
-                                      alpha);
-}
-void YCbCrToBGRDriver_709CSC_8u_P3C4(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
-                                     int dstPitch, int w, int h, Mox8u alpha) {
-  BGRDriverP3C4<dec::FormQ13RoundSub>(src, srcPitch, dst, dstPitch, w, h, Coeff709CSC::kQ13, alpha);
+                              int w, int h, const DecCoeff& k, Mox8u alpha) {
+  YCbCrToBGRDriver<dec::FormQ13RoundSub, DstC4<Order::kBgr>>(src, srcPitch, dst, dstPitch, w, h, k,
+                                                             alpha);
 }
 
 // Vector zone [0, vecEnd) then the scalar zone [vecEnd, w).
-template <class Form, bool kRound, class Src, class Dst>
+template <class Form, Round kRound, class Src, class Dst>
 inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::VecK& vk,
                      const DecCoeff& sk) {
-  dec::MixedRow<Form, true, kRound>(s, d, w, vecEnd, vk, sk);
+  dec::MixedRow<Form, Luma::Offset16, kRound>(s, d, w, vecEnd, vk, sk);
 }
 
-// Interleaved rows: pixels 0..4*floor(w/4)-1 rounded Q13 with the alternate values, the rest
+// Interleaved rows: pixels [0, WholeBlocks<4>(w)) rounded Q13 with the alternate values, the rest
 // truncating Q16 main.
 void YCbCrToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& vk) {
-  MixedRow<dec::FormQ13RoundNeg, false>(SrcC3{src}, DstC3<false>{dst}, w, w & ~3, vk,
-                                        CoeffYCbCr601::kQ16);
+  MixedRow<dec::FormQ13RoundNeg, Round::kTruncate>(SrcC3{src}, DstC3<Order::kRgb>{dst}, w,
+                                                   WholeBlocks<4>(w), vk, CoeffYCbCr601::kQ16);
 }
 void YCbCrToRGBDriver_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
                             int dstPitch) {
@@ -97,7 +80,8 @@ void YCbCrToRGBDriver_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcP
 // last w mod 8 pixels one by one); the fourth destination byte is never written, the fourth
 // source byte never used.
 void YCbCrToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
-  dec::Q16Range<CoeffYCbCr601::kQ16, true, false>(SrcAC4{src}, DstAC4<false>{dst}, 0, w);
+  dec::Q16Range<CoeffYCbCr601::kQ16, Luma::Offset16, Round::kTruncate>(
+      SrcAC4{src}, DstAC4<Order::kRgb>{dst}, 0, w);
 }
 void YCbCrToRGBDriver_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch,
                              int dstPitch) {
@@ -105,17 +89,19 @@ void YCbCrToRGBDriver_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int src
     YCbCrToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
-// Planar rows: pixels 0..8*floor(w/8)-1 rounded Q13 main (negated-constant G to C3,
+// Planar rows: pixels [0, WholeBlocks<8>(w)) rounded Q13 main (negated-constant G to C3,
 // subtracted-product G to C4), the rest Q16 minus-two (truncating to C3, rounded to C4).
 void YCbCrToRGBRow_8u_P3C3(const Mox8u* yRow, const Mox8u* cbRow, const Mox8u* crRow, Mox8u* dst,
                            int w, const dec::VecK& vk) {
-  MixedRow<dec::FormQ13RoundNeg, false>(SrcP3{yRow, cbRow, crRow}, DstC3<false>{dst}, w, w & ~7, vk,
-                                        CoeffYCbCr601::kQ16MinusTwo);
+  MixedRow<dec::FormQ13RoundNeg, Round::kTruncate>(SrcP3{yRow, cbRow, crRow},
+                                                   DstC3<Order::kRgb>{dst}, w, WholeBlocks<8>(w),
+                                                   vk, CoeffYCbCr601::kQ16MinusTwo);
 }
 void YCbCrToRGBRow_8u_P3C4(const Mox8u* yRow, const Mox8u* cbRow, const Mox8u* crRow, Mox8u* dst,
                            int w, Mox8u alpha, const dec::VecK& vk) {
-  MixedRow<dec::FormQ13RoundSub, true>(SrcP3{yRow, cbRow, crRow}, DstC4<false>{dst, alpha}, w,
-                                       w & ~7, vk, CoeffYCbCr601::kQ16MinusTwo);
+  MixedRow<dec::FormQ13RoundSub, Round::kNearest>(
+      SrcP3{yRow, cbRow, crRow}, DstC4<Order::kRgb>{dst, alpha}, w, WholeBlocks<8>(w), vk,
+      CoeffYCbCr601::kQ16MinusTwo);
 }
 void YCbCrToRGBDriver_8u_P3C3(const Mox8u* yp, const Mox8u* cbp, const Mox8u* crp, Mox8u* dst,
                               int w, int h, int srcPitch, int dstPitch) {
@@ -144,7 +130,8 @@ MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C3R(const Mox8u* const src[3], int srcP
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  YCbCrToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height);
+  YCbCrToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                           CoeffYCbCr601::kQ13);
   return moxOk;
 }
 
@@ -154,7 +141,7 @@ MoxResult mox::impl::moxiYCbCrToBGR_8u_P3C4R(const Mox8u* const src[3], int srcP
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
   YCbCrToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
-                           alpha);
+                           CoeffYCbCr601::kQ13, alpha);
   return moxOk;
 }
 
@@ -164,8 +151,8 @@ MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C3R(const Mox8u* const src[3], i
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  YCbCrToBGRDriver_709CSC_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width,
-                                  regionSize.height);
+  YCbCrToBGRDriver_8u_P3C3(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                           Coeff709CSC::kQ13);
   return moxOk;
 }
 
@@ -175,8 +162,8 @@ MoxResult mox::impl::moxiYCbCrToBGR_709CSC_8u_P3C4R(const Mox8u* const src[3], i
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3), SizeCheck(regionSize, 1, 1)))
     return r;
-  YCbCrToBGRDriver_709CSC_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
-                                  alpha);
+  YCbCrToBGRDriver_8u_P3C4(src, srcPitch, dst, dstPitch, regionSize.width, regionSize.height,
+                           Coeff709CSC::kQ13, alpha);
   return moxOk;
 }
 
@@ -230,7 +217,8 @@ MoxResult mox::impl::moxiYCbCrToRGB_8u_P3R(const Mox8u* const src[3], int srcPit
   for (int y = 0; y < regionSize.height; ++y) {
     const SrcP3 s = SrcP3::At(src, y, srcPitch);
     const DstP3 d = DstP3::At(dst, y, dstPitch);
-    MixedRow<dec::FormQ13TruncNeg, true>(s, d, w, w & ~3, vk, CoeffYCbCr601::kQ16);
+    MixedRow<dec::FormQ13TruncNeg, Round::kNearest>(s, d, w, WholeBlocks<4>(w), vk,
+                                                    CoeffYCbCr601::kQ16);
   }
   return moxOk;
 }

@@ -2,12 +2,13 @@
 //
 // - Two-plane sources (luma plane plus interleaved Cr, Cb pairs): every pixel in the Q12
 //   raw-byte vector form with 601 Q12 set 2 and the folded offsets 1779, 1084, 2210.
-// - moxiYCrCb420ToRGB_8u_P3C4R (planes Y, Cr, Cb): pairs 0 .. 4*floor(P/4)-1 in the rounded Q13
-//   form (601 main, green products subtracted), the last P mod 4 pairs in the rounded Q16 form.
+// - moxiYCrCb420ToRGB_8u_P3C4R (planes Y, Cr, Cb): Zone::Quads, pairs [0, WholeBlocks<4>(P)),
+//   in the rounded Q13 form (601 main, green products subtracted), the last P mod 4 pairs in the
+//   rounded Q16 form.
 // - moxiYCrCb420ToBGR_Filter_8u_P3C4R: chroma interpolated horizontally (pixel 2j+1 takes the
 //   rounded-up mean of samples j and j+1, the last pair of a row sample P-1 for both pixels);
-//   samples j < 8*floor((P-1)/8) in the truncating Q12 vector form (601 Q12 set 1), every other
-//   pair in the truncating scalar form with 12 fraction bits and the same constants.
+//   samples j < WholeBlocks<8>(P - 1) in the truncating Q12 vector form (601 Q12 set 1), every
+//   other pair in the truncating scalar form with 12 fraction bits and the same constants.
 // Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
 #include "common/checks.h"
 #include "frame/impl.h"
@@ -20,23 +21,22 @@ using namespace dec420;
 namespace c601 = CoeffYCbCr601;
 
 using VecQ12Raw601Set2 =
-    VecForm<dec::FormQ12RawSub, MOX_DEC_ABCDE(c601::kQ12Set2), c601::kFoldQ12YCrCb420TwoPlane.r,
-            c601::kFoldQ12YCrCb420TwoPlane.g, c601::kFoldQ12YCrCb420TwoPlane.b>;
-using VecQ13Sub601 = VecForm<dec::FormQ13RoundSub, MOX_DEC_ABCDE(c601::kQ13)>;
-using Scalar601 = ScalarForm<16, true, true, MOX_DEC_ABCDE(c601::kQ16)>;
-using VecQ12Sub601 = VecForm<dec::FormQ12TruncSub, MOX_DEC_ABCDE(c601::kQ12Set1)>;
-using ScalarQ12Trunc601 = ScalarForm<12, true, false, MOX_DEC_ABCDE(c601::kQ12Set1)>;
+    VecForm<dec::FormQ12RawSub, c601::kQ12Set2, c601::kFoldQ12YCrCb420TwoPlane>;
+using VecQ13Sub601 = VecForm<dec::FormQ13RoundSub, c601::kQ13>;
+using Scalar601 = ScalarForm<16, Luma::Offset16, Round::kNearest, c601::kQ16>;
+using VecQ12Sub601 = VecForm<dec::FormQ12TruncSub, c601::kQ12Set1>;
+using ScalarQ12Trunc601 = ScalarForm<12, Luma::Offset16, Round::kTruncate, c601::kQ12Set1>;
 
-using BGRA4 = Interleaved<4, false>;
-using RGBA4 = Interleaved<4, true>;
+using BGRA4 = Interleaved<4, Order::kBgr>;
+using RGBA4 = Interleaved<4, Order::kRgb>;
 
 template <class Layout>
 void YCrCb420P2Driver(const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma,
                       int srcChromaPitch, Mox8u* dst, int dstPitch, MoxImageSize size,
                       Mox8u alpha) {
-  TwoPlaneDriver<VecQ12Raw601Set2, Layout, false>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                  dst, dstPitch, size.width / 2, size.height / 2,
-                                                  alpha);
+  TwoPlaneDriver<VecQ12Raw601Set2, Layout, Chroma::kCrFirst>(
+      srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, size.width / 2,
+      size.height / 2, alpha);
 }
 
 // Sited chroma of the filter: 8 samples s[j..j+7] and their right neighbours give 16 values
@@ -45,9 +45,8 @@ inline void SitedChroma16(const uint8_t* s, __m128i& lo, __m128i& hi) {
   const __m128i cur = simd::Load8(s);
   const __m128i next = simd::Load8(s + 1);
   const __m128i sited = _mm_unpacklo_epi8(cur, _mm_avg_epu8(cur, next));
-  const __m128i z = _mm_setzero_si128();
-  lo = _mm_unpacklo_epi8(sited, z);
-  hi = _mm_unpackhi_epi8(sited, z);
+  lo = simd::WidenLo(sited);
+  hi = simd::WidenHi(sited);
 }
 
 // One row pair of the filter. The vector part needs the sample after each block, so it covers
@@ -57,7 +56,7 @@ void YCrCb420ToBGRPairRow_Filter_8u_P3C4(const uint8_t* y0, const uint8_t* y1, c
                                          const uint8_t* cb, uint8_t* d0, uint8_t* d1, int pairs,
                                          uint8_t alphaByte) {
   const __m128i alpha = _mm_set1_epi8(static_cast<char>(alphaByte));
-  const int vecPairs = pairs >= 1 ? 8 * ((pairs - 1) / 8) : 0;
+  const int vecPairs = pairs >= 1 ? WholeBlocks<8>(pairs - 1) : 0;
   int j = 0;
   for (; j < vecPairs; j += 8) {
     __m128i cbLo, cbHi, crLo, crHi;
@@ -97,9 +96,9 @@ void YCrCb420ToBGRDriver_Filter_8u_P3C4(const uint8_t* const src[3], const int s
     uint8_t* d0 = RowAt(dst, 2 * i, dstPitch);
     uint8_t* d1 = d0 + dstPitch;
     if (aligned)
-      YCrCb420ToBGRPairRow_Filter_8u_P3C4<true>(y0, y1, cr, cb, d0, d1, pairs, alpha);
+      YCrCb420ToBGRPairRow_Filter_8u_P3C4<simd::kAligned>(y0, y1, cr, cb, d0, d1, pairs, alpha);
     else
-      YCrCb420ToBGRPairRow_Filter_8u_P3C4<false>(y0, y1, cr, cb, d0, d1, pairs, alpha);
+      YCrCb420ToBGRPairRow_Filter_8u_P3C4<simd::kUnaligned>(y0, y1, cr, cb, d0, d1, pairs, alpha);
   }
 }
 
@@ -113,8 +112,8 @@ MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C3R(const Mox8u* srcLuma, int srcLum
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1)))
     return r;
-  mox::YCrCb420P2Driver<Interleaved<3, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                               dst, dstPitch, regionSize, 0);
+  mox::YCrCb420P2Driver<Interleaved<3, Order::kBgr>>(srcLuma, srcLumaPitch, srcChroma,
+                                                     srcChromaPitch, dst, dstPitch, regionSize, 0);
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -123,8 +122,8 @@ MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C3R(const Mox8u* srcLuma, int srcLum
                                                 Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dst), SizeCheck(regionSize, 1, 1)))
     return r;
-  mox::YCrCb420P2Driver<Interleaved<3, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
-                                              dstPitch, regionSize, 0);
+  mox::YCrCb420P2Driver<Interleaved<3, Order::kRgb>>(srcLuma, srcLumaPitch, srcChroma,
+                                                     srcChromaPitch, dst, dstPitch, regionSize, 0);
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -135,8 +134,8 @@ MoxResult mox::impl::moxiYCrCb420ToBGR_8u_P2C4R(const Mox8u* srcLuma, int srcLum
                                                 Mox8u alpha) {
   if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst)))
     return r;
-  mox::YCrCb420P2Driver<Interleaved<4, false>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                               dst, dstPitch, regionSize, alpha);
+  mox::YCrCb420P2Driver<Interleaved<4, Order::kBgr>>(
+      srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, regionSize, alpha);
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -146,8 +145,8 @@ MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P2C4R(const Mox8u* srcLuma, int srcLum
                                                 Mox8u alpha) {
   if (MoxResult r = FirstFailure(SizeCheck(regionSize, 1, 1), NullCheck(srcLuma, srcChroma, dst)))
     return r;
-  mox::YCrCb420P2Driver<Interleaved<4, true>>(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
-                                              dstPitch, regionSize, alpha);
+  mox::YCrCb420P2Driver<Interleaved<4, Order::kRgb>>(
+      srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, regionSize, alpha);
   return MultipleResult(regionSize, 2, 2);
 }
 
@@ -157,8 +156,9 @@ MoxResult mox::impl::moxiYCrCb420ToRGB_8u_P3C4R(const Mox8u* const src[3], const
   if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck(regionSize, 1, 1),
                                  PlanesCheck(src, 3), NullCheck(srcPitch)))
     return r;
-  ThreePlaneDriver<mox::VecQ13Sub601, mox::Scalar601, Zone::Quads, mox::RGBA4, false, true>(
-      src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, alpha);
+  ThreePlaneDriver<mox::VecQ13Sub601, mox::Scalar601, Zone::Quads, mox::RGBA4, simd::kUnaligned,
+                   Chroma::kCrFirst>(src, srcPitch, dst, dstPitch, regionSize.width / 2,
+                                     regionSize.height / 2, alpha);
   return MultipleResult(regionSize, 2, 2);
 }
 

@@ -4,10 +4,11 @@
 // - BGR / RGB three channels: every pixel in the YUV half-step vector form (2Y plus products of
 //   16u and 16v, truncated by one final shift), Q13 set 3 for BGR and set 2 for RGB; the last
 //   pairs of a row that do not fill a block go through the same block arithmetic.
-// - RGB with a zero fourth byte: pairs 0 .. 2*floor(P/2)-1 in the rounded Q13 form with luma
-//   16Y (Q13 set 1, green products subtracted), an odd last pair in the rounded Q16 form.
-// - Planar RGB: every pixel in the truncating Q16 form (whole blocks of 8 pairs by an exact
-//   16-bit rewrite of it, the rest of the row by the scalar formula).
+// - RGB with a zero fourth byte: Zone::EvenPairs, pairs [0, WholeBlocks<2>(P)), in the rounded
+//   Q13 form with luma 16Y (Q13 set 1, green products subtracted), an odd last pair in the
+//   rounded Q16 form.
+// - Planar RGB: every pixel in the truncating Q16 form (whole blocks of 8 pairs in its exact
+//   16-bit evaluation, FormQ16Exact, the rest of the row by the scalar formula).
 // Only whole 2x2 blocks are converted; an odd width or height returns moxWarnSizeNotMultiple.
 #include "common/checks.h"
 #include "frame/impl.h"
@@ -18,68 +19,51 @@ namespace {
 
 using namespace dec420;
 
-using VecHalfStepSet3 = VecForm<dec::FormYuvHalfStep, MOX_DEC_ABCDE(CoeffYUV::kQ13Set3)>;
-using VecHalfStepSet2 = VecForm<dec::FormYuvHalfStep, MOX_DEC_ABCDE(CoeffYUV::kQ13Set2)>;
-using VecQ13SubYUV = VecForm<dec::FormQ13Y16RoundSub, MOX_DEC_ABCDE(CoeffYUV::kQ13Set1)>;
-using ScalarYUVRounded = ScalarForm<16, false, true, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
-using ScalarYUVTrunc = ScalarForm<16, false, false, MOX_DEC_ABCDE(CoeffYUV::kQ16)>;
+using VecHalfStepSet3 = VecForm<dec::FormYuvHalfStep, CoeffYUV::kQ13Set3>;
+using VecHalfStepSet2 = VecForm<dec::FormYuvHalfStep, CoeffYUV::kQ13Set2>;
+using VecQ13SubYUV = VecForm<dec::FormQ13Y16RoundSub, CoeffYUV::kQ13Set1>;
+using ScalarYUVRounded = ScalarForm<16, Luma::Weight1, Round::kNearest, CoeffYUV::kQ16>;
+using ScalarYUVTrunc = ScalarForm<16, Luma::Weight1, Round::kTruncate, CoeffYUV::kQ16>;
 
-using BGR3 = Interleaved<3, false>;
-using RGB3 = Interleaved<3, true>;
-using RGBX4 = Interleaved<4, true>;
+using BGR3 = Interleaved<3, Order::kBgr>;
+using RGB3 = Interleaved<3, Order::kRgb>;
+using RGBX4 = Interleaved<4, Order::kRgb>;
 
 // The whole BGR region, row pair by row pair.
 void YUV420ToBGRDriver_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
                                int dstPitch, int pairs, int rowPairs) {
-  ThreePlaneDriver<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, false, false>(
-      src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
+  ThreePlaneDriver<VecHalfStepSet3, NoScalar, Zone::AllPairs, BGR3, simd::kUnaligned,
+                   Chroma::kCbFirst>(src, srcPitch, dst, dstPitch, pairs, rowPairs, 0);
 }
 
 // The RGB three-channel driver shared by the region and whole-image forms.
 void YUV420ToRGBDriver_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
                                int yPitch, int uPitch, int vPitch, int dstPitch) {
   const int pitches[3] = {yPitch, uPitch, vPitch};
-  ThreePlaneDriver<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, false, false>(
-      src, pitches, dst, dstPitch, pairs, rowPairs, 0);
+  ThreePlaneDriver<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, simd::kUnaligned,
+                   Chroma::kCbFirst>(src, pitches, dst, dstPitch, pairs, rowPairs, 0);
 }
 
-// Chroma terms of the truncating Q16 form for 8 samples, exactly: with 65536*Y a multiple of
-// 2^16, (65536 Y + X) >> 16 = Y + floor(X / 65536), and splitting each factor into a multiple of
-// 65536 and a 16-bit rest,
-//   floor(74711 v / 65536)              = v + mulhi(v, 9175)
-//   floor(133169 u / 65536)             = 2u + mulhi(u, 2097)
-//   floor((-38076 v - 25821 u) / 65536) = -v + floor((27460 v - 25821 u) / 65536)
-// where the last sum is formed exactly in 32 bits (pairwise multiply-add) before the shift.
-inline void TruncQ16ChromaTerms(__m128i u8, __m128i v8, __m128i& tr, __m128i& tg, __m128i& tb) {
-  const __m128i c128 = _mm_set1_epi16(128);
-  const __m128i u = _mm_sub_epi16(u8, c128), v = _mm_sub_epi16(v8, c128);
-  tr = _mm_add_epi16(v, _mm_mulhi_epi16(v, _mm_set1_epi16(9175)));
-  tb = _mm_add_epi16(_mm_add_epi16(u, u), _mm_mulhi_epi16(u, _mm_set1_epi16(2097)));
-  const __m128i k = _mm_set_epi16(-25821, 27460, -25821, 27460, -25821, 27460, -25821, 27460);
-  const __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v, u), k), 16);
-  const __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v, u), k), 16);
-  tg = _mm_sub_epi16(_mm_packs_epi32(lo, hi), v);
-}
+// The truncating Q16 form in the exact 16-bit evaluation of dec_forms.h, in its split shape.
+using VecQ16TruncYUV = dec::FormQ16Exact<CoeffYUV::kQ16, Luma::Weight1, Round::kTruncate>;
 
 // One row pair to three planes; the second row of each plane is one pitch further. Blocks of 8
-// pairs go through the exact vector rewrite above, the remaining pairs through the scalar form;
-// both give the truncating Q16 form's bytes.
+// pairs go through its exact vector evaluation (VecQ16TruncYUV), the remaining pairs through the
+// scalar form; both give the truncating Q16 form's bytes.
 void YUV420ToRGBPairRow_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                               const uint8_t* v, uint8_t* r, uint8_t* g, uint8_t* b, int dstPitch,
                               int pairs) {
-  const __m128i z = _mm_setzero_si128();
   const ptrdiff_t next = dstPitch;
   int j = 0;
   for (; j + 8 <= pairs; j += 8) {
     __m128i t[3];
-    const __m128i uu = simd::Load8(u + j);
-    const __m128i vv = simd::Load8(v + j);
-    TruncQ16ChromaTerms(_mm_unpacklo_epi8(uu, z), _mm_unpacklo_epi8(vv, z), t[0], t[1], t[2]);
+    VecQ16TruncYUV::ChromaTerms(simd::Load8Lanes(u + j), simd::Load8Lanes(v + j), t[0], t[1], t[2]);
     const uint8_t* ys[2] = {y0 + 2 * j, y1 + 2 * j};
     uint8_t* planes[3] = {r + 2 * j, g + 2 * j, b + 2 * j};
     for (int row = 0; row < 2; ++row) {
       const __m128i yy = simd::Load16(ys[row]);
-      const __m128i ylo = _mm_unpacklo_epi8(yy, z), yhi = _mm_unpackhi_epi8(yy, z);
+      const __m128i ylo = VecQ16TruncYUV::LumaTerm(simd::WidenLo(yy));
+      const __m128i yhi = VecQ16TruncYUV::LumaTerm(simd::WidenHi(yy));
       for (int c = 0; c < 3; ++c) {
         const __m128i out = _mm_packus_epi16(_mm_add_epi16(ylo, _mm_unpacklo_epi16(t[c], t[c])),
                                              _mm_add_epi16(yhi, _mm_unpackhi_epi16(t[c], t[c])));
@@ -150,9 +134,9 @@ MoxResult mox::impl::moxiYUV420ToRGB_8u_P3AC4R(const Mox8u* const src[3], const 
                                  PlanesCheck(src, 3), NullCheck(srcPitch)))
     return r;
   // The fourth byte of every written pixel is set to 0.
-  ThreePlaneDriver<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4, false,
-                   false>(src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2,
-                          0);
+  ThreePlaneDriver<mox::VecQ13SubYUV, mox::ScalarYUVRounded, Zone::EvenPairs, mox::RGBX4,
+                   simd::kUnaligned, Chroma::kCbFirst>(
+      src, srcPitch, dst, dstPitch, regionSize.width / 2, regionSize.height / 2, 0);
   return MultipleResult(regionSize, 2, 2);
 }
 

@@ -21,61 +21,49 @@ struct FormYuvQ13 : FormWith<dec::FormQ13Y16RoundSub> {
 // Q16 truncating / rounded, and the s = 13 truncating formula of a planar odd last pixel.
 struct ScalarYT {
   Px operator()(int y, int u, int v) const {
-    return ScalarForm<16, false, false>(CoeffYUV::kQ16, y, u, v);
+    return ScalarForm<16, Luma::Weight1, Round::kTruncate>(CoeffYUV::kQ16, y, u, v);
   }
 };
 struct ScalarYTR {
   Px operator()(int y, int u, int v) const {
-    return ScalarForm<16, true, false>(CoeffYUV::kQ16, y, u, v);
+    return ScalarForm<16, Luma::Weight1, Round::kNearest>(CoeffYUV::kQ16, y, u, v);
   }
 };
 struct ScalarYT13 {
   Px operator()(int y, int u, int v) const {
-    return ScalarForm<13, false, false>(CoeffYUV::kQ13Set2, y, u, v);
+    return ScalarForm<13, Luma::Weight1, Round::kTruncate>(CoeffYUV::kQ13Set2, y, u, v);
   }
 };
 
-template <class Form, class Src, class Dst>
-ptrdiff_t Blocks16(const Form& f, const Src& s, const Dst& d, ptrdiff_t end) {
-  ptrdiff_t x = 0;
-  for (; x + 16 <= end; x += 16) Block16(f, s, d, x);
-  return x;
-}
-
-// Packed row (w >= 2): pixels 0..16*floor(w/16)-1 in the half-step form (blocks of 8); the
+// Packed row (w >= 2): pixels [0, WholeBlocks<16>(w)) in the half-step form (Blocks8); the
 // remaining pairs and an odd last pixel in the rounded Q16 formula.
 void YUV422ToRGBRow_8u_C2C3(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
-  const PackedSrc<true> s{src};
-  const C3Dst<true> d{dst};
-  const ptrdiff_t x = Blocks8(FormYuvHalf{}, s, d, 0, w & ~ptrdiff_t(15));
+  const PackedSrc<Chroma::kCbFirst> s{src};
+  const DstC3<Order::kRgb> d{dst};
+  const ptrdiff_t x = Blocks8(FormYuvHalf{}, s, d, 0, WholeBlocks<16>(w));
   ScalarTail(ScalarYTR{}, s, d, x, w);
 }
 
-// Planar to planes, c pixels: 0..16*floor(c/16)-1 in the half-step form (blocks of 16), the
+// Planar to planes, c pixels: [0, WholeBlocks<16>(c)) in the half-step form (Blocks8), the
 // remaining pairs in the truncating Q16 formula, an odd last pixel in the s = 13 formula.
 void YUV422ToRGBRow_8u_P3(const PlanarSrc& s, const P3Dst& d, ptrdiff_t c) {
-  const ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, c & ~ptrdiff_t(15));
+  const ptrdiff_t x = Blocks8(FormYuvHalf{}, s, d, 0, WholeBlocks<16>(c));
   ScalarTail(ScalarYT{}, ScalarYT13{}, s, d, x, c);
 }
 
-// Planar to R, G, B bytes: 0..16*floor(c/16)-1 in the half-step form (blocks of 16), the rest
+// Planar to R, G, B bytes: [0, WholeBlocks<16>(c)) in the half-step form (Blocks8), the rest
 // in the truncating Q16 formula.
 void YUV422ToRGBRow_8u_P3C3(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
-  const C3Dst<true> d{dst};
-  const ptrdiff_t x = Blocks16(FormYuvHalf{}, s, d, c & ~ptrdiff_t(15));
+  const DstC3<Order::kRgb> d{dst};
+  const ptrdiff_t x = Blocks8(FormYuvHalf{}, s, d, 0, WholeBlocks<16>(c));
   ScalarTail(ScalarYT{}, s, d, x, c);
 }
 
-// Planar to R, G, B, 0: 0..4*floor(c/4)-1 in the rounded Q13 form (blocks of 8, then one of 4),
-// the rest in the truncating Q16 formula; the fourth byte of every pixel is written with 0.
+// Planar to R, G, B, 0: [0, WholeBlocks<4>(c)) in the rounded Q13 form (VecBlocks), the rest in the
+// truncating Q16 formula; the fourth byte of every pixel is written with 0.
 void YUV422ToRGBRow_8u_P3AC4(const PlanarSrc& s, uint8_t* dst, ptrdiff_t c) {
-  const C4Dst<true> d{dst, 0};
-  const FormYuvQ13 f;
-  ptrdiff_t x = Blocks8(f, s, d, 0, c & ~ptrdiff_t(7));
-  if (c - x >= 4) {
-    BlockPartial(f, s, d, x, 4);
-    x += 4;
-  }
+  const DstC4<Order::kRgb> d{dst, 0};
+  const ptrdiff_t x = VecBlocks(FormYuvQ13{}, s, d, 0, WholeBlocks<4>(c));
   ScalarTail(ScalarYT{}, s, d, x, c);
 }
 
@@ -91,8 +79,8 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_C2C3R(const Mox8u* src, int srcPitch, Mo
   if (regionSize.width == 1) {
     // One pixel per row, its U byte standing for V too, truncating.
     ForEachRow(regionSize.height, [&](int y) {
-      ScalarTail(ScalarYT{}, PackedSrc<true>{RowAt(src, y, srcPitch)},
-                 C3Dst<true>{RowAt(dst, y, dstPitch)}, 0, 1);
+      ScalarTail(ScalarYT{}, PackedSrc<Chroma::kCbFirst>{RowAt(src, y, srcPitch)},
+                 DstC3<Order::kRgb>{RowAt(dst, y, dstPitch)}, 0, 1);
     });
     return moxOk;
   }
@@ -122,7 +110,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3(const Mox8u* const src[3], Mox8u* con
     return r;
   int64_t n;
   if (WholeImageRun(regionSize, n)) {
-    const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
+    const ptrdiff_t m = ptrdiff_t(WholeBlocks<8>(n)), rest = ptrdiff_t(n & 7);
     YUV422ToRGBRow_8u_P3(PlanarSrc{src[0], src[1], src[2]}, P3Dst{dst[0], dst[1], dst[2]}, m);
     if (rest)
       YUV422ToRGBRow_8u_P3(PlanarSrc{src[0] + m, src[1] + m / 2, src[2] + m / 2},
@@ -156,7 +144,7 @@ MoxResult mox::impl::moxiYUV422ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* d
     return r;
   int64_t n;
   if (WholeImageRun(regionSize, n)) {
-    const ptrdiff_t m = ptrdiff_t(n & ~int64_t(7)), rest = ptrdiff_t(n & 7);
+    const ptrdiff_t m = ptrdiff_t(WholeBlocks<8>(n)), rest = ptrdiff_t(n & 7);
     YUV422ToRGBRow_8u_P3C3(PlanarSrc{src[0], src[1], src[2]}, dst, m);
     if (rest)
       YUV422ToRGBRow_8u_P3C3(PlanarSrc{src[0] + m, src[1] + m / 2, src[2] + m / 2}, dst + 3 * m,

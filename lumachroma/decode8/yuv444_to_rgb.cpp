@@ -1,11 +1,11 @@
 // YUV 4:4:4 to RGB (luma weight 1, U and V offset by 128).
 //
 // Zones of a row of width w:
-//   C3     0..8*floor(w/8)-1: integer vector form (set 3); rest Q16 rounded
+//   C3     [0, WholeBlocks<8>(w)): integer vector form (set 3); rest Q16 rounded
 //   AC4    whole row: Q16 rounded (exact in vector lanes, blocks of 8)
-//   C3C4   0..8*floor(w/8)-1: Q12 vector form, luma Y*8, rounded, subtracted-product G;
+//   C3C4   [0, WholeBlocks<8>(w)): Q12 vector form, luma Y*8, rounded, subtracted-product G;
 //          rest Q16 rounded
-//   P3C3   0..16*floor(w/16)-1: half-step vector form (set 2); rest Q16 alternate truncating
+//   P3C3   [0, WholeBlocks<16>(w)): half-step vector form (set 2); rest Q16 alternate truncating
 //   P3     whole row: Q16 alternate truncating (exact in vector lanes, blocks of 8)
 #include <cstddef>
 
@@ -20,20 +20,25 @@ using dec::DstAC4;
 using dec::DstC3;
 using dec::DstC4;
 using dec::DstP3;
+using dec::Luma;
+using dec::Order;
+using dec::Round;
 using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
+using dec::WholeBlocks;
 
 // The YUV sets have no luma offset.
-template <class Form, bool kRound, class Src, class Dst>
+template <class Form, Round kRound, class Src, class Dst>
 inline void MixedRow(const Src& s, const Dst& d, int w, int vecEnd, const dec::VecK& vk,
                      const DecCoeff& sk) {
-  dec::MixedRow<Form, false, kRound>(s, d, w, vecEnd, vk, sk);
+  dec::MixedRow<Form, Luma::Weight1, kRound>(s, d, w, vecEnd, vk, sk);
 }
 
-// Pixels 0..8*floor(w/8)-1 in the integer vector form (set 3), the rest rounded Q16 main.
+// Pixels [0, WholeBlocks<8>(w)) in the integer vector form (set 3), the rest rounded Q16 main.
 void YUVToRGBRow_8u_C3(const Mox8u* src, Mox8u* dst, int w, const dec::VecK& vk) {
-  MixedRow<dec::FormYuvInteger, true>(SrcC3{src}, DstC3<false>{dst}, w, w & ~7, vk, CoeffYUV::kQ16);
+  MixedRow<dec::FormYuvInteger, Round::kNearest>(SrcC3{src}, DstC3<Order::kRgb>{dst}, w,
+                                                 WholeBlocks<8>(w), vk, CoeffYUV::kQ16);
 }
 void YUVToRGBDriver_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ13Set3);
@@ -45,31 +50,32 @@ void YUVToRGBDriver_8u_C3(const Mox8u* src, Mox8u* dst, int w, int h, int srcPit
 // w mod 8 pixels one by one); the fourth destination byte is never written, the fourth source
 // byte never used.
 void YUVToRGBRow_8u_AC4(const Mox8u* src, Mox8u* dst, int w) {
-  dec::Q16Range<CoeffYUV::kQ16, false, true>(SrcAC4{src}, DstAC4<false>{dst}, 0, w);
+  dec::Q16Range<CoeffYUV::kQ16, Luma::Weight1, Round::kNearest>(SrcAC4{src},
+                                                                DstAC4<Order::kRgb>{dst}, 0, w);
 }
 void YUVToRGBDriver_8u_AC4(const Mox8u* src, Mox8u* dst, int w, int h, int srcPitch, int dstPitch) {
   for (int y = 0; y < h; ++y)
     YUVToRGBRow_8u_AC4(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
 }
 
-// Pixels 0..8*floor(w/8)-1 rounded Q12 (luma Y*8, subtracted-product G), the rest rounded Q16
+// Pixels [0, WholeBlocks<8>(w)) rounded Q12 (luma Y*8, subtracted-product G), the rest rounded Q16
 // main. Blocks of 16 on 16-byte-aligned rows and blocks of 8 elsewhere compute the same lanes,
 // so one block loop serves every row.
 void YUVToRGBDriver_8u_C3C4(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, int w, int h,
                             Mox8u alpha) {
   const dec::VecK vk = dec::MakeVecK(CoeffYUV::kQ12);
   for (int y = 0; y < h; ++y)
-    MixedRow<dec::FormQ12Y8RoundSub, true>(SrcC3{RowAt(src, y, srcPitch)},
-                                           DstC4<false>{RowAt(dst, y, dstPitch), alpha}, w, w & ~7,
-                                           vk, CoeffYUV::kQ16);
+    MixedRow<dec::FormQ12Y8RoundSub, Round::kNearest>(
+        SrcC3{RowAt(src, y, srcPitch)}, DstC4<Order::kRgb>{RowAt(dst, y, dstPitch), alpha}, w,
+        WholeBlocks<8>(w), vk, CoeffYUV::kQ16);
 }
 
-// Pixels 0..16*floor(w/16)-1 in the half-step vector form (set 2), the rest truncating Q16
+// Pixels [0, WholeBlocks<16>(w)) in the half-step vector form (set 2), the rest truncating Q16
 // alternate.
 void YUVToRGBRow_8u_P3C3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, Mox8u* dst, int w,
                          const dec::VecK& vk) {
-  MixedRow<dec::FormYuvHalfStep, false>(SrcP3{yRow, uRow, vRow}, DstC3<false>{dst}, w, w & ~15, vk,
-                                        CoeffYUV::kQ16Alt);
+  MixedRow<dec::FormYuvHalfStep, Round::kTruncate>(SrcP3{yRow, uRow, vRow}, DstC3<Order::kRgb>{dst},
+                                                   w, WholeBlocks<16>(w), vk, CoeffYUV::kQ16Alt);
 }
 void YUVToRGBDriver_8u_P3C3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* dst, int w,
                             int h, int srcPitch, int dstPitch) {
@@ -83,8 +89,8 @@ void YUVToRGBDriver_8u_P3C3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, M
 // evaluation of the form, the last w mod 8 pixels one by one).
 void YUVToRGBRow_8u_P3(const Mox8u* yRow, const Mox8u* uRow, const Mox8u* vRow, Mox8u* rRow,
                        Mox8u* gRow, Mox8u* bRow, int w) {
-  dec::Q16Range<CoeffYUV::kQ16Alt, false, false>(SrcP3{yRow, uRow, vRow}, DstP3{rRow, gRow, bRow},
-                                                 0, w);
+  dec::Q16Range<CoeffYUV::kQ16Alt, Luma::Weight1, Round::kTruncate>(SrcP3{yRow, uRow, vRow},
+                                                                    DstP3{rRow, gRow, bRow}, 0, w);
 }
 void YUVToRGBDriver_8u_P3(const Mox8u* yp, const Mox8u* up, const Mox8u* vp, Mox8u* rp, Mox8u* gp,
                           Mox8u* bp, int w, int h, int srcPitch, int dstPitch) {

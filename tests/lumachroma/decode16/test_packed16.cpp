@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lumachroma/decode16/packed16_exports.h"
@@ -16,35 +17,103 @@ namespace p16test {
 
 // ---- the export table ---------------------------------------------------------------------------
 
-#define P16_TWELVE(M, ...)                                                                     \
-  M(__VA_ARGS__, BGR, true, 444, , false), M(__VA_ARGS__, BGR, true, 444, Dither, true),       \
-      M(__VA_ARGS__, BGR, true, 555, , false), M(__VA_ARGS__, BGR, true, 555, Dither, true),   \
-      M(__VA_ARGS__, BGR, true, 565, , false), M(__VA_ARGS__, BGR, true, 565, Dither, true),   \
-      M(__VA_ARGS__, RGB, false, 444, , false), M(__VA_ARGS__, RGB, false, 444, Dither, true), \
-      M(__VA_ARGS__, RGB, false, 555, , false), M(__VA_ARGS__, RGB, false, 555, Dither, true), \
-      M(__VA_ARGS__, RGB, false, 565, , false), M(__VA_ARGS__, RGB, false, 565, Dither, true)
+namespace {
+// The format, dither and field order an export's name states after "To": BGR or RGB, then
+// 444, 555 or 565, then "Dither" for the dithered forms.
+Info InfoFromName(const char* name, Layout layout) {
+  const std::string_view n(name), to = n.substr(n.find("To") + 2);
+  const std::string_view fmt = to.substr(3, 3);
+  return Info{layout, fmt == "444" ? Fmt::F444 : (fmt == "555" ? Fmt::F555 : Fmt::F565),
+              to.substr(6, 6) == "Dither", to.substr(0, 3) == "BGR"};
+}
+}  // namespace
 
-// One export: source and layout name parts, its Layout, the source arguments it takes (A), then
-// order, format and dither.
-#define P16_EXPORT(src, lay, L_, A, order, bgr, fmt, d, dith)                       \
+// One export: its name, its Layout and the source arguments it takes (A).
+#define P16_EXPORT(name, L_, A)                                                     \
   Export(                                                                           \
-      "moxi" #src "To" #order #fmt #d "_8u16u_" #lay "R",                           \
+      #name,                                                                        \
       [](const Mox8u* const* s, const int* sp, Mox16u* o, int op, MoxImageSize z) { \
-        return moxi##src##To##order##fmt##d##_8u16u_##lay##R(A(s, sp), o, op, z);   \
+        return name(A(s, sp), o, op, z);                                            \
       },                                                                            \
-      Info{Layout::L_, Fmt::F##fmt, dith, bgr})
+      InfoFromName(#name, Layout::L_))
 #define P16_PLANES_PITCHES(s, sp) s, sp   // plane array, pitch array
 #define P16_PLANES_PITCH(s, sp) s, sp[0]  // plane array, one pitch
 #define P16_ONE(s, sp) s[0], sp[0]        // one interleaved operand
 
 std::vector<Export> AllExports() {
   return {
-      P16_TWELVE(P16_EXPORT, YCbCr420, P3C3, YCbCr420, P16_PLANES_PITCHES),
-      P16_TWELVE(P16_EXPORT, YCbCr422, C2C3, YCbCr422C2, P16_ONE),
-      P16_TWELVE(P16_EXPORT, YCbCr422, P3C3, YCbCr422P3, P16_PLANES_PITCHES),
-      P16_TWELVE(P16_EXPORT, YCbCr, C3, YCbCr444C3, P16_ONE),
-      P16_TWELVE(P16_EXPORT, YCbCr, P3C3, YCbCr444P3, P16_PLANES_PITCH),
-      P16_TWELVE(P16_EXPORT, YUV420, P3C3, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToBGR444_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToBGR444Dither_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToBGR555_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToBGR555Dither_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToBGR565_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToBGR565Dither_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToRGB444_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToRGB444Dither_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToRGB555_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToRGB555Dither_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToRGB565_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr420ToRGB565Dither_8u16u_P3C3R, YCbCr420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToBGR444_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToBGR444Dither_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToBGR555_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToBGR555Dither_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToBGR565_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToBGR565Dither_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToRGB444_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToRGB444Dither_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToRGB555_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToRGB555Dither_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToRGB565_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToRGB565Dither_8u16u_C2C3R, YCbCr422C2, P16_ONE),
+      P16_EXPORT(moxiYCbCr422ToBGR444_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToBGR444Dither_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToBGR555_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToBGR555Dither_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToBGR565_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToBGR565Dither_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToRGB444_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToRGB444Dither_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToRGB555_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToRGB555Dither_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToRGB565_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCr422ToRGB565Dither_8u16u_P3C3R, YCbCr422P3, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYCbCrToBGR444_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToBGR444Dither_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToBGR555_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToBGR555Dither_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToBGR565_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToBGR565Dither_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToRGB444_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToRGB444Dither_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToRGB555_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToRGB555Dither_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToRGB565_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToRGB565Dither_8u16u_C3R, YCbCr444C3, P16_ONE),
+      P16_EXPORT(moxiYCbCrToBGR444_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToBGR444Dither_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToBGR555_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToBGR555Dither_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToBGR565_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToBGR565Dither_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToRGB444_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToRGB444Dither_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToRGB555_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToRGB555Dither_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToRGB565_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYCbCrToRGB565Dither_8u16u_P3C3R, YCbCr444P3, P16_PLANES_PITCH),
+      P16_EXPORT(moxiYUV420ToBGR444_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToBGR444Dither_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToBGR555_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToBGR555Dither_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToBGR565_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToBGR565Dither_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToRGB444_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToRGB444Dither_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToRGB555_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToRGB555Dither_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToRGB565_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
+      P16_EXPORT(moxiYUV420ToRGB565Dither_8u16u_P3C3R, Yuv420, P16_PLANES_PITCHES),
   };
 }
 
