@@ -3,7 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -34,7 +38,8 @@ const std::vector<ExportRecord>& Catalogue() {
             "moxtest: the export records were asked for before the routing tables were built\n");
         std::abort();
       }
-      r.push_back(ExportRecord{name, i, entry, {CodePathTables[i][0], CodePathTables[i][1]}});
+      r.push_back(ExportRecord{
+          name, i, entry, {CodePathTables[i][0], CodePathTables[i][1]}, &FpFormOf(name)});
     };
 #define MOX_EXPORT(name) add(#name, reinterpret_cast<const void*>(&::name));
 #define MOX_EXPORT_Q(name, q7, q9) add(#name, reinterpret_cast<const void*>(&::name));
@@ -45,6 +50,242 @@ const std::vector<ExportRecord>& Catalogue() {
   }();
   return records;
 }
+
+// ---- the caller's floating-point state --------------------------------------------------------
+
+FpState ReadFpState() {
+  FpState s;
+  s.mxcsr = _mm_getcsr();
+  __asm__ volatile("fnstcw %0" : "=m"(s.x87));
+  return s;
+}
+
+void WriteFpState(FpState s) {
+  __asm__ volatile("fldcw %0" : : "m"(s.x87));
+  _mm_setcsr(s.mxcsr);
+}
+
+namespace {
+std::string Hex(uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", v);
+  return text;
+}
+}  // namespace
+
+std::string FpStateFault(const FpForm& form, FpState before, FpState after) {
+  std::string fault;
+  const auto add = [&fault](const std::string& what) {
+    if (!fault.empty()) fault += "; ";
+    fault += what;
+  };
+  const uint32_t control = kMxcsrControl & (before.mxcsr ^ after.mxcsr);
+  if (control != 0) {
+    std::string fields;
+    if (control & kMxcsrRounding) fields += " rounding";
+    if (control & kMxcsrMasks) fields += " exception-masks";
+    if (control & kMxcsrFtz) fields += " FTZ";
+    if (control & kMxcsrDaz) fields += " DAZ";
+    add("MXCSR control changed (" + fields.substr(1) + "): " + Hex(before.mxcsr & kMxcsrControl) +
+        " became " + Hex(after.mxcsr & kMxcsrControl));
+  }
+  const uint32_t lost = before.mxcsr & kMxcsrFlags & ~after.mxcsr;
+  if (lost != 0) add("the caller's MXCSR exception flags " + Hex(lost) + " were cleared");
+  const uint32_t raised = after.mxcsr & kMxcsrFlags & ~before.mxcsr & ~form.mayRaise;
+  if (raised != 0)
+    add("MXCSR exception flags " + Hex(raised) + " raised, which a call of the " + form.what +
+        " may not raise (it may raise " + Hex(form.mayRaise) + ")");
+  if (before.x87 != after.x87)
+    add("x87 control word changed: " + Hex(before.x87) + " became " + Hex(after.x87));
+  return fault;
+}
+
+// ---- the call watch
+// ------------------------------------------------------------------------------
+
+namespace {
+
+// One call in progress on this thread: what the caller had and what the implementation got.
+struct WatchedCall {
+  int index;
+  void* returnAddress;
+  FpState test;    // the state the caller (the test) made the call with
+  FpState caller;  // the state the implementation was entered with
+};
+constexpr int kMaxWatchDepth = 16;
+thread_local WatchedCall tCalls[kMaxWatchDepth];
+thread_local int tDepth = 0;
+thread_local int tVariant = 0;
+
+// The routing tables as the library built them, and the call counts, one entry per export.
+std::vector<std::array<const void*, 2>>& Implementations() {
+  static auto* impl = new std::vector<std::array<const void*, 2>>;
+  return *impl;
+}
+std::unique_ptr<std::atomic<uint64_t>[]>& CallCounts() {
+  static auto* counts = new std::unique_ptr<std::atomic<uint64_t>[]>;
+  return *counts;
+}
+
+}  // namespace
+}  // namespace moxtest
+
+extern "C" {
+void moxtestWatchEntry();
+void moxtestWatchReturn();
+
+// Called by moxtestWatchEntry: `table` is the export's routing table, `returnSlot` holds the
+// caller's return address. Gives the implementation to enter.
+const void* moxtestBeforeCall(const void* const* table, int64_t path, void** returnSlot) {
+  using namespace moxtest;
+  const moxtest::FpState test = ReadFpState();
+  const int index = static_cast<int>((table - &CodePathTables[0][0]) / 2);
+  if (tDepth == kMaxWatchDepth) {
+    std::fprintf(stderr, "moxtest: export calls nested deeper than %d\n", kMaxWatchDepth);
+    std::abort();
+  }
+  const ExportRecord& e = Catalogue()[static_cast<size_t>(index)];
+  const moxtest::FpState caller = CallWatch::CallerVariant(tVariant, *e.fp, test);
+  tCalls[tDepth++] = WatchedCall{index, *returnSlot, test, caller};
+  CallCounts()[static_cast<size_t>(index)].fetch_add(1, std::memory_order_relaxed);
+  *returnSlot = reinterpret_cast<void*>(&moxtestWatchReturn);
+  const void* impl = Implementations()[static_cast<size_t>(index)][path];
+  if (caller.mxcsr != test.mxcsr || caller.x87 != test.x87) WriteFpState(caller);
+  return impl;
+}
+
+// Called by moxtestWatchReturn when the implementation has returned: checks the state it left,
+// gives the test its own state back and returns the caller's return address.
+void* moxtestAfterCall() {
+  using namespace moxtest;
+  const moxtest::FpState after = ReadFpState();
+  const WatchedCall call = tCalls[--tDepth];
+  const ExportRecord& e = Catalogue()[static_cast<size_t>(call.index)];
+  const std::string fault = FpStateFault(*e.fp, call.caller, after);
+  // The test's control state, its flags and the flags the call raised.
+  const uint32_t raised = after.mxcsr & kMxcsrFlags & ~call.caller.mxcsr;
+  WriteFpState({call.test.mxcsr | raised, call.test.x87});
+  if (!fault.empty()) {
+    ADD_FAILURE() << e.name << " on path " << CurrentPath() << ", called with MXCSR "
+                  << Hex(call.caller.mxcsr) << " and x87 control word " << Hex(call.caller.x87)
+                  << ": " << fault;
+  }
+  return call.returnAddress;
+}
+}
+
+namespace moxtest {
+
+const FpForm kIntegerForm = {"integer form", 0, kMxcsrRounding | kMxcsrFtz | kMxcsrDaz, true};
+const FpForm kFloatForm = {"float form", kMxcsrFlags, 0, true};
+const FpForm kFloatOwnRoundingForm = {"float form with its own rounding", kMxcsrFlags,
+                                      kMxcsrRounding, true};
+const FpForm kFloatX87Form = {"float form with an x87 total", kMxcsrFlags, 0, false};
+
+namespace CallWatch {
+
+uint64_t Calls(int index) {
+  std::unique_ptr<std::atomic<uint64_t>[]>& counts = CallCounts();
+  if (!counts) return 0;
+  return counts[static_cast<size_t>(index)].load(std::memory_order_relaxed);
+}
+
+FpState CallerVariant(int variant, const FpForm& form, FpState test) {
+  FpState s = test;
+  const uint32_t freeBits = form.freeMxcsr;
+  const auto vary = [&s, freeBits](uint32_t bits, uint32_t value) {
+    bits &= freeBits;
+    s.mxcsr = (s.mxcsr & ~bits) | (value & bits);
+  };
+  switch (variant) {
+    case 1:  // every exception flag already set: the call must keep them
+      s.mxcsr |= kMxcsrFlags;
+      break;
+    case 2:  // no flag set; the other rounding direction pair, x87 double precision toward zero
+      s.mxcsr &= ~kMxcsrFlags;
+      vary(kMxcsrRounding, test.mxcsr ^ kMxcsrRounding);
+      if (form.freeX87) s.x87 = static_cast<uint16_t>((test.x87 & ~0x0f00u) | 0x0200u | 0x0c00u);
+      break;
+    case 3:  // flags set, FTZ and DAZ flipped, the rounding field stepped, x87 single upward
+      s.mxcsr |= kMxcsrFlags;
+      vary(kMxcsrRounding, test.mxcsr ^ 0x2000u);
+      vary(kMxcsrFtz | kMxcsrDaz, ~test.mxcsr);
+      if (form.freeX87) s.x87 = static_cast<uint16_t>((test.x87 & ~0x0f00u) | 0x0800u);
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+VariantScope::VariantScope(int variant) : saved_(tVariant) { tVariant = variant; }
+VariantScope::~VariantScope() { tVariant = saved_; }
+
+void ReplaceImplementation(int index, int path, const void* fn) {
+  const ExportRecord& e = Catalogue()[static_cast<size_t>(index)];
+  Implementations()[static_cast<size_t>(index)][static_cast<size_t>(path)] =
+      fn != nullptr ? fn : e.slots[path];
+}
+
+}  // namespace CallWatch
+
+namespace {
+
+// The protection of the mapping that holds `address`, as /proc/self/maps gives it.
+int ProtectionOf(uintptr_t address) {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  int protection = PROT_READ;
+  char line[512];
+  while (maps != nullptr && std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long low = 0, high = 0;
+    char perms[8] = {};
+    if (std::sscanf(line, "%lx-%lx %7s", &low, &high, perms) != 3) continue;
+    if (address < low || address >= high) continue;
+    protection = (perms[0] == 'r' ? PROT_READ : 0) | (perms[1] == 'w' ? PROT_WRITE : 0) |
+                 (perms[2] == 'x' ? PROT_EXEC : 0);
+    break;
+  }
+  if (maps != nullptr) std::fclose(maps);
+  return protection;
+}
+
+// Points both slots of every routing table at the watch. The tables are read-only data of the
+// test program; their pages are made writable for the change and protected again after it.
+void InstallCallWatch() {
+  const std::vector<ExportRecord>& c = Catalogue();
+  std::vector<std::array<const void*, 2>>& impl = Implementations();
+  if (!impl.empty()) return;
+  for (const ExportRecord& e : c) impl.push_back({e.slots[0], e.slots[1]});
+  CallCounts().reset(new std::atomic<uint64_t>[c.size()]);
+  for (size_t i = 0; i < c.size(); ++i) CallCounts()[i].store(0);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(&CodePathTables[0][0]) / page * page;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(&CodePathTables[c.size()][0]);
+  const size_t length = (end - start + page - 1) / page * page;
+  void* const pages = reinterpret_cast<void*>(start);
+  const int protection = ProtectionOf(start);
+  if (mprotect(pages, length, PROT_READ | PROT_WRITE) != 0) {
+    std::perror("moxtest: mprotect of the routing tables");
+    std::abort();
+  }
+  auto* tables = const_cast<const void**>(&CodePathTables[0][0]);
+  for (size_t i = 0; i < 2 * c.size(); ++i)
+    tables[i] = reinterpret_cast<const void*>(&moxtestWatchEntry);
+  if (mprotect(pages, length, protection) != 0) {
+    std::perror("moxtest: mprotect of the routing tables");
+    std::abort();
+  }
+}
+
+class HarnessEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { InstallCallWatch(); }
+};
+
+::testing::Environment* const kHarnessEnvironment =
+    ::testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+
+}  // namespace
 
 const ExportRecord& FindExport(std::string_view name) {
   // The catalogue is in byte-wise order of the names.
@@ -398,6 +639,7 @@ std::string Zone::str() const {
   os << "w=" << w << " h=" << h << " pitch=" << PitchName(pitch) << " misalign=" << misalign.src
      << "/" << misalign.dst << " guard=" << GuardName(guard);
   if (extraPad != 0) os << " extraPad=" << extraPad;
+  if (callerState != 0) os << " caller-state=" << callerState;
   return os.str();
 }
 
@@ -501,12 +743,15 @@ void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,
               const std::function<void(const Zone&)>& run) {
   const bool failedBefore = ::testing::Test::HasFailure();
   bool stop = false;
+  size_t caseIndex = 0;
   ForBothPaths(e, [&](int path) {
     for (Zone z : zones) {
       if (stop) return;
       z.path = path;
       z.seed += 977u * static_cast<uint32_t>(path);
+      z.callerState = static_cast<int>(caseIndex++ % CallWatch::kVariants);
       SCOPED_TRACE(std::string(e.name) + " " + z.str());
+      CallWatch::VariantScope state(z.callerState);
       run(z);
       if (::testing::Test::HasFatalFailure() || (!failedBefore && ::testing::Test::HasFailure()))
         stop = true;

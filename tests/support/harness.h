@@ -61,13 +61,60 @@ namespace moxtest {
 
 // ---- export records ---------------------------------------------------------------------------
 
-// One catalogue entry as the tests see it: the export's name, its entry point and the two slots
-// of its routing table.
+// ---- the caller's floating-point state -------------------------------------------------------
+
+// Fields of the SSE control and status word (MXCSR).
+constexpr uint32_t kMxcsrFlags = 0x3f;  // invalid, denormal, divide, overflow, underflow, precision
+constexpr uint32_t kMxcsrDaz = 0x40;
+constexpr uint32_t kMxcsrMasks = 0x1f80;
+constexpr uint32_t kMxcsrRounding = 0x6000;
+constexpr uint32_t kMxcsrFtz = 0x8000;
+constexpr uint32_t kMxcsrControl = kMxcsrDaz | kMxcsrMasks | kMxcsrRounding | kMxcsrFtz;
+
+// What a call may do to its caller's SSE and x87 state, by the arithmetic form of the export,
+// and which parts of that state its bytes do not depend on. Every call through an entry point
+// must leave the MXCSR control bits and the x87 control word as the caller set them, keep the
+// caller's exception flags and raise no flag outside mayRaise (see CallWatch below).
+struct FpForm {
+  const char* what;
+  uint32_t mayRaise;   // MXCSR exception flags a call may add
+  uint32_t freeMxcsr;  // MXCSR control bits the results do not depend on
+  bool freeX87;        // the results do not depend on the x87 control word
+};
+// Integer arithmetic only: raises nothing, depends on no part of the state.
+extern const FpForm kIntegerForm;
+// SSE float arithmetic in the caller's rounding mode (and with its FTZ/DAZ).
+extern const FpForm kFloatForm;
+// SSE float arithmetic in a rounding mode of the export's own (it sets round-to-nearest around
+// its work and puts the caller's word back): the caller's rounding field plays no part.
+extern const FpForm kFloatOwnRoundingForm;
+// SSE float arithmetic and an x87 running total in the caller's x87 precision and rounding.
+extern const FpForm kFloatX87Form;
+// The form of an export: each family with float arithmetic is listed once in fp_forms.cpp, every
+// other export has the integer form.
+const FpForm& FpFormOf(std::string_view exportName);
+// The exports fp_forms.cpp lists (each must be in the catalogue).
+std::vector<std::string_view> FloatFormExports();
+
+// The SSE and x87 control state of the calling thread.
+struct FpState {
+  uint32_t mxcsr;
+  uint16_t x87;
+};
+FpState ReadFpState();
+void WriteFpState(FpState s);
+// What a call of `form` did wrong, going from `before` (the state it was called with) to `after`
+// (the state it returned with); empty when it kept to its form.
+std::string FpStateFault(const FpForm& form, FpState before, FpState after);
+
+// One catalogue entry as the tests see it: the export's name, its entry point, the two slots of
+// its routing table and its arithmetic form.
 struct ExportRecord {
   const char* name;
   int index;             // position in the catalogue
   const void* entry;     // the exported entry point
-  const void* slots[2];  // slot 0 serves path 0, slot 1 path 1
+  const void* slots[2];  // slot 0 serves path 0, slot 1 path 1 (the implementations)
+  const FpForm* fp;      // what a call may do to the caller's floating-point state
   bool slotsDiffer() const { return slots[0] != slots[1]; }
 };
 
@@ -75,6 +122,39 @@ struct ExportRecord {
 const std::vector<ExportRecord>& Catalogue();
 // The record of the export called `name`; an unknown name ends the test program with a message.
 const ExportRecord& FindExport(std::string_view name);
+
+// ---- the call watch -----------------------------------------------------------------------------
+//
+// For the whole test program the routing tables send every call of an entry point through the
+// harness's watch (call_watch.S): it counts the call and, when the implementation returns,
+// checks the floating-point state against the export's form (FpStateFault), failing the current
+// test with the export's name and the difference. Inside RunZones and CheckErrorOrder it also
+// calls the implementation with another caller state per case (CallerVariant): exception flags
+// all set or all clear, and where the form's results do not depend on them another rounding
+// field, FTZ/DAZ and x87 control word; the test's own state comes back after the call (with the
+// flags the call raised), so references computed in the test never see the variant.
+namespace CallWatch {
+// Calls of export `index` (catalogue position) through its entry point so far, on any thread.
+uint64_t Calls(int index);
+// The caller states a case can be run with: 0 is the test's own state.
+constexpr int kVariants = 4;
+// The caller state `variant` makes of `test` for an export of `form`.
+FpState CallerVariant(int variant, const FpForm& form, FpState test);
+// Runs the calls of this thread under caller state `variant` for its lifetime.
+class VariantScope {
+ public:
+  explicit VariantScope(int variant);
+  ~VariantScope();
+  VariantScope(const VariantScope&) = delete;
+  VariantScope& operator=(const VariantScope&) = delete;
+
+ private:
+  int saved_;
+};
+// For the harness's own tests: makes slot `path` of export `index` call `fn` instead of its
+// implementation (nullptr puts the implementation back).
+void ReplaceImplementation(int index, int path, const void* fn);
+}  // namespace CallWatch
 
 // No family data: the default of Export's second parameter.
 struct NoInfo {};
@@ -345,7 +425,8 @@ struct Zone {
   Guard guard = Guard::Bytes;
   uint32_t seed = 1;
   int path = 0;
-  int extraPad = 0;  // for a family's own case lists: extra pitch padding (odd pitches)
+  int extraPad = 0;     // for a family's own case lists: extra pitch padding (odd pitches)
+  int callerState = 0;  // the caller state the export's calls get (CallWatch::CallerVariant)
 
   std::string str() const;  // "w=.. h=.. pitch=.. misalign=../.. guard=.."
   Plane src(int rowBytes, int rows, int extraPad = 0) const;
@@ -419,8 +500,12 @@ void CheckErrorOrder(std::string_view exportName, const std::vector<ErrorStep<Ar
                      Make&& make, Call&& call) {
   const ExportRecord& e = FindExport(exportName);
   ForBothPaths(e, [&](int) {
+    int k = 0;
     for (const ErrorStep<Args>& step : steps) {
-      SCOPED_TRACE(std::string(e.name) + ": " + step.what);
+      const int callerState = k++ % CallWatch::kVariants;
+      SCOPED_TRACE(std::string(e.name) + ": " + step.what + " (caller-state " +
+                   std::to_string(callerState) + ")");
+      CallWatch::VariantScope state(callerState);
       Args args = make();
       if (step.mutate) step.mutate(args);
       args.snapshot();
