@@ -1,6 +1,8 @@
 #include "support/harness.h"
 
+#include <dirent.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xmmintrin.h>
@@ -10,7 +12,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "frame/frame.h"
@@ -116,6 +120,8 @@ constexpr int kMaxWatchDepth = 16;
 thread_local WatchedCall tCalls[kMaxWatchDepth];
 thread_local int tDepth = 0;
 thread_local int tVariant = 0;
+// Exports called on this thread since the test began or the last comparison.
+thread_local std::vector<int> tUncompared;
 
 // The routing tables as the library built them, and the call counts, one entry per export.
 std::vector<std::array<const void*, 2>>& Implementations() {
@@ -148,6 +154,7 @@ const void* moxtestBeforeCall(const void* const* table, int64_t path, void** ret
   const moxtest::FpState caller = CallWatch::CallerVariant(tVariant, *e.fp, test);
   tCalls[tDepth++] = WatchedCall{index, *returnSlot, test, caller};
   CallCounts()[static_cast<size_t>(index)].fetch_add(1, std::memory_order_relaxed);
+  if (tUncompared.size() < 64) tUncompared.push_back(index);
   *returnSlot = reinterpret_cast<void*>(&moxtestWatchReturn);
   const void* impl = Implementations()[static_cast<size_t>(index)][path];
   if (caller.mxcsr != test.mxcsr || caller.x87 != test.x87) WriteFpState(caller);
@@ -229,6 +236,96 @@ void ReplaceImplementation(int index, int path, const void* fn) {
 
 }  // namespace CallWatch
 
+// ---- the byte-compared registry -------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<std::atomic<bool>[]>& ComparedFlags() {
+  static auto* flags = new std::unique_ptr<std::atomic<bool>[]>;
+  return *flags;
+}
+
+void MarkCompared(int index) {
+  std::unique_ptr<std::atomic<bool>[]>& flags = ComparedFlags();
+  if (flags) flags[static_cast<size_t>(index)].store(true, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void Compared(std::string_view exportName) { MarkCompared(FindExport(exportName).index); }
+
+void ComparedCallsSoFar() {
+  for (int index : tUncompared) MarkCompared(index);
+  tUncompared.clear();
+}
+
+void ForgetCallsSoFar() { tUncompared.clear(); }
+
+bool WasCompared(int index) {
+  const std::unique_ptr<std::atomic<bool>[]>& flags = ComparedFlags();
+  return flags && flags[static_cast<size_t>(index)].load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// Every test of the program, as "Suite.Name", or those that ran in this process.
+std::vector<std::string> TestsOfTheProgram(bool ranOnly) {
+  std::vector<std::string> names;
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const ::testing::TestInfo& t = *suite.GetTestInfo(j);
+      if (std::string_view(t.name()).substr(0, 9) == "DISABLED_") continue;
+      if (ranOnly && !t.should_run()) continue;
+      names.push_back(std::string(t.test_suite_name()) + "." + t.name());
+    }
+  }
+  return names;
+}
+
+// A process's record: "test <name>" for each test it ran, "compared <export>" for each export.
+void WriteRecord(const std::string& dir) {
+  mkdir(dir.c_str(), 0777);  // the first process makes the folder
+  const std::string path = dir + "/record-" + std::to_string(getpid()) + ".txt";
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) {
+    ADD_FAILURE() << "cannot write the byte-compared record " << path;
+    return;
+  }
+  for (const std::string& t : TestsOfTheProgram(true)) std::fprintf(f, "test %s\n", t.c_str());
+  for (const ExportRecord& e : Catalogue())
+    if (WasCompared(e.index)) std::fprintf(f, "compared %s\n", e.name);
+  std::fclose(f);
+}
+
+}  // namespace
+
+CoverageReport ByteComparedCoverage(const std::string& recordDir) {
+  std::set<std::string> ran, compared;
+  for (const std::string& t : TestsOfTheProgram(true)) ran.insert(t);
+  for (const ExportRecord& e : Catalogue())
+    if (WasCompared(e.index)) compared.insert(e.name);
+  if (!recordDir.empty()) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(recordDir.c_str()), closedir);
+    for (dirent* d = dir ? readdir(dir.get()) : nullptr; d != nullptr; d = readdir(dir.get())) {
+      if (std::string_view(d->d_name).substr(0, 7) != "record-") continue;
+      std::ifstream in(recordDir + "/" + d->d_name);
+      std::string kind, name;
+      while (in >> kind >> name) (kind == "test" ? ran : compared).insert(name);
+    }
+  }
+  CoverageReport r;
+  const std::vector<std::string> all = TestsOfTheProgram(false);
+  r.testsTotal = static_cast<int>(all.size());
+  for (const std::string& t : all) r.testsRun += ran.count(t) != 0 ? 1 : 0;
+  r.complete = r.testsRun == r.testsTotal;
+  if (!r.complete) return r;
+  for (const ExportRecord& e : Catalogue())
+    if (compared.count(e.name) == 0) r.uncompared.emplace_back(e.name);
+  return r;
+}
+
 namespace {
 
 // The protection of the mapping that holds `address`, as /proc/self/maps gives it.
@@ -257,7 +354,11 @@ void InstallCallWatch() {
   if (!impl.empty()) return;
   for (const ExportRecord& e : c) impl.push_back({e.slots[0], e.slots[1]});
   CallCounts().reset(new std::atomic<uint64_t>[c.size()]);
-  for (size_t i = 0; i < c.size(); ++i) CallCounts()[i].store(0);
+  ComparedFlags().reset(new std::atomic<bool>[c.size()]);
+  for (size_t i = 0; i < c.size(); ++i) {
+    CallCounts()[i].store(0);
+    ComparedFlags()[i].store(false);
+  }
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t start = reinterpret_cast<uintptr_t>(&CodePathTables[0][0]) / page * page;
   const uintptr_t end = reinterpret_cast<uintptr_t>(&CodePathTables[c.size()][0]);
@@ -277,13 +378,49 @@ void InstallCallWatch() {
   }
 }
 
+}  // namespace
+
+::testing::AssertionResult EveryExportCompared(const CoverageReport& r) {
+  if (r.uncompared.empty()) return ::testing::AssertionSuccess();
+  std::string list;
+  for (const std::string& n : r.uncompared) list += "\n  " + n;
+  return ::testing::AssertionFailure()
+         << r.uncompared.size() << " of " << Catalogue().size()
+         << " exports were never called by a test that compares their bytes (a sweep, "
+            "BytesEqual after the call, or moxtest::Compared):"
+         << list;
+}
+
+namespace {
+
+std::string EnvText(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// Installs the watch before the first test; at the end, leaves this process's byte-compared
+// record and checks the coverage (see ByteComparedCoverage).
 class HarnessEnvironment : public ::testing::Environment {
  public:
   void SetUp() override { InstallCallWatch(); }
+  void TearDown() override {
+    const std::string dir = EnvText("MOXTEST_COMPARED_DIR");
+    if (!dir.empty() && EnvText("MOXTEST_COMPARED_CHECK") != "1") WriteRecord(dir);
+    // A process that ran every test checks its own record.
+    const CoverageReport r = ByteComparedCoverage(std::string());
+    if (r.complete) EXPECT_TRUE(EveryExportCompared(r));
+  }
 };
 
-::testing::Environment* const kHarnessEnvironment =
-    ::testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+// Starts each test with no export called yet.
+class ComparedListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { tUncompared.clear(); }
+};
+
+::testing::Environment* const kHarnessEnvironment = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ComparedListener);
+  return ::testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+}();
 
 }  // namespace
 
@@ -608,6 +745,7 @@ void Planes::snapshot() {
 ::testing::AssertionResult BytesEqual(const std::vector<uint8_t>& got,
                                       const std::vector<uint8_t>& want, int rowBytes,
                                       int bytesPerPixel) {
+  ComparedCallsSoFar();
   if (got.size() != want.size())
     return ::testing::AssertionFailure() << "size " << got.size() << " != " << want.size();
   size_t mismatches = 0, first = got.size();
@@ -752,7 +890,9 @@ void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,
       z.callerState = static_cast<int>(caseIndex++ % CallWatch::kVariants);
       SCOPED_TRACE(std::string(e.name) + " " + z.str());
       CallWatch::VariantScope state(z.callerState);
+      const uint64_t callsBefore = CallWatch::Calls(e.index);
       run(z);
+      if (CallWatch::Calls(e.index) != callsBefore) MarkCompared(e.index);
       if (::testing::Test::HasFatalFailure() || (!failedBefore && ::testing::Test::HasFailure()))
         stop = true;
     }

@@ -156,6 +156,38 @@ class VariantScope {
 void ReplaceImplementation(int index, int path, const void* fn);
 }  // namespace CallWatch
 
+// ---- the byte-compared registry --------------------------------------------------------------
+//
+// Every export must be called by a test that compares the bytes it wrote. The harness records an
+// export as compared when RunZones (Sweep) called it, and when BytesEqual ran after it was called
+// in the same test (on the same thread); a test that compares by other means says so with
+// Compared(name). At the end of a test program that ran every test, the harness
+// fails naming each export that was never compared. Under CTest every test runs in a process
+// of its own: with MOXTEST_COMPARED_DIR set, each process leaves its record in that folder, and
+// the test HarnessCoverage.EveryExportByteCompared, run last with MOXTEST_COMPARED_CHECK=1 as
+// well, checks the union of the records there (when they cover every test of the program;
+// otherwise it says how many ran and checks nothing).
+
+// Records the export called `exportName` as byte-compared.
+void Compared(std::string_view exportName);
+// Records every export called on this thread since the test began (or since the last
+// comparison) as byte-compared; BytesEqual calls it.
+void ComparedCallsSoFar();
+// Forgets the exports called on this thread so far: CheckErrorOrder's calls compare no bytes.
+void ForgetCallsSoFar();
+// Whether the export at catalogue position `index` was recorded as compared in this process.
+bool WasCompared(int index);
+// The exports the records leave uncompared: this process's records and, where `recordDir` is not
+// empty, those of the processes in that folder; nothing when they do not cover every test.
+struct CoverageReport {
+  bool complete = false;  // every test of the program ran
+  int testsRun = 0, testsTotal = 0;
+  std::vector<std::string> uncompared;
+};
+CoverageReport ByteComparedCoverage(const std::string& recordDir);
+// Fails naming the exports a complete report leaves uncompared.
+::testing::AssertionResult EveryExportCompared(const CoverageReport& r);
+
 // No family data: the default of Export's second parameter.
 struct NoInfo {};
 
@@ -510,6 +542,7 @@ void CheckErrorOrder(std::string_view exportName, const std::vector<ErrorStep<Ar
       if (step.mutate) step.mutate(args);
       args.snapshot();
       EXPECT_EQ(call(args), step.want);
+      ForgetCallsSoFar();
       EXPECT_TRUE(args.unchanged()) << "written on an error";
     }
   });

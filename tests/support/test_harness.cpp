@@ -3,6 +3,7 @@
 // its axes and the error-order check runs its table in order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -213,6 +214,22 @@ TEST(HarnessErrorOrder, RunsTheTableInOrderOnFreshArguments) {
         return moxiRGBToRGB565_8u16u_C3R(a.s, 24, reinterpret_cast<Mox16u*>(a.d), 16, a.size);
       });
   EXPECT_EQ(order, (std::vector<std::string>{"null", "size"}));
+}
+
+// The last step of a CTest run (MOXTEST_COMPARED_CHECK=1): the records every test process left
+// in MOXTEST_COMPARED_DIR show each export byte-compared by some test.
+TEST(HarnessCoverage, EveryExportByteCompared) {
+  const char* check = std::getenv("MOXTEST_COMPARED_CHECK");
+  const char* dir = std::getenv("MOXTEST_COMPARED_DIR");
+  if (check == nullptr || std::string(check) != "1" || dir == nullptr)
+    GTEST_SKIP() << "checks the records of a whole CTest run (MOXTEST_COMPARED_CHECK=1)";
+  const moxtest::CoverageReport r = moxtest::ByteComparedCoverage(dir);
+  if (!r.complete) {
+    std::printf("moxtest: the records cover %d of %d tests; byte comparison not checked\n",
+                r.testsRun, r.testsTotal);
+    return;
+  }
+  EXPECT_TRUE(moxtest::EveryExportCompared(r));
 }
 
 }  // namespace
