@@ -763,6 +763,15 @@ void Planes::snapshot() {
   return ::testing::AssertionFailure() << os.str();
 }
 
+std::vector<int> PageWidths(std::initializer_list<int> steps, int minWidth) {
+  const int largest = steps.size() == 0 ? 1 : std::max(steps);
+  const int smallest = steps.size() == 0 ? 1 : std::max(std::min(steps), 1);
+  std::vector<int> widths;
+  for (int w = smallest; w <= 2 * largest + smallest; w += smallest)
+    if (w >= minWidth) widths.push_back(w);
+  return widths;
+}
+
 std::vector<int> ZoneWidths() {
   return {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1001};
 }

@@ -423,6 +423,17 @@ struct Planes {
 
 // Widths and heights that reach every zone boundary of 8- and 16-pixel blocks and pairs.
 std::vector<int> ZoneWidths();
+
+// The widths for the page-guard modes of a family whose rows are split into pieces of `steps`
+// pixels (largest first: vector blocks, pairs, single pixels; e.g. {16, 8, 4, 2, 1}). A row
+// ends in the pieces its width leaves after the largest blocks, so every width that is a
+// multiple of the smallest step up to two largest blocks and one step past ends a row in every
+// way the kernels can: each remainder after no block and after one, with nothing, a pair or a
+// single pixel behind each block size, and after two blocks. Widths in pixels of the sweep's w;
+// a plane at half or quarter width (chroma) ends its rows in every way too when the largest step
+// is given in full-width pixels.
+// Widths below `minWidth` (a family's smallest valid width) are left out.
+std::vector<int> PageWidths(std::initializer_list<int> steps, int minWidth = 1);
 std::vector<int> SmallHeights();  // 1, 2, 3, 4, 5, 7
 
 // ---- zone sweep -------------------------------------------------------------------------------
@@ -442,7 +453,7 @@ struct SweepAxes {
   std::vector<Pitch> pitches = AllPitches();
   std::vector<Misalign> misaligns = {{0, 0}, {1, 3}, {8, 0}, {0, 13}, {15, 15}};
   std::vector<Guard> pageGuards = {Guard::PageAfter, Guard::PageBefore};
-  std::vector<int> pageWidths;     // empty: the same as widths
+  std::vector<int> pageWidths;     // empty: the same as widths (set it with PageWidths)
   std::vector<int> pageHeights;    // empty: the same as heights
   std::vector<Pitch> pagePitches;  // empty: the same as pitches
 };
