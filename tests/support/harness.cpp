@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -261,6 +262,11 @@ void ComparedCallsSoFar() {
 
 void ForgetCallsSoFar() { tUncompared.clear(); }
 
+void CallWatch::ForgetCompared(int index) {
+  std::unique_ptr<std::atomic<bool>[]>& flags = ComparedFlags();
+  if (flags) flags[static_cast<size_t>(index)].store(false, std::memory_order_relaxed);
+}
+
 bool WasCompared(int index) {
   const std::unique_ptr<std::atomic<bool>[]>& flags = ComparedFlags();
   return flags && flags[static_cast<size_t>(index)].load(std::memory_order_relaxed);
@@ -402,7 +408,10 @@ std::string EnvText(const char* name) {
 // record and checks the coverage (see ByteComparedCoverage).
 class HarnessEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { InstallCallWatch(); }
+  void SetUp() override {
+    InstallCallWatch();
+    BaseSeed();  // reports a seed set by MOXTEST_SEED before the first test
+  }
   void TearDown() override {
     const std::string dir = EnvText("MOXTEST_COMPARED_DIR");
     if (!dir.empty() && EnvText("MOXTEST_COMPARED_CHECK") != "1") WriteRecord(dir);
@@ -763,6 +772,34 @@ void Planes::snapshot() {
   return ::testing::AssertionFailure() << os.str();
 }
 
+uint32_t BaseSeed() {
+  static const uint32_t base = [] {
+    const char* text = std::getenv("MOXTEST_SEED");
+    if (text == nullptr || *text == '\0') return 0u;
+    uint32_t b = 0;
+    if (std::string_view(text) == "random") {
+      b = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                static_cast<uint64_t>(getpid()) << 20);
+      if (b == 0) b = 1;
+    } else {
+      b = static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
+    }
+    if (b != 0) std::printf("moxtest: case seeds from MOXTEST_SEED=%u\n", b);
+    return b;
+  }();
+  return base;
+}
+
+uint32_t CaseSeed(uint32_t seed) {
+  const uint32_t base = BaseSeed();
+  if (base == 0) return seed;
+  uint32_t x = seed * 0x9e3779b1u ^ base;
+  x ^= x >> 16;
+  x *= 0x85ebca6bu;
+  x ^= x >> 13;
+  return x != 0 ? x : 1;
+}
+
 std::vector<int> PageWidths(std::initializer_list<int> steps, int minWidth) {
   const int largest = steps.size() == 0 ? 1 : std::max(steps);
   const int smallest = steps.size() == 0 ? 1 : std::max(std::min(steps), 1);
@@ -787,6 +824,8 @@ std::string Zone::str() const {
      << "/" << misalign.dst << " guard=" << GuardName(guard);
   if (extraPad != 0) os << " extraPad=" << extraPad;
   if (callerState != 0) os << " caller-state=" << callerState;
+  os << " seed=" << seed;
+  if (BaseSeed() != 0) os << " (MOXTEST_SEED=" << BaseSeed() << ")";
   return os.str();
 }
 
@@ -895,7 +934,7 @@ void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,
     for (Zone z : zones) {
       if (stop) return;
       z.path = path;
-      z.seed += 977u * static_cast<uint32_t>(path);
+      z.seed = CaseSeed(z.seed + 977u * static_cast<uint32_t>(path));
       z.callerState = static_cast<int>(caseIndex++ % CallWatch::kVariants);
       SCOPED_TRACE(std::string(e.name) + " " + z.str());
       CallWatch::VariantScope state(z.callerState);

@@ -37,6 +37,20 @@
 // each region's highest byte against an inaccessible page and Guard::PageBefore its lowest byte
 // right after one, so a read past the region faults. A family with its own case list uses
 // RunZones(name, WithPageGuards(zones), run); a test calling several exports ForPathsOf(names, f).
+// Page-guard widths come from the family's block steps: axes.pageWidths = PageWidths({16, 8, 4,
+// 2, 1}) ends a row in every block, pair and single-pixel tail against the page.
+//
+// Every call of an export through its entry point is watched (CallWatch below): the caller's
+// SSE control word (rounding, exception masks, FTZ/DAZ) and x87 control word must come back as
+// they were, and the MXCSR exception flags may gain only what the export's arithmetic form
+// allows (integer forms nothing; fp_forms.cpp lists the float families). RunZones and
+// CheckErrorOrder give the calls of each case one of four caller states ("caller-state=k" in
+// the trace). At the end every export must have been byte-compared by some test (Compared).
+//
+// Replaying a failure: each zone's trace names its seed ("seed=..."). The seeds are fixed unless
+// MOXTEST_SEED is set: MOXTEST_SEED=random runs with a fresh base seed, which failures report
+// as "MOXTEST_SEED=<n>"; running the failing test again with that value replays it, e.g.
+//   MOXTEST_SEED=305419896 build/release/tests/moxcc_tests --gtest_filter='Packed16*'
 #ifndef MOXCC_TESTS_SUPPORT_HARNESS_H
 #define MOXCC_TESTS_SUPPORT_HARNESS_H
 
@@ -154,6 +168,8 @@ class VariantScope {
 // For the harness's own tests: makes slot `path` of export `index` call `fn` instead of its
 // implementation (nullptr puts the implementation back).
 void ReplaceImplementation(int index, int path, const void* fn);
+// For the harness's own tests: forgets that export `index` was byte-compared.
+void ForgetCompared(int index);
 }  // namespace CallWatch
 
 // ---- the byte-compared registry --------------------------------------------------------------
@@ -602,6 +618,14 @@ inline ErrorStep<PlaneArgs> SizeStep(MoxImageSize z, MoxResult want = moxErrBadS
 }
 
 // ---- pseudo-random data -----------------------------------------------------------------------
+
+// The base of the case seeds of RunZones (and Sweep): MOXTEST_SEED=<number> sets it,
+// MOXTEST_SEED=random takes a new one from the clock (printed at the start); unset or 0 keeps
+// the fixed seeds. A zone's trace names its seed and, with a base set, the MOXTEST_SEED that
+// gives it again.
+uint32_t BaseSeed();
+// A case's seed under the base seed (the seed itself for base 0).
+uint32_t CaseSeed(uint32_t seed);
 
 // A small deterministic generator (xorshift), independent of the library.
 class Rng {
