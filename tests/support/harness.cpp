@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -923,6 +924,36 @@ std::vector<Zone> WithPageGuards(std::vector<Zone> zones) {
       zones.push_back(z);
     }
   return zones;
+}
+
+std::vector<Zone> WithPageGuards(std::vector<Zone> zones, const std::vector<int>& pageWidths) {
+  std::vector<int> heights;
+  std::vector<Zone> kinds;  // the first zone of each pitch kind
+  int minWidth = std::numeric_limits<int>::max();
+  for (const Zone& z : zones) {
+    minWidth = std::min(minWidth, z.w);
+    if (std::find(heights.begin(), heights.end(), z.h) == heights.end()) heights.push_back(z.h);
+    if (std::none_of(kinds.begin(), kinds.end(), [&](const Zone& k) { return k.pitch == z.pitch; }))
+      kinds.push_back(z);
+  }
+  std::sort(heights.begin(), heights.end());
+  if (heights.size() > 2) heights.resize(2);
+  std::vector<Zone> all = WithPageGuards(zones);
+  uint32_t seed = 1;
+  for (const Zone& z : all) seed = std::max(seed, z.seed + 1);
+  for (Guard g : {Guard::PageAfter, Guard::PageBefore})
+    for (int w : pageWidths)
+      for (int h : heights)
+        for (const Zone& k : kinds) {
+          if (w < minWidth) continue;
+          Zone z = k;
+          z.w = w;
+          z.h = h;
+          z.guard = g;
+          z.seed = seed++;
+          all.push_back(z);
+        }
+  return all;
 }
 
 void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,

@@ -502,6 +502,10 @@ std::vector<Zone> SweepZones(const SweepAxes& axes);
 // The zones as given, then each geometry (width, height, pitch kind, extra pad) of them again in
 // each page-guard mode, with fresh seeds.
 std::vector<Zone> WithPageGuards(std::vector<Zone> zones);
+// The same, and in each page-guard mode every width of `pageWidths` (see PageWidths) at each
+// pitch kind of the zones (with the extra pad of its first zone) and their two smallest heights;
+// widths below the zones' smallest width are left out (the family's widths start there).
+std::vector<Zone> WithPageGuards(std::vector<Zone> zones, const std::vector<int>& pageWidths);
 
 // Runs run(zone) for every zone on every path PathsToTest gives the export, each under a
 // SCOPED_TRACE of the export and the zone. Stops at the first zone that fails.
