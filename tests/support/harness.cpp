@@ -865,6 +865,17 @@ Planes Zone::dstPlanes(const std::vector<int>& rowBytes, const std::vector<int>&
   return NamedPlanes("dst", rowBytes, rows, pitch, misalign.dst, seed * 4u + 3u, extraPad, guard);
 }
 
+namespace {
+// Zone `z` at width w and height h in guard mode g, with seed `seed`.
+Zone Reshaped(Zone z, int w, int h, Guard g, uint32_t seed) {
+  z.w = w;
+  z.h = h;
+  z.guard = g;
+  z.seed = seed;
+  return z;
+}
+}  // namespace
+
 std::vector<Zone> SweepZones(const SweepAxes& axes) {
   std::vector<Zone> zones;
   uint32_t seed = 1;
@@ -891,13 +902,9 @@ std::vector<Zone> SweepZones(const SweepAxes& axes) {
       for (int h : ph)
         for (Pitch p : pp) {
           Zone z;
-          z.w = w;
-          z.h = h;
           z.pitch = p;
           z.misalign = m;
-          z.guard = g;
-          z.seed = seed++;
-          zones.push_back(z);
+          zones.push_back(Reshaped(z, w, h, g, seed++));
         }
   }
   return zones;
@@ -944,15 +951,8 @@ std::vector<Zone> WithPageGuards(std::vector<Zone> zones, const std::vector<int>
   for (Guard g : {Guard::PageAfter, Guard::PageBefore})
     for (int w : pageWidths)
       for (int h : heights)
-        for (const Zone& k : kinds) {
-          if (w < minWidth) continue;
-          Zone z = k;
-          z.w = w;
-          z.h = h;
-          z.guard = g;
-          z.seed = seed++;
-          all.push_back(z);
-        }
+        for (const Zone& k : kinds)
+          if (w >= minWidth) all.push_back(Reshaped(k, w, h, g, seed++));
   return all;
 }
 
