@@ -19,8 +19,8 @@ struct FamilyForm {
 
 const std::vector<FamilyForm>& FamilyForms() {
   static const std::vector<FamilyForm>* forms = new std::vector<FamilyForm>{
-      // Grey: the weighted sums in float (16u/16s/32f) and double (64f, and the caller-weight 8u
-      // forms, whose Q15 weights are formed in double)
+      // Grey: the weighted sums in float (16u/16s/32f) and double (64f); the 8u forms form
+      // their Q15 weights in double at the call (truncating conversions raise the precision flag)
       {&kFloatForm,
        {
            "moxiColorToGray_16s_AC4C1R",
@@ -39,6 +39,8 @@ const std::vector<FamilyForm>& FamilyForms() {
            "moxiRGBToGray_16u_C3C1R",
            "moxiRGBToGray_32f_AC4C1R",
            "moxiRGBToGray_32f_C3C1R",
+           "moxiRGBToGray_8u_AC4C1R",
+           "moxiRGBToGray_8u_C3C1R",
        }},
       // HLS, both ways, every type: float arithmetic in the caller's rounding mode
       {&kFloatForm,
