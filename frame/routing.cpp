@@ -57,8 +57,14 @@ static_assert(sizeof(CodePathTables) / sizeof(CodePathTables[0]) == kCatalogueSi
 #define MOX_SAME_TYPE(name, fn)                                         \
   static_assert(__is_same(decltype(&::name), decltype(&mox::impl::fn)), \
                 "implementation " #fn " does not match the prototype of " #name);
+// A two-implementation entry names two different implementations (one implementation in both
+// slots is MOX_EXPORT).
 #define MOX_EXPORT(name) MOX_SAME_TYPE(name, name)
-#define MOX_EXPORT_Q(name, q7, q9) MOX_SAME_TYPE(name, q7) MOX_SAME_TYPE(name, q9)
+#define MOX_EXPORT_Q(name, q7, q9)           \
+  MOX_SAME_TYPE(name, q7)                    \
+  MOX_SAME_TYPE(name, q9)                    \
+  static_assert(CompareBytes(#q7, #q9) != 0, \
+                #name ": one implementation in both slots is written MOX_EXPORT(" #name ")");
 #include "frame/exports.def"
 #undef MOX_EXPORT
 #undef MOX_EXPORT_Q

@@ -143,6 +143,7 @@ void RunCase(const Case& k) {
     ASSERT_EQ(Api<T>::Call(src.base, {k.region.x, k.region.y, k.region.w, k.region.h}, {k.W, k.H},
                            sp, dst.base, dp, k.pattern, work, wp),
               moxOk);
+    moxtest::Compared(Api<T>::kName);
     // Destination: the region's pixels equal the reference, every other byte is untouched.
     std::vector<bool> inside(dst.mem.size(), false);
     if (any)

@@ -161,6 +161,7 @@ TEST(FrameVersion, RecordOfEachPath) {
   moxtest::SelectPath(1);
   const MoxVersionRecord* q9 = moxccGetLibVersion();
   ExpectRecord(q9, "q9", "moxCC Wren (q9)");
+  moxtest::Compared("moxccGetLibVersion");
   moxtest::SelectPath(0);
   EXPECT_NE(q7, q9);
   // One shared copy of the version and date texts.

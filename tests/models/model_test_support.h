@@ -48,7 +48,7 @@ inline std::vector<int> ModelWidths() {
 inline moxtest::SweepAxes ModelAxes() {
   moxtest::SweepAxes axes;
   axes.widths = ModelWidths();
-  axes.pageWidths = {1, 3, 4, 5, 8, 9, 17};
+  axes.pageWidths = moxtest::PageWidths({8, 4, 1});
   return axes;
 }
 

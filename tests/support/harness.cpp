@@ -1,12 +1,22 @@
 #include "support/harness.h"
 
+#include <dirent.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "frame/frame.h"
@@ -34,7 +44,8 @@ const std::vector<ExportRecord>& Catalogue() {
             "moxtest: the export records were asked for before the routing tables were built\n");
         std::abort();
       }
-      r.push_back(ExportRecord{name, i, entry, {CodePathTables[i][0], CodePathTables[i][1]}});
+      r.push_back(ExportRecord{
+          name, i, entry, {CodePathTables[i][0], CodePathTables[i][1]}, &FpFormOf(name)});
     };
 #define MOX_EXPORT(name) add(#name, reinterpret_cast<const void*>(&::name));
 #define MOX_EXPORT_Q(name, q7, q9) add(#name, reinterpret_cast<const void*>(&::name));
@@ -45,6 +56,383 @@ const std::vector<ExportRecord>& Catalogue() {
   }();
   return records;
 }
+
+// ---- the caller's floating-point state --------------------------------------------------------
+
+FpState ReadFpState() {
+  FpState s;
+  s.mxcsr = _mm_getcsr();
+  __asm__ volatile("fnstcw %0" : "=m"(s.x87));
+  return s;
+}
+
+void WriteFpState(FpState s) {
+  __asm__ volatile("fldcw %0" : : "m"(s.x87));
+  _mm_setcsr(s.mxcsr);
+}
+
+namespace {
+std::string Hex(uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", v);
+  return text;
+}
+}  // namespace
+
+std::string FpStateFault(const FpForm& form, FpState before, FpState after) {
+  std::string fault;
+  const auto add = [&fault](const std::string& what) {
+    if (!fault.empty()) fault += "; ";
+    fault += what;
+  };
+  const uint32_t control = kMxcsrControl & (before.mxcsr ^ after.mxcsr);
+  if (control != 0) {
+    std::string fields;
+    if (control & kMxcsrRounding) fields += " rounding";
+    if (control & kMxcsrMasks) fields += " exception-masks";
+    if (control & kMxcsrFtz) fields += " FTZ";
+    if (control & kMxcsrDaz) fields += " DAZ";
+    add("MXCSR control changed (" + fields.substr(1) + "): " + Hex(before.mxcsr & kMxcsrControl) +
+        " became " + Hex(after.mxcsr & kMxcsrControl));
+  }
+  const uint32_t lost = before.mxcsr & kMxcsrFlags & ~after.mxcsr;
+  if (lost != 0) add("the caller's MXCSR exception flags " + Hex(lost) + " were cleared");
+  const uint32_t raised = after.mxcsr & kMxcsrFlags & ~before.mxcsr & ~form.mayRaise;
+  if (raised != 0)
+    add("MXCSR exception flags " + Hex(raised) + " raised, which a call of the " + form.what +
+        " may not raise (it may raise " + Hex(form.mayRaise) + ")");
+  if (before.x87 != after.x87)
+    add("x87 control word changed: " + Hex(before.x87) + " became " + Hex(after.x87));
+  return fault;
+}
+
+// ---- the call watch
+// ------------------------------------------------------------------------------
+
+namespace {
+
+// One call in progress on this thread: what the caller had and what the implementation got.
+struct WatchedCall {
+  int index;
+  void* returnAddress;
+  FpState test;    // the state the caller (the test) made the call with
+  FpState caller;  // the state the implementation was entered with
+};
+constexpr int kMaxWatchDepth = 16;
+thread_local WatchedCall tCalls[kMaxWatchDepth];
+thread_local int tDepth = 0;
+thread_local int tVariant = 0;
+// Exports called on this thread since the test began or the last comparison.
+thread_local std::vector<int> tUncompared;
+
+// The routing tables as the library built them, and the call counts, one entry per export.
+std::vector<std::array<const void*, 2>>& Implementations() {
+  static auto* impl = new std::vector<std::array<const void*, 2>>;
+  return *impl;
+}
+std::unique_ptr<std::atomic<uint64_t>[]>& CallCounts() {
+  static auto* counts = new std::unique_ptr<std::atomic<uint64_t>[]>;
+  return *counts;
+}
+
+}  // namespace
+}  // namespace moxtest
+
+extern "C" {
+void moxtestWatchEntry();
+void moxtestWatchReturn();
+
+// Called by moxtestWatchEntry: `table` is the export's routing table, `returnSlot` holds the
+// caller's return address. Gives the implementation to enter.
+const void* moxtestBeforeCall(const void* const* table, int64_t path, void** returnSlot) {
+  using namespace moxtest;
+  const moxtest::FpState test = ReadFpState();
+  const int index = static_cast<int>((table - &CodePathTables[0][0]) / 2);
+  if (tDepth == kMaxWatchDepth) {
+    std::fprintf(stderr, "moxtest: export calls nested deeper than %d\n", kMaxWatchDepth);
+    std::abort();
+  }
+  const ExportRecord& e = Catalogue()[static_cast<size_t>(index)];
+  const moxtest::FpState caller = CallWatch::CallerVariant(tVariant, *e.fp, test);
+  tCalls[tDepth++] = WatchedCall{index, *returnSlot, test, caller};
+  CallCounts()[static_cast<size_t>(index)].fetch_add(1, std::memory_order_relaxed);
+  if (tUncompared.size() < 64) tUncompared.push_back(index);
+  *returnSlot = reinterpret_cast<void*>(&moxtestWatchReturn);
+  const void* impl = Implementations()[static_cast<size_t>(index)][path];
+  if (caller.mxcsr != test.mxcsr || caller.x87 != test.x87) WriteFpState(caller);
+  return impl;
+}
+
+// Called by moxtestWatchReturn when the implementation has returned: checks the state it left,
+// gives the test its own state back and returns the caller's return address.
+void* moxtestAfterCall() {
+  using namespace moxtest;
+  const moxtest::FpState after = ReadFpState();
+  const WatchedCall call = tCalls[--tDepth];
+  const ExportRecord& e = Catalogue()[static_cast<size_t>(call.index)];
+  const std::string fault = FpStateFault(*e.fp, call.caller, after);
+  // The test's control state, its flags and the flags the call raised.
+  const uint32_t raised = after.mxcsr & kMxcsrFlags & ~call.caller.mxcsr;
+  WriteFpState({call.test.mxcsr | raised, call.test.x87});
+  if (!fault.empty()) {
+    ADD_FAILURE() << e.name << " on path " << CurrentPath() << ", called with MXCSR "
+                  << Hex(call.caller.mxcsr) << " and x87 control word " << Hex(call.caller.x87)
+                  << ": " << fault;
+  }
+  return call.returnAddress;
+}
+}
+
+namespace moxtest {
+
+const FpForm kIntegerForm = {"integer form", 0, kMxcsrRounding | kMxcsrFtz | kMxcsrDaz, true};
+const FpForm kFloatForm = {"float form", kMxcsrFlags, 0, true};
+const FpForm kFloatOwnRoundingForm = {"float form with its own rounding", kMxcsrFlags,
+                                      kMxcsrRounding, true};
+const FpForm kFloatX87Form = {"float form with an x87 total", kMxcsrFlags, 0, false};
+
+namespace CallWatch {
+
+uint64_t Calls(int index) {
+  std::unique_ptr<std::atomic<uint64_t>[]>& counts = CallCounts();
+  if (!counts) return 0;
+  return counts[static_cast<size_t>(index)].load(std::memory_order_relaxed);
+}
+
+FpState CallerVariant(int variant, const FpForm& form, FpState test) {
+  FpState s = test;
+  const uint32_t freeBits = form.freeMxcsr;
+  const auto vary = [&s, freeBits](uint32_t bits, uint32_t value) {
+    bits &= freeBits;
+    s.mxcsr = (s.mxcsr & ~bits) | (value & bits);
+  };
+  switch (variant) {
+    case 1:  // every exception flag already set: the call must keep them
+      s.mxcsr |= kMxcsrFlags;
+      break;
+    case 2:  // no flag set; the other rounding direction pair, x87 double precision toward zero
+      s.mxcsr &= ~kMxcsrFlags;
+      vary(kMxcsrRounding, test.mxcsr ^ kMxcsrRounding);
+      if (form.freeX87) s.x87 = static_cast<uint16_t>((test.x87 & ~0x0f00u) | 0x0200u | 0x0c00u);
+      break;
+    case 3:  // flags set, FTZ and DAZ flipped, the rounding field stepped, x87 single upward
+      s.mxcsr |= kMxcsrFlags;
+      vary(kMxcsrRounding, test.mxcsr ^ 0x2000u);
+      vary(kMxcsrFtz | kMxcsrDaz, ~test.mxcsr);
+      if (form.freeX87) s.x87 = static_cast<uint16_t>((test.x87 & ~0x0f00u) | 0x0800u);
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+VariantScope::VariantScope(int variant) : saved_(tVariant) { tVariant = variant; }
+VariantScope::~VariantScope() { tVariant = saved_; }
+
+void ReplaceImplementation(int index, int path, const void* fn) {
+  const ExportRecord& e = Catalogue()[static_cast<size_t>(index)];
+  Implementations()[static_cast<size_t>(index)][static_cast<size_t>(path)] =
+      fn != nullptr ? fn : e.slots[path];
+}
+
+}  // namespace CallWatch
+
+// ---- the byte-compared registry -------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<std::atomic<bool>[]>& ComparedFlags() {
+  static auto* flags = new std::unique_ptr<std::atomic<bool>[]>;
+  return *flags;
+}
+
+void MarkCompared(int index) {
+  std::unique_ptr<std::atomic<bool>[]>& flags = ComparedFlags();
+  if (flags) flags[static_cast<size_t>(index)].store(true, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void Compared(std::string_view exportName) { MarkCompared(FindExport(exportName).index); }
+
+void ComparedCallsSoFar() {
+  for (int index : tUncompared) MarkCompared(index);
+  tUncompared.clear();
+}
+
+void ForgetCallsSoFar() { tUncompared.clear(); }
+
+void CallWatch::ForgetCompared(int index) {
+  std::unique_ptr<std::atomic<bool>[]>& flags = ComparedFlags();
+  if (flags) flags[static_cast<size_t>(index)].store(false, std::memory_order_relaxed);
+}
+
+bool WasCompared(int index) {
+  const std::unique_ptr<std::atomic<bool>[]>& flags = ComparedFlags();
+  return flags && flags[static_cast<size_t>(index)].load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// Every test of the program, as "Suite.Name", or those that ran in this process.
+std::vector<std::string> TestsOfTheProgram(bool ranOnly) {
+  std::vector<std::string> names;
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const ::testing::TestInfo& t = *suite.GetTestInfo(j);
+      if (std::string_view(t.name()).substr(0, 9) == "DISABLED_") continue;
+      if (ranOnly && !t.should_run()) continue;
+      names.push_back(std::string(t.test_suite_name()) + "." + t.name());
+    }
+  }
+  return names;
+}
+
+// A process's record: "test <name>" for each test it ran, "compared <export>" for each export.
+void WriteRecord(const std::string& dir) {
+  mkdir(dir.c_str(), 0777);  // the first process makes the folder
+  const std::string path = dir + "/record-" + std::to_string(getpid()) + ".txt";
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) {
+    ADD_FAILURE() << "cannot write the byte-compared record " << path;
+    return;
+  }
+  for (const std::string& t : TestsOfTheProgram(true)) std::fprintf(f, "test %s\n", t.c_str());
+  for (const ExportRecord& e : Catalogue())
+    if (WasCompared(e.index)) std::fprintf(f, "compared %s\n", e.name);
+  std::fclose(f);
+}
+
+}  // namespace
+
+CoverageReport ByteComparedCoverage(const std::string& recordDir) {
+  std::set<std::string> ran, compared;
+  for (const std::string& t : TestsOfTheProgram(true)) ran.insert(t);
+  for (const ExportRecord& e : Catalogue())
+    if (WasCompared(e.index)) compared.insert(e.name);
+  if (!recordDir.empty()) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(recordDir.c_str()), closedir);
+    for (dirent* d = dir ? readdir(dir.get()) : nullptr; d != nullptr; d = readdir(dir.get())) {
+      if (std::string_view(d->d_name).substr(0, 7) != "record-") continue;
+      std::ifstream in(recordDir + "/" + d->d_name);
+      std::string kind, name;
+      while (in >> kind >> name) (kind == "test" ? ran : compared).insert(name);
+    }
+  }
+  CoverageReport r;
+  const std::vector<std::string> all = TestsOfTheProgram(false);
+  r.testsTotal = static_cast<int>(all.size());
+  for (const std::string& t : all) r.testsRun += ran.count(t) != 0 ? 1 : 0;
+  r.complete = r.testsRun == r.testsTotal;
+  if (!r.complete) return r;
+  for (const ExportRecord& e : Catalogue())
+    if (compared.count(e.name) == 0) r.uncompared.emplace_back(e.name);
+  return r;
+}
+
+namespace {
+
+// The protection of the mapping that holds `address`, as /proc/self/maps gives it.
+int ProtectionOf(uintptr_t address) {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  int protection = PROT_READ;
+  char line[512];
+  while (maps != nullptr && std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long low = 0, high = 0;
+    char perms[8] = {};
+    if (std::sscanf(line, "%lx-%lx %7s", &low, &high, perms) != 3) continue;
+    if (address < low || address >= high) continue;
+    protection = (perms[0] == 'r' ? PROT_READ : 0) | (perms[1] == 'w' ? PROT_WRITE : 0) |
+                 (perms[2] == 'x' ? PROT_EXEC : 0);
+    break;
+  }
+  if (maps != nullptr) std::fclose(maps);
+  return protection;
+}
+
+// Points both slots of every routing table at the watch. The tables are read-only data of the
+// test program; their pages are made writable for the change and protected again after it.
+void InstallCallWatch() {
+  const std::vector<ExportRecord>& c = Catalogue();
+  std::vector<std::array<const void*, 2>>& impl = Implementations();
+  if (!impl.empty()) return;
+  for (const ExportRecord& e : c) impl.push_back({e.slots[0], e.slots[1]});
+  CallCounts().reset(new std::atomic<uint64_t>[c.size()]);
+  ComparedFlags().reset(new std::atomic<bool>[c.size()]);
+  for (size_t i = 0; i < c.size(); ++i) {
+    CallCounts()[i].store(0);
+    ComparedFlags()[i].store(false);
+  }
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(&CodePathTables[0][0]) / page * page;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(&CodePathTables[c.size()][0]);
+  const size_t length = (end - start + page - 1) / page * page;
+  void* const pages = reinterpret_cast<void*>(start);
+  const int protection = ProtectionOf(start);
+  if (mprotect(pages, length, PROT_READ | PROT_WRITE) != 0) {
+    std::perror("moxtest: mprotect of the routing tables");
+    std::abort();
+  }
+  auto* tables = const_cast<const void**>(&CodePathTables[0][0]);
+  for (size_t i = 0; i < 2 * c.size(); ++i)
+    tables[i] = reinterpret_cast<const void*>(&moxtestWatchEntry);
+  if (mprotect(pages, length, protection) != 0) {
+    std::perror("moxtest: mprotect of the routing tables");
+    std::abort();
+  }
+}
+
+}  // namespace
+
+::testing::AssertionResult EveryExportCompared(const CoverageReport& r) {
+  if (r.uncompared.empty()) return ::testing::AssertionSuccess();
+  std::string list;
+  for (const std::string& n : r.uncompared) list += "\n  " + n;
+  return ::testing::AssertionFailure()
+         << r.uncompared.size() << " of " << Catalogue().size()
+         << " exports were never called by a test that compares their bytes (a sweep, "
+            "BytesEqual after the call, or moxtest::Compared):"
+         << list;
+}
+
+namespace {
+
+std::string EnvText(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// Installs the watch before the first test; at the end, leaves this process's byte-compared
+// record and checks the coverage (see ByteComparedCoverage).
+class HarnessEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    InstallCallWatch();
+    BaseSeed();  // reports a seed set by MOXTEST_SEED before the first test
+  }
+  void TearDown() override {
+    const std::string dir = EnvText("MOXTEST_COMPARED_DIR");
+    if (!dir.empty() && EnvText("MOXTEST_COMPARED_CHECK") != "1") WriteRecord(dir);
+    // A process that ran every test checks its own record.
+    const CoverageReport r = ByteComparedCoverage(std::string());
+    if (r.complete) EXPECT_TRUE(EveryExportCompared(r));
+  }
+};
+
+// Starts each test with no export called yet.
+class ComparedListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { tUncompared.clear(); }
+};
+
+::testing::Environment* const kHarnessEnvironment = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ComparedListener);
+  return ::testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+}();
+
+}  // namespace
 
 const ExportRecord& FindExport(std::string_view name) {
   // The catalogue is in byte-wise order of the names.
@@ -367,6 +755,7 @@ void Planes::snapshot() {
 ::testing::AssertionResult BytesEqual(const std::vector<uint8_t>& got,
                                       const std::vector<uint8_t>& want, int rowBytes,
                                       int bytesPerPixel) {
+  ComparedCallsSoFar();
   if (got.size() != want.size())
     return ::testing::AssertionFailure() << "size " << got.size() << " != " << want.size();
   size_t mismatches = 0, first = got.size();
@@ -384,6 +773,43 @@ void Planes::snapshot() {
   return ::testing::AssertionFailure() << os.str();
 }
 
+uint32_t BaseSeed() {
+  static const uint32_t base = [] {
+    const char* text = std::getenv("MOXTEST_SEED");
+    if (text == nullptr || *text == '\0') return 0u;
+    uint32_t b = 0;
+    if (std::string_view(text) == "random") {
+      b = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                static_cast<uint64_t>(getpid()) << 20);
+      if (b == 0) b = 1;
+    } else {
+      b = static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
+    }
+    if (b != 0) std::printf("moxtest: case seeds from MOXTEST_SEED=%u\n", b);
+    return b;
+  }();
+  return base;
+}
+
+uint32_t CaseSeed(uint32_t seed) {
+  const uint32_t base = BaseSeed();
+  if (base == 0) return seed;
+  uint32_t x = seed * 0x9e3779b1u ^ base;
+  x ^= x >> 16;
+  x *= 0x85ebca6bu;
+  x ^= x >> 13;
+  return x != 0 ? x : 1;
+}
+
+std::vector<int> PageWidths(std::initializer_list<int> steps, int minWidth) {
+  const int largest = steps.size() == 0 ? 1 : std::max(steps);
+  const int smallest = steps.size() == 0 ? 1 : std::max(std::min(steps), 1);
+  std::vector<int> widths;
+  for (int w = smallest; w <= 2 * largest + smallest; w += smallest)
+    if (w >= minWidth) widths.push_back(w);
+  return widths;
+}
+
 std::vector<int> ZoneWidths() {
   return {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1001};
 }
@@ -398,6 +824,9 @@ std::string Zone::str() const {
   os << "w=" << w << " h=" << h << " pitch=" << PitchName(pitch) << " misalign=" << misalign.src
      << "/" << misalign.dst << " guard=" << GuardName(guard);
   if (extraPad != 0) os << " extraPad=" << extraPad;
+  if (callerState != 0) os << " caller-state=" << callerState;
+  os << " seed=" << seed;
+  if (BaseSeed() != 0) os << " (MOXTEST_SEED=" << BaseSeed() << ")";
   return os.str();
 }
 
@@ -436,6 +865,17 @@ Planes Zone::dstPlanes(const std::vector<int>& rowBytes, const std::vector<int>&
   return NamedPlanes("dst", rowBytes, rows, pitch, misalign.dst, seed * 4u + 3u, extraPad, guard);
 }
 
+namespace {
+// Zone `z` at width w and height h in guard mode g, with seed `seed`.
+Zone Reshaped(Zone z, int w, int h, Guard g, uint32_t seed) {
+  z.w = w;
+  z.h = h;
+  z.guard = g;
+  z.seed = seed;
+  return z;
+}
+}  // namespace
+
 std::vector<Zone> SweepZones(const SweepAxes& axes) {
   std::vector<Zone> zones;
   uint32_t seed = 1;
@@ -462,13 +902,9 @@ std::vector<Zone> SweepZones(const SweepAxes& axes) {
       for (int h : ph)
         for (Pitch p : pp) {
           Zone z;
-          z.w = w;
-          z.h = h;
           z.pitch = p;
           z.misalign = m;
-          z.guard = g;
-          z.seed = seed++;
-          zones.push_back(z);
+          zones.push_back(Reshaped(z, w, h, g, seed++));
         }
   }
   return zones;
@@ -497,17 +933,45 @@ std::vector<Zone> WithPageGuards(std::vector<Zone> zones) {
   return zones;
 }
 
+std::vector<Zone> WithPageGuards(std::vector<Zone> zones, const std::vector<int>& pageWidths) {
+  std::vector<int> heights;
+  std::vector<Zone> kinds;  // the first zone of each pitch kind
+  int minWidth = std::numeric_limits<int>::max();
+  for (const Zone& z : zones) {
+    minWidth = std::min(minWidth, z.w);
+    if (std::find(heights.begin(), heights.end(), z.h) == heights.end()) heights.push_back(z.h);
+    if (std::none_of(kinds.begin(), kinds.end(), [&](const Zone& k) { return k.pitch == z.pitch; }))
+      kinds.push_back(z);
+  }
+  std::sort(heights.begin(), heights.end());
+  if (heights.size() > 2) heights.resize(2);
+  std::vector<Zone> all = WithPageGuards(zones);
+  uint32_t seed = 1;
+  for (const Zone& z : all) seed = std::max(seed, z.seed + 1);
+  for (Guard g : {Guard::PageAfter, Guard::PageBefore})
+    for (int w : pageWidths)
+      for (int h : heights)
+        for (const Zone& k : kinds)
+          if (w >= minWidth) all.push_back(Reshaped(k, w, h, g, seed++));
+  return all;
+}
+
 void RunZones(const ExportRecord& e, const std::vector<Zone>& zones,
               const std::function<void(const Zone&)>& run) {
   const bool failedBefore = ::testing::Test::HasFailure();
   bool stop = false;
+  size_t caseIndex = 0;
   ForBothPaths(e, [&](int path) {
     for (Zone z : zones) {
       if (stop) return;
       z.path = path;
-      z.seed += 977u * static_cast<uint32_t>(path);
+      z.seed = CaseSeed(z.seed + 977u * static_cast<uint32_t>(path));
+      z.callerState = static_cast<int>(caseIndex++ % CallWatch::kVariants);
       SCOPED_TRACE(std::string(e.name) + " " + z.str());
+      CallWatch::VariantScope state(z.callerState);
+      const uint64_t callsBefore = CallWatch::Calls(e.index);
       run(z);
+      if (CallWatch::Calls(e.index) != callsBefore) MarkCompared(e.index);
       if (::testing::Test::HasFatalFailure() || (!failedBefore && ::testing::Test::HasFailure()))
         stop = true;
     }

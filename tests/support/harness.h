@@ -37,6 +37,20 @@
 // each region's highest byte against an inaccessible page and Guard::PageBefore its lowest byte
 // right after one, so a read past the region faults. A family with its own case list uses
 // RunZones(name, WithPageGuards(zones), run); a test calling several exports ForPathsOf(names, f).
+// Page-guard widths come from the family's block steps: axes.pageWidths = PageWidths({16, 8, 4,
+// 2, 1}) ends a row in every block, pair and single-pixel tail against the page.
+//
+// Every call of an export through its entry point is watched (CallWatch below): the caller's
+// SSE control word (rounding, exception masks, FTZ/DAZ) and x87 control word must come back as
+// they were, and the MXCSR exception flags may gain only what the export's arithmetic form
+// allows (integer forms nothing; fp_forms.cpp lists the float families). RunZones and
+// CheckErrorOrder give the calls of each case one of four caller states ("caller-state=k" in
+// the trace). At the end every export must have been byte-compared by some test (Compared).
+//
+// Replaying a failure: each zone's trace names its seed ("seed=..."). The seeds are fixed unless
+// MOXTEST_SEED is set: MOXTEST_SEED=random runs with a fresh base seed, which failures report
+// as "MOXTEST_SEED=<n>"; running the failing test again with that value replays it, e.g.
+//   MOXTEST_SEED=305419896 build/release/tests/moxcc_tests --gtest_filter='Packed16*'
 #ifndef MOXCC_TESTS_SUPPORT_HARNESS_H
 #define MOXCC_TESTS_SUPPORT_HARNESS_H
 
@@ -61,13 +75,60 @@ namespace moxtest {
 
 // ---- export records ---------------------------------------------------------------------------
 
-// One catalogue entry as the tests see it: the export's name, its entry point and the two slots
-// of its routing table.
+// ---- the caller's floating-point state -------------------------------------------------------
+
+// Fields of the SSE control and status word (MXCSR).
+constexpr uint32_t kMxcsrFlags = 0x3f;  // invalid, denormal, divide, overflow, underflow, precision
+constexpr uint32_t kMxcsrDaz = 0x40;
+constexpr uint32_t kMxcsrMasks = 0x1f80;
+constexpr uint32_t kMxcsrRounding = 0x6000;
+constexpr uint32_t kMxcsrFtz = 0x8000;
+constexpr uint32_t kMxcsrControl = kMxcsrDaz | kMxcsrMasks | kMxcsrRounding | kMxcsrFtz;
+
+// What a call may do to its caller's SSE and x87 state, by the arithmetic form of the export,
+// and which parts of that state its bytes do not depend on. Every call through an entry point
+// must leave the MXCSR control bits and the x87 control word as the caller set them, keep the
+// caller's exception flags and raise no flag outside mayRaise (see CallWatch below).
+struct FpForm {
+  const char* what;
+  uint32_t mayRaise;   // MXCSR exception flags a call may add
+  uint32_t freeMxcsr;  // MXCSR control bits the results do not depend on
+  bool freeX87;        // the results do not depend on the x87 control word
+};
+// Integer arithmetic only: raises nothing, depends on no part of the state.
+extern const FpForm kIntegerForm;
+// SSE float arithmetic in the caller's rounding mode (and with its FTZ/DAZ).
+extern const FpForm kFloatForm;
+// SSE float arithmetic in a rounding mode of the export's own (it sets round-to-nearest around
+// its work and puts the caller's word back): the caller's rounding field plays no part.
+extern const FpForm kFloatOwnRoundingForm;
+// SSE float arithmetic and an x87 running total in the caller's x87 precision and rounding.
+extern const FpForm kFloatX87Form;
+// The form of an export: each family with float arithmetic is listed once in fp_forms.cpp, every
+// other export has the integer form.
+const FpForm& FpFormOf(std::string_view exportName);
+// The exports fp_forms.cpp lists (each must be in the catalogue).
+std::vector<std::string_view> FloatFormExports();
+
+// The SSE and x87 control state of the calling thread.
+struct FpState {
+  uint32_t mxcsr;
+  uint16_t x87;
+};
+FpState ReadFpState();
+void WriteFpState(FpState s);
+// What a call of `form` did wrong, going from `before` (the state it was called with) to `after`
+// (the state it returned with); empty when it kept to its form.
+std::string FpStateFault(const FpForm& form, FpState before, FpState after);
+
+// One catalogue entry as the tests see it: the export's name, its entry point, the two slots of
+// its routing table and its arithmetic form.
 struct ExportRecord {
   const char* name;
   int index;             // position in the catalogue
   const void* entry;     // the exported entry point
-  const void* slots[2];  // slot 0 serves path 0, slot 1 path 1
+  const void* slots[2];  // slot 0 serves path 0, slot 1 path 1 (the implementations)
+  const FpForm* fp;      // what a call may do to the caller's floating-point state
   bool slotsDiffer() const { return slots[0] != slots[1]; }
 };
 
@@ -75,6 +136,73 @@ struct ExportRecord {
 const std::vector<ExportRecord>& Catalogue();
 // The record of the export called `name`; an unknown name ends the test program with a message.
 const ExportRecord& FindExport(std::string_view name);
+
+// ---- the call watch -----------------------------------------------------------------------------
+//
+// For the whole test program the routing tables send every call of an entry point through the
+// harness's watch (call_watch.S): it counts the call and, when the implementation returns,
+// checks the floating-point state against the export's form (FpStateFault), failing the current
+// test with the export's name and the difference. Inside RunZones and CheckErrorOrder it also
+// calls the implementation with another caller state per case (CallerVariant): exception flags
+// all set or all clear, and where the form's results do not depend on them another rounding
+// field, FTZ/DAZ and x87 control word; the test's own state comes back after the call (with the
+// flags the call raised), so references computed in the test never see the variant.
+namespace CallWatch {
+// Calls of export `index` (catalogue position) through its entry point so far, on any thread.
+uint64_t Calls(int index);
+// The caller states a case can be run with: 0 is the test's own state.
+constexpr int kVariants = 4;
+// The caller state `variant` makes of `test` for an export of `form`.
+FpState CallerVariant(int variant, const FpForm& form, FpState test);
+// Runs the calls of this thread under caller state `variant` for its lifetime.
+class VariantScope {
+ public:
+  explicit VariantScope(int variant);
+  ~VariantScope();
+  VariantScope(const VariantScope&) = delete;
+  VariantScope& operator=(const VariantScope&) = delete;
+
+ private:
+  int saved_;
+};
+// For the harness's own tests: makes slot `path` of export `index` call `fn` instead of its
+// implementation (nullptr puts the implementation back).
+void ReplaceImplementation(int index, int path, const void* fn);
+// For the harness's own tests: forgets that export `index` was byte-compared.
+void ForgetCompared(int index);
+}  // namespace CallWatch
+
+// ---- the byte-compared registry --------------------------------------------------------------
+//
+// Every export must be called by a test that compares the bytes it wrote. The harness records an
+// export as compared when RunZones (Sweep) called it, and when BytesEqual ran after it was called
+// in the same test (on the same thread); a test that compares by other means says so with
+// Compared(name). At the end of a test program that ran every test, the harness
+// fails naming each export that was never compared. Under CTest every test runs in a process
+// of its own: with MOXTEST_COMPARED_DIR set, each process leaves its record in that folder, and
+// the test HarnessCoverage.EveryExportByteCompared, run last with MOXTEST_COMPARED_CHECK=1 as
+// well, checks the union of the records there (when they cover every test of the program;
+// otherwise it says how many ran and checks nothing).
+
+// Records the export called `exportName` as byte-compared.
+void Compared(std::string_view exportName);
+// Records every export called on this thread since the test began (or since the last
+// comparison) as byte-compared; BytesEqual calls it.
+void ComparedCallsSoFar();
+// Forgets the exports called on this thread so far: CheckErrorOrder's calls compare no bytes.
+void ForgetCallsSoFar();
+// Whether the export at catalogue position `index` was recorded as compared in this process.
+bool WasCompared(int index);
+// The exports the records leave uncompared: this process's records and, where `recordDir` is not
+// empty, those of the processes in that folder; nothing when they do not cover every test.
+struct CoverageReport {
+  bool complete = false;  // every test of the program ran
+  int testsRun = 0, testsTotal = 0;
+  std::vector<std::string> uncompared;
+};
+CoverageReport ByteComparedCoverage(const std::string& recordDir);
+// Fails naming the exports a complete report leaves uncompared.
+::testing::AssertionResult EveryExportCompared(const CoverageReport& r);
 
 // No family data: the default of Export's second parameter.
 struct NoInfo {};
@@ -311,6 +439,17 @@ struct Planes {
 
 // Widths and heights that reach every zone boundary of 8- and 16-pixel blocks and pairs.
 std::vector<int> ZoneWidths();
+
+// The widths for the page-guard modes of a family whose rows are split into pieces of `steps`
+// pixels (largest first: vector blocks, pairs, single pixels; e.g. {16, 8, 4, 2, 1}). A row
+// ends in the pieces its width leaves after the largest blocks, so every width that is a
+// multiple of the smallest step up to two largest blocks and one step past ends a row in every
+// way the kernels can: each remainder after no block and after one, with nothing, a pair or a
+// single pixel behind each block size, and after two blocks. Widths in pixels of the sweep's w;
+// a plane at half or quarter width (chroma) ends its rows in every way too when the largest step
+// is given in full-width pixels.
+// Widths below `minWidth` (a family's smallest valid width) are left out.
+std::vector<int> PageWidths(std::initializer_list<int> steps, int minWidth = 1);
 std::vector<int> SmallHeights();  // 1, 2, 3, 4, 5, 7
 
 // ---- zone sweep -------------------------------------------------------------------------------
@@ -330,7 +469,7 @@ struct SweepAxes {
   std::vector<Pitch> pitches = AllPitches();
   std::vector<Misalign> misaligns = {{0, 0}, {1, 3}, {8, 0}, {0, 13}, {15, 15}};
   std::vector<Guard> pageGuards = {Guard::PageAfter, Guard::PageBefore};
-  std::vector<int> pageWidths;     // empty: the same as widths
+  std::vector<int> pageWidths;     // empty: the same as widths (set it with PageWidths)
   std::vector<int> pageHeights;    // empty: the same as heights
   std::vector<Pitch> pagePitches;  // empty: the same as pitches
 };
@@ -345,7 +484,8 @@ struct Zone {
   Guard guard = Guard::Bytes;
   uint32_t seed = 1;
   int path = 0;
-  int extraPad = 0;  // for a family's own case lists: extra pitch padding (odd pitches)
+  int extraPad = 0;     // for a family's own case lists: extra pitch padding (odd pitches)
+  int callerState = 0;  // the caller state the export's calls get (CallWatch::CallerVariant)
 
   std::string str() const;  // "w=.. h=.. pitch=.. misalign=../.. guard=.."
   Plane src(int rowBytes, int rows, int extraPad = 0) const;
@@ -362,6 +502,10 @@ std::vector<Zone> SweepZones(const SweepAxes& axes);
 // The zones as given, then each geometry (width, height, pitch kind, extra pad) of them again in
 // each page-guard mode, with fresh seeds.
 std::vector<Zone> WithPageGuards(std::vector<Zone> zones);
+// The same, and in each page-guard mode every width of `pageWidths` (see PageWidths) at each
+// pitch kind of the zones (with the extra pad of its first zone) and their two smallest heights;
+// widths below the zones' smallest width are left out (the family's widths start there).
+std::vector<Zone> WithPageGuards(std::vector<Zone> zones, const std::vector<int>& pageWidths);
 
 // Runs run(zone) for every zone on every path PathsToTest gives the export, each under a
 // SCOPED_TRACE of the export and the zone. Stops at the first zone that fails.
@@ -419,12 +563,17 @@ void CheckErrorOrder(std::string_view exportName, const std::vector<ErrorStep<Ar
                      Make&& make, Call&& call) {
   const ExportRecord& e = FindExport(exportName);
   ForBothPaths(e, [&](int) {
+    int k = 0;
     for (const ErrorStep<Args>& step : steps) {
-      SCOPED_TRACE(std::string(e.name) + ": " + step.what);
+      const int callerState = k++ % CallWatch::kVariants;
+      SCOPED_TRACE(std::string(e.name) + ": " + step.what + " (caller-state " +
+                   std::to_string(callerState) + ")");
+      CallWatch::VariantScope state(callerState);
       Args args = make();
       if (step.mutate) step.mutate(args);
       args.snapshot();
       EXPECT_EQ(call(args), step.want);
+      ForgetCallsSoFar();
       EXPECT_TRUE(args.unchanged()) << "written on an error";
     }
   });
@@ -473,6 +622,14 @@ inline ErrorStep<PlaneArgs> SizeStep(MoxImageSize z, MoxResult want = moxErrBadS
 }
 
 // ---- pseudo-random data -----------------------------------------------------------------------
+
+// The base of the case seeds of RunZones (and Sweep): MOXTEST_SEED=<number> sets it,
+// MOXTEST_SEED=random takes a new one from the clock (printed at the start); unset or 0 keeps
+// the fixed seeds. A zone's trace names its seed and, with a base set, the MOXTEST_SEED that
+// gives it again.
+uint32_t BaseSeed();
+// A case's seed under the base seed (the seed itself for base 0).
+uint32_t CaseSeed(uint32_t seed);
 
 // A small deterministic generator (xorshift), independent of the library.
 class Rng {

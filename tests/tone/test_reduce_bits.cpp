@@ -170,7 +170,7 @@ void SweepPair(const PairExports<S, D>& pe) {
   axes.widths = {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33};
   axes.heights = {1, 2, 5};
   axes.misaligns = MisalignsFor<S>();
-  axes.pageWidths = {3, 17};
+  axes.pageWidths = moxtest::PageWidths({8, 4, 1});
   axes.pageHeights = {2};
   for (int li = 0; li < 4; ++li) {
     const Lay lay = kLays[li];

@@ -68,7 +68,7 @@ TEST(ReduceBits1u, ReferenceSweep) {
   axes.widths = {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 47};
   axes.heights = {1, 4};
   axes.misaligns = {{0, 0}, {3, 5}};
-  axes.pageWidths = {5, 33};
+  axes.pageWidths = moxtest::PageWidths({16, 8, 1});
   moxtest::Sweep("moxiReduceBits_8u1u_C1R", axes, [](const moxtest::Zone& z) {
     for (int offset : {0, 1, 5, 7, 8, 13}) {
       SCOPED_TRACE("bit offset " + std::to_string(offset));

@@ -259,7 +259,7 @@ moxtest::SweepAxes Packed16Axes() {
   a.widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 31, 32, 33, 101};
   a.heights = {1, 2, 3, 4, 5, 19};
   a.misaligns = {{0, 0}, {3, 1}};
-  a.pageWidths = {1, 2, 3, 7, 9, 17, 33};
+  a.pageWidths = moxtest::PageWidths({16, 8, 4, 2, 1});
   a.pageHeights = {1, 3};
   return a;
 }

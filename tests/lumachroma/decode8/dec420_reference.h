@@ -209,9 +209,10 @@ inline void Sweep(const Case& c) {
         z.seed = seed++;
         zones.push_back(z);
       }
-  moxtest::RunZones(c.name, moxtest::WithPageGuards(zones), [&](const moxtest::Zone& z) {
-    RunOne(c, z.w, z.h, z.pitch, z.misalign.src, z.seed * 8u, z.guard);
-  });
+  moxtest::RunZones(c.name, moxtest::WithPageGuards(zones, moxtest::PageWidths({16, 8, 2, 1})),
+                    [&](const moxtest::Zone& z) {
+                      RunOne(c, z.w, z.h, z.pitch, z.misalign.src, z.seed * 8u, z.guard);
+                    });
 }
 
 // Uniform source (every luma byte Y, every chroma pair (cb, cr)) of a w x h region, converted

@@ -173,7 +173,7 @@ inline std::vector<moxtest::Zone> ZonesOf(const std::vector<Geometry>& geometrie
     z.seed = static_cast<uint32_t>(zones.size() + 1);
     zones.push_back(z);
   }
-  return moxtest::WithPageGuards(zones);
+  return moxtest::WithPageGuards(zones, moxtest::PageWidths({16, 8, 2, 1}));
 }
 
 inline void RunSweep(const SweepCase& sc) {

@@ -77,7 +77,7 @@ inline std::vector<moxtest::Zone> SweepZones() {
     }
   for (int w : moxtest::ZoneWidths())
     add(w, 4, i++ % 2 ? moxtest::Pitch::Negative : moxtest::Pitch::NegativePadded, 1, 1);
-  return moxtest::WithPageGuards(zones);
+  return moxtest::WithPageGuards(zones, moxtest::PageWidths({32, 16, 8, 4, 2, 1}));
 }
 
 // ---- argument checks ---------------------------------------------------------------------------

@@ -245,7 +245,7 @@ void SweepGroup(int first, int last) {
                                       [&](int h) { return r.minH > 0 && h < r.minH; }),
                        axes.heights.end());
     axes.misaligns = {{0, 0}, {3, 5}};
-    axes.pageWidths = {r.minW, r.minW + 1, 34, 63, 130};
+    axes.pageWidths = moxtest::PageWidths({32, 16, 8, 2, 1}, r.minW);
     axes.pageHeights = {r.minH > 0 ? r.minH : 1, 3};
     moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {
       CheckCase(e, {z.w, z.h}, z.pitch, z.misalign, z.guard, z.seed);
