@@ -18,7 +18,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bayer/ahd_vector.h"
+
 namespace mox::bayer {
+
+// How a kernel reads the source: directly (the interior) or with every coordinate reflected at
+// the image edges (the strips).
+enum class AhdSource { kDirect, kMirrored };
+// Which form of the passes a kernel runs: the SSSE3 blocks with scalar tails, or the scalar
+// passes throughout (kept as the reference the tests compare the blocks with).
+enum class AhdForm { kVector, kScalar };
 
 // What differs between the two sample types.
 template <typename T>
@@ -113,7 +122,7 @@ inline int32_t AhdMapEntry(const AhdYCbCrMetric* h, const AhdYCbCrMetric* v) {
 
 // The pipeline of one kernel call. kPhase is the colour layout of (y, x); kMirror selects the
 // reflected source access of the strips.
-template <typename T, int kPhase, bool kMirror>
+template <typename T, int kPhase, AhdSource kSource, AhdForm kForm>
 class AhdPipeline {
  public:
   using Traits = AhdTraits<T>;
@@ -162,6 +171,8 @@ class AhdPipeline {
   // even column offsets are green in phases 1 and 3. Odd rows swap both.
   static constexpr bool kEvenRowRed = kPhase == 0 || kPhase == 3;
   static constexpr bool kEvenRowEvenGreen = kPhase == 1 || kPhase == 3;
+  static constexpr bool kMirror = kSource == AhdSource::kMirrored;
+  static constexpr bool kVector = kForm == AhdForm::kVector;
 
   bool RowIsRed(int32_t r) const { return (((r - y_) & 1) == 0) == kEvenRowRed; }
   // Whether element j (column x - 3 + j) of row r is a green site.
@@ -274,14 +285,20 @@ class AhdPipeline {
     auto metric = [&](int dirH, int k, int32_t j) {
       return AhdMetric(pr[dirH][k][j], pg[dirH][k][j], pb[dirH][k][j]);
     };
+    int32_t i0 = 0;
+    if constexpr (kVector) {
+      const AhdYCbCrMetric first[2][2] = {{metric(0, 1, 1), metric(0, 1, 2)},
+                                          {metric(1, 1, 1), metric(1, 1, 2)}};
+      i0 = ahdv::MapRowBlocks<T>(pr, pg, pb, m, w_ + 2, first);
+    }
     // Row r's metrics of columns e - 1, e, e + 1 slide along; rows r - 1 and r + 1 are needed
     // at the centre column only, which is the new column of the previous entry.
     AhdYCbCrMetric nb[2][5];  // [direction][p, left, right, up, down]
     for (int dirH = 0; dirH < 2; ++dirH) {
-      nb[dirH][0] = metric(dirH, 1, 1);
-      nb[dirH][2] = metric(dirH, 1, 2);
+      nb[dirH][0] = metric(dirH, 1, i0 + 1);
+      nb[dirH][2] = metric(dirH, 1, i0 + 2);
     }
-    for (int32_t i = 0; i < w_ + 2; ++i) {
+    for (int32_t i = i0; i < w_ + 2; ++i) {
       const int32_t e = i + 2;
       for (int dirH = 0; dirH < 2; ++dirH) {
         nb[dirH][1] = nb[dirH][0];
@@ -304,7 +321,9 @@ class AhdPipeline {
                            {Plane(r, 0, 1), GreenH(r), Plane(r, 1, 1)}};
     uint8_t* out = dst_ + (r - y_) * dstPitch_;
     int dirH = 1;
-    for (int32_t i = 0; i < w_; ++i) {
+    int32_t i0 = 0;
+    if constexpr (kVector) i0 = ahdv::OutputBlocks<T>(m0, m1, m2, cand, out, w_, &dirH);
+    for (int32_t i = i0; i < w_; ++i) {
       const int32_t s = m0[i] + m0[i + 1] + m0[i + 2] + m1[i] + m1[i + 1] + m1[i + 2] + m2[i] +
                         m2[i + 1] + m2[i + 2];
       if (s > 0) dirH = 1;
@@ -328,12 +347,12 @@ class AhdPipeline {
 };
 
 // One kernel call: the interior (phase 0, direct source) or a strip (any phase, reflected).
-template <typename T, int kPhase, bool kMirror>
+template <typename T, int kPhase, AhdSource kSource, AhdForm kForm = AhdForm::kVector>
 void DemosaicAhdKernel(const uint8_t* src, intptr_t srcPitch, int32_t x, int32_t y, int32_t w,
                        int32_t h, uint8_t* dst, intptr_t dstPitch, uint8_t* work,
                        intptr_t workPitch, int32_t maxX, int32_t maxY) {
-  AhdPipeline<T, kPhase, kMirror>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX,
-                                  maxY)
+  AhdPipeline<T, kPhase, kSource, kForm>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch,
+                                         maxX, maxY)
       .Run();
 }
 

@@ -1,6 +1,9 @@
 // The AHD demosaic exports against the whole-image reference of ahd_reference.h: every pattern,
 // regions at edges and corners, small images, odd and negative pitches, guard bytes on the
 // destination and the scratch, the result codes in order, and a quality comparison.
+// The kernels' SSSE3 forms are instantiated here beside their scalar forms.
+#pragma GCC target("ssse3")
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -484,5 +487,138 @@ TEST(DemosaicAhd16u, WorkPitchesAndOddWidths) { WorkPitches<uint16_t>(); }
 TEST(DemosaicAhd16u, ResultCodesInOrderNothingWritten) { ErrorOrder<uint16_t>(); }
 TEST(DemosaicAhd16u, ConstantImage) { Constant<uint16_t>(60001); }
 TEST(DemosaicAhd16u, BetterThanBilinear) { Quality<uint16_t>(); }
+
+}  // namespace
+
+namespace {
+
+// Mosaics that stress the vector blocks: full-range noise, only 0 and the maximum, flat, and a
+// sharp diagonal edge between dark and bright noise.
+std::vector<int> StressImage(int W, int H, int maxV, int kind, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<int> s(W * H);
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c) {
+      int v = 0;
+      switch (kind) {
+        case 0:
+          v = static_cast<int>(rng() % (maxV + 1));
+          break;
+        case 1:
+          v = (rng() & 1) ? maxV : 0;
+          break;
+        case 2:
+          v = maxV / 3;
+          break;
+        default:
+          v = (c - r > W / 3) ? maxV - static_cast<int>(rng() % 9) : static_cast<int>(rng() % 9);
+      }
+      s[r * W + c] = v;
+    }
+  return s;
+}
+
+// The export on larger images than the sweep above, against the whole-image reference: widths
+// 24 to 48 put every remainder of the eight-entry blocks into the interior and the strips.
+template <typename T>
+void StressSweep() {
+  const int maxV = sizeof(T) == 1 ? 255 : 65535;
+  uint32_t seed = 100;
+  for (int W = 24; W <= 48; ++W)
+    for (int kind = 0; kind < 4; ++kind) {
+      Case k{W, 13 + W % 3, {0, 0, W, 16}, (W + kind) % 4, 0, 0, 0, false, false, false, seed++};
+      if (kind == 1) k.region = {1, 2, W - 2, 12};
+      if (kind == 3) k.dstExtra = 7, k.dstNeg = true, k.srcExtra = 1;
+      SCOPED_TRACE(testing::Message() << "stress kind " << kind);
+      constexpr int sz = sizeof(T);
+      const std::vector<int> img = StressImage(k.W, k.H, maxV, kind, k.seed);
+      const std::vector<int> want = ahdref::Demosaic(img, k.W, k.H, k.pattern, k.region, sz == 2);
+      std::vector<T> src(k.W * k.H);
+      for (int i = 0; i < k.W * k.H; ++i) src[i] = static_cast<T>(img[i]);
+      Rect clip;
+      ASSERT_TRUE(ahdref::Clip(k.region, k.W, k.H, &clip));
+      std::vector<T> dst(3 * clip.w * clip.h), work(30 * (clip.w + 6));
+      moxtest::ForBothPaths(Api<T>::kName, [&](int) {
+        std::fill(dst.begin(), dst.end(), T{0});
+        ASSERT_EQ(
+            Api<T>::Call(reinterpret_cast<const uint8_t*>(src.data()),
+                         {k.region.x, k.region.y, k.region.w, k.region.h}, {k.W, k.H}, k.W * sz,
+                         reinterpret_cast<uint8_t*>(dst.data()), 3 * clip.w * sz, k.pattern,
+                         reinterpret_cast<uint8_t*>(work.data()), (clip.w + 6) * sz),
+            moxOk);
+        for (size_t i = 0; i < dst.size(); ++i)
+          if (dst[i] != want[i]) {
+            ADD_FAILURE() << "W=" << k.W << " pixel " << i / 3 << " channel " << i % 3 << ": got "
+                          << +dst[i] << " want " << want[i];
+            return;
+          }
+      });
+      if (testing::Test::HasFailure()) return;
+    }
+}
+TEST(DemosaicAhd8u, StressImagesMatchReference) { StressSweep<uint8_t>(); }
+TEST(DemosaicAhd16u, StressImagesMatchReference) { StressSweep<uint16_t>(); }
+
+// The vector form of every kernel against its scalar form on the same arguments: every phase of
+// the mirrored strips and the direct interior, widths 1 to 41 (every block and tail split of the
+// passes), several heights, the stress images, the source and destination against guard pages,
+// unaligned destination and scratch rows, padded and negative pitches, random scratch contents.
+template <typename T, int kPhase, mox::bayer::AhdSource kSource>
+void FormsAgree() {
+  using mox::bayer::AhdForm;
+  using mox::bayer::AhdSource;
+  constexpr int sz = sizeof(T);
+  const int maxV = sz == 1 ? 255 : 65535;
+  constexpr bool direct = kSource == AhdSource::kDirect;
+  const moxtest::Pitch pitches[4] = {moxtest::Pitch::Tight, moxtest::Pitch::Padded,
+                                     moxtest::Pitch::Negative, moxtest::Pitch::NegativePadded};
+  uint32_t seed = 7 + kPhase;
+  for (int w = direct ? 2 : 1; w <= 41; w += direct ? 2 : 1)
+    for (int h : {1, 2, 3, 6}) {
+      if (direct && (h & 1)) continue;
+      const int kind = (w + h) % 4;
+      const int W = w + 10 + (seed % 3), H = h + 10 + (seed % 2);
+      // The interior sits 5 inside the edges; a strip touches the left or the right edge and the
+      // top or the bottom one.
+      const int x = direct ? 5 : ((w & 1) ? 0 : W - w), y = direct ? 5 : ((h & 2) ? 0 : H - h);
+      const std::vector<int> img = StressImage(W, H, maxV, kind, seed++);
+      const moxtest::Guard guard = (w & 1) ? moxtest::Guard::PageAfter : moxtest::Guard::PageBefore;
+      moxtest::Plane src(W * sz, H, pitches[w % 4], 0, seed, 0, guard);
+      for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c) {
+          const T v = static_cast<T>(img[r * W + c]);
+          std::memcpy(src.row(r) + c * sz, &v, sz);
+        }
+      const int misalign = sz == 1 ? 1 + w % 7 : 2 * (1 + w % 3);
+      moxtest::Plane dstV(3 * w * sz, h, pitches[(w + 1) % 4], misalign, seed, 0, guard);
+      moxtest::Plane dstS(3 * w * sz, h, pitches[(w + 1) % 4], misalign, seed);
+      moxtest::Plane workV((w + 6) * sz, 30, pitches[(w + 2) % 4], misalign, seed + 1);
+      moxtest::Plane workS((w + 6) * sz, 30, pitches[(w + 2) % 4], misalign, seed + 2);
+      workV.fill(seed + 3);
+      workS.fill(seed + 4);
+      mox::bayer::DemosaicAhdKernel<T, kPhase, kSource, AhdForm::kVector>(
+          src.data(), src.pitch(), x, y, w, h, dstV.data(), dstV.pitch(), workV.data(),
+          workV.pitch(), W - 1, H - 1);
+      mox::bayer::DemosaicAhdKernel<T, kPhase, kSource, AhdForm::kScalar>(
+          src.data(), src.pitch(), x, y, w, h, dstS.data(), dstS.pitch(), workS.data(),
+          workS.pitch(), W - 1, H - 1);
+      ASSERT_EQ(dstV.region(), dstS.region())
+          << "phase " << kPhase << " w=" << w << " h=" << h << " kind " << kind;
+      ASSERT_TRUE(dstV.guardsIntact());
+      ASSERT_TRUE(workV.guardsIntact());
+      ASSERT_TRUE(src.guardsIntact());
+    }
+}
+template <typename T>
+void AllFormsAgree() {
+  using mox::bayer::AhdSource;
+  FormsAgree<T, 0, AhdSource::kDirect>();
+  FormsAgree<T, 0, AhdSource::kMirrored>();
+  FormsAgree<T, 1, AhdSource::kMirrored>();
+  FormsAgree<T, 2, AhdSource::kMirrored>();
+  FormsAgree<T, 3, AhdSource::kMirrored>();
+}
+TEST(DemosaicAhd8u, VectorFormEqualsScalarForm) { AllFormsAgree<uint8_t>(); }
+TEST(DemosaicAhd16u, VectorFormEqualsScalarForm) { AllFormsAgree<uint16_t>(); }
 
 }  // namespace
