@@ -210,10 +210,18 @@ class AhdPipeline {
     const int own = RowIsRed(r) ? 0 : 1;
     const bool green0 = ElemGreen(r, 0);
     const uint8_t* row = SrcRow(r);
+    const uint8_t* u2 = SrcRow(r - 2);
+    const uint8_t* u1 = SrcRow(r - 1);
+    const uint8_t* d1 = SrcRow(r + 1);
+    const uint8_t* d2 = SrcRow(r + 2);
+    int32_t j0 = 0;
+    if constexpr (kVector && !kMirror)
+      j0 = ahdv::GreenBlocks<T>(row, u2, u1, d1, d2, x_ - 3, GreenH(r), Plane(r, own, 1), GreenV(r),
+                                Plane(r, own, 0), n, green0 ? 0 : 1);
     // One pass: the sample of every element goes to `o`, its green candidate to `g`; `interp`
     // gives the candidate of a non-green column c from the row's sample p there.
     auto pass = [&](T* g, T* o, auto interp) {
-      for (int32_t j = 0; j < n; ++j) {
+      for (int32_t j = j0; j < n; ++j) {
         const int32_t c = x_ - 3 + j;
         const int32_t p = At(row, c);
         o[j] = static_cast<T>(p);
@@ -223,10 +231,6 @@ class AhdPipeline {
     pass(GreenH(r), Plane(r, own, 1), [&](int32_t c, int32_t p) {
       return AhdGreen(At(row, c - 1), At(row, c + 1), p, At(row, c - 2), At(row, c + 2));
     });
-    const uint8_t* u2 = SrcRow(r - 2);
-    const uint8_t* u1 = SrcRow(r - 1);
-    const uint8_t* d1 = SrcRow(r + 1);
-    const uint8_t* d2 = SrcRow(r + 2);
     pass(GreenV(r), Plane(r, own, 0), [&](int32_t c, int32_t p) {
       return AhdGreen(At(u1, c), At(d1, c), p, At(u2, c), At(d2, c));
     });
@@ -243,7 +247,10 @@ class AhdPipeline {
     for (int dirH = 1; dirH >= 0; --dirH) {
       const T* g = dirH ? GreenH(r) : GreenV(r);
       T* o = Plane(r, own, dirH);
-      for (int32_t j = (green0 ? 2 : 1); j <= last; j += 2) {
+      // The vector blocks start at element 1, whose lane parity is that of the element plus 1.
+      int32_t j0 = 1;
+      if constexpr (kVector) j0 = ahdv::OwnColourBlocks<T>(o, g, last, green0 ? 1 : 0);
+      for (int32_t j = j0 + ((((j0 & 1) == 0) == green0) ? 0 : 1); j <= last; j += 2) {
         const int32_t d = (o[j - 1] - g[j - 1]) + (o[j + 1] - g[j + 1]);
         o[j] = static_cast<T>(AhdClamp(g[j] + (d >> 1), 0, kMax));
       }
@@ -255,7 +262,10 @@ class AhdPipeline {
       const T* su = Plane(r - 1, other, dirH);
       const T* sd = Plane(r + 1, other, dirH);
       T* t = Plane(r, other, dirH);
-      for (int32_t j = 1; j <= last; ++j) {
+      int32_t j0 = 1;
+      if constexpr (kVector)
+        j0 = ahdv::OtherColourBlocks<T>(t, g, su, gu, sd, gd, last, green0 ? 1 : 0);
+      for (int32_t j = j0; j <= last; ++j) {
         if (((j & 1) == 0) == green0) {
           const int32_t d = (su[j] - gu[j]) + (sd[j] - gd[j]);
           t[j] = static_cast<T>(AhdClamp(g[j] + (d >> 1), 0, kMax));

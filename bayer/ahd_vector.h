@@ -167,6 +167,173 @@ inline void SetLastLane(int64_t v, Chroma16* c) {
   c->hi = _mm_setr_pd(0.0, static_cast<double>(v));
 }
 
+// ---- candidates -------------------------------------------------------------------------------
+//
+// The colour candidates in lanes wide enough for every sum: 8-bit samples in 16-bit lanes (sums
+// of four differences stay within +-1020), 16-bit samples in 32-bit lanes. Narrow clamps to the
+// sample range: _mm_packus_epi16 for bytes; for 16-bit values v - 32768 saturates by
+// _mm_packs_epi32 to -32768..32767, which is v clamped to 0..65535 less 32768.
+struct Wide8 {
+  __m128i v;  // eight 16-bit lanes
+};
+struct Wide16 {
+  __m128i lo, hi;  // lanes 0..3 and 4..7, 32-bit
+};
+inline Wide8 WideLoad(const uint8_t* p) { return {simd::Load8Lanes(p)}; }
+inline Wide16 WideLoad(const uint16_t* p) {
+  const __m128i x = simd::Load16(p);
+  return {_mm_unpacklo_epi16(x, _mm_setzero_si128()), _mm_unpackhi_epi16(x, _mm_setzero_si128())};
+}
+inline Wide8 operator+(Wide8 a, Wide8 b) { return {_mm_add_epi16(a.v, b.v)}; }
+inline Wide8 operator-(Wide8 a, Wide8 b) { return {_mm_sub_epi16(a.v, b.v)}; }
+inline Wide16 operator+(Wide16 a, Wide16 b) {
+  return {_mm_add_epi32(a.lo, b.lo), _mm_add_epi32(a.hi, b.hi)};
+}
+inline Wide16 operator-(Wide16 a, Wide16 b) {
+  return {_mm_sub_epi32(a.lo, b.lo), _mm_sub_epi32(a.hi, b.hi)};
+}
+// Arithmetic (flooring) shifts, as the scalar >>.
+template <int k>
+inline Wide8 Floor(Wide8 a) {
+  return {_mm_srai_epi16(a.v, k)};
+}
+template <int k>
+inline Wide16 Floor(Wide16 a) {
+  return {_mm_srai_epi32(a.lo, k), _mm_srai_epi32(a.hi, k)};
+}
+inline __m128i Narrow(Wide8 a) { return _mm_packus_epi16(a.v, a.v); }
+inline __m128i Narrow(Wide16 a) {
+  const __m128i h = simd::Set32(32768);
+  return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(a.lo, h), _mm_sub_epi32(a.hi, h)),
+                       simd::Set16(-32768));
+}
+template <typename T>
+struct WideOf;
+template <>
+struct WideOf<uint8_t> {
+  using Type = Wide8;
+};
+template <>
+struct WideOf<uint16_t> {
+  using Type = Wide16;
+};
+
+// Eight samples as stored (bytes in the low half) and back.
+inline __m128i LoadRaw(const uint8_t* p) { return simd::Load8(p); }
+inline __m128i LoadRaw(const uint16_t* p) { return simd::Load16(p); }
+inline void StoreRaw(uint8_t* p, __m128i v) { simd::Store8(p, v); }
+inline void StoreRaw(uint16_t* p, __m128i v) { simd::Store16(p, v); }
+// The stored form of the lanes whose parity is `odd` (0 even lanes, 1 odd lanes).
+inline __m128i ParityMask(const uint8_t*, int odd) { return simd::Set16(odd ? 0xff00 : 0x00ff); }
+inline __m128i ParityMask(const uint16_t*, int odd) {
+  return simd::Set32(odd ? static_cast<int32_t>(0xffff0000u) : 0x0000ffff);
+}
+inline __m128i Select(__m128i a, __m128i b, __m128i takeB) {
+  return _mm_or_si128(_mm_andnot_si128(takeB, a), _mm_and_si128(takeB, b));
+}
+
+// Row pair at the green elements j0 + (odd lanes if greenOdd), j0 = 1, 9, ... while the block
+// fits in 1..last: o[j] = clamp(g[j] + (((o[j-1] - g[j-1]) + (o[j+1] - g[j+1])) >> 1)). The
+// other lanes are stored back unchanged; they are the only ones a later block reads. Returns the
+// first element not done.
+template <typename T>
+inline int32_t OwnColourBlocks(T* o, const T* g, int32_t last, int greenOdd) {
+  using W = typename WideOf<T>::Type;
+  const __m128i green = ParityMask(o, greenOdd);
+  int32_t j = 1;
+  for (; j + 7 <= last; j += 8) {
+    const W d =
+        (WideLoad(o + j - 1) - WideLoad(g + j - 1)) + (WideLoad(o + j + 1) - WideLoad(g + j + 1));
+    const __m128i v = Narrow(WideLoad(g + j) + Floor<1>(d));
+    StoreRaw(o + j, Select(LoadRaw(o + j), v, green));
+  }
+  return j;
+}
+
+// The other colour at every element j0 .. j0 + 7, j0 = 1, 9, ... while the block fits in
+// 1..last: the column pair at the green lanes, the diagonals at the others. su/gu, sd/gd: the
+// colour and green rows above and below. Returns the first element not done.
+template <typename T>
+inline int32_t OtherColourBlocks(T* t, const T* g, const T* su, const T* gu, const T* sd,
+                                 const T* gd, int32_t last, int greenOdd) {
+  using W = typename WideOf<T>::Type;
+  const __m128i green = ParityMask(t, greenOdd);
+  int32_t j = 1;
+  for (; j + 7 <= last; j += 8) {
+    const W c = WideLoad(g + j);
+    const W col = (WideLoad(su + j) - WideLoad(gu + j)) + (WideLoad(sd + j) - WideLoad(gd + j));
+    const W ss = (WideLoad(su + j - 1) + WideLoad(su + j + 1)) +
+                 (WideLoad(sd + j - 1) + WideLoad(sd + j + 1));
+    const W sg = (WideLoad(gu + j - 1) + WideLoad(gu + j + 1)) +
+                 (WideLoad(gd + j - 1) + WideLoad(gd + j + 1));
+    StoreRaw(t + j, Select(Narrow(c + Floor<2>(ss - sg)), Narrow(c + Floor<1>(col)), green));
+  }
+  return j;
+}
+
+// ---- green candidates ---------------------------------------------------------------------------
+//
+// Samples of both types as unsigned 16-bit lanes.
+inline __m128i SampleLanes(const uint8_t* row, intptr_t c, const uint16_t*) {
+  return simd::Load16(row + 2 * c);
+}
+inline __m128i SampleLanes(const uint8_t* row, intptr_t c, const uint8_t*) {
+  return simd::Load8Lanes(row + c);
+}
+inline __m128i MinU16(__m128i a, __m128i b) { return _mm_sub_epi16(a, _mm_subs_epu16(a, b)); }
+inline __m128i MaxU16(__m128i a, __m128i b) { return _mm_add_epi16(b, _mm_subs_epu16(a, b)); }
+
+// The green candidate ((a + b) >> 1) + ((2p - l - q) >> 2), clamped between a and b, in unsigned
+// 16-bit lanes without widening:
+// - (a + b) >> 1 = pavgw(a, b) - ((a ^ b) & 1): pavgw rounds the half up, which happens exactly
+//   when a + b is odd.
+// - (2p - l - q) >> 2 = floor((p - v) / 2) with v = pavgw(l, q) = ceil((l + q) / 2): with
+//   u = floor((l + q) / 2) and h = (l + q) & 1, floor((2p - 2u - h) / 4) = (p - u - h) >> 1 (check
+//   h = 1 with p - u even and odd), and u + h = v. Then pavgw(p, ~v) = (p + 65535 - v + 1) >> 1 =
+//   floor((p - v) / 2) + 32768, so that term is e = pavgw(p, ~v) - 32768, in -32768..32767.
+// - m + e is formed with unsigned saturation (adding e's positive part, subtracting its negative
+//   part). A sum below 0 or above 65535 saturates to 0 or 65535, and the clamp into [min(a, b),
+//   max(a, b)], which lies inside 0..65535, then gives the same bound as for the exact sum.
+inline __m128i GreenLanes(__m128i a, __m128i b, __m128i p, __m128i l, __m128i q) {
+  const __m128i one = simd::Set16(1), half = simd::Set16(-32768);
+  const __m128i m = _mm_sub_epi16(_mm_avg_epu16(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+  const __m128i v = _mm_avg_epu16(l, q);
+  const __m128i e = _mm_avg_epu16(p, _mm_xor_si128(v, simd::Set16(-1)));  // e + 32768
+  const __m128i t =
+      _mm_subs_epu16(_mm_adds_epu16(m, _mm_subs_epu16(e, half)), _mm_subs_epu16(half, e));
+  return MaxU16(MinU16(a, b), MinU16(t, MaxU16(a, b)));
+}
+
+inline __m128i StoreForm(__m128i lanes, const uint8_t*) { return _mm_packus_epi16(lanes, lanes); }
+inline __m128i StoreForm(__m128i lanes, const uint16_t*) { return lanes; }
+
+// The green passes of one source row read directly (the interior), eight elements per block from
+// element 0 while a block fits in 0..n - 1: element j is column c0 + j. Writes the candidates to
+// gH, gV (the sample itself at green elements, lanes of parity greenOdd), the samples to oH, oV.
+// u2..d2: the rows two and one above and below. Returns the first element not done.
+template <typename T>
+inline int32_t GreenBlocks(const uint8_t* row, const uint8_t* u2, const uint8_t* u1,
+                           const uint8_t* d1, const uint8_t* d2, intptr_t c0, T* gH, T* oH, T* gV,
+                           T* oV, int32_t n, int greenOdd) {
+  const T* tag = nullptr;
+  const __m128i green = simd::Set32(greenOdd ? static_cast<int32_t>(0xffff0000u) : 0x0000ffff);
+  int32_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const intptr_t c = c0 + j;
+    const __m128i p = SampleLanes(row, c, tag);
+    const __m128i h = GreenLanes(SampleLanes(row, c - 1, tag), SampleLanes(row, c + 1, tag), p,
+                                 SampleLanes(row, c - 2, tag), SampleLanes(row, c + 2, tag));
+    const __m128i v = GreenLanes(SampleLanes(u1, c, tag), SampleLanes(d1, c, tag), p,
+                                 SampleLanes(u2, c, tag), SampleLanes(d2, c, tag));
+    const __m128i raw = StoreForm(p, tag);
+    StoreRaw(gH + j, StoreForm(Select(h, p, green), tag));
+    StoreRaw(oH + j, raw);
+    StoreRaw(gV + j, StoreForm(Select(v, p, green), tag));
+    StoreRaw(oV + j, raw);
+  }
+  return j;
+}
+
 // ---- map row -----------------------------------------------------------------------------------
 
 // The steps of one direction of four map entries against their four neighbours.
