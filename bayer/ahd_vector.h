@@ -232,20 +232,42 @@ inline __m128i Select(__m128i a, __m128i b, __m128i takeB) {
   return _mm_or_si128(_mm_andnot_si128(takeB, a), _mm_and_si128(takeB, b));
 }
 
+// Lanes [prev[7], cur[0..6]] of two stored-form blocks.
+inline __m128i JoinLeft(__m128i prev, __m128i cur, const uint8_t*) {
+  return _mm_or_si128(_mm_slli_si128(cur, 1), _mm_srli_si128(prev, 7));  // prev: 8 bytes
+}
+inline __m128i JoinLeft(__m128i prev, __m128i cur, const uint16_t*) {
+  return _mm_alignr_epi8(cur, prev, 14);
+}
+inline Wide8 Widen(__m128i raw, const uint8_t*) {
+  return {_mm_unpacklo_epi8(raw, _mm_setzero_si128())};
+}
+inline Wide16 Widen(__m128i raw, const uint16_t*) {
+  return {_mm_unpacklo_epi16(raw, _mm_setzero_si128()),
+          _mm_unpackhi_epi16(raw, _mm_setzero_si128())};
+}
+
 // Row pair at the green elements j0 + (odd lanes if greenOdd), j0 = 1, 9, ... while the block
 // fits in 1..last: o[j] = clamp(g[j] + (((o[j-1] - g[j-1]) + (o[j+1] - g[j+1])) >> 1)). The
-// other lanes are stored back unchanged; they are the only ones a later block reads. Returns the
-// first element not done.
+// other lanes are stored back unchanged; they are the only ones a later block reads, and the
+// left neighbours of a block come from the previous block's registers, not from the bytes just
+// stored (a load that overlaps a recent store stalls). Returns the first element not done.
 template <typename T>
 inline int32_t OwnColourBlocks(T* o, const T* g, int32_t last, int greenOdd) {
   using W = typename WideOf<T>::Type;
+  const T* tag = nullptr;
   const __m128i green = ParityMask(o, greenOdd);
   int32_t j = 1;
+  if (j + 7 > last) return j;
+  __m128i left = LoadRaw(o), prev = left;
   for (; j + 7 <= last; j += 8) {
+    const __m128i cur = LoadRaw(o + j);
+    if (j > 1) left = JoinLeft(prev, cur, tag);
     const W d =
-        (WideLoad(o + j - 1) - WideLoad(g + j - 1)) + (WideLoad(o + j + 1) - WideLoad(g + j + 1));
+        (Widen(left, tag) - WideLoad(g + j - 1)) + (WideLoad(o + j + 1) - WideLoad(g + j + 1));
     const __m128i v = Narrow(WideLoad(g + j) + Floor<1>(d));
-    StoreRaw(o + j, Select(LoadRaw(o + j), v, green));
+    StoreRaw(o + j, Select(cur, v, green));
+    prev = cur;
   }
   return j;
 }
