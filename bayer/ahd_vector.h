@@ -27,30 +27,33 @@ inline __m128i Lanes(const uint16_t* p) {
 }
 
 // The constant terms of the metric, as a (lane value, weight) pair that rides with B in the
-// second _mm_madd_epi16 of each value: Y adds 128 and, for offset 16-bit samples, the 220 x 32768
-// that the offset removed (66 + 129 + 25 = 220): 128 + 7208960 = 7209088 = 3313 x 2176. Cb and
-// Cr add 128 only; their weights sum to 0, so the offset cancels.
+// second _mm_madd_epi16 of each value. Y adds 128, less 32768 x 256 so that the result is
+// Y - 32768 (in -32768..23551, a signed 16-bit lane; subtracting a multiple of 256 before the
+// shift subtracts exactly 32768 after it) and, for offset 16-bit samples, plus the 220 x 32768
+// that the offset removed (66 + 129 + 25 = 220):
+//   8-bit:  128 - 8388608 = -8388480 = 32640 x -257;
+//   16-bit: 128 + 7208960 - 8388608 = -1179520 = 9215 x -128.
+// Cb and Cr add 128 only; their weights sum to 0, so the offset cancels.
 template <typename T>
 struct MetricBias;
 template <>
 struct MetricBias<uint8_t> {
-  static constexpr int kYLane = 1, kYWeight = 128;
+  static constexpr int kYLane = 32640, kYWeight = -257;
 };
 template <>
 struct MetricBias<uint16_t> {
-  static constexpr int kYLane = 3313, kYWeight = 2176;
+  static constexpr int kYLane = 9215, kYWeight = -128;
 };
 
-// Metrics of four positions, one per 32-bit lane.
-struct Metric4 {
-  __m128i y, cb, cr;
-};
+// Metrics of eight positions in signed 16-bit lanes: y is Y - 32768, cb and cr as they are
+// (-28672..28672).
 struct Metric8 {
-  Metric4 lo, hi;  // positions 0..3, 4..7
+  __m128i y, cb, cr;
 };
 
 // Metrics of the eight candidates at r[0..7], g[0..7], b[0..7]: the same integers as AhdMetric,
-// (sum + 128) >> 8 with the arithmetic (flooring) shift of _mm_srai_epi32.
+// (sum + 128) >> 8 with the arithmetic (flooring) shift of _mm_srai_epi32; every value fits its
+// 16-bit lane, so the signed packs are exact.
 template <typename T>
 inline Metric8 Metrics(const T* r, const T* g, const T* b) {
   const __m128i R = Lanes(r), G = Lanes(g), B = Lanes(b);
@@ -64,107 +67,73 @@ inline Metric8 Metrics(const T* r, const T* g, const T* b) {
   auto value = [](__m128i rg, __m128i bk, __m128i w0, __m128i w1) {
     return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(rg, w0), _mm_madd_epi16(bk, w1)), 8);
   };
-  Metric8 m;
-  m.lo = {value(rgLo, byLo, wYrg, wYb), value(rgLo, bcLo, wCbRg, wCbB),
-          value(rgLo, bcLo, wCrRg, wCrB)};
-  m.hi = {value(rgHi, byHi, wYrg, wYb), value(rgHi, bcHi, wCbRg, wCbB),
-          value(rgHi, bcHi, wCrRg, wCrB)};
-  return m;
+  return {_mm_packs_epi32(value(rgLo, byLo, wYrg, wYb), value(rgHi, byHi, wYrg, wYb)),
+          _mm_packs_epi32(value(rgLo, bcLo, wCbRg, wCbB), value(rgHi, bcHi, wCbRg, wCbB)),
+          _mm_packs_epi32(value(rgLo, bcLo, wCrRg, wCrB), value(rgHi, bcHi, wCrRg, wCrB))};
 }
 
-// Lanes [prev[3], cur[0], cur[1], cur[2]]: the value one position to the left.
-inline __m128i ShiftIn(__m128i prev, __m128i cur) { return _mm_alignr_epi8(cur, prev, 12); }
-inline Metric4 ShiftIn(const Metric4& prev, const Metric4& cur) {
-  return {ShiftIn(prev.y, cur.y), ShiftIn(prev.cb, cur.cb), ShiftIn(prev.cr, cur.cr)};
+// 16-bit lanes [prev[7], cur[0..6]]: the value one position to the left.
+inline __m128i ShiftIn16(__m128i prev, __m128i cur) { return _mm_alignr_epi8(cur, prev, 14); }
+inline Metric8 ShiftIn16(const Metric8& prev, const Metric8& cur) {
+  return {ShiftIn16(prev.y, cur.y), ShiftIn16(prev.cb, cur.cb), ShiftIn16(prev.cr, cur.cr)};
 }
 
-// ---- luma steps --------------------------------------------------------------------------------
+// ---- steps between metrics ----------------------------------------------------------------------
 //
-// |dY| is at most 56319, so it converts to single precision exactly and the comparisons, max and
-// min of the floats are those of the integers.
-struct Luma4 {
-  __m128 v;
-};
-inline Luma4 LumaStep(__m128i a, __m128i b) {
-  return {_mm_cvtepi32_ps(_mm_abs_epi32(_mm_sub_epi32(a, b)))};
+// |a - b| of signed 16-bit lanes as an unsigned 16-bit lane: max - min lies in 0..65535, and
+// the wrapping subtraction gives it exactly. Luma steps are at most 56319, chroma differences at
+// most 57344.
+inline __m128i AbsDiff(__m128i a, __m128i b) {
+  return _mm_sub_epi16(_mm_max_epi16(a, b), _mm_min_epi16(a, b));
 }
-inline Luma4 Max(Luma4 a, Luma4 b) { return {_mm_max_ps(a.v, b.v)}; }
-inline Luma4 Min(Luma4 a, Luma4 b) { return {_mm_min_ps(a.v, b.v)}; }
-inline __m128i LessEq(Luma4 a, Luma4 b) { return _mm_castps_si128(_mm_cmple_ps(a.v, b.v)); }
-inline Luma4 ShiftIn(Luma4 prev, Luma4 cur) {
-  return {_mm_castsi128_ps(ShiftIn(_mm_castps_si128(prev.v), _mm_castps_si128(cur.v)))};
+// Unsigned 16-bit max, min and a <= b from the unsigned saturating subtraction.
+inline __m128i MaxU16(__m128i a, __m128i b) { return _mm_add_epi16(b, _mm_subs_epu16(a, b)); }
+inline __m128i MinU16(__m128i a, __m128i b) { return _mm_sub_epi16(a, _mm_subs_epu16(a, b)); }
+inline __m128i LessEqU16(__m128i a, __m128i b) {
+  return _mm_cmpeq_epi16(_mm_subs_epu16(a, b), _mm_setzero_si128());
 }
-inline Luma4 LastLane(int32_t v) { return {_mm_setr_ps(0.f, 0.f, 0.f, static_cast<float>(v))}; }
 
-// ---- chroma distances --------------------------------------------------------------------------
-//
-// 8-bit: each Cb or Cr difference lies in -224..224 and fits a 16-bit lane, so one
-// _mm_madd_epi16 of the lanes (dCb, dCr) with themselves gives dCb^2 + dCr^2 exactly (at most
-// 100352), and that converts to single precision exactly.
+// Chroma distances dCb^2 + dCr^2 of eight positions, exact. Over the whole 16-bit range the
+// distance stays below 2^32: the difference of two candidates' (Cb, Cr) is the metric matrix
+// applied to a colour difference in [-65535, 65535]^3, and over that box the squared length is
+// largest at a corner, where it is (148^2 + 188^2) (65535 / 256)^2 plus the rounding of the
+// floors, about 3.75e9 < 4294967296. So each distance is exact as an unsigned 32-bit number.
+// Each square |d|^2 < 2^32 comes from _mm_mullo_epi16 (low half) and _mm_mulhi_epu16 (high
+// half) of the unsigned 16-bit |d|. The lanes are kept with bit 31 flipped (x ^ 2^31), so that
+// signed 32-bit comparisons order them as the unsigned values.
 struct Chroma8 {
-  __m128 v;
+  __m128i lo, hi;  // positions 0..3, 4..7
 };
-// 16-bit: the differences reach +-57344 and the distance 2 x 57344^2 > 2^32; it is formed in
-// double precision, where the squares (< 2^32) and their sum (< 2^33) are exact, two lanes per
-// register. The comparisons, max and min of the doubles are those of the exact integers.
-struct Chroma16 {
-  __m128d lo, hi;
-};
-
-template <typename T>
-struct ChromaOf;
-template <>
-struct ChromaOf<uint8_t> {
-  using Type = Chroma8;
-};
-template <>
-struct ChromaOf<uint16_t> {
-  using Type = Chroma16;
-};
-
-inline void ChromaStep(__m128i dcb, __m128i dcr, Chroma8* out) {
-  const __m128i x = _mm_or_si128(_mm_and_si128(dcb, simd::Set32(0xffff)), _mm_slli_epi32(dcr, 16));
-  out->v = _mm_cvtepi32_ps(_mm_madd_epi16(x, x));
+inline Chroma8 ChromaStep(const Metric8& a, const Metric8& b) {
+  const __m128i u = AbsDiff(a.cb, b.cb), v = AbsDiff(a.cr, b.cr);
+  const __m128i uL = _mm_mullo_epi16(u, u), uH = _mm_mulhi_epu16(u, u);
+  const __m128i vL = _mm_mullo_epi16(v, v), vH = _mm_mulhi_epu16(v, v);
+  const __m128i flip = simd::Set32(static_cast<int32_t>(0x80000000u));
+  const __m128i lo = _mm_add_epi32(_mm_unpacklo_epi16(uL, uH), _mm_unpacklo_epi16(vL, vH));
+  const __m128i hi = _mm_add_epi32(_mm_unpackhi_epi16(uL, uH), _mm_unpackhi_epi16(vL, vH));
+  return {_mm_xor_si128(lo, flip), _mm_xor_si128(hi, flip)};
 }
-inline void ChromaStep(__m128i dcb, __m128i dcr, Chroma16* out) {
-  const __m128d bLo = _mm_cvtepi32_pd(dcb), bHi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(dcb, dcb));
-  const __m128d rLo = _mm_cvtepi32_pd(dcr), rHi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(dcr, dcr));
-  out->lo = _mm_add_pd(_mm_mul_pd(bLo, bLo), _mm_mul_pd(rLo, rLo));
-  out->hi = _mm_add_pd(_mm_mul_pd(bHi, bHi), _mm_mul_pd(rHi, rHi));
+inline __m128i Max32(__m128i a, __m128i b) {
+  const __m128i gt = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(gt, a), _mm_andnot_si128(gt, b));
 }
-template <typename C>
-inline C Chroma(const Metric4& a, const Metric4& b) {
-  C c;
-  ChromaStep(_mm_sub_epi32(a.cb, b.cb), _mm_sub_epi32(a.cr, b.cr), &c);
-  return c;
+inline __m128i Min32(__m128i a, __m128i b) {
+  const __m128i gt = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
 }
-inline Chroma8 Max(Chroma8 a, Chroma8 b) { return {_mm_max_ps(a.v, b.v)}; }
-inline Chroma8 Min(Chroma8 a, Chroma8 b) { return {_mm_min_ps(a.v, b.v)}; }
-inline __m128i LessEq(Chroma8 a, Chroma8 b) { return _mm_castps_si128(_mm_cmple_ps(a.v, b.v)); }
-inline Chroma8 ShiftIn(Chroma8 prev, Chroma8 cur) {
-  return {_mm_castsi128_ps(ShiftIn(_mm_castps_si128(prev.v), _mm_castps_si128(cur.v)))};
+inline Chroma8 Max(const Chroma8& a, const Chroma8& b) {
+  return {Max32(a.lo, b.lo), Max32(a.hi, b.hi)};
 }
-inline void SetLastLane(int64_t v, Chroma8* c) {
-  c->v = _mm_setr_ps(0.f, 0.f, 0.f, static_cast<float>(v));
+inline Chroma8 Min(const Chroma8& a, const Chroma8& b) {
+  return {Min32(a.lo, b.lo), Min32(a.hi, b.hi)};
 }
-inline Chroma16 Max(Chroma16 a, Chroma16 b) {
-  return {_mm_max_pd(a.lo, b.lo), _mm_max_pd(a.hi, b.hi)};
+// a > b as eight 16-bit masks.
+inline __m128i Greater(const Chroma8& a, const Chroma8& b) {
+  return _mm_packs_epi32(_mm_cmpgt_epi32(a.lo, b.lo), _mm_cmpgt_epi32(a.hi, b.hi));
 }
-inline Chroma16 Min(Chroma16 a, Chroma16 b) {
-  return {_mm_min_pd(a.lo, b.lo), _mm_min_pd(a.hi, b.hi)};
-}
-// The four 64-bit masks narrowed to four 32-bit lanes.
-inline __m128i LessEq(Chroma16 a, Chroma16 b) {
-  const __m128 lo = _mm_castpd_ps(_mm_cmple_pd(a.lo, b.lo));
-  const __m128 hi = _mm_castpd_ps(_mm_cmple_pd(a.hi, b.hi));
-  return _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
-}
-inline Chroma16 ShiftIn(Chroma16 prev, Chroma16 cur) {
-  return {_mm_shuffle_pd(prev.hi, cur.lo, 1), _mm_shuffle_pd(cur.lo, cur.hi, 1)};
-}
-inline void SetLastLane(int64_t v, Chroma16* c) {
-  c->lo = _mm_setzero_pd();
-  c->hi = _mm_setr_pd(0.0, static_cast<double>(v));
+// Lanes [prev[7], cur[0..6]].
+inline Chroma8 ShiftIn(const Chroma8& prev, const Chroma8& cur) {
+  return {_mm_alignr_epi8(cur.lo, prev.hi, 12), _mm_alignr_epi8(cur.hi, cur.lo, 12)};
 }
 
 // ---- candidates -------------------------------------------------------------------------------
@@ -302,8 +271,6 @@ inline __m128i SampleLanes(const uint8_t* row, intptr_t c, const uint16_t*) {
 inline __m128i SampleLanes(const uint8_t* row, intptr_t c, const uint8_t*) {
   return simd::Load8Lanes(row + c);
 }
-inline __m128i MinU16(__m128i a, __m128i b) { return _mm_sub_epi16(a, _mm_subs_epu16(a, b)); }
-inline __m128i MaxU16(__m128i a, __m128i b) { return _mm_add_epi16(b, _mm_subs_epu16(a, b)); }
 
 // The green candidate ((a + b) >> 1) + ((2p - l - q) >> 2), clamped between a and b, in unsigned
 // 16-bit lanes without widening:
@@ -358,11 +325,10 @@ inline int32_t GreenBlocks(const uint8_t* row, const uint8_t* u2, const uint8_t*
 
 // ---- map row -----------------------------------------------------------------------------------
 
-// The steps of one direction of four map entries against their four neighbours.
-template <typename C>
-struct Steps4 {
-  Luma4 y[4];  // left, right, up, down
-  C c[4];
+// The steps of one direction of eight map entries to their four neighbours.
+struct Steps8 {
+  __m128i y[4];  // left, right, up, down: unsigned 16-bit luma steps
+  Chroma8 c[4];
 };
 
 // Map entries of one row, eight per block, from entry 0 while eight remain; returns the number
@@ -373,74 +339,64 @@ struct Steps4 {
 // Row r's metrics are computed once per element, at elements e + 1 of each block, and reach the
 // centre e by a one-lane shift; the step between an element and its right neighbour is the left
 // step of the next entry, so it too is computed once and shifted.
+//
+// The counts: a neighbour counts when its luma step and its chroma distance are both at most the
+// thresholds; every test mask is -1 where it holds, so each sum of masks is minus a count and
+// hm_H - hm_V = accV - accH.
 template <typename T, typename Map, typename First>
 int32_t MapRowBlocks(const T* const pr[2][3], const T* const pg[2][3], const T* const pb[2][3],
                      Map* m, int32_t n, const First& first) {
-  using C = typename ChromaOf<T>::Type;
   if (n < 8) return 0;
-  // Carried per direction: row r's metrics of the last four elements, its last right steps.
-  Metric4 prevM[2];
-  Luma4 prevY[2];
-  C prevC[2];
+  // Carried per direction: row r's metrics of the last eight elements, its last right steps.
+  Metric8 prevM[2];
+  __m128i prevY[2];
+  Chroma8 prevC[2];
   for (int d = 0; d < 2; ++d) {
     const auto& m1 = first[d][0];  // element 1
     const auto& m2 = first[d][1];  // element 2
-    prevM[d] = {_mm_setr_epi32(0, 0, 0, m2.y), _mm_setr_epi32(0, 0, 0, m2.cb),
-                _mm_setr_epi32(0, 0, 0, m2.cr)};
-    prevY[d] = LastLane(m1.y > m2.y ? m1.y - m2.y : m2.y - m1.y);
+    auto last = [](int32_t v) { return _mm_insert_epi16(_mm_setzero_si128(), v, 7); };
+    prevM[d] = {last(m2.y - 32768), last(m2.cb), last(m2.cr)};
+    prevY[d] = last(m1.y > m2.y ? m1.y - m2.y : m2.y - m1.y);
     const int64_t b = m1.cb - m2.cb, c = m1.cr - m2.cr;
-    SetLastLane(b * b + c * c, &prevC[d]);
+    const uint32_t dc = static_cast<uint32_t>(b * b + c * c) ^ 0x80000000u;
+    prevC[d] = {_mm_setzero_si128(), _mm_setr_epi32(0, 0, 0, static_cast<int32_t>(dc))};
   }
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const int32_t e = i + 2;
-    __m128i acc[2][2];   // [half][direction]: minus the counts
-    Steps4<C> st[2][2];  // [half][direction]
+    Steps8 st[2];
     for (int d = 0; d < 2; ++d) {
       const Metric8 right = Metrics(pr[d][1] + e + 1, pg[d][1] + e + 1, pb[d][1] + e + 1);
       const Metric8 up = Metrics(pr[d][0] + e, pg[d][0] + e, pb[d][0] + e);
       const Metric8 down = Metrics(pr[d][2] + e, pg[d][2] + e, pb[d][2] + e);
-      const Metric4 cLo = ShiftIn(prevM[d], right.lo), cHi = ShiftIn(right.lo, right.hi);
-      prevM[d] = right.hi;
-      const Luma4 yrLo = LumaStep(cLo.y, right.lo.y), yrHi = LumaStep(cHi.y, right.hi.y);
-      const C crLo = Chroma<C>(cLo, right.lo), crHi = Chroma<C>(cHi, right.hi);
-      st[0][d].y[0] = ShiftIn(prevY[d], yrLo);
-      st[1][d].y[0] = ShiftIn(yrLo, yrHi);
-      st[0][d].c[0] = ShiftIn(prevC[d], crLo);
-      st[1][d].c[0] = ShiftIn(crLo, crHi);
-      prevY[d] = yrHi;
-      prevC[d] = crHi;
-      st[0][d].y[1] = yrLo;
-      st[1][d].y[1] = yrHi;
-      st[0][d].c[1] = crLo;
-      st[1][d].c[1] = crHi;
-      st[0][d].y[2] = LumaStep(cLo.y, up.lo.y);
-      st[1][d].y[2] = LumaStep(cHi.y, up.hi.y);
-      st[0][d].c[2] = Chroma<C>(cLo, up.lo);
-      st[1][d].c[2] = Chroma<C>(cHi, up.hi);
-      st[0][d].y[3] = LumaStep(cLo.y, down.lo.y);
-      st[1][d].y[3] = LumaStep(cHi.y, down.hi.y);
-      st[0][d].c[3] = Chroma<C>(cLo, down.lo);
-      st[1][d].c[3] = Chroma<C>(cHi, down.hi);
+      const Metric8 c = ShiftIn16(prevM[d], right);
+      prevM[d] = right;
+      Steps8& s = st[d];
+      s.y[1] = AbsDiff(c.y, right.y);
+      s.c[1] = ChromaStep(c, right);
+      s.y[0] = ShiftIn16(prevY[d], s.y[1]);
+      s.c[0] = ShiftIn(prevC[d], s.c[1]);
+      prevY[d] = s.y[1];
+      prevC[d] = s.c[1];
+      s.y[2] = AbsDiff(c.y, up.y);
+      s.c[2] = ChromaStep(c, up);
+      s.y[3] = AbsDiff(c.y, down.y);
+      s.c[3] = ChromaStep(c, down);
     }
-    for (int h = 0; h < 2; ++h) {
-      const Steps4<C>& sv = st[h][0];
-      const Steps4<C>& sh = st[h][1];
-      // Horizontal candidates along the row (left, right), vertical ones along the column.
-      const Luma4 epsY = Min(Max(sh.y[0], sh.y[1]), Max(sv.y[2], sv.y[3]));
-      const C epsC = Min(Max(sh.c[0], sh.c[1]), Max(sv.c[2], sv.c[3]));
-      for (int d = 0; d < 2; ++d) {
-        const Steps4<C>& s = st[h][d];
-        __m128i a = _mm_setzero_si128();
-        for (int k = 0; k < 4; ++k)
-          a = _mm_add_epi32(a, _mm_and_si128(LessEq(s.y[k], epsY), LessEq(s.c[k], epsC)));
-        acc[h][d] = a;
-      }
+    const Steps8& sv = st[0];
+    const Steps8& sh = st[1];
+    // Horizontal candidates along the row (left, right), vertical ones along the column.
+    const __m128i epsY = MinU16(MaxU16(sh.y[0], sh.y[1]), MaxU16(sv.y[2], sv.y[3]));
+    const Chroma8 epsC = Min(Max(sh.c[0], sh.c[1]), Max(sv.c[2], sv.c[3]));
+    __m128i acc[2];
+    for (int d = 0; d < 2; ++d) {
+      __m128i a = _mm_setzero_si128();
+      for (int k = 0; k < 4; ++k)
+        a = _mm_add_epi16(a,
+                          _mm_andnot_si128(Greater(st[d].c[k], epsC), LessEqU16(st[d].y[k], epsY)));
+      acc[d] = a;
     }
-    // Each acc is minus its count, so hm_H - hm_V = accV - accH.
-    const __m128i lo = _mm_sub_epi32(acc[0][0], acc[0][1]);
-    const __m128i hi = _mm_sub_epi32(acc[1][0], acc[1][1]);
-    const __m128i v = _mm_packs_epi32(lo, hi);
+    const __m128i v = _mm_sub_epi16(acc[0], acc[1]);
     if constexpr (sizeof(Map) == 1)
       simd::Store8(m + i, _mm_packs_epi16(v, v));
     else
