@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -620,5 +621,105 @@ void AllFormsAgree() {
 }
 TEST(DemosaicAhd8u, VectorFormEqualsScalarForm) { AllFormsAgree<uint8_t>(); }
 TEST(DemosaicAhd16u, VectorFormEqualsScalarForm) { AllFormsAgree<uint16_t>(); }
+
+}  // namespace
+
+namespace {
+
+namespace ahdv = mox::bayer::ahdv;
+
+// The green candidate in unsigned 16-bit lanes (averaging identities, saturation before the
+// clamp) equals the described formula for every combination of the extreme and middle values
+// and for random samples of the full range.
+TEST(DemosaicAhdLanes, GreenCandidateIdentities) {
+  const int kEdge[] = {0, 1, 2, 3, 255, 32766, 32767, 32768, 32769, 65533, 65534, 65535};
+  std::vector<std::array<int, 5>> cases;
+  for (int a : kEdge)
+    for (int b : kEdge)
+      for (int p : kEdge)
+        for (int l : kEdge)
+          for (int q : kEdge) cases.push_back({a, b, p, l, q});
+  std::mt19937 rng(5);
+  for (int i = 0; i < 400000; ++i) {
+    std::array<int, 5> k;
+    for (int& v : k) v = static_cast<int>(rng() & 0xffff);
+    if (i & 1) k[0] = (k[1] + static_cast<int>(rng() % 5)) & 0xffff;  // near-equal neighbours
+    cases.push_back(k);
+  }
+  for (size_t i = 0; i < cases.size(); i += 8) {
+    alignas(16) uint16_t in[5][8], out[8];
+    for (int lane = 0; lane < 8; ++lane)
+      for (int t = 0; t < 5; ++t)
+        in[t][lane] = static_cast<uint16_t>(cases[(i + lane) % cases.size()][t]);
+    auto load = [&](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(in[t])); };
+    _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                    ahdv::GreenLanes(load(0), load(1), load(2), load(3), load(4)));
+    for (int lane = 0; lane < 8; ++lane) {
+      // The formula with floor divisions written out.
+      const int a = in[0][lane], b = in[1][lane], p = in[2][lane], l = in[3][lane], q = in[4][lane];
+      const int t = ahdref::Floor(a + b, 1) + ahdref::Floor(2 * p - l - q, 2);
+      const int want = ahdref::Clamp(t, std::min(a, b), std::max(a, b));
+      ASSERT_EQ(out[lane], want) << "a=" << a << " b=" << b << " p=" << p << " l=" << l
+                                 << " q=" << q;
+    }
+  }
+}
+
+// Metrics and chroma distances in 16-bit lanes against the exact integers: the metric of random
+// and extreme candidates, and the distance of every pair of the eight corner colours (where the
+// distance is largest, close to 2^32) and of random pairs, compared as unsigned 32-bit numbers.
+TEST(DemosaicAhdLanes, MetricsAndExactChromaDistances) {
+  // Pairs (first, second): every ordered pair of corner colours, then random pairs, a quarter of
+  // their samples at 0 or the maximum.
+  std::vector<std::array<int, 3>> first, second;
+  auto corner = [](int c) {
+    return std::array<int, 3>{(c & 1) ? 65535 : 0, (c & 2) ? 65535 : 0, (c & 4) ? 65535 : 0};
+  };
+  for (int a = 0; a < 8; ++a)
+    for (int b = 0; b < 8; ++b) first.push_back(corner(a)), second.push_back(corner(b));
+  std::mt19937 rng(9);
+  auto sample = [&] {
+    return (rng() & 3) == 0 ? 65535 * static_cast<int>(rng() & 1)
+                            : static_cast<int>(rng() & 0xffff);
+  };
+  for (int i = 0; i < 40000; ++i) {
+    first.push_back({sample(), sample(), sample()});
+    second.push_back({sample(), sample(), sample()});
+  }
+  auto metricOf = [](const std::array<int, 3>& c) {
+    return std::array<int64_t, 3>{ahdref::Floor(66 * c[0] + 129 * c[1] + 25 * c[2] + 128, 8),
+                                  ahdref::Floor(-38 * c[0] - 74 * c[1] + 112 * c[2] + 128, 8),
+                                  ahdref::Floor(112 * c[0] - 94 * c[1] - 18 * c[2] + 128, 8)};
+  };
+  auto lanes = [](const std::array<int, 3>* c) {
+    alignas(16) uint16_t r[8], g[8], b[8];
+    for (int i = 0; i < 8; ++i) r[i] = c[i][0], g[i] = c[i][1], b[i] = c[i][2];
+    return ahdv::Metrics<uint16_t>(r, g, b);
+  };
+  int64_t largest = 0;
+  for (size_t i = 0; i + 8 <= first.size(); i += 8) {
+    const ahdv::Metric8 ma = lanes(&first[i]), mb = lanes(&second[i]);
+    alignas(16) int16_t y[8], cb[8], cr[8];
+    alignas(16) uint32_t dc[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(y), ma.y);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cb), ma.cb);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cr), ma.cr);
+    const ahdv::Chroma8 d = ahdv::ChromaStep(ma, mb);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dc), d.lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dc + 4), d.hi);
+    for (int k = 0; k < 8; ++k) {
+      const auto a = metricOf(first[i + k]), b = metricOf(second[i + k]);
+      ASSERT_EQ(y[k] + 32768, a[0]);
+      ASSERT_EQ(cb[k], a[1]);
+      ASSERT_EQ(cr[k], a[2]);
+      const int64_t want = (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+      ASSERT_LT(want, int64_t{1} << 32);
+      ASSERT_EQ(dc[k] ^ 0x80000000u, static_cast<uint32_t>(want));
+      largest = std::max(largest, want);
+    }
+  }
+  // The corners reach beyond 2^31, where a signed 32-bit distance would wrap.
+  EXPECT_GT(largest, int64_t{1} << 31);
+}
 
 }  // namespace
