@@ -262,6 +262,84 @@ inline int32_t OtherColourBlocks(T* t, const T* g, const T* su, const T* gu, con
   return j;
 }
 
+// The 16-bit forms of the two passes above, in unsigned 16-bit lanes where that is exact.
+//
+// Row and column pairs: clamp(g + floor(((x - p) + (y - q)) / 2)). With x + y = 2 fx + ex and
+// p + q = 2 fp + ep (fx, fp the floored averages, ex, ep the parities, fx = pavgw(x, y) - ex),
+// floor((2 (fx - fp) + ex - ep) / 2) = fx - fp - (ep & ~ex), which is fx - P with
+// P = fp + (ep & ~ex) <= pavgw(p, q) <= 65535. Then g + fx - P, clamped, is formed from the two
+// one-sided parts of g - P (one of them is 0): (g -sat P) +sat fx when g >= P, where only the
+// top can saturate, and fx -sat (P -sat g) when g < P, where only the bottom can.
+inline __m128i PairLanes(__m128i g, __m128i x, __m128i y, __m128i p, __m128i q) {
+  const __m128i one = simd::Set16(1);
+  const __m128i ex = _mm_and_si128(_mm_xor_si128(x, y), one);
+  const __m128i ep = _mm_and_si128(_mm_xor_si128(p, q), one);
+  const __m128i fx = _mm_sub_epi16(_mm_avg_epu16(x, y), ex);
+  const __m128i pp =
+      _mm_add_epi16(_mm_sub_epi16(_mm_avg_epu16(p, q), ep), _mm_andnot_si128(ex, ep));
+  return _mm_subs_epu16(_mm_adds_epu16(_mm_subs_epu16(g, pp), fx), _mm_subs_epu16(pp, g));
+}
+
+template <>
+inline int32_t OwnColourBlocks<uint16_t>(uint16_t* o, const uint16_t* g, int32_t last,
+                                         int greenOdd) {
+  const uint16_t* tag = nullptr;
+  const __m128i green = ParityMask(o, greenOdd);
+  int32_t j = 1;
+  if (j + 7 > last) return j;
+  __m128i left = LoadRaw(o), prev = left;
+  for (; j + 7 <= last; j += 8) {
+    const __m128i cur = LoadRaw(o + j);
+    if (j > 1) left = JoinLeft(prev, cur, tag);
+    const __m128i v = PairLanes(simd::Load16(g + j), left, simd::Load16(o + j + 1),
+                                simd::Load16(g + j - 1), simd::Load16(g + j + 1));
+    StoreRaw(o + j, Select(cur, v, green));
+    prev = cur;
+  }
+  return j;
+}
+
+// The diagonals of the 16-bit form are summed in 32-bit lanes, one own-colour element per lane:
+// the elements of one parity are the low (E) or high (O) halves of the 32-bit lanes of a load,
+// taken from loads that stay inside elements j - 1 .. j + 8. The value, clamped to 0..65535 in
+// its 32-bit lane, lands in the low half (even elements) or is moved to the high half (odd).
+template <>
+inline int32_t OtherColourBlocks<uint16_t>(uint16_t* t, const uint16_t* g, const uint16_t* su,
+                                           const uint16_t* gu, const uint16_t* sd,
+                                           const uint16_t* gd, int32_t last, int greenOdd) {
+  const __m128i green = ParityMask(t, greenOdd);
+  const __m128i low = simd::Set32(0xffff), top = simd::Set32(65535);
+  auto even = [&](const uint16_t* p) { return _mm_and_si128(simd::Load16(p), low); };
+  auto odd = [](const uint16_t* p) { return _mm_srli_epi32(simd::Load16(p), 16); };
+  int32_t j = 1;
+  for (; j + 7 <= last; j += 8) {
+    const __m128i c = simd::Load16(g + j);
+    const __m128i col = PairLanes(c, simd::Load16(su + j), simd::Load16(sd + j),
+                                  simd::Load16(gu + j), simd::Load16(gd + j));
+    __m128i ss, sg, cc;
+    if (greenOdd) {  // own elements j + 2m: taps j - 1 + 2m and j + 1 + 2m
+      ss = _mm_add_epi32(_mm_add_epi32(even(su + j - 1), even(su + j + 1)),
+                         _mm_add_epi32(even(sd + j - 1), even(sd + j + 1)));
+      sg = _mm_add_epi32(_mm_add_epi32(even(gu + j - 1), even(gu + j + 1)),
+                         _mm_add_epi32(even(gd + j - 1), even(gd + j + 1)));
+      cc = _mm_and_si128(c, low);
+    } else {  // own elements j + 1 + 2m: taps j + 2m (even of j) and j + 2 + 2m (odd of j + 1)
+      ss = _mm_add_epi32(_mm_add_epi32(even(su + j), odd(su + j + 1)),
+                         _mm_add_epi32(even(sd + j), odd(sd + j + 1)));
+      sg = _mm_add_epi32(_mm_add_epi32(even(gu + j), odd(gu + j + 1)),
+                         _mm_add_epi32(even(gd + j), odd(gd + j + 1)));
+      cc = _mm_srli_epi32(c, 16);
+    }
+    __m128i v = _mm_add_epi32(cc, _mm_srai_epi32(_mm_sub_epi32(ss, sg), 2));
+    v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);  // below 0: 0
+    const __m128i big = _mm_cmpgt_epi32(v, top);
+    v = _mm_or_si128(_mm_andnot_si128(big, v), _mm_and_si128(big, top));
+    if (!greenOdd) v = _mm_slli_epi32(v, 16);
+    StoreRaw(t + j, _mm_or_si128(_mm_and_si128(green, col), v));
+  }
+  return j;
+}
+
 // ---- green candidates ---------------------------------------------------------------------------
 //
 // Samples of both types as unsigned 16-bit lanes.

@@ -665,6 +665,40 @@ TEST(DemosaicAhdLanes, GreenCandidateIdentities) {
   }
 }
 
+// The 16-bit row and column pairs in unsigned 16-bit lanes (floored averages, the one-sided
+// saturating parts of g - P) equal clamp(g + floor(((x - p) + (y - q)) / 2)) for every
+// combination of extreme and middle values and for random samples.
+TEST(DemosaicAhdLanes, PairCandidateIdentities) {
+  const int kEdge[] = {0, 1, 2, 3, 32766, 32767, 32768, 32769, 65533, 65534, 65535};
+  std::vector<std::array<int, 5>> cases;
+  for (int g : kEdge)
+    for (int x : kEdge)
+      for (int y : kEdge)
+        for (int p : kEdge)
+          for (int q : kEdge) cases.push_back({g, x, y, p, q});
+  std::mt19937 rng(6);
+  for (int i = 0; i < 400000; ++i) {
+    std::array<int, 5> k;
+    for (int& v : k) v = static_cast<int>(rng() & 0xffff);
+    cases.push_back(k);
+  }
+  for (size_t i = 0; i < cases.size(); i += 8) {
+    alignas(16) uint16_t in[5][8], out[8];
+    for (int lane = 0; lane < 8; ++lane)
+      for (int t = 0; t < 5; ++t)
+        in[t][lane] = static_cast<uint16_t>(cases[(i + lane) % cases.size()][t]);
+    auto load = [&](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(in[t])); };
+    _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                    ahdv::PairLanes(load(0), load(1), load(2), load(3), load(4)));
+    for (int lane = 0; lane < 8; ++lane) {
+      const int g = in[0][lane], x = in[1][lane], y = in[2][lane], p = in[3][lane], q = in[4][lane];
+      const int want = ahdref::Clamp(g + ahdref::Floor((x - p) + (y - q), 1), 0, 65535);
+      ASSERT_EQ(out[lane], want) << "g=" << g << " x=" << x << " y=" << y << " p=" << p
+                                 << " q=" << q;
+    }
+  }
+}
+
 // Metrics and chroma distances in 16-bit lanes against the exact integers: the metric of random
 // and extreme candidates, and the distance of every pair of the eight corner colours (where the
 // distance is largest, close to 2^32) and of random pairs, compared as unsigned 32-bit numbers.
