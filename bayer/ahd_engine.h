@@ -15,6 +15,7 @@
 #ifndef MOXCC_BAYER_AHD_ENGINE_H
 #define MOXCC_BAYER_AHD_ENGINE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -214,14 +215,29 @@ class AhdPipeline {
     const uint8_t* u1 = SrcRow(r - 1);
     const uint8_t* d1 = SrcRow(r + 1);
     const uint8_t* d2 = SrcRow(r + 2);
-    int32_t j0 = 0;
-    if constexpr (kVector && !kMirror)
-      j0 = ahdv::GreenBlocks<T>(row, u2, u1, d1, d2, x_ - 3, GreenH(r), Plane(r, own, 1), GreenV(r),
-                                Plane(r, own, 0), n, green0 ? 0 : 1);
+    // The vector blocks cover elements [j0, j1): all of them in the interior; in a strip those
+    // whose taps c - 2 .. c + 2 need no column reflection (the rows are reflected by their
+    // pointers). j0 is even, so the blocks' lane parity is the elements'.
+    int32_t j0 = 0, j1 = 0;
+    if constexpr (kVector) {
+      int32_t end = n;
+      if constexpr (kMirror) {
+        j0 = std::max<int32_t>(0, 5 - x_);
+        j0 += j0 & 1;
+        end = std::min<int32_t>(n, maxX_ - x_ + 2);  // element j reads up to column x + j - 1
+      }
+      j1 = j0;
+      if (end - j0 >= 8)
+        j1 = j0 + ahdv::GreenBlocks<T>(row, u2, u1, d1, d2, x_ - 3 + j0, GreenH(r) + j0,
+                                       Plane(r, own, 1) + j0, GreenV(r) + j0, Plane(r, own, 0) + j0,
+                                       end - j0, green0 ? 0 : 1);
+    }
     // One pass: the sample of every element goes to `o`, its green candidate to `g`; `interp`
     // gives the candidate of a non-green column c from the row's sample p there.
     auto pass = [&](T* g, T* o, auto interp) {
-      for (int32_t j = j0; j < n; ++j) {
+      for (int32_t j = 0; j < n; ++j) {
+        if (j == j0) j = j1;
+        if (j >= n) break;
         const int32_t c = x_ - 3 + j;
         const int32_t p = At(row, c);
         o[j] = static_cast<T>(p);
