@@ -593,7 +593,8 @@ void FormsAgree() {
       const int misalign = sz == 1 ? 1 + w % 7 : 2 * (1 + w % 3);
       moxtest::Plane dstV(3 * w * sz, h, pitches[(w + 1) % 4], misalign, seed, 0, guard);
       moxtest::Plane dstS(3 * w * sz, h, pitches[(w + 1) % 4], misalign, seed);
-      moxtest::Plane workV((w + 6) * sz, 30, pitches[(w + 2) % 4], misalign, seed + 1);
+      moxtest::Plane workV((w + 6) * sz, 30, pitches[(w + 2) % 4], misalign, seed + 1, 0,
+                           (h & 1) ? moxtest::Guard::PageAfter : moxtest::Guard::PageBefore);
       moxtest::Plane workS((w + 6) * sz, 30, pitches[(w + 2) % 4], misalign, seed + 2);
       workV.fill(seed + 3);
       workS.fill(seed + 4);
