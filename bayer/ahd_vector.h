@@ -99,19 +99,33 @@ inline __m128i LessEqU16(__m128i a, __m128i b) {
 // largest at a corner, where it is (148^2 + 188^2) (65535 / 256)^2 plus the rounding of the
 // floors, about 3.75e9 < 4294967296. So each distance is exact as an unsigned 32-bit number.
 // Each square |d|^2 < 2^32 comes from _mm_mullo_epi16 (low half) and _mm_mulhi_epu16 (high
-// half) of the unsigned 16-bit |d|. The lanes are kept with bit 31 flipped (x ^ 2^31), so that
-// signed 32-bit comparisons order them as the unsigned values.
+// half) of the unsigned 16-bit |d|. The 16-bit lanes are kept with bit 31 flipped (x ^ 2^31), so
+// that signed 32-bit comparisons order them as the unsigned values; 8-bit distances are below
+// 2^31 and kept as they are.
 struct Chroma8 {
   __m128i lo, hi;  // positions 0..3, 4..7
 };
+// Whether a type's distances are kept with bit 31 flipped.
+template <typename T>
+inline constexpr uint32_t kChromaFlip = sizeof(T) == 2 ? 0x80000000u : 0u;
+
+template <typename T>
 inline Chroma8 ChromaStep(const Metric8& a, const Metric8& b) {
-  const __m128i u = AbsDiff(a.cb, b.cb), v = AbsDiff(a.cr, b.cr);
-  const __m128i uL = _mm_mullo_epi16(u, u), uH = _mm_mulhi_epu16(u, u);
-  const __m128i vL = _mm_mullo_epi16(v, v), vH = _mm_mulhi_epu16(v, v);
-  const __m128i flip = simd::Set32(static_cast<int32_t>(0x80000000u));
-  const __m128i lo = _mm_add_epi32(_mm_unpacklo_epi16(uL, uH), _mm_unpacklo_epi16(vL, vH));
-  const __m128i hi = _mm_add_epi32(_mm_unpackhi_epi16(uL, uH), _mm_unpackhi_epi16(vL, vH));
-  return {_mm_xor_si128(lo, flip), _mm_xor_si128(hi, flip)};
+  if constexpr (sizeof(T) == 1) {
+    // 8-bit: each difference lies in -224..224, so the 16-bit differences are exact and one
+    // _mm_madd_epi16 of the pairs (dCb, dCr) gives dCb^2 + dCr^2 (at most 100352) exactly.
+    const __m128i b0 = _mm_sub_epi16(a.cb, b.cb), r0 = _mm_sub_epi16(a.cr, b.cr);
+    const __m128i lo = _mm_unpacklo_epi16(b0, r0), hi = _mm_unpackhi_epi16(b0, r0);
+    return {_mm_madd_epi16(lo, lo), _mm_madd_epi16(hi, hi)};
+  } else {
+    const __m128i u = AbsDiff(a.cb, b.cb), v = AbsDiff(a.cr, b.cr);
+    const __m128i uL = _mm_mullo_epi16(u, u), uH = _mm_mulhi_epu16(u, u);
+    const __m128i vL = _mm_mullo_epi16(v, v), vH = _mm_mulhi_epu16(v, v);
+    const __m128i flip = simd::Set32(static_cast<int32_t>(kChromaFlip<T>));
+    const __m128i lo = _mm_add_epi32(_mm_unpacklo_epi16(uL, uH), _mm_unpacklo_epi16(vL, vH));
+    const __m128i hi = _mm_add_epi32(_mm_unpackhi_epi16(uL, uH), _mm_unpackhi_epi16(vL, vH));
+    return {_mm_xor_si128(lo, flip), _mm_xor_si128(hi, flip)};
+  }
 }
 inline __m128i Max32(__m128i a, __m128i b) {
   const __m128i gt = _mm_cmpgt_epi32(a, b);
@@ -436,7 +450,7 @@ int32_t MapRowBlocks(const T* const pr[2][3], const T* const pg[2][3], const T* 
     prevM[d] = {last(m2.y - 32768), last(m2.cb), last(m2.cr)};
     prevY[d] = last(m1.y > m2.y ? m1.y - m2.y : m2.y - m1.y);
     const int64_t b = m1.cb - m2.cb, c = m1.cr - m2.cr;
-    const uint32_t dc = static_cast<uint32_t>(b * b + c * c) ^ 0x80000000u;
+    const uint32_t dc = static_cast<uint32_t>(b * b + c * c) ^ kChromaFlip<T>;
     prevC[d] = {_mm_setzero_si128(), _mm_setr_epi32(0, 0, 0, static_cast<int32_t>(dc))};
   }
   int32_t i = 0;
@@ -451,15 +465,15 @@ int32_t MapRowBlocks(const T* const pr[2][3], const T* const pg[2][3], const T* 
       prevM[d] = right;
       Steps8& s = st[d];
       s.y[1] = AbsDiff(c.y, right.y);
-      s.c[1] = ChromaStep(c, right);
+      s.c[1] = ChromaStep<T>(c, right);
       s.y[0] = ShiftIn16(prevY[d], s.y[1]);
       s.c[0] = ShiftIn(prevC[d], s.c[1]);
       prevY[d] = s.y[1];
       prevC[d] = s.c[1];
       s.y[2] = AbsDiff(c.y, up.y);
-      s.c[2] = ChromaStep(c, up);
+      s.c[2] = ChromaStep<T>(c, up);
       s.y[3] = AbsDiff(c.y, down.y);
-      s.c[3] = ChromaStep(c, down);
+      s.c[3] = ChromaStep<T>(c, down);
     }
     const Steps8& sv = st[0];
     const Steps8& sh = st[1];

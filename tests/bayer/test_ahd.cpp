@@ -739,7 +739,7 @@ TEST(DemosaicAhdLanes, MetricsAndExactChromaDistances) {
     _mm_store_si128(reinterpret_cast<__m128i*>(y), ma.y);
     _mm_store_si128(reinterpret_cast<__m128i*>(cb), ma.cb);
     _mm_store_si128(reinterpret_cast<__m128i*>(cr), ma.cr);
-    const ahdv::Chroma8 d = ahdv::ChromaStep(ma, mb);
+    const ahdv::Chroma8 d = ahdv::ChromaStep<uint16_t>(ma, mb);
     _mm_store_si128(reinterpret_cast<__m128i*>(dc), d.lo);
     _mm_store_si128(reinterpret_cast<__m128i*>(dc + 4), d.hi);
     for (int k = 0; k < 8; ++k) {
