@@ -16,6 +16,7 @@
 #define MOXCC_BAYER_AHD_ENGINE_H
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -146,6 +147,20 @@ class AhdPipeline {
         maxY_(maxY) {}
 
   void Run() {
+    if constexpr (kVector) {
+      if (w_ + 6 <= ahdv::MapChain::kCols) {
+        ahdv::MapChain chain;  // written before it is read, like the scratch
+        chain_ = &chain;
+        RunRows();
+        chain_ = nullptr;
+        return;
+      }
+    }
+    RunRows();
+  }
+
+ private:
+  void RunRows() {
     const int32_t y = y_;
     Green(y - 3);
     Green(y - 2);
@@ -167,7 +182,6 @@ class AhdPipeline {
     }
   }
 
- private:
   // Rows at an even offset from y are red rows (R and G sites) in phases 0 and 3; in them the
   // even column offsets are green in phases 1 and 3. Odd rows swap both.
   static constexpr bool kEvenRowRed = kPhase == 0 || kPhase == 3;
@@ -315,7 +329,16 @@ class AhdPipeline {
     if constexpr (kVector) {
       const AhdYCbCrMetric first[2][2] = {{metric(0, 1, 1), metric(0, 1, 2)},
                                           {metric(1, 1, 1), metric(1, 1, 2)}};
-      i0 = ahdv::MapRowBlocks<T>(pr, pg, pb, m, w_ + 2, first);
+      i0 = ahdv::MapRowBlocks<T>(pr, pg, pb, m, w_ + 2, first, chain_, chainRow_ == r);
+      if (chain_ != nullptr) {
+        // The chain's one element beyond the blocks, for the next row's last block.
+        if (i0 > 0)
+          for (int dirH = 0; dirH < 2; ++dirH) {
+            const AhdYCbCrMetric q = metric(dirH, 2, i0 + 2);
+            chain_->Set(dirH, i0 + 2, q.y, q.cb, q.cr);
+          }
+        chainRow_ = r + 1;
+      }
     }
     // Row r's metrics of columns e - 1, e, e + 1 slide along; rows r - 1 and r + 1 are needed
     // at the centre column only, which is the new column of the previous entry.
@@ -370,6 +393,8 @@ class AhdPipeline {
   uint8_t* work_;
   intptr_t workPitch_;
   int32_t maxX_, maxY_;
+  ahdv::MapChain* chain_ = nullptr;  // the map rows' chain while the rows run, if any
+  int32_t chainRow_ = INT32_MIN;     // the row whose metrics the chain holds
 };
 
 // One kernel call: the interior (phase 0, direct source) or a strip (any phase, reflected).

@@ -417,6 +417,36 @@ inline int32_t GreenBlocks(const uint8_t* row, const uint8_t* u2, const uint8_t*
 
 // ---- map row -----------------------------------------------------------------------------------
 
+// What one map row hands to the next, so that each row's metrics are computed once per kernel
+// call instead of three times: the metrics of the row below (the next row's own row) and the
+// steps from it up to this row (the next row's up steps), per direction, by element. It lives
+// on the stack of the kernel call for rows of at most kCols elements; wider rows compute every
+// map row afresh, with the same results.
+struct MapChain {
+  static constexpr int32_t kCols = 2048;
+  alignas(16) int16_t y[2][kCols], cb[2][kCols], cr[2][kCols];
+  alignas(16) uint16_t upY[2][kCols];
+  alignas(16) uint32_t upC[2][kCols];
+
+  Metric8 Load(int d, int32_t e) const {
+    return {simd::Load16(y[d] + e), simd::Load16(cb[d] + e), simd::Load16(cr[d] + e)};
+  }
+  void Store(int d, int32_t e, const Metric8& m, __m128i stepY, const Chroma8& stepC) {
+    simd::Store16(y[d] + e, m.y);
+    simd::Store16(cb[d] + e, m.cb);
+    simd::Store16(cr[d] + e, m.cr);
+    simd::Store16(upY[d] + e, stepY);
+    simd::Store16(upC[d] + e, stepC.lo);
+    simd::Store16(upC[d] + e + 4, stepC.hi);
+  }
+  // One element's metric (Y as it is; it is kept as Y - 32768).
+  void Set(int d, int32_t e, int32_t yv, int32_t cbv, int32_t crv) {
+    y[d][e] = static_cast<int16_t>(yv - 32768);
+    cb[d][e] = static_cast<int16_t>(cbv);
+    cr[d][e] = static_cast<int16_t>(crv);
+  }
+};
+
 // The steps of one direction of eight map entries to their four neighbours.
 struct Steps8 {
   __m128i y[4];  // left, right, up, down: unsigned 16-bit luma steps
@@ -435,9 +465,13 @@ struct Steps8 {
 // The counts: a neighbour counts when its luma step and its chroma distance are both at most the
 // thresholds; every test mask is -1 where it holds, so each sum of masks is minus a count and
 // hm_H - hm_V = accV - accH.
+//
+// With a chain, the row's metrics and up steps come from it when `chained` (the previous map
+// row was row r - 1 of the same call), and the row below's metrics and the down steps go to it
+// for the next row (the caller adds the one element beyond the blocks, e of the last block + 8).
 template <typename T, typename Map, typename First>
 int32_t MapRowBlocks(const T* const pr[2][3], const T* const pg[2][3], const T* const pb[2][3],
-                     Map* m, int32_t n, const First& first) {
+                     Map* m, int32_t n, const First& first, MapChain* chain, bool chained) {
   if (n < 8) return 0;
   // Carried per direction: row r's metrics of the last eight elements, its last right steps.
   Metric8 prevM[2];
@@ -458,22 +492,29 @@ int32_t MapRowBlocks(const T* const pr[2][3], const T* const pg[2][3], const T* 
     const int32_t e = i + 2;
     Steps8 st[2];
     for (int d = 0; d < 2; ++d) {
-      const Metric8 right = Metrics(pr[d][1] + e + 1, pg[d][1] + e + 1, pb[d][1] + e + 1);
-      const Metric8 up = Metrics(pr[d][0] + e, pg[d][0] + e, pb[d][0] + e);
+      const Metric8 right = chained ? chain->Load(d, e + 1)
+                                    : Metrics(pr[d][1] + e + 1, pg[d][1] + e + 1, pb[d][1] + e + 1);
       const Metric8 down = Metrics(pr[d][2] + e, pg[d][2] + e, pb[d][2] + e);
       const Metric8 c = ShiftIn16(prevM[d], right);
       prevM[d] = right;
       Steps8& s = st[d];
+      if (chained) {
+        s.y[2] = simd::Load16(chain->upY[d] + e);
+        s.c[2] = {simd::Load16(chain->upC[d] + e), simd::Load16(chain->upC[d] + e + 4)};
+      } else {
+        const Metric8 up = Metrics(pr[d][0] + e, pg[d][0] + e, pb[d][0] + e);
+        s.y[2] = AbsDiff(c.y, up.y);
+        s.c[2] = ChromaStep<T>(c, up);
+      }
+      s.y[3] = AbsDiff(c.y, down.y);
+      s.c[3] = ChromaStep<T>(c, down);
+      if (chain != nullptr) chain->Store(d, e, down, s.y[3], s.c[3]);
       s.y[1] = AbsDiff(c.y, right.y);
       s.c[1] = ChromaStep<T>(c, right);
       s.y[0] = ShiftIn16(prevY[d], s.y[1]);
       s.c[0] = ShiftIn(prevC[d], s.c[1]);
       prevY[d] = s.y[1];
       prevC[d] = s.c[1];
-      s.y[2] = AbsDiff(c.y, up.y);
-      s.c[2] = ChromaStep<T>(c, up);
-      s.y[3] = AbsDiff(c.y, down.y);
-      s.c[3] = ChromaStep<T>(c, down);
     }
     const Steps8& sv = st[0];
     const Steps8& sh = st[1];

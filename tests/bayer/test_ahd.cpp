@@ -758,3 +758,49 @@ TEST(DemosaicAhdLanes, MetricsAndExactChromaDistances) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows around the width up to which the map rows hand their metrics down the call (the chain
+// on the stack) and beyond it, where every map row is computed afresh: the vector form equals
+// the scalar form on both sides, for the interior and a strip.
+template <typename T>
+void WideFormsAgree() {
+  using mox::bayer::AhdForm;
+  using mox::bayer::AhdSource;
+  constexpr int sz = sizeof(T);
+  const int maxV = sz == 1 ? 255 : 65535;
+  const int limit = ahdv::MapChain::kCols - 6;
+  for (int w : {limit - 2, limit, limit + 2, limit + 10})
+    for (int kind : {0, 3}) {
+      const int W = w + 10, H = 14, h = 4;
+      const std::vector<int> img = StressImage(W, H, maxV, kind, static_cast<uint32_t>(w));
+      std::vector<T> src(W * H);
+      for (int i = 0; i < W * H; ++i) src[i] = static_cast<T>(img[i]);
+      for (int strip = 0; strip < 2; ++strip) {
+        std::vector<T> dv(3 * w * h), ds(3 * w * h), wv(30 * (w + 6)), ws(30 * (w + 6), T{7});
+        const auto* s = reinterpret_cast<const uint8_t*>(src.data());
+        const int sp = W * sz, dp = 3 * w * sz, wp = (w + 6) * sz;
+        auto* v = reinterpret_cast<uint8_t*>(dv.data());
+        auto* c = reinterpret_cast<uint8_t*>(ds.data());
+        auto* a = reinterpret_cast<uint8_t*>(wv.data());
+        auto* b = reinterpret_cast<uint8_t*>(ws.data());
+        if (strip == 0) {
+          mox::bayer::DemosaicAhdKernel<T, 0, AhdSource::kDirect, AhdForm::kVector>(
+              s, sp, 5, 5, w, h, v, dp, a, wp, W - 1, H - 1);
+          mox::bayer::DemosaicAhdKernel<T, 0, AhdSource::kDirect, AhdForm::kScalar>(
+              s, sp, 5, 5, w, h, c, dp, b, wp, W - 1, H - 1);
+        } else {
+          mox::bayer::DemosaicAhdKernel<T, 1, AhdSource::kMirrored, AhdForm::kVector>(
+              s, sp, 0, 0, w, h, v, dp, a, wp, W - 1, H - 1);
+          mox::bayer::DemosaicAhdKernel<T, 1, AhdSource::kMirrored, AhdForm::kScalar>(
+              s, sp, 0, 0, w, h, c, dp, b, wp, W - 1, H - 1);
+        }
+        ASSERT_EQ(dv, ds) << "w=" << w << " kind " << kind << " strip " << strip;
+      }
+    }
+}
+TEST(DemosaicAhd8u, WideRowsVectorFormEqualsScalarForm) { WideFormsAgree<uint8_t>(); }
+TEST(DemosaicAhd16u, WideRowsVectorFormEqualsScalarForm) { WideFormsAgree<uint16_t>(); }
+
+}  // namespace
