@@ -1,7 +1,9 @@
-// Adaptive homogeneity-directed demosaic: the SSSE3 forms of the scratch-only passes (homogeneity
-// map, output selection) shared by every kernel of both sample types. Each form computes exactly
-// the integers of the scalar pass it replaces (ahd_engine.h), eight entries per block; the last
-// entries of a row that do not fill a block are left to the scalar pass.
+// Adaptive homogeneity-directed demosaic: the SSSE3 forms of the passes of ahd_engine.h, for both
+// sample types: green candidates (the interior, and the unreflected columns of the strips),
+// colour candidates, the homogeneity map and the output selection. Each form computes exactly
+// the integers of the scalar pass it replaces, eight elements per block; the elements of a row
+// that do not fill a block are left to the scalar pass. Where a form uses an identity in place
+// of the written formula, the identity and why it is exact stand beside it.
 #ifndef MOXCC_BAYER_AHD_VECTOR_H
 #define MOXCC_BAYER_AHD_VECTOR_H
 
