@@ -122,8 +122,8 @@ inline int32_t AhdMapEntry(const AhdYCbCrMetric* h, const AhdYCbCrMetric* v) {
   return hmH - hmV;
 }
 
-// The pipeline of one kernel call. kPhase is the colour layout of (y, x); kMirror selects the
-// reflected source access of the strips.
+// The pipeline of one kernel call. kPhase is the colour layout of (y, x); kSource selects the
+// direct or the reflected source access, kForm the vector blocks or the scalar passes.
 template <typename T, int kPhase, AhdSource kSource, AhdForm kForm>
 class AhdPipeline {
  public:
