@@ -24,9 +24,10 @@ void DemosaicAhdStripDispatch(const uint8_t* src, intptr_t srcPitch, int32_t x, 
                               intptr_t workPitch, int32_t phase, int32_t maxX, int32_t maxY) {
   using Kernel = void (*)(const uint8_t*, intptr_t, int32_t, int32_t, int32_t, int32_t, uint8_t*,
                           intptr_t, uint8_t*, intptr_t, int32_t, int32_t);
-  static constexpr Kernel kStrip[4] = {
-      &DemosaicAhdKernel<T, 0, true>, &DemosaicAhdKernel<T, 1, true>,
-      &DemosaicAhdKernel<T, 2, true>, &DemosaicAhdKernel<T, 3, true>};
+  static constexpr Kernel kStrip[4] = {&DemosaicAhdKernel<T, 0, AhdSource::kMirrored>,
+                                       &DemosaicAhdKernel<T, 1, AhdSource::kMirrored>,
+                                       &DemosaicAhdKernel<T, 2, AhdSource::kMirrored>,
+                                       &DemosaicAhdKernel<T, 3, AhdSource::kMirrored>};
   if (phase >= 0 && phase < 4)
     kStrip[phase](src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX, maxY);
 }
@@ -94,8 +95,8 @@ struct AhdTiles {
     return dst + (ty - y0) * dstPitch + 3 * static_cast<intptr_t>(sizeof(T)) * (tx - x0);
   }
   void Interior(int32_t x, int32_t y, int32_t w, int32_t h) const {
-    DemosaicAhdKernel<T, 0, false>(src, srcPitch, x, y, w, h, DstOf(x, y), dstPitch, work,
-                                   workPitch, maxX, maxY);
+    DemosaicAhdKernel<T, 0, AhdSource::kDirect>(src, srcPitch, x, y, w, h, DstOf(x, y), dstPitch,
+                                                work, workPitch, maxX, maxY);
   }
   void Strip(int32_t x, int32_t y, int32_t w, int32_t h) const {
     if (w < 1 || h < 1) return;

@@ -15,10 +15,21 @@
 #ifndef MOXCC_BAYER_AHD_ENGINE_H
 #define MOXCC_BAYER_AHD_ENGINE_H
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
+#include "bayer/ahd_vector.h"
+
 namespace mox::bayer {
+
+// How a kernel reads the source: directly (the interior) or with every coordinate reflected at
+// the image edges (the strips).
+enum class AhdSource { kDirect, kMirrored };
+// Which form of the passes a kernel runs: the SSSE3 blocks with scalar tails, or the scalar
+// passes throughout (kept as the reference the tests compare the blocks with).
+enum class AhdForm { kVector, kScalar };
 
 // What differs between the two sample types.
 template <typename T>
@@ -111,9 +122,9 @@ inline int32_t AhdMapEntry(const AhdYCbCrMetric* h, const AhdYCbCrMetric* v) {
   return hmH - hmV;
 }
 
-// The pipeline of one kernel call. kPhase is the colour layout of (y, x); kMirror selects the
-// reflected source access of the strips.
-template <typename T, int kPhase, bool kMirror>
+// The pipeline of one kernel call. kPhase is the colour layout of (y, x); kSource selects the
+// direct or the reflected source access, kForm the vector blocks or the scalar passes.
+template <typename T, int kPhase, AhdSource kSource, AhdForm kForm>
 class AhdPipeline {
  public:
   using Traits = AhdTraits<T>;
@@ -136,6 +147,20 @@ class AhdPipeline {
         maxY_(maxY) {}
 
   void Run() {
+    if constexpr (kVector) {
+      if (w_ + 6 <= ahdv::MapChain::kCols) {
+        ahdv::MapChain chain;  // written before it is read, like the scratch
+        chain_ = &chain;
+        RunRows();
+        chain_ = nullptr;
+        return;
+      }
+    }
+    RunRows();
+  }
+
+ private:
+  void RunRows() {
     const int32_t y = y_;
     Green(y - 3);
     Green(y - 2);
@@ -157,11 +182,12 @@ class AhdPipeline {
     }
   }
 
- private:
   // Rows at an even offset from y are red rows (R and G sites) in phases 0 and 3; in them the
   // even column offsets are green in phases 1 and 3. Odd rows swap both.
   static constexpr bool kEvenRowRed = kPhase == 0 || kPhase == 3;
   static constexpr bool kEvenRowEvenGreen = kPhase == 1 || kPhase == 3;
+  static constexpr bool kMirror = kSource == AhdSource::kMirrored;
+  static constexpr bool kVector = kForm == AhdForm::kVector;
 
   bool RowIsRed(int32_t r) const { return (((r - y_) & 1) == 0) == kEvenRowRed; }
   // Whether element j (column x - 3 + j) of row r is a green site.
@@ -199,10 +225,33 @@ class AhdPipeline {
     const int own = RowIsRed(r) ? 0 : 1;
     const bool green0 = ElemGreen(r, 0);
     const uint8_t* row = SrcRow(r);
+    const uint8_t* u2 = SrcRow(r - 2);
+    const uint8_t* u1 = SrcRow(r - 1);
+    const uint8_t* d1 = SrcRow(r + 1);
+    const uint8_t* d2 = SrcRow(r + 2);
+    // The vector blocks cover elements [j0, j1): all of them in the interior; in a strip those
+    // whose taps c - 2 .. c + 2 need no column reflection (the rows are reflected by their
+    // pointers). j0 is even, so the blocks' lane parity is the elements'.
+    int32_t j0 = 0, j1 = 0;
+    if constexpr (kVector) {
+      int32_t end = n;
+      if constexpr (kMirror) {
+        j0 = std::max<int32_t>(0, 5 - x_);
+        j0 += j0 & 1;
+        end = std::min<int32_t>(n, maxX_ - x_ + 2);  // element j reads up to column x + j - 1
+      }
+      j1 = j0;
+      if (end - j0 >= 8)
+        j1 = j0 + ahdv::GreenBlocks<T>(row, u2, u1, d1, d2, x_ - 3 + j0, GreenH(r) + j0,
+                                       Plane(r, own, 1) + j0, GreenV(r) + j0, Plane(r, own, 0) + j0,
+                                       end - j0, green0 ? 0 : 1);
+    }
     // One pass: the sample of every element goes to `o`, its green candidate to `g`; `interp`
     // gives the candidate of a non-green column c from the row's sample p there.
     auto pass = [&](T* g, T* o, auto interp) {
       for (int32_t j = 0; j < n; ++j) {
+        if (j == j0) j = j1;
+        if (j >= n) break;
         const int32_t c = x_ - 3 + j;
         const int32_t p = At(row, c);
         o[j] = static_cast<T>(p);
@@ -212,10 +261,6 @@ class AhdPipeline {
     pass(GreenH(r), Plane(r, own, 1), [&](int32_t c, int32_t p) {
       return AhdGreen(At(row, c - 1), At(row, c + 1), p, At(row, c - 2), At(row, c + 2));
     });
-    const uint8_t* u2 = SrcRow(r - 2);
-    const uint8_t* u1 = SrcRow(r - 1);
-    const uint8_t* d1 = SrcRow(r + 1);
-    const uint8_t* d2 = SrcRow(r + 2);
     pass(GreenV(r), Plane(r, own, 0), [&](int32_t c, int32_t p) {
       return AhdGreen(At(u1, c), At(d1, c), p, At(u2, c), At(d2, c));
     });
@@ -232,7 +277,10 @@ class AhdPipeline {
     for (int dirH = 1; dirH >= 0; --dirH) {
       const T* g = dirH ? GreenH(r) : GreenV(r);
       T* o = Plane(r, own, dirH);
-      for (int32_t j = (green0 ? 2 : 1); j <= last; j += 2) {
+      // The vector blocks start at element 1, whose lane parity is that of the element plus 1.
+      int32_t j0 = 1;
+      if constexpr (kVector) j0 = ahdv::OwnColourBlocks<T>(o, g, last, green0 ? 1 : 0);
+      for (int32_t j = j0 + ((((j0 & 1) == 0) == green0) ? 0 : 1); j <= last; j += 2) {
         const int32_t d = (o[j - 1] - g[j - 1]) + (o[j + 1] - g[j + 1]);
         o[j] = static_cast<T>(AhdClamp(g[j] + (d >> 1), 0, kMax));
       }
@@ -244,7 +292,10 @@ class AhdPipeline {
       const T* su = Plane(r - 1, other, dirH);
       const T* sd = Plane(r + 1, other, dirH);
       T* t = Plane(r, other, dirH);
-      for (int32_t j = 1; j <= last; ++j) {
+      int32_t j0 = 1;
+      if constexpr (kVector)
+        j0 = ahdv::OtherColourBlocks<T>(t, g, su, gu, sd, gd, last, green0 ? 1 : 0);
+      for (int32_t j = j0; j <= last; ++j) {
         if (((j & 1) == 0) == green0) {
           const int32_t d = (su[j] - gu[j]) + (sd[j] - gd[j]);
           t[j] = static_cast<T>(AhdClamp(g[j] + (d >> 1), 0, kMax));
@@ -274,14 +325,29 @@ class AhdPipeline {
     auto metric = [&](int dirH, int k, int32_t j) {
       return AhdMetric(pr[dirH][k][j], pg[dirH][k][j], pb[dirH][k][j]);
     };
+    int32_t i0 = 0;
+    if constexpr (kVector) {
+      const AhdYCbCrMetric first[2][2] = {{metric(0, 1, 1), metric(0, 1, 2)},
+                                          {metric(1, 1, 1), metric(1, 1, 2)}};
+      i0 = ahdv::MapRowBlocks<T>(pr, pg, pb, m, w_ + 2, first, chain_, chainRow_ == r);
+      if (chain_ != nullptr) {
+        // The chain's one element beyond the blocks, for the next row's last block.
+        if (i0 > 0)
+          for (int dirH = 0; dirH < 2; ++dirH) {
+            const AhdYCbCrMetric q = metric(dirH, 2, i0 + 2);
+            chain_->Set(dirH, i0 + 2, q.y, q.cb, q.cr);
+          }
+        chainRow_ = r + 1;
+      }
+    }
     // Row r's metrics of columns e - 1, e, e + 1 slide along; rows r - 1 and r + 1 are needed
     // at the centre column only, which is the new column of the previous entry.
     AhdYCbCrMetric nb[2][5];  // [direction][p, left, right, up, down]
     for (int dirH = 0; dirH < 2; ++dirH) {
-      nb[dirH][0] = metric(dirH, 1, 1);
-      nb[dirH][2] = metric(dirH, 1, 2);
+      nb[dirH][0] = metric(dirH, 1, i0 + 1);
+      nb[dirH][2] = metric(dirH, 1, i0 + 2);
     }
-    for (int32_t i = 0; i < w_ + 2; ++i) {
+    for (int32_t i = i0; i < w_ + 2; ++i) {
       const int32_t e = i + 2;
       for (int dirH = 0; dirH < 2; ++dirH) {
         nb[dirH][1] = nb[dirH][0];
@@ -304,7 +370,9 @@ class AhdPipeline {
                            {Plane(r, 0, 1), GreenH(r), Plane(r, 1, 1)}};
     uint8_t* out = dst_ + (r - y_) * dstPitch_;
     int dirH = 1;
-    for (int32_t i = 0; i < w_; ++i) {
+    int32_t i0 = 0;
+    if constexpr (kVector) i0 = ahdv::OutputBlocks<T>(m0, m1, m2, cand, out, w_, &dirH);
+    for (int32_t i = i0; i < w_; ++i) {
       const int32_t s = m0[i] + m0[i + 1] + m0[i + 2] + m1[i] + m1[i + 1] + m1[i + 2] + m2[i] +
                         m2[i + 1] + m2[i + 2];
       if (s > 0) dirH = 1;
@@ -325,15 +393,17 @@ class AhdPipeline {
   uint8_t* work_;
   intptr_t workPitch_;
   int32_t maxX_, maxY_;
+  ahdv::MapChain* chain_ = nullptr;  // the map rows' chain while the rows run, if any
+  int32_t chainRow_ = INT32_MIN;     // the row whose metrics the chain holds
 };
 
 // One kernel call: the interior (phase 0, direct source) or a strip (any phase, reflected).
-template <typename T, int kPhase, bool kMirror>
+template <typename T, int kPhase, AhdSource kSource, AhdForm kForm = AhdForm::kVector>
 void DemosaicAhdKernel(const uint8_t* src, intptr_t srcPitch, int32_t x, int32_t y, int32_t w,
                        int32_t h, uint8_t* dst, intptr_t dstPitch, uint8_t* work,
                        intptr_t workPitch, int32_t maxX, int32_t maxY) {
-  AhdPipeline<T, kPhase, kMirror>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch, maxX,
-                                  maxY)
+  AhdPipeline<T, kPhase, kSource, kForm>(src, srcPitch, x, y, w, h, dst, dstPitch, work, workPitch,
+                                         maxX, maxY)
       .Run();
 }
 

@@ -84,6 +84,12 @@ inline void St(T* p, int v) {
   StoreElem<T>(p, static_cast<T>(v));
 }
 
+// The row kernel's flags by name: which colour a row's non-green sites carry, which columns are
+// green, and which rule gives green at the R and B sites.
+enum CfaRowSites : bool { kBlueRowSites = false, kRedRowSites = true };
+enum CfaGreenColumns : bool { kOddGreen = false, kEvenGreen = true };
+enum CfaGreenRule : bool { kFourTermGreen = false, kDirectedGreen = true };
+
 // One row: c is its first sample, up2, up, dn and dn2 the samples two and one rows above and
 // one and two rows below it, out the R sample of its first output pixel. kRedRow: the row's
 // non-green sites are red; kGreenEven: its green sites are the even columns. kEdgeDirected:
@@ -176,9 +182,9 @@ void CfaInteriorBlock(const typename L::T* src, ptrdiff_t srcPitch, int width, i
     const typename L::T *up2 = s - 2 * srcPitch, *up = s - srcPitch, *dn = s + srcPitch,
                         *dn2 = s + 2 * srcPitch;
     if ((y & 1) == 0)
-      CfaInteriorRow<L, kRedRow0, kGreen00, true>(up2, up, s, dn, dn2, width, d);
+      CfaInteriorRow<L, kRedRow0, kGreen00, kDirectedGreen>(up2, up, s, dn, dn2, width, d);
     else
-      CfaInteriorRow<L, !kRedRow0, !kGreen00, true>(up2, up, s, dn, dn2, width, d);
+      CfaInteriorRow<L, !kRedRow0, !kGreen00, kDirectedGreen>(up2, up, s, dn, dn2, width, d);
   });
 }
 
@@ -189,14 +195,14 @@ void CfaRowOfLayout(const typename L::T* up2, const typename L::T* up, const typ
                     typename L::T* out, CfaLayout layout) {
   if (layout.rRow0) {
     if (layout.green00)
-      CfaInteriorRow<L, true, true, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+      CfaInteriorRow<L, kRedRowSites, kEvenGreen, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
     else
-      CfaInteriorRow<L, true, false, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+      CfaInteriorRow<L, kRedRowSites, kOddGreen, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
   } else {
     if (layout.green00)
-      CfaInteriorRow<L, false, true, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+      CfaInteriorRow<L, kBlueRowSites, kEvenGreen, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
     else
-      CfaInteriorRow<L, false, false, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
+      CfaInteriorRow<L, kBlueRowSites, kOddGreen, kEdgeDirected>(up2, up, c, dn, dn2, width, out);
   }
 }
 
@@ -205,14 +211,14 @@ void CfaInteriorDispatch(const typename L::T* src, ptrdiff_t srcPitch, int width
                          typename L::T* dst, ptrdiff_t dstPitch, CfaLayout layout) {
   if (layout.rRow0) {
     if (layout.green00)  // G R / B G
-      CfaInteriorBlock<L, true, true>(src, srcPitch, width, height, dst, dstPitch);
+      CfaInteriorBlock<L, kRedRowSites, kEvenGreen>(src, srcPitch, width, height, dst, dstPitch);
     else  // R G / G B
-      CfaInteriorBlock<L, true, false>(src, srcPitch, width, height, dst, dstPitch);
+      CfaInteriorBlock<L, kRedRowSites, kOddGreen>(src, srcPitch, width, height, dst, dstPitch);
   } else {
     if (layout.green00)  // G B / R G
-      CfaInteriorBlock<L, false, true>(src, srcPitch, width, height, dst, dstPitch);
+      CfaInteriorBlock<L, kBlueRowSites, kEvenGreen>(src, srcPitch, width, height, dst, dstPitch);
     else  // B G / G R
-      CfaInteriorBlock<L, false, false>(src, srcPitch, width, height, dst, dstPitch);
+      CfaInteriorBlock<L, kBlueRowSites, kOddGreen>(src, srcPitch, width, height, dst, dstPitch);
   }
 }
 
@@ -230,12 +236,12 @@ void CfaInteriorDriver(const uint16_t* src, ptrdiff_t srcPitch, int width, int h
 
 void CfaBilinearRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, int width,
                     uint8_t* out, CfaLayout layout) {
-  CfaRowOfLayout<Lanes8u, false>(nullptr, above, row, below, nullptr, width, out, layout);
+  CfaRowOfLayout<Lanes8u, kFourTermGreen>(nullptr, above, row, below, nullptr, width, out, layout);
 }
 
 void CfaBilinearRow(const uint16_t* above, const uint16_t* row, const uint16_t* below, int width,
                     uint16_t* out, CfaLayout layout) {
-  CfaRowOfLayout<Lanes16u, false>(nullptr, above, row, below, nullptr, width, out, layout);
+  CfaRowOfLayout<Lanes16u, kFourTermGreen>(nullptr, above, row, below, nullptr, width, out, layout);
 }
 
 }  // namespace cfa

@@ -1,8 +1,12 @@
 // The AHD demosaic exports against the whole-image reference of ahd_reference.h: every pattern,
 // regions at edges and corners, small images, odd and negative pitches, guard bytes on the
 // destination and the scratch, the result codes in order, and a quality comparison.
+// The kernels' SSSE3 forms are instantiated here beside their scalar forms.
+#pragma GCC target("ssse3")
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -485,5 +489,319 @@ TEST(DemosaicAhd16u, WorkPitchesAndOddWidths) { WorkPitches<uint16_t>(); }
 TEST(DemosaicAhd16u, ResultCodesInOrderNothingWritten) { ErrorOrder<uint16_t>(); }
 TEST(DemosaicAhd16u, ConstantImage) { Constant<uint16_t>(60001); }
 TEST(DemosaicAhd16u, BetterThanBilinear) { Quality<uint16_t>(); }
+
+}  // namespace
+
+namespace {
+
+// Mosaics that stress the vector blocks: full-range noise, only 0 and the maximum, flat, and a
+// sharp diagonal edge between dark and bright noise.
+std::vector<int> StressImage(int W, int H, int maxV, int kind, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<int> s(W * H);
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c) {
+      int v = 0;
+      switch (kind) {
+        case 0:
+          v = static_cast<int>(rng() % (maxV + 1));
+          break;
+        case 1:
+          v = (rng() & 1) ? maxV : 0;
+          break;
+        case 2:
+          v = maxV / 3;
+          break;
+        default:
+          v = (c - r > W / 3) ? maxV - static_cast<int>(rng() % 9) : static_cast<int>(rng() % 9);
+      }
+      s[r * W + c] = v;
+    }
+  return s;
+}
+
+// The export on larger images than the sweep above, against the whole-image reference: widths
+// 24 to 48 put every remainder of the eight-entry blocks into the interior and the strips.
+template <typename T>
+void StressSweep() {
+  const int maxV = sizeof(T) == 1 ? 255 : 65535;
+  uint32_t seed = 100;
+  for (int W = 24; W <= 48; ++W)
+    for (int kind = 0; kind < 4; ++kind) {
+      Case k{W, 13 + W % 3, {0, 0, W, 16}, (W + kind) % 4, 0, 0, 0, false, false, false, seed++};
+      if (kind == 1) k.region = {1, 2, W - 2, 12};
+      if (kind == 3) k.dstExtra = 7, k.dstNeg = true, k.srcExtra = 1;
+      SCOPED_TRACE(testing::Message() << "stress kind " << kind);
+      constexpr int sz = sizeof(T);
+      const std::vector<int> img = StressImage(k.W, k.H, maxV, kind, k.seed);
+      const std::vector<int> want = ahdref::Demosaic(img, k.W, k.H, k.pattern, k.region, sz == 2);
+      std::vector<T> src(k.W * k.H);
+      for (int i = 0; i < k.W * k.H; ++i) src[i] = static_cast<T>(img[i]);
+      Rect clip;
+      ASSERT_TRUE(ahdref::Clip(k.region, k.W, k.H, &clip));
+      std::vector<T> dst(3 * clip.w * clip.h), work(30 * (clip.w + 6));
+      moxtest::ForBothPaths(Api<T>::kName, [&](int) {
+        std::fill(dst.begin(), dst.end(), T{0});
+        ASSERT_EQ(
+            Api<T>::Call(reinterpret_cast<const uint8_t*>(src.data()),
+                         {k.region.x, k.region.y, k.region.w, k.region.h}, {k.W, k.H}, k.W * sz,
+                         reinterpret_cast<uint8_t*>(dst.data()), 3 * clip.w * sz, k.pattern,
+                         reinterpret_cast<uint8_t*>(work.data()), (clip.w + 6) * sz),
+            moxOk);
+        for (size_t i = 0; i < dst.size(); ++i)
+          if (dst[i] != want[i]) {
+            ADD_FAILURE() << "W=" << k.W << " pixel " << i / 3 << " channel " << i % 3 << ": got "
+                          << +dst[i] << " want " << want[i];
+            return;
+          }
+      });
+      if (testing::Test::HasFailure()) return;
+    }
+}
+TEST(DemosaicAhd8u, StressImagesMatchReference) { StressSweep<uint8_t>(); }
+TEST(DemosaicAhd16u, StressImagesMatchReference) { StressSweep<uint16_t>(); }
+
+// The vector form of every kernel against its scalar form on the same arguments: every phase of
+// the mirrored strips and the direct interior, widths 1 to 41 (every block and tail split of the
+// passes), several heights, the stress images, the source and destination against guard pages,
+// unaligned destination and scratch rows, padded and negative pitches, random scratch contents.
+template <typename T, int kPhase, mox::bayer::AhdSource kSource>
+void FormsAgree() {
+  using mox::bayer::AhdForm;
+  using mox::bayer::AhdSource;
+  constexpr int sz = sizeof(T);
+  const int maxV = sz == 1 ? 255 : 65535;
+  constexpr bool direct = kSource == AhdSource::kDirect;
+  const moxtest::Pitch pitches[4] = {moxtest::Pitch::Tight, moxtest::Pitch::Padded,
+                                     moxtest::Pitch::Negative, moxtest::Pitch::NegativePadded};
+  uint32_t seed = 7 + kPhase;
+  for (int w = direct ? 2 : 1; w <= 41; w += direct ? 2 : 1)
+    for (int h : {1, 2, 3, 6}) {
+      if (direct && (h & 1)) continue;
+      const int kind = (w + h) % 4;
+      const int W = w + 10 + (seed % 3), H = h + 10 + (seed % 2);
+      // The interior sits 5 inside the edges; a strip touches the left or the right edge and the
+      // top or the bottom one.
+      const int x = direct ? 5 : ((w & 1) ? 0 : W - w), y = direct ? 5 : ((h & 2) ? 0 : H - h);
+      const std::vector<int> img = StressImage(W, H, maxV, kind, seed++);
+      const moxtest::Guard guard = (w & 1) ? moxtest::Guard::PageAfter : moxtest::Guard::PageBefore;
+      moxtest::Plane src(W * sz, H, pitches[w % 4], 0, seed, 0, guard);
+      for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c) {
+          const T v = static_cast<T>(img[r * W + c]);
+          std::memcpy(src.row(r) + c * sz, &v, sz);
+        }
+      const int misalign = sz == 1 ? 1 + w % 7 : 2 * (1 + w % 3);
+      moxtest::Plane dstV(3 * w * sz, h, pitches[(w + 1) % 4], misalign, seed, 0, guard);
+      moxtest::Plane dstS(3 * w * sz, h, pitches[(w + 1) % 4], misalign, seed);
+      moxtest::Plane workV((w + 6) * sz, 30, pitches[(w + 2) % 4], misalign, seed + 1, 0,
+                           (h & 1) ? moxtest::Guard::PageAfter : moxtest::Guard::PageBefore);
+      moxtest::Plane workS((w + 6) * sz, 30, pitches[(w + 2) % 4], misalign, seed + 2);
+      workV.fill(seed + 3);
+      workS.fill(seed + 4);
+      mox::bayer::DemosaicAhdKernel<T, kPhase, kSource, AhdForm::kVector>(
+          src.data(), src.pitch(), x, y, w, h, dstV.data(), dstV.pitch(), workV.data(),
+          workV.pitch(), W - 1, H - 1);
+      mox::bayer::DemosaicAhdKernel<T, kPhase, kSource, AhdForm::kScalar>(
+          src.data(), src.pitch(), x, y, w, h, dstS.data(), dstS.pitch(), workS.data(),
+          workS.pitch(), W - 1, H - 1);
+      ASSERT_EQ(dstV.region(), dstS.region())
+          << "phase " << kPhase << " w=" << w << " h=" << h << " kind " << kind;
+      ASSERT_TRUE(dstV.guardsIntact());
+      ASSERT_TRUE(workV.guardsIntact());
+      ASSERT_TRUE(src.guardsIntact());
+    }
+}
+template <typename T>
+void AllFormsAgree() {
+  using mox::bayer::AhdSource;
+  FormsAgree<T, 0, AhdSource::kDirect>();
+  FormsAgree<T, 0, AhdSource::kMirrored>();
+  FormsAgree<T, 1, AhdSource::kMirrored>();
+  FormsAgree<T, 2, AhdSource::kMirrored>();
+  FormsAgree<T, 3, AhdSource::kMirrored>();
+}
+TEST(DemosaicAhd8u, VectorFormEqualsScalarForm) { AllFormsAgree<uint8_t>(); }
+TEST(DemosaicAhd16u, VectorFormEqualsScalarForm) { AllFormsAgree<uint16_t>(); }
+
+}  // namespace
+
+namespace {
+
+namespace ahdv = mox::bayer::ahdv;
+
+// The green candidate in unsigned 16-bit lanes (averaging identities, saturation before the
+// clamp) equals the described formula for every combination of the extreme and middle values
+// and for random samples of the full range.
+TEST(DemosaicAhdLanes, GreenCandidateIdentities) {
+  const int kEdge[] = {0, 1, 2, 3, 255, 32766, 32767, 32768, 32769, 65533, 65534, 65535};
+  std::vector<std::array<int, 5>> cases;
+  for (int a : kEdge)
+    for (int b : kEdge)
+      for (int p : kEdge)
+        for (int l : kEdge)
+          for (int q : kEdge) cases.push_back({a, b, p, l, q});
+  std::mt19937 rng(5);
+  for (int i = 0; i < 400000; ++i) {
+    std::array<int, 5> k;
+    for (int& v : k) v = static_cast<int>(rng() & 0xffff);
+    if (i & 1) k[0] = (k[1] + static_cast<int>(rng() % 5)) & 0xffff;  // near-equal neighbours
+    cases.push_back(k);
+  }
+  for (size_t i = 0; i < cases.size(); i += 8) {
+    alignas(16) uint16_t in[5][8], out[8];
+    for (int lane = 0; lane < 8; ++lane)
+      for (int t = 0; t < 5; ++t)
+        in[t][lane] = static_cast<uint16_t>(cases[(i + lane) % cases.size()][t]);
+    auto load = [&](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(in[t])); };
+    _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                    ahdv::GreenLanes(load(0), load(1), load(2), load(3), load(4)));
+    for (int lane = 0; lane < 8; ++lane) {
+      // The formula with floor divisions written out.
+      const int a = in[0][lane], b = in[1][lane], p = in[2][lane], l = in[3][lane], q = in[4][lane];
+      const int t = ahdref::Floor(a + b, 1) + ahdref::Floor(2 * p - l - q, 2);
+      const int want = ahdref::Clamp(t, std::min(a, b), std::max(a, b));
+      ASSERT_EQ(out[lane], want) << "a=" << a << " b=" << b << " p=" << p << " l=" << l
+                                 << " q=" << q;
+    }
+  }
+}
+
+// The 16-bit row and column pairs in unsigned 16-bit lanes (floored averages, the one-sided
+// saturating parts of g - P) equal clamp(g + floor(((x - p) + (y - q)) / 2)) for every
+// combination of extreme and middle values and for random samples.
+TEST(DemosaicAhdLanes, PairCandidateIdentities) {
+  const int kEdge[] = {0, 1, 2, 3, 32766, 32767, 32768, 32769, 65533, 65534, 65535};
+  std::vector<std::array<int, 5>> cases;
+  for (int g : kEdge)
+    for (int x : kEdge)
+      for (int y : kEdge)
+        for (int p : kEdge)
+          for (int q : kEdge) cases.push_back({g, x, y, p, q});
+  std::mt19937 rng(6);
+  for (int i = 0; i < 400000; ++i) {
+    std::array<int, 5> k;
+    for (int& v : k) v = static_cast<int>(rng() & 0xffff);
+    cases.push_back(k);
+  }
+  for (size_t i = 0; i < cases.size(); i += 8) {
+    alignas(16) uint16_t in[5][8], out[8];
+    for (int lane = 0; lane < 8; ++lane)
+      for (int t = 0; t < 5; ++t)
+        in[t][lane] = static_cast<uint16_t>(cases[(i + lane) % cases.size()][t]);
+    auto load = [&](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(in[t])); };
+    _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                    ahdv::PairLanes(load(0), load(1), load(2), load(3), load(4)));
+    for (int lane = 0; lane < 8; ++lane) {
+      const int g = in[0][lane], x = in[1][lane], y = in[2][lane], p = in[3][lane], q = in[4][lane];
+      const int want = ahdref::Clamp(g + ahdref::Floor((x - p) + (y - q), 1), 0, 65535);
+      ASSERT_EQ(out[lane], want) << "g=" << g << " x=" << x << " y=" << y << " p=" << p
+                                 << " q=" << q;
+    }
+  }
+}
+
+// Metrics and chroma distances in 16-bit lanes against the exact integers: the metric of random
+// and extreme candidates, and the distance of every pair of the eight corner colours (where the
+// distance is largest, close to 2^32) and of random pairs, compared as unsigned 32-bit numbers.
+TEST(DemosaicAhdLanes, MetricsAndExactChromaDistances) {
+  // Pairs (first, second): every ordered pair of corner colours, then random pairs, a quarter of
+  // their samples at 0 or the maximum.
+  std::vector<std::array<int, 3>> first, second;
+  auto corner = [](int c) {
+    return std::array<int, 3>{(c & 1) ? 65535 : 0, (c & 2) ? 65535 : 0, (c & 4) ? 65535 : 0};
+  };
+  for (int a = 0; a < 8; ++a)
+    for (int b = 0; b < 8; ++b) first.push_back(corner(a)), second.push_back(corner(b));
+  std::mt19937 rng(9);
+  auto sample = [&] {
+    return (rng() & 3) == 0 ? 65535 * static_cast<int>(rng() & 1)
+                            : static_cast<int>(rng() & 0xffff);
+  };
+  for (int i = 0; i < 40000; ++i) {
+    first.push_back({sample(), sample(), sample()});
+    second.push_back({sample(), sample(), sample()});
+  }
+  auto metricOf = [](const std::array<int, 3>& c) {
+    return std::array<int64_t, 3>{ahdref::Floor(66 * c[0] + 129 * c[1] + 25 * c[2] + 128, 8),
+                                  ahdref::Floor(-38 * c[0] - 74 * c[1] + 112 * c[2] + 128, 8),
+                                  ahdref::Floor(112 * c[0] - 94 * c[1] - 18 * c[2] + 128, 8)};
+  };
+  auto lanes = [](const std::array<int, 3>* c) {
+    alignas(16) uint16_t r[8], g[8], b[8];
+    for (int i = 0; i < 8; ++i) r[i] = c[i][0], g[i] = c[i][1], b[i] = c[i][2];
+    return ahdv::Metrics<uint16_t>(r, g, b);
+  };
+  int64_t largest = 0;
+  for (size_t i = 0; i + 8 <= first.size(); i += 8) {
+    const ahdv::Metric8 ma = lanes(&first[i]), mb = lanes(&second[i]);
+    alignas(16) int16_t y[8], cb[8], cr[8];
+    alignas(16) uint32_t dc[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(y), ma.y);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cb), ma.cb);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cr), ma.cr);
+    const ahdv::Chroma8 d = ahdv::ChromaStep<uint16_t>(ma, mb);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dc), d.lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dc + 4), d.hi);
+    for (int k = 0; k < 8; ++k) {
+      const auto a = metricOf(first[i + k]), b = metricOf(second[i + k]);
+      ASSERT_EQ(y[k] + 32768, a[0]);
+      ASSERT_EQ(cb[k], a[1]);
+      ASSERT_EQ(cr[k], a[2]);
+      const int64_t want = (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+      ASSERT_LT(want, int64_t{1} << 32);
+      ASSERT_EQ(dc[k] ^ 0x80000000u, static_cast<uint32_t>(want));
+      largest = std::max(largest, want);
+    }
+  }
+  // The corners reach beyond 2^31, where a signed 32-bit distance would wrap.
+  EXPECT_GT(largest, int64_t{1} << 31);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows around the width up to which the map rows hand their metrics down the call (the chain
+// on the stack) and beyond it, where every map row is computed afresh: the vector form equals
+// the scalar form on both sides, for the interior and a strip.
+template <typename T>
+void WideFormsAgree() {
+  using mox::bayer::AhdForm;
+  using mox::bayer::AhdSource;
+  constexpr int sz = sizeof(T);
+  const int maxV = sz == 1 ? 255 : 65535;
+  const int limit = ahdv::MapChain::kCols - 6;
+  for (int w : {limit - 2, limit, limit + 2, limit + 10})
+    for (int kind : {0, 3}) {
+      const int W = w + 10, H = 14, h = 4;
+      const std::vector<int> img = StressImage(W, H, maxV, kind, static_cast<uint32_t>(w));
+      std::vector<T> src(W * H);
+      for (int i = 0; i < W * H; ++i) src[i] = static_cast<T>(img[i]);
+      for (int strip = 0; strip < 2; ++strip) {
+        std::vector<T> dv(3 * w * h), ds(3 * w * h), wv(30 * (w + 6)), ws(30 * (w + 6), T{7});
+        const auto* s = reinterpret_cast<const uint8_t*>(src.data());
+        const int sp = W * sz, dp = 3 * w * sz, wp = (w + 6) * sz;
+        auto* v = reinterpret_cast<uint8_t*>(dv.data());
+        auto* c = reinterpret_cast<uint8_t*>(ds.data());
+        auto* a = reinterpret_cast<uint8_t*>(wv.data());
+        auto* b = reinterpret_cast<uint8_t*>(ws.data());
+        if (strip == 0) {
+          mox::bayer::DemosaicAhdKernel<T, 0, AhdSource::kDirect, AhdForm::kVector>(
+              s, sp, 5, 5, w, h, v, dp, a, wp, W - 1, H - 1);
+          mox::bayer::DemosaicAhdKernel<T, 0, AhdSource::kDirect, AhdForm::kScalar>(
+              s, sp, 5, 5, w, h, c, dp, b, wp, W - 1, H - 1);
+        } else {
+          mox::bayer::DemosaicAhdKernel<T, 1, AhdSource::kMirrored, AhdForm::kVector>(
+              s, sp, 0, 0, w, h, v, dp, a, wp, W - 1, H - 1);
+          mox::bayer::DemosaicAhdKernel<T, 1, AhdSource::kMirrored, AhdForm::kScalar>(
+              s, sp, 0, 0, w, h, c, dp, b, wp, W - 1, H - 1);
+        }
+        ASSERT_EQ(dv, ds) << "w=" << w << " kind " << kind << " strip " << strip;
+      }
+    }
+}
+TEST(DemosaicAhd8u, WideRowsVectorFormEqualsScalarForm) { WideFormsAgree<uint8_t>(); }
+TEST(DemosaicAhd16u, WideRowsVectorFormEqualsScalarForm) { WideFormsAgree<uint16_t>(); }
 
 }  // namespace
