@@ -188,7 +188,14 @@ template <int First, int... Rest, class Step>
 inline ptrdiff_t Steps(ptrdiff_t n, Step&& step) {
   ptrdiff_t x = 0;
   for (; n - x >= First; x += First) step(Units<First>{}, x);
-  (void)((n - x >= Rest ? (step(Units<Rest>{}, x), x += Rest, 0) : 0), ...);
+  (
+      [&] {
+        if (n - x >= Rest) {
+          step(Units<Rest>{}, x);
+          x += Rest;
+        }
+      }(),
+      ...);
   return x;
 }
 
