@@ -20,7 +20,7 @@ using Steps32_16_8 = StepList<32, 16, 8>;
 template <bool LumaOdd, class StepsT, class SinkOf>
 void PackedTo420(const uint8_t* src, int32_t srcPitch, uint8_t* luma, int32_t lumaPitch, int32_t w,
                  int32_t h, SinkOf&& sinkOf) {
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     PackedToPlanesRow<LumaOdd, StepsT>(RowAt(src, 2 * k, srcPitch), RowAt(luma, 2 * k, lumaPitch),
                                        sinkOf(k), w);
     PackedToPlanesRow<LumaOdd, StepsT>(RowAt(src, 2 * k + 1, srcPitch),
@@ -49,7 +49,7 @@ void PackedTo420TwoPlanes(const uint8_t* src, int32_t srcPitch, uint8_t* luma, i
 template <bool LumaOdd>
 void PackedTo411Planes(const uint8_t* src, int32_t srcPitch, const DstPlanes& d, int32_t w,
                        int32_t h) {
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     PackedToPlanesRow<LumaOdd, Steps32_16_8>(RowAt(src, y, srcPitch), d.Row(0, y),
                                              ChromaToPlanes411{d.Row(1, y), d.Row(2, y)}, w);
   });
@@ -73,10 +73,10 @@ void YCbCr422ToYCbCr411Image_8u_C2P2(const uint8_t* src, int32_t srcPitch, uint8
                                      int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
                                      int32_t w, int32_t h) {
   const bool stream = SaturatedProduct(3 * static_cast<int64_t>(w) + w / 2, h) >= 0x180001 &&
-                      AllMultiple16(luma, lumaPitch, chroma, chromaPitch);
+                      simd::AllAligned16(luma, lumaPitch, chroma, chromaPitch);
   auto rows = [&](auto store) {
     constexpr St S = decltype(store)::value;
-    ForRows(h, [&](ptrdiff_t y) {
+    ForEachRow(h, [&](ptrdiff_t y) {
       PackedToPlanesRow<false, Steps32_16, S, S>(
           RowAt(src, y, srcPitch), RowAt(luma, y, lumaPitch),
           ChromaToInterleaved411{RowAt(chroma, y, chromaPitch)}, w);
@@ -148,7 +148,7 @@ void YCbCr422ToYCbCr411Image_8u_P3(const uint8_t* const* src, const int32_t* src
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, Area(w, h) > 0x80000);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     EvenSamplesRow(s.Row(1, y), d.Row(1, y), w / 4);
     EvenSamplesRow(s.Row(2, y), d.Row(2, y), w / 4);
   });
@@ -158,7 +158,7 @@ void YCbCr422ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
                                      uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
                                      int32_t chromaPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     EvenPairsRow(s.Row(1, y), s.Row(2, y), RowAt(chroma, y, chromaPitch), w / 2);
   });
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
@@ -170,7 +170,7 @@ void YCbCr422ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* src
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, Area(w, h) >= 348603);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     CopyRow(s.Row(1, 2 * k), d.Row(1, k), w / 2, 0);
     CopyRow(s.Row(2, 2 * k), d.Row(2, k), w / 2, 0);
   });
@@ -181,7 +181,7 @@ void YCbCr422ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
                                      int32_t chromaPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     InterleaveRow<Steps32_16>(s.Row(1, 2 * k), s.Row(2, 2 * k), RowAt(chroma, k, chromaPitch),
                               w / 2);
   });

@@ -28,17 +28,14 @@ inline uint8_t FourTap(int a, int b, int c, int d) {
 // 16 samples of one interpolated row from the four tap rows.
 inline __m128i FourTapLanes(__m128i a, __m128i b, __m128i c, __m128i d, __m128i nine,
                             __m128i eight) {
-  const __m128i z = simd::Zero();
   __m128i out[2];
   for (int half = 0; half < 2; ++half) {
-    auto widen = [&](__m128i v) {
-      return half ? _mm_unpackhi_epi8(v, z) : _mm_unpacklo_epi8(v, z);
-    };
-    __m128i s = _mm_mullo_epi16(_mm_add_epi16(widen(b), widen(c)), nine);
+    auto widen = [&](__m128i v) { return half ? simd::WidenHi(v) : simd::WidenLo(v); };
+    __m128i s = simd::MulLo(_mm_add_epi16(widen(b), widen(c)), nine);
     s = _mm_sub_epi16(s, _mm_add_epi16(widen(a), widen(d)));
     out[half] = _mm_srai_epi16(_mm_add_epi16(s, eight), 4);
   }
-  return _mm_packus_epi16(out[0], out[1]);
+  return simd::PackU8(out[0], out[1]);
 }
 
 // Odd row 2k + 1 of one destination plane (rows 2i hold source row i), `vector` samples (a
@@ -62,23 +59,18 @@ void FourTapPlanes(uint8_t* const* dst, const int32_t* dstPitch, int32_t w, int3
                    ptrdiff_t vector) {
   const ptrdiff_t n = h / 2;
   for (int p = 1; p <= 2; ++p)
-    for (ptrdiff_t k = 0; k < n; ++k) FourTapRow(dst[p], dstPitch[p], k, n, w / 2, vector);
-}
-
-void LumaByRows(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
-                int32_t h) {
-  for (ptrdiff_t y = 0; y < h; ++y)
-    CopyRow(RowAt(luma, y, lumaPitch), RowAt(dst, y, dstPitch), w, 0);
+    ForEachRow(n, [&](ptrdiff_t k) { FourTapRow(dst[p], dstPitch[p], k, n, w / 2, vector); });
 }
 
 void YCbCr420ToYCbCr422Image_Filter_8u_P2P3(const uint8_t* luma, int32_t lumaPitch,
                                             const uint8_t* chroma, int32_t chromaPitch,
                                             uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
                                             int32_t h) {
-  LumaByRows(luma, lumaPitch, dst[0], dstPitch[0], w, h);
-  for (ptrdiff_t k = 0; k < h / 2; ++k)
+  CopyRows(CopyRow, luma, lumaPitch, dst[0], dstPitch[0], w, h, 0);
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     SplitRow<StepList<32, 16, 8>>(RowAt(chroma, k, chromaPitch), RowAt(dst[1], 2 * k, dstPitch[1]),
                                   RowAt(dst[2], 2 * k, dstPitch[2]), w / 2);
+  });
   FourTapPlanes(dst, dstPitch, w, h, (w / 2) & ~31);
 }
 
@@ -87,12 +79,13 @@ void YCbCr420ToYCbCr422Image_Filter_8u_P3(const uint8_t* const* src, const int32
                                           uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
                                           int32_t h, int32_t swap) {
   const int first = swap ? 2 : 1;
-  LumaByRows(src[0], srcPitch[0], dst[0], dstPitch[0], w, h);
-  for (ptrdiff_t k = 0; k < h / 2; ++k)
+  CopyRows(CopyRow, src[0], srcPitch[0], dst[0], dstPitch[0], w, h, 0);
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     for (int p = 1; p <= 2; ++p) {
       const int s = p == 1 ? first : 3 - first;
       CopyRow(RowAt(src[s], k, srcPitch[s]), RowAt(dst[p], 2 * k, dstPitch[p]), w / 2, 0);
     }
+  });
   FourTapPlanes(dst, dstPitch, w, h, (w / 2) & ~15);
 }
 

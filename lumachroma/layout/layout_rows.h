@@ -31,7 +31,7 @@ struct StepList {
 
 // Rows 0..h-1 (nothing for h <= 0).
 template <class F>
-inline void ForRows(int32_t h, F&& f) {
+inline void ForEachRow(int32_t h, F&& f) {
   for (int32_t y = 0; y < h; ++y) f(static_cast<ptrdiff_t>(y));
 }
 
@@ -241,7 +241,7 @@ inline void SplitRow(const uint8_t* s, uint8_t* a, uint8_t* b, ptrdiff_t n) {
 template <class CopyFn>
 inline void CopyRows(CopyFn copyRow, const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                      int32_t dstPitch, int32_t w, int32_t h, int32_t stream) {
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     copyRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, stream);
   });
 }

@@ -37,14 +37,15 @@ void ReorderRow(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 template <const simd::ByteMask& M, class StepsT, bool MayStream>
 void ReorderImage(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
                   int32_t h) {
-  if (MayStream && PitchSumTimes(h, srcPitch, dstPitch) > 0x80000 && AllMultiple16(dst, dstPitch)) {
-    ForRows(h, [&](ptrdiff_t y) {
+  if (MayStream && PitchSumTimes(h, srcPitch, dstPitch) > 0x80000 &&
+      simd::AllAligned16(dst, dstPitch)) {
+    ForEachRow(h, [&](ptrdiff_t y) {
       ReorderRow<M, StepsT, St::Stream>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
     });
     simd::StoreFence();
     return;
   }
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     ReorderRow<M, StepsT, St::Plain>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
   });
 }
@@ -71,7 +72,7 @@ template <bool LumaOdd, bool Aligned>
 void SplitImage(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst, const int32_t* dstPitch,
                 int32_t w, int32_t h, int32_t swap) {
   const DstPlanes d(dst, dstPitch, swap);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     PackedToPlanesRow<LumaOdd, Steps32_16_8, Aligned ? St::Aligned : St::Plain, St::Plain, Aligned>(
         RowAt(src, y, srcPitch), d.Row(0, y), ChromaToPlanes{d.Row(1, y), d.Row(2, y)}, w);
   });
@@ -94,7 +95,7 @@ void YCbCr422ImageAligned_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t*
 // The packed alignment test: src, srcPitch, dst[0], dstPitch[0] and the reduced W multiples of 16.
 bool PackedAligned(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
                    const int32_t* dstPitch, int32_t w) {
-  return AllMultiple16(src, srcPitch, dst[0], dstPitch[0], w);
+  return simd::AllAligned16(src, srcPitch, dst[0], dstPitch[0], w);
 }
 
 // ---- merges -----------------------------------------------------------------------------------
@@ -104,7 +105,7 @@ template <bool LumaOdd, class StepsT, St S, bool AlignedLoads>
 void MergeRows(const uint8_t* const* src, const int32_t* srcPitch, int c1, int c2, uint8_t* dst,
                int32_t dstPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     PlanesToPackedRow<LumaOdd, StepsT, S, AlignedLoads>(
         s.Row(0, y), ChromaFromPlanes{s.Row(c1, y), s.Row(c2, y)}, RowAt(dst, y, dstPitch), w);
   });
@@ -114,10 +115,9 @@ void MergeRows(const uint8_t* const* src, const int32_t* srcPitch, int c1, int c
 // dst and src[0] are multiples of 16 and srcPitch[2], src[1], src[2] multiples of 8.
 void YCbCr422ToCbYCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch,
                                      uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h) {
-  const auto m8 = [](auto v) { return (static_cast<uintptr_t>(v) & 7) == 0; };
-  const bool aligned = AllMultiple16(srcPitch[0], srcPitch[1], dstPitch, dst, src[0]) &&
-                       m8(srcPitch[2]) && m8(reinterpret_cast<uintptr_t>(src[1])) &&
-                       m8(reinterpret_cast<uintptr_t>(src[2]));
+  const auto m8 = [](auto v) { return (simd::AlignBits(v) & 7) == 0; };
+  const bool aligned = simd::AllAligned16(srcPitch[0], srcPitch[1], dstPitch, dst, src[0]) &&
+                       m8(ptrdiff_t{srcPitch[2]}) && m8(src[1]) && m8(src[2]);
   if (aligned)
     MergeRows<true, Steps16_8, St::Aligned, true>(src, srcPitch, 1, 2, dst, dstPitch, w, h);
   else
@@ -128,7 +128,7 @@ void YCbCr422ToCbYCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* s
 void YCbCr422ToYCrCb422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch,
                                      uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h) {
   if (PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch) > 0x80000 &&
-      AllMultiple16(dst, dstPitch)) {
+      simd::AllAligned16(dst, dstPitch)) {
     MergeRows<false, Steps32_16, St::Stream, false>(src, srcPitch, 2, 1, dst, dstPitch, w, h);
     simd::StoreFence();
     return;
@@ -141,11 +141,11 @@ void YCbCr422ToYCrCb422Image_8u_P3C2(const uint8_t* const* src, const int32_t* s
 void YCbCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
                            int32_t dstPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     const uint8_t* luma = s.Row(0, y);
     uint8_t* out = RowAt(dst, y, dstPitch);
     const ChromaFromPlanes c{s.Row(1, y), s.Row(2, y)};
-    if (AllMultiple16(luma, out))
+    if (simd::AllAligned16(luma, out))
       PlanesToPackedRow<false, Steps16_8, St::Aligned, true>(luma, c, out, w);
     else
       PlanesToPackedRow<false, Steps16_8, St::Plain, false>(luma, c, out, w);
@@ -263,7 +263,7 @@ MoxResult mox::impl::moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch,
                                                  int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::Y, regionSize))) return r;
   const int32_t w = regionSize.width, count = w & ~3;
-  ForRows(regionSize.height, [&](ptrdiff_t y) {
+  ForEachRow(regionSize.height, [&](ptrdiff_t y) {
     const uint8_t* s = RowAt(src, y, srcPitch);
     uint8_t* d = RowAt(dst, y, dstPitch);
     YCbCr422ToGrayRow_8u_C2C1(s, d, count);

@@ -42,7 +42,7 @@ void YCbCr411ToYCbCr420Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
                                      const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
   const DstPlanes d(dst, dstPitch, swap);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     InterleavePairRows(RowAt(chroma, 2 * k, chromaPitch), RowAt(chroma, 2 * k + 1, chromaPitch),
                        d.Row(1, k), d.Row(2, k), w / 4);
   });
@@ -53,7 +53,7 @@ void YCbCr411ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
                                      uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
                                      int32_t chromaPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     const uint8_t *cbA = s.Row(1, 2 * k), *crA = s.Row(2, 2 * k);
     const uint8_t *cbB = s.Row(1, 2 * k + 1), *crB = s.Row(2, 2 * k + 1);
     uint8_t* out = RowAt(chroma, k, chromaPitch);
@@ -82,7 +82,7 @@ void YCbCr411ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* src
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     for (int p = 1; p <= 2; ++p)
       InterleaveRow<Steps32_16>(s.Row(p, 2 * k), s.Row(p, 2 * k + 1), d.Row(p, k), w / 4);
   });
@@ -97,7 +97,7 @@ void YCbCr420ToYCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
                                      const int32_t* dstPitch, int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     const uint8_t* c = RowAt(chroma, k, chromaPitch);
     uint8_t *cbA = d.Row(1, 2 * k), *crA = d.Row(2, 2 * k);
     uint8_t *cbB = d.Row(1, 2 * k + 1), *crB = d.Row(2, 2 * k + 1);
@@ -128,7 +128,7 @@ void YCbCr420ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
                                      int32_t chromaPitch, int32_t w, int32_t h, int32_t swap) {
   const SrcPlanes s(src, srcPitch, swap == 0 ? 1 : 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     const uint8_t *e = s.Row(1, k), *o = s.Row(2, k);
     uint8_t* rowA = RowAt(chroma, 2 * k, chromaPitch);
     uint8_t* rowB = RowAt(chroma, 2 * k + 1, chromaPitch);
@@ -156,15 +156,15 @@ void YCbCr420ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
 template <class ChromaOf>
 void Replicate411ToPacked(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, int32_t dstPitch,
                           int32_t w, int32_t h, int64_t pitchSumTimesH, ChromaOf&& chromaOf) {
-  if (pitchSumTimesH > 0x80000 && AllMultiple16(dst, dstPitch)) {
-    ForRows(h, [&](ptrdiff_t y) {
+  if (pitchSumTimesH > 0x80000 && simd::AllAligned16(dst, dstPitch)) {
+    ForEachRow(h, [&](ptrdiff_t y) {
       PlanesToPackedRow<false, Steps32_16, St::Stream>(RowAt(luma, y, lumaPitch), chromaOf(y),
                                                        RowAt(dst, y, dstPitch), w);
     });
     simd::StoreFence();
     return;
   }
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     PlanesToPackedRow<false, Steps32_16, St::Plain>(RowAt(luma, y, lumaPitch), chromaOf(y),
                                                     RowAt(dst, y, dstPitch), w);
   });
@@ -220,7 +220,7 @@ void YCbCr411ToYCbCr422Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
                                      const int32_t* dstPitch, int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRowAlt, luma, lumaPitch, d.p[0], d.pitch[0], w, h, LargeArea(w, h));
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     SplitDoubleRow(RowAt(chroma, y, chromaPitch), d.Row(1, y), d.Row(2, y), w / 4);
   });
 }
@@ -232,7 +232,7 @@ void YCbCr411ToYCbCr422Image_8u_P3(const uint8_t* const* src, const int32_t* src
   const SrcPlanes s(src, srcPitch, swap);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     for (int p = 1; p <= 2; ++p) DoubleSamplesRow(s.Row(p, y), d.Row(p, y), w / 4);
   });
 }
@@ -244,7 +244,7 @@ void YCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t
                            int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     SplitRow<Steps32_16>(RowAt(chroma, y, chromaPitch), d.Row(1, y), d.Row(2, y), w / 4);
   });
 }
@@ -253,7 +253,7 @@ void YCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch, u
                            int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch, int32_t w,
                            int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     InterleaveRow<Steps32_16>(s.Row(1, y), s.Row(2, y), RowAt(chroma, y, chromaPitch), w / 4);
   });
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, LargeArea(w, h));

@@ -23,7 +23,7 @@ using Steps64_32_16_8 = StepList<64, 32, 16, 8>;
 template <bool LumaOdd, St S, class ChromaOf>
 void ReplicateToPacked(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, int32_t dstPitch,
                        int32_t w, int32_t h, ChromaOf&& chromaOf) {
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     const auto c = chromaOf(k);
     for (ptrdiff_t y = 2 * k; y < 2 * k + 2; ++y)
       PlanesToPackedRow<LumaOdd, Steps32, S>(RowAt(luma, y, lumaPitch), c, RowAt(dst, y, dstPitch),
@@ -66,7 +66,7 @@ void YCbCr420ToYCbCr422Image_8u_P2C2(const uint8_t* luma, int32_t lumaPitch, con
 void YCrCb420ToCbYCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch,
                                      uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h) {
   if (PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch) > 0x80000 &&
-      AllMultiple16(dst, dstPitch)) {
+      simd::AllAligned16(dst, dstPitch)) {
     CrFirstPlanesToPacked<true, St::Stream>(src, srcPitch, dst, dstPitch, w, h);
     simd::StoreFence();
     return;
@@ -117,7 +117,8 @@ void YCbCr420ToYCbCr422Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
                                      const int32_t* dstPitch, int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) { SplitToRowPairs(RowAt(chroma, k, chromaPitch), d, k, w / 2); });
+  ForEachRow(h / 2,
+             [&](ptrdiff_t k) { SplitToRowPairs(RowAt(chroma, k, chromaPitch), d, k, w / 2); });
 }
 
 // A non-zero flag exchanges the source planes 1 and 2 (Y, Cr, Cb sources).
@@ -127,7 +128,7 @@ void YCbCr420ToYCbCr422Image_8u_P3(const uint8_t* const* src, const int32_t* src
   const SrcPlanes s(src, srcPitch, swap);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     for (int p = 1; p <= 2; ++p)
       DoubleRow(s.Row(p, k), d.Row(p, 2 * k), d.Row(p, 2 * k + 1), w / 2);
   });
@@ -142,7 +143,7 @@ void LumaRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   for (ptrdiff_t i = done; i < n; ++i) d[i] = s[i];
 }
 void LumaRows(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t w, int32_t h) {
-  ForRows(h, [&](ptrdiff_t y) { LumaRow(RowAt(s, y, sp), RowAt(d, y, dp), w); });
+  ForEachRow(h, [&](ptrdiff_t y) { LumaRow(RowAt(s, y, sp), RowAt(d, y, dp), w); });
 }
 
 // Cb (even bytes) to plane 1 and Cr (odd bytes) to plane 2, like YCbCr420Image_8u_P2P3: the
@@ -152,7 +153,7 @@ void YCbCr420ToYCrCb420Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
                                      const int32_t* dstPitch, int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   LumaRows(luma, lumaPitch, d.p[0], d.pitch[0], w, h);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     SplitRow<Steps32>(RowAt(chroma, k, chromaPitch), d.Row(1, k), d.Row(2, k), w / 2);
   });
 }
@@ -162,7 +163,7 @@ void YCbCr420Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t
                            int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     SplitRow<Steps32_16_8>(RowAt(chroma, k, chromaPitch), d.Row(1, k), d.Row(2, k), w / 2);
   });
 }
@@ -172,7 +173,7 @@ void YCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch, u
                            int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     InterleaveRow<Steps32_16>(s.Row(1, k), s.Row(2, k), RowAt(chroma, k, chromaPitch), w / 2);
   });
 }
@@ -183,7 +184,7 @@ void YCrCb420ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
                                      int32_t chromaPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   LumaRows(s.p[0], s.pitch[0], luma, lumaPitch, w, h);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     InterleaveRow<Steps16>(s.Row(2, k), s.Row(1, k), RowAt(chroma, k, chromaPitch), w / 2);
   });
 }
