@@ -44,12 +44,15 @@ inline __m128i Load(const uint8_t* p) {
   return simd::Load16<simd::kUnaligned>(p);
 }
 
+// How the units are written: aligned stores, or non-temporal (streaming) stores.
+enum class Dst { Cached, Streaming };
+
 // `units` 16-byte units from s to the 16-aligned d.
-template <Src S, bool Stream = false>
+template <Src S, Dst D = Dst::Cached>
 inline void Units(const uint8_t* s, uint8_t* d, int units) {
   for (int k = 0; k < units; ++k) {
     const __m128i v = Load<S>(s + 16 * k);
-    if constexpr (Stream)
+    if constexpr (D == Dst::Streaming)
       simd::StoreStream16(d + 16 * k, v);
     else
       simd::Store16<simd::kAligned>(d + 16 * k, v);
@@ -86,7 +89,7 @@ void CopyRowBody(const uint8_t* s, uint8_t* d, int32_t length, int32_t stream) {
     }
     if (n >= 64) {
       if (stream != 0 && !StoreCollides(s, d)) {
-        for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Pairs8, true>(s, d, 4);
+        for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Pairs8, Dst::Streaming>(s, d, 4);
         simd::StoreFence();
       } else if ((simd::AlignBits(s) & 15) == 0) {
         RowBlocks<Src::Aligned>(s, d, n);
@@ -151,7 +154,7 @@ void OrdinaryRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
 
 void StreamingRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   for (; n > 0 && (simd::AlignBits(d) & 63) != 0; --n) *d++ = *s++;
-  for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Unaligned, true>(s, d, 4);
+  for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Unaligned, Dst::Streaming>(s, d, 4);
   for (; n > 0; --n) *d++ = *s++;
 }
 

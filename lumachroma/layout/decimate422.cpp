@@ -17,105 +17,105 @@ using Steps32_16_8 = StepList<32, 16, 8>;
 
 // Packed 4:2:2 to 4:2:0, by row pairs: both luma rows, and the chroma of row 2k to the chroma
 // destination sinkOf(k).
-template <bool LumaOdd, class StepsT, class SinkOf>
+template <PackedOrder Order, class StepsT, class SinkOf>
 void PackedTo420(const uint8_t* src, int32_t srcPitch, uint8_t* luma, int32_t lumaPitch, int32_t w,
                  int32_t h, SinkOf&& sinkOf) {
   ForEachRow(h / 2, [&](ptrdiff_t k) {
-    PackedToPlanesRow<LumaOdd, StepsT>(RowAt(src, 2 * k, srcPitch), RowAt(luma, 2 * k, lumaPitch),
-                                       sinkOf(k), w);
-    PackedToPlanesRow<LumaOdd, StepsT>(RowAt(src, 2 * k + 1, srcPitch),
-                                       RowAt(luma, 2 * k + 1, lumaPitch), NoChroma{}, w);
+    PackedToPlanesRow<Order, StepsT>(RowAt(src, 2 * k, srcPitch), RowAt(luma, 2 * k, lumaPitch),
+                                     sinkOf(k), w);
+    PackedToPlanesRow<Order, StepsT>(RowAt(src, 2 * k + 1, srcPitch),
+                                     RowAt(luma, 2 * k + 1, lumaPitch), NoChroma{}, w);
   });
 }
 
 // Three 4:2:0 planes; plane `c1` receives the first chroma byte of each group, `c2` the second.
-template <bool LumaOdd, class StepsT>
+template <PackedOrder Order, class StepsT>
 void PackedTo420Planes(const uint8_t* src, int32_t srcPitch, const DstPlanes& d, int c1, int c2,
                        int32_t w, int32_t h) {
-  PackedTo420<LumaOdd, StepsT>(src, srcPitch, d.p[0], d.pitch[0], w, h, [&](ptrdiff_t k) {
+  PackedTo420<Order, StepsT>(src, srcPitch, d.p[0], d.pitch[0], w, h, [&](ptrdiff_t k) {
     return ChromaToPlanes{d.Row(c1, k), d.Row(c2, k)};
   });
 }
 
-template <bool LumaOdd>
+template <PackedOrder Order>
 void PackedTo420TwoPlanes(const uint8_t* src, int32_t srcPitch, uint8_t* luma, int32_t lumaPitch,
                           uint8_t* chroma, int32_t chromaPitch, int32_t w, int32_t h) {
-  PackedTo420<LumaOdd, Steps32>(src, srcPitch, luma, lumaPitch, w, h, [&](ptrdiff_t k) {
+  PackedTo420<Order, Steps32>(src, srcPitch, luma, lumaPitch, w, h, [&](ptrdiff_t k) {
     return ChromaToInterleaved{RowAt(chroma, k, chromaPitch)};
   });
 }
 
 // Packed 4:2:2 to three 4:1:1 planes, row by row (first chroma byte to plane 1).
-template <bool LumaOdd>
+template <PackedOrder Order>
 void PackedTo411Planes(const uint8_t* src, int32_t srcPitch, const DstPlanes& d, int32_t w,
                        int32_t h) {
   ForEachRow(h, [&](ptrdiff_t y) {
-    PackedToPlanesRow<LumaOdd, Steps32_16_8>(RowAt(src, y, srcPitch), d.Row(0, y),
-                                             ChromaToPlanes411{d.Row(1, y), d.Row(2, y)}, w);
+    PackedToPlanesRow<Order, Steps32_16_8>(RowAt(src, y, srcPitch), d.Row(0, y),
+                                           ChromaToPlanes411{d.Row(1, y), d.Row(2, y)}, w);
   });
 }
 
-void CbYCr422ToYCbCr411Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
-  PackedTo411Planes<true>(src, srcPitch, DstPlanes(dst, dstPitch, 0), w, h);
+void CbYCr422ToYCbCr411C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                                  const int32_t* dstPitch, int32_t w, int32_t h) {
+  PackedTo411Planes<PackedOrder::ChromaFirst>(src, srcPitch, DstPlanes(dst, dstPitch, 0), w, h);
 }
 
 // The path-1 copy of this kernel is the same algorithm with the same steps; one body serves
 // both. A non-zero flag exchanges the destination planes 1 and 2 (YCrCb422 sources).
-void YCbCr422ToYCbCr411Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
-  PackedTo411Planes<false>(src, srcPitch, DstPlanes(dst, dstPitch, swap), w, h);
+void YCbCr422ToYCbCr411C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                                  const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
+  PackedTo411Planes<PackedOrder::LumaFirst>(src, srcPitch, DstPlanes(dst, dstPitch, swap), w, h);
 }
 
 // Streams luma and chroma of the 32-pixel steps (and the luma of the 16-pixel step) when
 // (3W + W/2) x H reaches 0x180001 and both destination planes and pitches are 16-aligned.
-void YCbCr422ToYCbCr411Image_8u_C2P2(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
-                                     int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
-                                     int32_t w, int32_t h) {
+void YCbCr422ToYCbCr411C2P2Driver(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h) {
   const bool stream = SaturatedProduct(3 * static_cast<int64_t>(w) + w / 2, h) >= 0x180001 &&
                       simd::AllAligned16(luma, lumaPitch, chroma, chromaPitch);
-  auto rows = [&](auto store) {
+  StreamOrPlain(stream, [&](auto store) {
     constexpr St S = decltype(store)::value;
     ForEachRow(h, [&](ptrdiff_t y) {
-      PackedToPlanesRow<false, Steps32_16, S, S>(
+      PackedToPlanesRow<PackedOrder::LumaFirst, Steps32_16, S, S>(
           RowAt(src, y, srcPitch), RowAt(luma, y, lumaPitch),
           ChromaToInterleaved411{RowAt(chroma, y, chromaPitch)}, w);
     });
-  };
-  if (stream) {
-    rows(std::integral_constant<St, St::Stream>{});
-    simd::StoreFence();
-  } else {
-    rows(std::integral_constant<St, St::Plain>{});
-  }
+  });
 }
 
-void CbYCr422ToYCbCr420Image_8u_C2P2(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
-                                     int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
-                                     int32_t w, int32_t h) {
-  PackedTo420TwoPlanes<true>(src, srcPitch, luma, lumaPitch, chroma, chromaPitch, w, h);
+void CbYCr422ToYCbCr420C2P2Driver(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h) {
+  PackedTo420TwoPlanes<PackedOrder::ChromaFirst>(src, srcPitch, luma, lumaPitch, chroma,
+                                                 chromaPitch, w, h);
 }
-void YCbCr422ToYCbCr420Image_8u_C2P2(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
-                                     int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
-                                     int32_t w, int32_t h) {
-  PackedTo420TwoPlanes<false>(src, srcPitch, luma, lumaPitch, chroma, chromaPitch, w, h);
+void YCbCr422ToYCbCr420C2P2Driver(const uint8_t* src, int32_t srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h) {
+  PackedTo420TwoPlanes<PackedOrder::LumaFirst>(src, srcPitch, luma, lumaPitch, chroma, chromaPitch,
+                                               w, h);
 }
-void CbYCr422ToYCbCr420Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
-  PackedTo420Planes<true, Steps32_16_8>(src, srcPitch, DstPlanes(dst, dstPitch, 0), 1, 2, w, h);
+void CbYCr422ToYCbCr420C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                                  const int32_t* dstPitch, int32_t w, int32_t h) {
+  PackedTo420Planes<PackedOrder::ChromaFirst, Steps32_16_8>(
+      src, srcPitch, DstPlanes(dst, dstPitch, 0), 1, 2, w, h);
 }
-void CbYCr422ToYCrCb420Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
-  PackedTo420Planes<true, Steps32>(src, srcPitch, DstPlanes(dst, dstPitch, 0), 2, 1, w, h);
+void CbYCr422ToYCrCb420C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                                  const int32_t* dstPitch, int32_t w, int32_t h) {
+  PackedTo420Planes<PackedOrder::ChromaFirst, Steps32>(src, srcPitch, DstPlanes(dst, dstPitch, 0),
+                                                       2, 1, w, h);
 }
 // A non-zero flag exchanges the destination planes 1 and 2 (YCrCb422 sources).
-void YCbCr422ToYCbCr420Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
-  PackedTo420Planes<false, Steps32_16_8>(src, srcPitch, DstPlanes(dst, dstPitch, swap), 1, 2, w, h);
+void YCbCr422ToYCbCr420C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                                  const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
+  PackedTo420Planes<PackedOrder::LumaFirst, Steps32_16_8>(
+      src, srcPitch, DstPlanes(dst, dstPitch, swap), 1, 2, w, h);
 }
-void YCbCr422ToYCrCb420Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
-  PackedTo420Planes<false, Steps32>(src, srcPitch, DstPlanes(dst, dstPitch, 0), 2, 1, w, h);
+void YCbCr422ToYCrCb420C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                                  const int32_t* dstPitch, int32_t w, int32_t h) {
+  PackedTo420Planes<PackedOrder::LumaFirst, Steps32>(src, srcPitch, DstPlanes(dst, dstPitch, 0), 2,
+                                                     1, w, h);
 }
 
 // ---- planar sources -----------------------------------------------------------------------------
@@ -142,9 +142,9 @@ void EvenPairsRow(const uint8_t* a, const uint8_t* b, uint8_t* d, ptrdiff_t n) {
   }
 }
 
-void YCbCr422ToYCbCr411Image_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                   uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                   int32_t h) {
+void YCbCr422ToYCbCr411P3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, Area(w, h) > 0x80000);
@@ -154,9 +154,9 @@ void YCbCr422ToYCbCr411Image_8u_P3(const uint8_t* const* src, const int32_t* src
   });
 }
 
-void YCbCr422ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
-                                     int32_t chromaPitch, int32_t w, int32_t h) {
+void YCbCr422ToYCbCr411P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   ForEachRow(h, [&](ptrdiff_t y) {
     EvenPairsRow(s.Row(1, y), s.Row(2, y), RowAt(chroma, y, chromaPitch), w / 2);
@@ -164,9 +164,9 @@ void YCbCr422ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
 }
 
-void YCbCr422ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                   uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                   int32_t h) {
+void YCbCr422ToYCbCr420P3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, Area(w, h) >= 348603);
@@ -176,9 +176,9 @@ void YCbCr422ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* src
   });
 }
 
-void YCbCr422ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
-                                     int32_t chromaPitch, int32_t w, int32_t h) {
+void YCbCr422ToYCbCr420P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
   ForEachRow(h / 2, [&](ptrdiff_t k) {
@@ -202,7 +202,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
+                   CbYCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
@@ -211,8 +211,8 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPi
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                   dstChromaPitch, w, h);
+                   CbYCr422ToYCbCr420C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                dstChromaPitch, w, h);
                  });
 }
 
@@ -221,7 +221,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
+                   CbYCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
@@ -230,7 +230,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCrCb420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
+                   CbYCr422ToYCrCb420C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
@@ -239,8 +239,8 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPi
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstLuma, dstChroma), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                   dstChromaPitch, w, h);
+                   YCbCr422ToYCbCr411C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                dstChromaPitch, w, h);
                  });
 }
 
@@ -250,7 +250,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::D, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
+                   YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
 }
 
@@ -259,7 +259,7 @@ MoxResult mox::impl::moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
+                   YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
 }
 
@@ -268,8 +268,8 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPi
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420Image_8u_C2P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                   dstChromaPitch, w, h);
+                   YCbCr422ToYCbCr420C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                dstChromaPitch, w, h);
                  });
 }
 
@@ -278,7 +278,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
+                   YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
 }
 
@@ -287,7 +287,7 @@ MoxResult mox::impl::moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
+                   YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
 }
 
@@ -296,7 +296,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPi
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCrCb420Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
+                   YCbCr422ToYCrCb420C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
@@ -309,8 +309,8 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                   dstChromaPitch, w, h);
+                   YCbCr422ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                dstChromaPitch, w, h);
                  });
 }
 
@@ -319,7 +319,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], co
                                                    MoxImageSize regionSize) {
   return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
+                   YCbCr422ToYCbCr411P3Driver(src, srcPitch, dst, dstPitch, w, h);
                  });
 }
 
@@ -329,8 +329,8 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                   dstChromaPitch, w, h);
+                   YCbCr422ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                                dstChromaPitch, w, h);
                  });
 }
 
@@ -339,6 +339,6 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], co
                                                    MoxImageSize regionSize) {
   return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
+                   YCbCr422ToYCbCr420P3Driver(src, srcPitch, dst, dstPitch, w, h);
                  });
 }

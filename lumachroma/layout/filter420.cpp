@@ -62,10 +62,10 @@ void FourTapPlanes(uint8_t* const* dst, const int32_t* dstPitch, int32_t w, int3
     ForEachRow(n, [&](ptrdiff_t k) { FourTapRow(dst[p], dstPitch[p], k, n, w / 2, vector); });
 }
 
-void YCbCr420ToYCbCr422Image_Filter_8u_P2P3(const uint8_t* luma, int32_t lumaPitch,
-                                            const uint8_t* chroma, int32_t chromaPitch,
-                                            uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                            int32_t h) {
+void YCbCr420ToYCbCr422FilterP2P3Driver(const uint8_t* luma, int32_t lumaPitch,
+                                        const uint8_t* chroma, int32_t chromaPitch,
+                                        uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                        int32_t h) {
   CopyRows(CopyRow, luma, lumaPitch, dst[0], dstPitch[0], w, h, 0);
   ForEachRow(h / 2, [&](ptrdiff_t k) {
     SplitRow<StepList<32, 16, 8>>(RowAt(chroma, k, chromaPitch), RowAt(dst[1], 2 * k, dstPitch[1]),
@@ -75,9 +75,9 @@ void YCbCr420ToYCbCr422Image_Filter_8u_P2P3(const uint8_t* luma, int32_t lumaPit
 }
 
 // A non-zero swap takes Cb from source plane 2 and Cr from plane 1 (Y, Cr, Cb sources).
-void YCbCr420ToYCbCr422Image_Filter_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                          uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                          int32_t h, int32_t swap) {
+void YCbCr420ToYCbCr422FilterP3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                      uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                      int32_t h, int32_t swap) {
   const int first = swap ? 2 : 1;
   CopyRows(CopyRow, src[0], srcPitch[0], dst[0], dstPitch[0], w, h, 0);
   ForEachRow(h / 2, [&](ptrdiff_t k) {
@@ -94,7 +94,7 @@ MoxResult FilterP3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* cons
   return Convert(
       FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
       Rule::G, size, [&](int32_t w, int32_t h) {
-        YCbCr420ToYCbCr422Image_Filter_8u_P3(src, srcPitch, dst, dstPitch, w, h, swap);
+        YCbCr420ToYCbCr422FilterP3Driver(src, srcPitch, dst, dstPitch, w, h, swap);
       });
 }
 
@@ -112,8 +112,8 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma
                                                             MoxImageSize regionSize) {
   return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)),
                  Rule::G, regionSize, [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422Image_Filter_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                          srcChromaPitch, dst, dstPitch, w, h);
+                   YCbCr420ToYCbCr422FilterP2P3Driver(srcLuma, srcLumaPitch, srcChroma,
+                                                      srcChromaPitch, dst, dstPitch, w, h);
                  });
 }
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],

@@ -58,7 +58,7 @@ inline uint8_t Up(unsigned wa, unsigned a, unsigned wb, unsigned b) {
 alignas(16) constexpr simd::ByteMask kCbYCrSplit = {
     {1, 3, 5, 7, 9, 11, 13, 15, 0, 4, 8, 12, 2, 6, 10, 14}};
 
-template <bool Aligned>
+template <simd::Alignment Loads>
 void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const int32_t* dp,
                      int32_t w, int32_t h) {
   const __m128i weights = simd::SetPair16(3 | (1 << 8), 3 | (1 << 8));
@@ -76,8 +76,8 @@ void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const 
       constexpr int N = decltype(pixels)::value;
       __m128i v[4];
       for (int r = 0; r < 4; ++r) {
-        v[r] = simd::Shuffle(
-            N == 8 ? simd::Load16<Aligned>(s[r] + 2 * x) : simd::Load8(s[r] + 2 * x), kCbYCrSplit);
+        v[r] = simd::Shuffle(N == 8 ? simd::Load16<Loads>(s[r] + 2 * x) : simd::Load8(s[r] + 2 * x),
+                             kCbYCrSplit);
         simd::StoreN<N>(y[r] + x, v[r]);
       }
       const __m128i even = WeighPairs<2, 2>(_mm_unpackhi_epi8(v[0], v[2]), weights);
@@ -108,20 +108,20 @@ void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const 
 }
 
 // Both code paths: the same kernel (aligned loads when the source and its pitch allow).
-void CbYCr422ToYCbCr420Image_Interlace_8u_C2P3(const uint8_t* src, int32_t sp, uint8_t* const* dst,
-                                               const int32_t* dp, int32_t w, int32_t h) {
-  (simd::AllAligned16(src, ptrdiff_t{sp}) ? CbYCrDownGroups<true>
-                                          : CbYCrDownGroups<false>)(src, sp, dst, dp, w, h);
+void CbYCr422ToYCbCr420InterlaceC2P3Driver(const uint8_t* src, int32_t sp, uint8_t* const* dst,
+                                           const int32_t* dp, int32_t w, int32_t h) {
+  (simd::AllAligned16(src, sp) ? CbYCrDownGroups<simd::kAligned>
+                               : CbYCrDownGroups<simd::kUnaligned>)(src, sp, dst, dp, w, h);
 }
 
 // 16 columns of both output rows of a group.
-template <bool AlignedLoad, bool AlignedStore2>
+template <simd::Alignment Loads, simd::Alignment Store2>
 inline void PlaneDown16(const uint8_t* const* s, uint8_t* d0, uint8_t* d1, ptrdiff_t x,
                         __m128i wts) {
-  const __m128i r0 = simd::Load16<AlignedLoad>(s[0] + x), r1 = simd::Load16<AlignedLoad>(s[1] + x);
-  const __m128i r2 = simd::Load16<AlignedLoad>(s[2] + x), r3 = simd::Load16<AlignedLoad>(s[3] + x);
-  simd::Store16<true>(d0 + x, Weigh16<2, 2>(r0, r2, wts));
-  simd::Store16<AlignedStore2>(d1 + x, Weigh16<2, 2>(r3, r1, wts));
+  const __m128i r0 = simd::Load16<Loads>(s[0] + x), r1 = simd::Load16<Loads>(s[1] + x);
+  const __m128i r2 = simd::Load16<Loads>(s[2] + x), r3 = simd::Load16<Loads>(s[3] + x);
+  simd::Store16<simd::kAligned>(d0 + x, Weigh16<2, 2>(r0, r2, wts));
+  simd::Store16<Store2>(d1 + x, Weigh16<2, 2>(r3, r1, wts));
 }
 
 void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t n,
@@ -139,10 +139,12 @@ void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, p
     ptrdiff_t x = 0;
     for (; x < n && (simd::AlignBits(d0 + x) & 15) != 0; ++x) single(x);
     if (x + 16 <= n) {
-      const bool al = simd::AllAligned16(s[0] + x, ptrdiff_t{sp});
-      const bool as = (dp & 15) == 0;
-      auto body = al ? (as ? PlaneDown16<true, true> : PlaneDown16<true, false>)
-                     : (as ? PlaneDown16<false, true> : PlaneDown16<false, false>);
+      const bool al = simd::AllAligned16(s[0] + x, sp);
+      const bool as = simd::AllAligned16(dp);
+      auto body = al ? (as ? PlaneDown16<simd::kAligned, simd::kAligned>
+                           : PlaneDown16<simd::kAligned, simd::kUnaligned>)
+                     : (as ? PlaneDown16<simd::kUnaligned, simd::kAligned>
+                           : PlaneDown16<simd::kUnaligned, simd::kUnaligned>);
       for (; x + 16 <= n; x += 16) body(s, d0, d1, x, wts);
     }
     if (x + 8 <= n) {
@@ -156,8 +158,8 @@ void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, p
 
 // The planar kernel of a code path: the luma by that path's plane copy, then Cb, then Cr.
 template <PlaneCopy Copy>
-void YCbCr422To420Planes(const uint8_t* const* src, const int32_t* sp, uint8_t* const* dst,
-                         const int32_t* dp, int32_t w, int32_t h) {
+void YCbCr422To420InterlaceP3Driver(const uint8_t* const* src, const int32_t* sp,
+                                    uint8_t* const* dst, const int32_t* dp, int32_t w, int32_t h) {
   Copy(src[0], sp[0], dst[0], dp[0], w, h);
   for (int p = 1; p <= 2; ++p) PlaneDownGroups(src[p], sp[p], dst[p], dp[p], w / 2, h);
 }
@@ -177,21 +179,21 @@ inline void UpColumn(const uint8_t* const* c, uint8_t* const* o, ptrdiff_t x) {
   o[3][x] = Up(3, c[1][x], 5, c[3][x]);
 }
 
-template <bool AlignedLoad, bool AlignedStore>
+template <simd::Alignment Loads, simd::Alignment Stores>
 inline void PlaneUp16(const uint8_t* const* c, uint8_t* const* o, ptrdiff_t x, const UpWeights& w) {
-  const __m128i r0 = simd::Load16<AlignedLoad>(c[0] + x), r1 = simd::Load16<AlignedLoad>(c[1] + x);
-  const __m128i r2 = simd::Load16<AlignedLoad>(c[2] + x), r3 = simd::Load16<AlignedLoad>(c[3] + x);
-  simd::Store16<AlignedStore>(o[0] + x, Weigh16<4, 3>(r0, r2, w.w53));
-  simd::Store16<AlignedStore>(o[1] + x, Weigh16<4, 3>(r3, r1, w.w17));
-  simd::Store16<AlignedStore>(o[2] + x, Weigh16<4, 3>(r0, r2, w.w17));
-  simd::Store16<AlignedStore>(o[3] + x, Weigh16<4, 3>(r3, r1, w.w53));
+  const __m128i r0 = simd::Load16<Loads>(c[0] + x), r1 = simd::Load16<Loads>(c[1] + x);
+  const __m128i r2 = simd::Load16<Loads>(c[2] + x), r3 = simd::Load16<Loads>(c[3] + x);
+  simd::Store16<Stores>(o[0] + x, Weigh16<4, 3>(r0, r2, w.w53));
+  simd::Store16<Stores>(o[1] + x, Weigh16<4, 3>(r3, r1, w.w17));
+  simd::Store16<Stores>(o[2] + x, Weigh16<4, 3>(r0, r2, w.w17));
+  simd::Store16<Stores>(o[3] + x, Weigh16<4, 3>(r3, r1, w.w53));
 }
 
 template <PlaneCopy Copy>
 void PlaneUp(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t n, int32_t h) {
   const UpWeights wts;
   Copy(src, sp, dst, dp, int32_t(n), 2);
-  const bool headed = (simd::AlignBits(dst) & 3) == 0 && (dp & 15) == 0;
+  const bool headed = (simd::AlignBits(dst) & 3) == 0 && simd::AllAligned16(dp);
   for (ptrdiff_t k = 0; 4 * k + 2 < h - 2; ++k) {
     const uint8_t* c[4];
     uint8_t* o[4];
@@ -202,11 +204,11 @@ void PlaneUp(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t
     ptrdiff_t x = 0;
     if (headed) {
       for (; x < n && (simd::AlignBits(o[0] + x) & 15) != 0; ++x) UpColumn(c, o, x);
-      auto body = simd::AllAligned16(c[0] + x, ptrdiff_t{sp}) ? PlaneUp16<true, true>
-                                                              : PlaneUp16<false, true>;
+      auto body = simd::AllAligned16(c[0] + x, sp) ? PlaneUp16<simd::kAligned, simd::kAligned>
+                                                   : PlaneUp16<simd::kUnaligned, simd::kAligned>;
       for (; x + 16 <= n; x += 16) body(c, o, x, wts);
     } else {
-      for (; x + 16 <= n; x += 16) PlaneUp16<false, false>(c, o, x, wts);
+      for (; x + 16 <= n; x += 16) PlaneUp16<simd::kUnaligned, simd::kUnaligned>(c, o, x, wts);
     }
     for (; x < n; ++x) UpColumn(c, o, x);
   }
@@ -214,18 +216,18 @@ void PlaneUp(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t
 }
 
 template <PlaneCopy Copy>
-void YCbCr420To422Planes(const uint8_t* const* src, const int32_t* sp, uint8_t* const* dst,
-                         const int32_t* dp, int32_t w, int32_t h) {
+void YCbCr420To422InterlaceP3Driver(const uint8_t* const* src, const int32_t* sp,
+                                    uint8_t* const* dst, const int32_t* dp, int32_t w, int32_t h) {
   Copy(src[0], sp[0], dst[0], dp[0], w, h);
   for (int p = 1; p <= 2; ++p) PlaneUp<Copy>(src[p], sp[p], dst[p], dp[p], w / 2, h);
 }
 
 // Packed Cb, Y0, Cr, Y1 from the luma bytes and the Cb and Cr results (low bytes of cb, cr).
-template <bool AlignedLoad, bool AlignedStore>
+template <simd::Alignment Loads, simd::Alignment Stores>
 inline void PackStep16(uint8_t* d, const uint8_t* y, __m128i cb, __m128i cr) {
-  const __m128i c = _mm_unpacklo_epi8(cb, cr), l = simd::Load16<AlignedLoad>(y);
-  simd::Store16<AlignedStore>(d, _mm_unpacklo_epi8(c, l));
-  simd::Store16<AlignedStore>(d + 16, _mm_unpackhi_epi8(c, l));
+  const __m128i c = _mm_unpacklo_epi8(cb, cr), l = simd::Load16<Loads>(y);
+  simd::Store16<Stores>(d, _mm_unpacklo_epi8(c, l));
+  simd::Store16<Stores>(d + 16, _mm_unpackhi_epi8(c, l));
 }
 inline void PackStep8(uint8_t* d, const uint8_t* y, __m128i cb, __m128i cr) {
   simd::Store16(d, _mm_unpacklo_epi8(_mm_unpacklo_epi8(cb, cr), simd::Load8(y)));
@@ -243,10 +245,12 @@ void PackedEdgeRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8
   ptrdiff_t x = 0;  // pixel
   if (aligned)
     for (; x + 16 <= w; x += 16)
-      PackStep16<true, true>(d + 2 * x, y + x, simd::Load8(cb + x / 2), simd::Load8(cr + x / 2));
+      PackStep16<simd::kAligned, simd::kAligned>(d + 2 * x, y + x, simd::Load8(cb + x / 2),
+                                                 simd::Load8(cr + x / 2));
   else
     for (; x + 16 <= w; x += 16)
-      PackStep16<false, false>(d + 2 * x, y + x, simd::Load8(cb + x / 2), simd::Load8(cr + x / 2));
+      PackStep16<simd::kUnaligned, simd::kUnaligned>(d + 2 * x, y + x, simd::Load8(cb + x / 2),
+                                                     simd::Load8(cr + x / 2));
   if (x + 8 <= w) {
     PackStep8(d + 2 * x, y + x, simd::Load4(cb + x / 2), simd::Load4(cr + x / 2));
     x += 8;
@@ -254,18 +258,18 @@ void PackedEdgeRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8
   for (; x < w; x += 2) PackPair(d, y, x / 2, cb[x / 2], cr[x / 2]);
 }
 
-void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const int32_t* sp,
-                                               uint8_t* dst, int32_t dp, int32_t w, int32_t h) {
+void YCbCr420ToCbYCr422InterlaceP3C2Driver(const uint8_t* const* src, const int32_t* sp,
+                                           uint8_t* dst, int32_t dp, int32_t w, int32_t h) {
   const UpWeights wts;
   auto edge = [&](ptrdiff_t r, ptrdiff_t j) {
     const uint8_t* y = RowAt(src[0], r, sp[0]);
     uint8_t* d = RowAt(dst, r, dp);
     PackedEdgeRow(y, RowAt(src[1], j, sp[1]), RowAt(src[2], j, sp[2]), d, w,
-                  simd::AllAligned16(y, d, ptrdiff_t{sp[0]}, ptrdiff_t{dp}));
+                  simd::AllAligned16(y, d, sp[0], dp));
   };
   edge(0, 0);
   edge(1, 1);
-  const bool headed = (simd::AlignBits(dst) & 3) == 0 && (dp & 15) == 0;
+  const bool headed = (simd::AlignBits(dst) & 3) == 0 && simd::AllAligned16(dp);
   for (ptrdiff_t k = 0; 4 * k + 2 < h - 2; ++k) {
     const uint8_t *cb[4], *cr[4], *y[4];
     uint8_t* d[4];
@@ -275,12 +279,10 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
       y[r] = RowAt(src[0], 4 * k + 2 + r, sp[0]);
       d[r] = RowAt(dst, 4 * k + 2 + r, dp);
     }
-    // The four rows' Cb or Cr results of 8 (or 4) chroma columns at column j.
-    auto weigh = [&](const uint8_t* const* c, ptrdiff_t j, __m128i* out, bool four) {
-      const __m128i r0 = four ? simd::Load4(c[0] + j) : simd::Load8(c[0] + j);
-      const __m128i r1 = four ? simd::Load4(c[1] + j) : simd::Load8(c[1] + j);
-      const __m128i r2 = four ? simd::Load4(c[2] + j) : simd::Load8(c[2] + j);
-      const __m128i r3 = four ? simd::Load4(c[3] + j) : simd::Load8(c[3] + j);
+    // The four rows' Cb or Cr results of 4 chroma columns at column j.
+    auto weigh4 = [&](const uint8_t* const* c, ptrdiff_t j, __m128i* out) {
+      const __m128i r0 = simd::Load4(c[0] + j), r1 = simd::Load4(c[1] + j);
+      const __m128i r2 = simd::Load4(c[2] + j), r3 = simd::Load4(c[3] + j);
       out[0] = Weigh8<4, 3>(r0, r2, wts.w53);
       out[1] = Weigh8<4, 3>(r3, r1, wts.w17);
       out[2] = Weigh8<4, 3>(r0, r2, wts.w17);
@@ -294,7 +296,7 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
       for (int r = 0; r < 4; ++r) PackPair(d[r], y[r], i, vb[r], vr[r]);
     };
     ptrdiff_t x = 0;  // pixel
-    auto steps16 = [&](auto alignedLoad, auto alignedStore) {
+    auto steps16 = [&](auto loads, auto stores) {
       // 8 Cb samples in the low and 8 Cr samples in the high half of one register per row.
       for (; x + 16 <= w; x += 16) {
         __m128i r[4];
@@ -304,25 +306,25 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
             Weigh16<4, 3>(r[0], r[2], wts.w53), Weigh16<4, 3>(r[3], r[1], wts.w17),
             Weigh16<4, 3>(r[0], r[2], wts.w17), Weigh16<4, 3>(r[3], r[1], wts.w53)};
         for (int k = 0; k < 4; ++k)
-          PackStep16<decltype(alignedLoad)::value, decltype(alignedStore)::value>(
-              d[k] + 2 * x, y[k] + x, o[k], _mm_srli_si128(o[k], 8));
+          PackStep16<decltype(loads)::value, decltype(stores)::value>(d[k] + 2 * x, y[k] + x, o[k],
+                                                                      _mm_srli_si128(o[k], 8));
       }
     };
-    using T = std::true_type;
-    using F = std::false_type;
+    using Aligned = std::integral_constant<simd::Alignment, simd::kAligned>;
+    using Unaligned = std::integral_constant<simd::Alignment, simd::kUnaligned>;
     if (headed) {
       for (; x < w && (simd::AlignBits(d[0] + 2 * x) & 15) != 0; x += 2) pair(x / 2);
-      if (simd::AllAligned16(y[0] + x, ptrdiff_t{sp[0]}))
-        steps16(T(), T());
+      if (simd::AllAligned16(y[0] + x, sp[0]))
+        steps16(Aligned(), Aligned());
       else
-        steps16(F(), T());
+        steps16(Unaligned(), Aligned());
     } else {
-      steps16(F(), F());
+      steps16(Unaligned(), Unaligned());
     }
     if (x + 8 <= w) {
       __m128i b[4], c[4];
-      weigh(cb, x / 2, b, true);
-      weigh(cr, x / 2, c, true);
+      weigh4(cb, x / 2, b);
+      weigh4(cr, x / 2, c);
       for (int r = 0; r < 4; ++r) PackStep8(d[r] + 2 * x, y[r] + x, b[r], c[r]);
       x += 8;
     }
@@ -355,7 +357,9 @@ MoxResult Down422To420(const Mox8u* const src[3], const int srcPitch[3], Mox8u* 
                        const int dstPitch[3], MoxImageSize size) {
   return Interlaced(
       FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), size,
-      [&](int32_t w, int32_t h) { YCbCr422To420Planes<Copy>(src, srcPitch, dst, dstPitch, w, h); });
+      [&](int32_t w, int32_t h) {
+        YCbCr422To420InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, w, h);
+      });
 }
 
 template <PlaneCopy Copy>
@@ -363,7 +367,9 @@ MoxResult Up420To422(const Mox8u* const src[3], const int srcPitch[3], Mox8u* co
                      const int dstPitch[3], MoxImageSize size) {
   return Interlaced(
       FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), size,
-      [&](int32_t w, int32_t h) { YCbCr420To422Planes<Copy>(src, srcPitch, dst, dstPitch, w, h); });
+      [&](int32_t w, int32_t h) {
+        YCbCr420To422InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, w, h);
+      });
 }
 
 }  // namespace
@@ -380,7 +386,7 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src,
                                                                MoxImageSize regionSize) {
   return Interlaced(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), regionSize,
                     [&](int32_t w, int32_t h) {
-                      CbYCr422ToYCbCr420Image_Interlace_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
+                      CbYCr422ToYCbCr420InterlaceC2P3Driver(src, srcPitch, dst, dstPitch, w, h);
                     });
 }
 
@@ -418,6 +424,6 @@ MoxResult mox::impl::moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* cons
                                                                MoxImageSize regionSize) {
   return Interlaced(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), regionSize,
                     [&](int32_t w, int32_t h) {
-                      YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
+                      YCbCr420ToCbYCr422InterlaceP3C2Driver(src, srcPitch, dst, dstPitch, w, h);
                     });
 }

@@ -36,7 +36,7 @@ struct Run {
   __m128i v[kRegs];
 };
 
-template <int N, bool Aligned = false>
+template <int N, simd::Alignment A = simd::kUnaligned>
 inline Run<N> LoadRun(const uint8_t* p) {
   Run<N> r;
   if constexpr (N == 2)
@@ -46,7 +46,7 @@ inline Run<N> LoadRun(const uint8_t* p) {
   else if constexpr (N == 8)
     r.v[0] = simd::Load8(p);
   else
-    for (int k = 0; k < Run<N>::kRegs; ++k) r.v[k] = simd::Load16<Aligned>(p + 16 * k);
+    for (int k = 0; k < Run<N>::kRegs; ++k) r.v[k] = simd::Load16<A>(p + 16 * k);
   return r;
 }
 

@@ -37,9 +37,9 @@ void InterleavePairRows(const uint8_t* a, const uint8_t* b, uint8_t* cb, uint8_t
 }
 
 // A non-zero flag exchanges the destination planes 1 and 2 (Y, Cr, Cb destinations).
-void YCbCr411ToYCbCr420Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
+void YCbCr411ToYCbCr420P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                                  int32_t w, int32_t h, int32_t swap) {
   const DstPlanes d(dst, dstPitch, swap);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
   ForEachRow(h / 2, [&](ptrdiff_t k) {
@@ -49,9 +49,9 @@ void YCbCr411ToYCbCr420Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
 }
 
 // 4:2:0 chroma row k: pairs 2j = (Cb, Cr) of 4:1:1 row 2k, pairs 2j + 1 those of row 2k + 1.
-void YCbCr411ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
-                                     int32_t chromaPitch, int32_t w, int32_t h) {
+void YCbCr411ToYCbCr420P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   ForEachRow(h / 2, [&](ptrdiff_t k) {
     const uint8_t *cbA = s.Row(1, 2 * k), *crA = s.Row(2, 2 * k);
@@ -76,9 +76,9 @@ void YCbCr411ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, LargeArea(w, h));
 }
 
-void YCbCr411ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                   uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                   int32_t h) {
+void YCbCr411ToYCbCr420P3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
@@ -92,9 +92,9 @@ void YCbCr411ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* src
 
 // 4:2:0 chroma row k (n pairs): pairs 2j to 4:1:1 row 2k, pairs 2j + 1 to row 2k + 1, Cb to
 // plane 1 and Cr to plane 2.
-void YCbCr420ToYCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
+void YCbCr420ToYCbCr411P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                                  int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
   ForEachRow(h / 2, [&](ptrdiff_t k) {
@@ -123,9 +123,9 @@ void YCbCr420ToYCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
 // Interleaved 4:1:1 rows 2k and 2k + 1 from 4:2:0 planes: the even bytes from plane 2 and the
 // odd bytes from plane 1 when the flag is 0 (Y, Cr, Cb sources), from planes 1 and 2 when it is
 // non-zero (Y, Cb, Cr sources).
-void YCbCr420ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
-                                     int32_t chromaPitch, int32_t w, int32_t h, int32_t swap) {
+void YCbCr420ToYCbCr411P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h, int32_t swap) {
   const SrcPlanes s(src, srcPitch, swap == 0 ? 1 : 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
   ForEachRow(h / 2, [&](ptrdiff_t k) {
@@ -151,37 +151,29 @@ void YCbCr420ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
 // ---- 4:1:1 to 4:2:2 -----------------------------------------------------------------------------
 
 // Rows of luma and 4:1:1 chroma to packed YCbCr422 (or YCrCb422 with the chroma exchanged),
-// each 4:1:1 sample given to two pixel pairs; streams the vector steps when the pitch sum times
-// H is above 512 KiB and the destination and its pitch are 16-aligned.
+// each 4:1:1 sample given to two pixel pairs; streams the vector steps by PackedStreams.
 template <class ChromaOf>
 void Replicate411ToPacked(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, int32_t dstPitch,
                           int32_t w, int32_t h, int64_t pitchSumTimesH, ChromaOf&& chromaOf) {
-  if (pitchSumTimesH > 0x80000 && simd::AllAligned16(dst, dstPitch)) {
+  StreamOrPlain(PackedStreams(pitchSumTimesH, dst, dstPitch), [&](auto store) {
     ForEachRow(h, [&](ptrdiff_t y) {
-      PlanesToPackedRow<false, Steps32_16, St::Stream>(RowAt(luma, y, lumaPitch), chromaOf(y),
-                                                       RowAt(dst, y, dstPitch), w);
+      PlanesToPackedRow<PackedOrder::LumaFirst, Steps32_16, decltype(store)::value>(
+          RowAt(luma, y, lumaPitch), chromaOf(y), RowAt(dst, y, dstPitch), w);
     });
-    simd::StoreFence();
-    return;
-  }
-  ForEachRow(h, [&](ptrdiff_t y) {
-    PlanesToPackedRow<false, Steps32_16, St::Plain>(RowAt(luma, y, lumaPitch), chromaOf(y),
-                                                    RowAt(dst, y, dstPitch), w);
   });
 }
 
-void YCbCr411ToYCbCr422Image_8u_P2C2(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
-                                     int32_t h) {
+void YCbCr411ToYCbCr422P2C2Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
+                                  int32_t h) {
   Replicate411ToPacked(
       luma, lumaPitch, dst, dstPitch, w, h, PitchSumTimes(h, lumaPitch, chromaPitch, dstPitch),
       [&](ptrdiff_t y) { return ChromaFromInterleaved411{RowAt(chroma, y, chromaPitch)}; });
 }
 
 // A non-zero flag exchanges the source planes 1 and 2 (YCrCb422 output).
-void YCbCr411ToYCbCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h,
-                                     int32_t swap) {
+void YCbCr411ToYCbCr422P3C2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
+                                  int32_t dstPitch, int32_t w, int32_t h, int32_t swap) {
   const SrcPlanes s(src, srcPitch, swap);
   Replicate411ToPacked(s.p[0], s.pitch[0], dst, dstPitch, w, h,
                        PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch),
@@ -215,9 +207,9 @@ void SplitDoubleRow(const uint8_t* c, uint8_t* cb, uint8_t* cr, ptrdiff_t n) {
   }
 }
 
-void YCbCr411ToYCbCr422Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
+void YCbCr411ToYCbCr422P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                                  int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRowAlt, luma, lumaPitch, d.p[0], d.pitch[0], w, h, LargeArea(w, h));
   ForEachRow(h, [&](ptrdiff_t y) {
@@ -226,9 +218,9 @@ void YCbCr411ToYCbCr422Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
 }
 
 // A non-zero flag exchanges the source planes 1 and 2 (Y, Cr, Cb destinations).
-void YCbCr411ToYCbCr422Image_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                   uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                   int32_t h, int32_t swap) {
+void YCbCr411ToYCbCr422P3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                uint8_t* const* dst, const int32_t* dstPitch, int32_t w, int32_t h,
+                                int32_t swap) {
   const SrcPlanes s(src, srcPitch, swap);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
@@ -239,9 +231,9 @@ void YCbCr411ToYCbCr422Image_8u_P3(const uint8_t* const* src, const int32_t* src
 
 // ---- between the 4:1:1 layouts ------------------------------------------------------------------
 
-void YCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                           int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
-                           int32_t w, int32_t h) {
+void YCbCr411P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                        int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                        int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
   ForEachRow(h, [&](ptrdiff_t y) {
@@ -249,9 +241,9 @@ void YCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t
   });
 }
 
-void YCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
-                           int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch, int32_t w,
-                           int32_t h) {
+void YCbCr411P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                        int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch, int32_t w,
+                        int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   ForEachRow(h, [&](ptrdiff_t y) {
     InterleaveRow<Steps32_16>(s.Row(1, y), s.Row(2, y), RowAt(chroma, y, chromaPitch), w / 4);
@@ -291,8 +283,8 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      MoxImageSize regionSize) {
   return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
                        [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h, 0);
+                         YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
+                                                      srcChromaPitch, dst, dstPitch, w, h, 0);
                        });
 }
 
@@ -302,8 +294,8 @@ MoxResult mox::impl::moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      MoxImageSize regionSize) {
   return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
                        [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h, 1);
+                         YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
+                                                      srcChromaPitch, dst, dstPitch, w, h, 1);
                        });
 }
 
@@ -313,8 +305,8 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      MoxImageSize regionSize) {
   return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize,
                        [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr422Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h);
+                         YCbCr411ToYCbCr422P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
+                                                      srcChromaPitch, dst, dstPitch, w, h);
                        });
 }
 
@@ -322,11 +314,10 @@ MoxResult mox::impl::moxiYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitc
                                            const Mox8u* srcChroma, int srcChromaPitch,
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                               dst, dstPitch, w, h);
-                       });
+  return FromTwoPlanes(
+      srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize, [&](int32_t w, int32_t h) {
+        YCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, w, h);
+      });
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
@@ -335,8 +326,8 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      MoxImageSize regionSize) {
   return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
                        [&](int32_t w, int32_t h) {
-                         YCbCr420ToYCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h);
+                         YCbCr420ToYCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
+                                                      srcChromaPitch, dst, dstPitch, w, h);
                        });
 }
 
@@ -346,19 +337,18 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
                            [&](int32_t w, int32_t h) {
-                             YCbCr411ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                             dstChroma, dstChromaPitch, w, h);
+                             YCbCr411ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch,
+                                                          dstChroma, dstChromaPitch, w, h);
                            });
 }
 
 MoxResult mox::impl::moxiYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
                                            int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::F, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                   dstChromaPitch, w, h);
-                           });
+  return PlanesToTwoPlanes(
+      src, srcPitch, dstLuma, dstChroma, Rule::F, regionSize, [&](int32_t w, int32_t h) {
+        YCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch, w, h);
+      });
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
@@ -367,8 +357,8 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
                            [&](int32_t w, int32_t h) {
-                             YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                             dstChroma, dstChromaPitch, w, h, 1);
+                             YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch,
+                                                          dstChroma, dstChromaPitch, w, h, 1);
                            });
 }
 
@@ -378,8 +368,8 @@ MoxResult mox::impl::moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      int dstChromaPitch, MoxImageSize regionSize) {
   return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
                            [&](int32_t w, int32_t h) {
-                             YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                             dstChroma, dstChromaPitch, w, h, 0);
+                             YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch,
+                                                          dstChroma, dstChromaPitch, w, h, 0);
                            });
 }
 
@@ -388,7 +378,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], co
                                                    MoxImageSize regionSize) {
   return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::B, regionSize,
                         [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
+                          YCbCr411ToYCbCr420P3Driver(src, srcPitch, dst, dstPitch, w, h);
                         });
 }
 
@@ -397,7 +387,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], co
                                                    MoxImageSize regionSize) {
   return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
                         [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 0);
+                          YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
                         });
 }
 
@@ -406,7 +396,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], co
                                                    MoxImageSize regionSize) {
   return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
                         [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 1);
+                          YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
                         });
 }
 
@@ -416,8 +406,8 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int s
                                                      MoxImageSize regionSize) {
   return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                   dst, dstPitch, w, h);
+                   YCbCr411ToYCbCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
+                                                dst, dstPitch, w, h);
                  });
 }
 
@@ -426,7 +416,7 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      int dstPitch, MoxImageSize regionSize) {
   return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 0);
+                   YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h, 0);
                  });
 }
 
@@ -435,6 +425,6 @@ MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      int dstPitch, MoxImageSize regionSize) {
   return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
                  [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 1);
+                   YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h, 1);
                  });
 }
