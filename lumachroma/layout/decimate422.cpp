@@ -200,104 +200,126 @@ using namespace mox::layout;
 MoxResult mox::impl::moxiCbYCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  CbYCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr420C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                dstChromaPitch, w, h);
-                 });
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dstLuma, dstChroma), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  CbYCr422ToYCbCr420C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  CbYCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiCbYCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCrCb420C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  CbYCr422ToYCrCb420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                dstChromaPitch, w, h);
-                 });
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dstLuma, dstChroma), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr422ToYCbCr411C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 // Both code paths' kernels give the same bytes; one implementation serves both slots.
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::D, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::D, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::D, regionSize);
+  YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstLuma, dstChroma), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                dstChromaPitch, w, h);
-                 });
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dstLuma, dstChroma), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr422ToYCbCr420C2P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCrCb420C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr422ToYCrCb420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 // ---- planar sources
@@ -307,38 +329,46 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                dstChromaPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr422ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr411P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr422ToYCbCr411P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                dstChromaPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr422ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCbCr420P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr422ToYCbCr420P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }

@@ -91,11 +91,12 @@ void YCbCr420ToYCbCr422FilterP3Driver(const uint8_t* const* src, const int32_t* 
 
 MoxResult FilterP3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
                    const int dstPitch[3], MoxImageSize size, int32_t swap) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-      Rule::G, size, [&](int32_t w, int32_t h) {
-        YCbCr420ToYCbCr422FilterP3Driver(src, srcPitch, dst, dstPitch, w, h, swap);
-      });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::G, size)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::G, size);
+  YCbCr420ToYCbCr422FilterP3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
 }
 
 }  // namespace
@@ -110,11 +111,13 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma
                                                             int srcChromaPitch, Mox8u* const dst[3],
                                                             const int dstPitch[3],
                                                             MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)),
-                 Rule::G, regionSize, [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422FilterP2P3Driver(srcLuma, srcLumaPitch, srcChroma,
-                                                      srcChromaPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::G, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::G, regionSize);
+  YCbCr420ToYCbCr422FilterP2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                     dstPitch, k.width, k.height);
+  return moxOk;
 }
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
                                                           const int srcPitch[3],

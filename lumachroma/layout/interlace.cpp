@@ -336,40 +336,29 @@ void YCbCr420ToCbYCr422InterlaceP3C2Driver(const uint8_t* const* src, const int3
 
 // ---- drivers and entry points ---------------------------------------------------------------
 
-// The drivers reduce the caller's region: width to even, height to a multiple of 4.
-template <class Kernel>
-void InterlaceDriver(MoxImageSize s, Kernel&& kernel) {
-  kernel(s.width & ~1, s.height & ~3);
-}
-
-// Rule I, the driver, then the warning for a width that is odd or a height that is not a
-// multiple of 4.
-template <class Driver>
-MoxResult Interlaced(MoxResult pointers, MoxImageSize size, Driver&& driver) {
-  const MoxResult r =
-      Convert(pointers, Rule::I, size, [&](int32_t, int32_t) { InterlaceDriver(size, driver); });
-  if (r != moxOk) return r;
-  return (size.width & 1) != 0 || (size.height & 3) != 0 ? moxWarnSizeNotMultiple : moxOk;
-}
-
+// The planar exports of both code paths, which differ only in the luma plane copy: rule I, the
+// driver on the reduced region, then the warning for a width that is odd or a height that is not
+// a multiple of 4 (as every export of this file).
 template <PlaneCopy Copy>
 MoxResult Down422To420(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
                        const int dstPitch[3], MoxImageSize size) {
-  return Interlaced(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), size,
-      [&](int32_t w, int32_t h) {
-        YCbCr422To420InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, w, h);
-      });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::I, size)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::I, size);
+  YCbCr422To420InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(size, 2, 4);
 }
 
 template <PlaneCopy Copy>
 MoxResult Up420To422(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
                      const int dstPitch[3], MoxImageSize size) {
-  return Interlaced(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), size,
-      [&](int32_t w, int32_t h) {
-        YCbCr420To422InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, w, h);
-      });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::I, size)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::I, size);
+  YCbCr420To422InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(size, 2, 4);
 }
 
 }  // namespace
@@ -384,10 +373,12 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src,
                                                                Mox8u* const dst[3],
                                                                const int dstPitch[3],
                                                                MoxImageSize regionSize) {
-  return Interlaced(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), regionSize,
-                    [&](int32_t w, int32_t h) {
-                      CbYCr422ToYCbCr420InterlaceC2P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                    });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::I, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::I, regionSize);
+  CbYCr422ToYCbCr420InterlaceC2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(regionSize, 2, 4);
 }
 
 MoxResult mox::impl::moxiYCbCr422To420_Interlace_8u_P3R_q7(const Mox8u* const src[3],
@@ -422,8 +413,10 @@ MoxResult mox::impl::moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* cons
                                                                const int srcPitch[3], Mox8u* dst,
                                                                int dstPitch,
                                                                MoxImageSize regionSize) {
-  return Interlaced(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), regionSize,
-                    [&](int32_t w, int32_t h) {
-                      YCbCr420ToCbYCr422InterlaceP3C2Driver(src, srcPitch, dst, dstPitch, w, h);
-                    });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::I, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::I, regionSize);
+  YCbCr420ToCbYCr422InterlaceP3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(regionSize, 2, 4);
 }

@@ -194,12 +194,13 @@ void YCbCr420To411PlaneDriver(const uint8_t* s, int32_t sp, uint8_t* d, int32_t 
 // The luma through the plane copy, then the kernel on plane 1 and on plane 2 (height first).
 MoxResult ResamplePlanes(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
                          const int dstPitch[3], MoxImageSize size, Rule rule, PlaneKernel kernel) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), rule,
-      size, [&](int32_t w, int32_t h) {
-        CopyPlane(src[0], srcPitch[0], dst[0], dstPitch[0], w, h);
-        for (int p = 1; p <= 2; ++p) kernel(src[p], srcPitch[p], dst[p], dstPitch[p], h, w);
-      });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(rule, size)))
+    return r;
+  const MoxImageSize k = Reduced(rule, size);
+  CopyPlane(src[0], srcPitch[0], dst[0], dstPitch[0], k.width, k.height);
+  for (int p = 1; p <= 2; ++p) kernel(src[p], srcPitch[p], dst[p], dstPitch[p], k.height, k.width);
+  return moxOk;
 }
 
 }  // namespace

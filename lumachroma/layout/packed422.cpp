@@ -182,81 +182,96 @@ using namespace mox::layout;
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dst), Rule::K, regionSize, [&](int32_t w, int32_t h) {
-    CbYCr422ToYCbCr422C2Driver(src, srcPitch, dst, dstPitch, w, h);
-  });
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::K, regionSize))) return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  CbYCr422ToYCbCr422C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dst), Rule::K, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr422ToCbYCr422C2Driver(src, srcPitch, dst, dstPitch, w, h);
-  });
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::K, regionSize))) return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  YCbCr422ToCbYCr422C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dst), Rule::E, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr422ToYCrCb422C2Driver(src, srcPitch, dst, dstPitch, w, h);
-  });
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::E, regionSize))) return r;
+  const MoxImageSize k = Reduced(Rule::E, regionSize);
+  YCbCr422ToYCrCb422C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  CbYCr422ToYCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            const int dstPitch[3], MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   if (PackedAligned(src, srcPitch, dst, dstPitch, w))
-                     YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, w, h, 0);
-                   else
-                     YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
+    YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+  else
+    YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   if (PackedAligned(src, srcPitch, dst, dstPitch, w))
-                     YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, w, h, 1);
-                   else
-                     YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
+    YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
+  else
+    YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  const MoxResult r = Convert(PointerTests(dst, srcPitch, Planes(src)), Rule::K, regionSize,
-                              [&](int32_t w, int32_t h) {
-                                YCbCr422ToCbYCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h);
-                              });
-  return r == moxOk ? OddWidthWarning(regionSize) : r;
+  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  YCbCr422ToCbYCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(regionSize, 2, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(dst, srcPitch, Planes(src)), Rule::E, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCrCb422P3C2Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::E, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::E, regionSize);
+  YCbCr422ToYCrCb422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  return Convert(
-      PointerTests(dst, srcPitch, Planes(src)), Rule::K, regionSize,
-      [&](int32_t w, int32_t h) { YCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h); });
+  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  YCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 // Both code paths' grey row kernels are one algorithm with the same bytes; one implementation

@@ -251,25 +251,6 @@ void YCbCr411P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, LargeArea(w, h));
 }
 
-// ---- entry-point shapes
-// ---------------------------------------------------------------------------
-
-template <class K>
-MoxResult FromTwoPlanes(const Mox8u* srcLuma, const Mox8u* srcChroma, Mox8u* const dst[3],
-                        const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), rule, size, kernel);
-}
-template <class K>
-MoxResult PlanesToTwoPlanes(const Mox8u* const src[3], const int srcPitch[3], const Mox8u* dstLuma,
-                            const Mox8u* dstChroma, Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), rule, size, kernel);
-}
-template <class K>
-MoxResult PlanesToPlanes(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                         const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), rule, size, kernel);
-}
-
 }  // namespace
 }  // namespace layout
 }  // namespace mox
@@ -281,150 +262,182 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
-                                                      srcChromaPitch, dst, dstPitch, w, h, 0);
-                       });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
-                                                      srcChromaPitch, dst, dstPitch, w, h, 1);
-                       });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height, 1);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr422P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
-                                                      srcChromaPitch, dst, dstPitch, w, h);
-                       });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                            const Mox8u* srcChroma, int srcChromaPitch,
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize) {
-  return FromTwoPlanes(
-      srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize, [&](int32_t w, int32_t h) {
-        YCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, w, h);
-      });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, k.width,
+                     k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr420ToYCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma,
-                                                      srcChromaPitch, dst, dstPitch, w, h);
-                       });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr420ToYCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr411ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch,
-                                                          dstChroma, dstChromaPitch, w, h);
-                           });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
                                            int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(
-      src, srcPitch, dstLuma, dstChroma, Rule::F, regionSize, [&](int32_t w, int32_t h) {
-        YCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch, w, h);
-      });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch, k.width,
+                     k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch,
-                                                          dstChroma, dstChromaPitch, w, h, 1);
-                           });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height, 1);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch,
-                                                          dstChroma, dstChromaPitch, w, h, 0);
-                           });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::B, regionSize,
-                        [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr420P3Driver(src, srcPitch, dst, dstPitch, w, h);
-                        });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
-                        [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
-                        });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
-                        [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
-                        });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, w, h);
-                 });
+  if (MoxResult r =
+          FirstFailure(NullCheck(srcLuma, srcChroma, dst), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h, 0);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h, 1);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
+  return moxOk;
 }

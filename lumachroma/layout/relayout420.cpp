@@ -199,51 +199,61 @@ MoxResult mox::impl::moxiYCbCr420ToCbYCr422_8u_P2C2R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr420ToCbYCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, w, h);
-                 });
+  if (MoxResult r =
+          FirstFailure(NullCheck(srcLuma, srcChroma, dst), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420ToCbYCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, w, h);
-                 });
+  if (MoxResult r =
+          FirstFailure(NullCheck(srcLuma, srcChroma, dst), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420ToYCbCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420ToYCbCr422P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, w, h, 0);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, w, h, 1);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
+  return moxOk;
 }
 
 // Rule T: the luma, chroma and plane-array pointers (and the pitch array), then W or H below 1,
@@ -252,61 +262,72 @@ MoxResult mox::impl::moxiYCbCr420ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(
-      TwoStepChecks(NullCheck(srcLuma, srcChroma, dst, dstPitch), regionSize, PlanesCheck(dst, 3)),
-      Rule::T, regionSize, [&](int32_t w, int32_t h) {
-        YCbCr420ToYCrCb420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
-                                     dstPitch, w, h);
-      });
+  if (MoxResult r = TwoStepChecks(NullCheck(srcLuma, srcChroma, dst, dstPitch), regionSize,
+                                  PlanesCheck(dst, 3)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::T, regionSize);
+  YCbCr420ToYCrCb420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                            const Mox8u* srcChroma, int srcChromaPitch,
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize) {
-  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
-                                      dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, k.width,
+                     k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
                                            int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                      dstChromaPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch, k.width,
+                     k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCrCb420ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                dstChromaPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCrCb420ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 // Both code paths' kernels give the same bytes; one implementation serves both slots.
 MoxResult mox::impl::moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCrCb420ToCbYCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCrCb420ToCbYCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::A, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCrCb420ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCrCb420ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }

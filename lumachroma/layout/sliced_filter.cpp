@@ -290,12 +290,15 @@ bool SlicedAligned(const PlaneCall& c) {
          simd::AllAligned16(c.dst[0], c.dst[1], c.dst[2], c.luma, c.chroma);
 }
 
-// The slice-layout step, after the pointer and size tests: a top slice needs 4 rows (its last two
-// are the next slice's), and a value that is none of the slice layouts is refused.
-MoxResult SliceLayoutCheck(int32_t layout, int32_t h) {
-  if (layout == 1) return h < 4 ? moxErrBadSize : moxOk;
-  if (layout == 4 || layout == 16 || (layout & 21) == 21) return moxOk;
-  return moxErrBadArgument;
+// The slice-layout steps, after the pointer and size tests: a top slice (layout 1) needs 4 rows,
+// its last two being the next slice's (moxErrBadSize), and a value that is none of the slice
+// layouts is refused (moxErrBadArgument).
+constexpr auto SliceHeightCheck(int32_t layout, int32_t h) {
+  return FailIf(layout == 1 && h < 4, moxErrBadSize);
+}
+constexpr auto SliceLayoutCheck(int32_t layout) {
+  const bool known = layout == 1 || layout == 4 || layout == 16 || (layout & 21) == 21;
+  return FailIf(!known, moxErrBadArgument);
 }
 
 }  // namespace
@@ -310,11 +313,11 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma
                                                             int srcChromaPitch, Mox8u* dst,
                                                             int dstPitch, MoxImageSize regionSize,
                                                             int sliceLayout) {
-  if (MoxResult r =
-          FirstFailure(NullCheck(srcLuma, srcChroma, dst), RuleCheck(Rule::A, regionSize)))
-    return r;
   const MoxImageSize s = Reduced(Rule::A, regionSize);
-  if (MoxResult r = SliceLayoutCheck(sliceLayout, s.height)) return r;
+  if (MoxResult r =
+          FirstFailure(NullCheck(srcLuma, srcChroma, dst), RuleCheck(Rule::A, regionSize),
+                       SliceHeightCheck(sliceLayout, s.height), SliceLayoutCheck(sliceLayout)))
+    return r;
   const int32_t L = srcLumaPitch, K = srcChromaPitch, P = dstPitch;
   switch (sliceLayout) {
     case 1:
@@ -341,11 +344,11 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Mox8u* srcLuma
 MoxResult mox::impl::moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(
     const Mox8u* srcLuma, int srcLumaPitch, const Mox8u* srcChroma, int srcChromaPitch,
     Mox8u* const dst[3], const int dstPitch[3], MoxImageSize regionSize, int sliceLayout) {
-  if (MoxResult r = TwoStepChecks(NullCheck(srcLuma, srcChroma, dst, dstPitch), regionSize,
-                                  PlanesCheck(dst, 3)))
-    return r;
   const MoxImageSize s = Reduced(Rule::T, regionSize);
-  if (MoxResult r = SliceLayoutCheck(sliceLayout, s.height)) return r;
+  if (MoxResult r = TwoStepChecks(NullCheck(srcLuma, srcChroma, dst, dstPitch), regionSize,
+                                  PlanesCheck(dst, 3), SliceHeightCheck(sliceLayout, s.height),
+                                  SliceLayoutCheck(sliceLayout)))
+    return r;
   const PlaneCall asPassed{srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
                            dst,     dstPitch,     s.width,   s.height};
   const bool aligned = SlicedAligned(asPassed);
