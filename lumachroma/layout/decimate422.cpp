@@ -187,6 +187,31 @@ void YCbCr422ToYCbCr420P3P2Driver(const uint8_t* const* src, const int32_t* srcP
   });
 }
 
+// The steps of moxiYCbCr422ToYCbCr420_8u_C2P3R (swap 0) and moxiYCrCb422ToYCbCr420_8u_C2P3R (1).
+MoxResult YCbCr422ToYCbCr420C2P3Entry(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                      const int dstPitch[3], MoxImageSize regionSize,
+                                      int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
+}
+
+// The steps of moxiYCbCr422ToYCbCr411_8u_C2P3R (rule D, swap 0) and moxiYCrCb422ToYCbCr411_8u_C2P3R
+// (rule F, 1).
+MoxResult YCbCr422ToYCbCr411C2P3Entry(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                                      const int dstPitch[3], MoxImageSize regionSize, Rule rule,
+                                      int32_t swap) {
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3), RuleCheck(rule, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(rule, regionSize);
+  YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
+}
+
 }  // namespace
 }  // namespace layout
 }  // namespace mox
@@ -258,23 +283,13 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::D, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::D, regionSize);
-  YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  return moxOk;
+  return YCbCr422ToYCbCr411C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, Rule::D, 0);
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::F, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::F, regionSize);
-  YCbCr422ToYCbCr411C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  return moxOk;
+  return YCbCr422ToYCbCr411C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, Rule::F, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPitch, Mox8u* dstLuma,
@@ -292,23 +307,13 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P2R(const Mox8u* src, int srcPi
 MoxResult mox::impl::moxiYCbCr422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::A, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::A, regionSize);
-  YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  return moxOk;
+  return YCbCr422ToYCbCr420C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr420_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::A, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::A, regionSize);
-  YCbCr422ToYCbCr420C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  return moxOk;
+  return YCbCr422ToYCbCr420C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb420_8u_C2P3R(const Mox8u* src, int srcPitch,

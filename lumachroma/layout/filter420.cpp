@@ -89,8 +89,11 @@ void YCbCr420ToYCbCr422FilterP3Driver(const uint8_t* const* src, const int32_t* 
   FourTapPlanes(dst, dstPitch, w, h, (w / 2) & ~15);
 }
 
-MoxResult FilterP3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                   const int dstPitch[3], MoxImageSize size, int32_t swap) {
+// The steps of moxiYCbCr420ToYCbCr422_Filter_8u_P3R (swap 0) and
+// moxiYCrCb420ToYCbCr422_Filter_8u_P3R (1).
+MoxResult YCbCr420ToYCbCr422FilterP3Entry(const Mox8u* const src[3], const int srcPitch[3],
+                                          Mox8u* const dst[3], const int dstPitch[3],
+                                          MoxImageSize size, int32_t swap) {
   if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
                                  PlanesCheck(dst, 3), RuleCheck(Rule::G, size)))
     return r;
@@ -124,12 +127,12 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src
                                                           Mox8u* const dst[3],
                                                           const int dstPitch[3],
                                                           MoxImageSize regionSize) {
-  return FilterP3(src, srcPitch, dst, dstPitch, regionSize, 0);
+  return YCbCr420ToYCbCr422FilterP3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
                                                           const int srcPitch[3],
                                                           Mox8u* const dst[3],
                                                           const int dstPitch[3],
                                                           MoxImageSize regionSize) {
-  return FilterP3(src, srcPitch, dst, dstPitch, regionSize, 1);
+  return YCbCr420ToYCbCr422FilterP3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }

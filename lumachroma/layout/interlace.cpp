@@ -336,28 +336,20 @@ void YCbCr420ToCbYCr422InterlaceP3C2Driver(const uint8_t* const* src, const int3
 
 // ---- drivers and entry points ---------------------------------------------------------------
 
-// The planar exports of both code paths, which differ only in the luma plane copy: rule I, the
-// driver on the reduced region, then the warning for a width that is odd or a height that is not
-// a multiple of 4 (as every export of this file).
-template <PlaneCopy Copy>
-MoxResult Down422To420(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                       const int dstPitch[3], MoxImageSize size) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
-                                 PlanesCheck(dst, 3), RuleCheck(Rule::I, size)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::I, size);
-  YCbCr422To420InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, k.width, k.height);
-  return MultipleResult(size, 2, 4);
-}
+using PlanarDriver = void (*)(const uint8_t* const*, const int32_t*, uint8_t* const*,
+                              const int32_t*, int32_t, int32_t);
 
-template <PlaneCopy Copy>
-MoxResult Up420To422(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                     const int dstPitch[3], MoxImageSize size) {
+// The steps of the planar exports of both code paths (the drivers differ only in the luma plane
+// copy): rule I, the driver on the reduced region, then the warning for a width that is odd or a
+// height that is not a multiple of 4, as every export of this file.
+template <PlanarDriver Driver>
+MoxResult InterlaceP3Entry(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
+                           const int dstPitch[3], MoxImageSize size) {
   if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
                                  PlanesCheck(dst, 3), RuleCheck(Rule::I, size)))
     return r;
   const MoxImageSize k = Reduced(Rule::I, size);
-  YCbCr420To422InterlaceP3Driver<Copy>(src, srcPitch, dst, dstPitch, k.width, k.height);
+  Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
   return MultipleResult(size, 2, 4);
 }
 
@@ -386,28 +378,32 @@ MoxResult mox::impl::moxiYCbCr422To420_Interlace_8u_P3R_q7(const Mox8u* const sr
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Down422To420<CopyPlaneQ7>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr422To420InterlaceP3Driver<CopyPlaneQ7>>(src, srcPitch, dst, dstPitch,
+                                                                       regionSize);
 }
 MoxResult mox::impl::moxiYCbCr422To420_Interlace_8u_P3R_q9(const Mox8u* const src[3],
                                                            const int srcPitch[3],
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Down422To420<CopyPlane>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr422To420InterlaceP3Driver<CopyPlane>>(src, srcPitch, dst, dstPitch,
+                                                                     regionSize);
 }
 MoxResult mox::impl::moxiYCbCr420To422_Interlace_8u_P3R_q7(const Mox8u* const src[3],
                                                            const int srcPitch[3],
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Up420To422<CopyPlaneQ7>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr420To422InterlaceP3Driver<CopyPlaneQ7>>(src, srcPitch, dst, dstPitch,
+                                                                       regionSize);
 }
 MoxResult mox::impl::moxiYCbCr420To422_Interlace_8u_P3R_q9(const Mox8u* const src[3],
                                                            const int srcPitch[3],
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Up420To422<CopyPlane>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr420To422InterlaceP3Driver<CopyPlane>>(src, srcPitch, dst, dstPitch,
+                                                                     regionSize);
 }
 MoxResult mox::impl::moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
                                                                const int srcPitch[3], Mox8u* dst,

@@ -164,36 +164,28 @@ void Down411(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h
       even);
 }
 
-using PlaneKernel = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
+using PlaneDriver = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
 
 // The aligned form when both pointers and both pitches are multiples of 16.
-template <PlaneKernel AlignedForm, PlaneKernel PlainForm>
+template <PlaneDriver AlignedForm, PlaneDriver PlainForm>
 void PlaneByAlignment(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h,
                       int32_t w) {
   (simd::AllAligned16(src, dst, ptrdiff_t{sp}, ptrdiff_t{dp}) ? AlignedForm : PlainForm)(
       src, sp, dst, dp, h, w);
 }
 
-void YCbCr1620To420PlaneDriver(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t h,
-                               int32_t w) {
-  PlaneByAlignment<Up1620<simd::kAligned>, Up1620<simd::kUnaligned>>(s, sp, d, dp, h, w);
-}
-void YCbCr411To420PlaneDriver(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t h,
-                              int32_t w) {
-  PlaneByAlignment<Up411<simd::kAligned>, Up411<simd::kUnaligned>>(s, sp, d, dp, h, w);
-}
-void YCbCr420To1620PlaneDriver(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t h,
-                               int32_t w) {
-  PlaneByAlignment<Down1620<simd::kAligned>, Down1620<simd::kUnaligned>>(s, sp, d, dp, h, w);
-}
-void YCbCr420To411PlaneDriver(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t h,
-                              int32_t w) {
-  PlaneByAlignment<Down411<simd::kAligned>, Down411<simd::kUnaligned>>(s, sp, d, dp, h, w);
-}
+constexpr PlaneDriver YCbCr1620To420PlaneDriver =
+    PlaneByAlignment<Up1620<simd::kAligned>, Up1620<simd::kUnaligned>>;
+constexpr PlaneDriver YCbCr411To420PlaneDriver =
+    PlaneByAlignment<Up411<simd::kAligned>, Up411<simd::kUnaligned>>;
+constexpr PlaneDriver YCbCr420To1620PlaneDriver =
+    PlaneByAlignment<Down1620<simd::kAligned>, Down1620<simd::kUnaligned>>;
+constexpr PlaneDriver YCbCr420To411PlaneDriver =
+    PlaneByAlignment<Down411<simd::kAligned>, Down411<simd::kUnaligned>>;
 
 // The luma through the plane copy, then the kernel on plane 1 and on plane 2 (height first).
 MoxResult ResamplePlanes(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                         const int dstPitch[3], MoxImageSize size, Rule rule, PlaneKernel kernel) {
+                         const int dstPitch[3], MoxImageSize size, Rule rule, PlaneDriver kernel) {
   if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
                                  PlanesCheck(dst, 3), RuleCheck(rule, size)))
     return r;

@@ -173,6 +173,21 @@ void YCbCr422ToGrayRow(const uint8_t* s, uint8_t* d, ptrdiff_t count) {
   for (ptrdiff_t x = done; x < count; ++x) d[x] = s[2 * x];
 }
 
+// The steps of moxiYCbCr422_8u_C2P3R (swap 0) and moxiYCrCb422ToYCbCr422_8u_C2P3R (1): the driver
+// by the packed alignment test.
+MoxResult YCbCr422C2P3Entry(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                            const int dstPitch[3], MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
+    YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  else
+    YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
+}
+
 }  // namespace
 }  // namespace layout
 }  // namespace mox
@@ -217,29 +232,13 @@ MoxResult mox::impl::moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPi
 
 MoxResult mox::impl::moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            const int dstPitch[3], MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::K, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
-    YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  else
-    YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  return moxOk;
+  return YCbCr422C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::K, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::K, regionSize);
-  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
-    YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  else
-    YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  return moxOk;
+  return YCbCr422C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],

@@ -251,6 +251,56 @@ void YCbCr411P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, LargeArea(w, h));
 }
 
+// The steps of moxiYCbCr411ToYCbCr420_8u_P2P3R (swap 0) and moxiYCbCr411ToYCrCb420_8u_P2P3R (1).
+MoxResult YCbCr411ToYCbCr420P2P3Entry(const Mox8u* srcLuma, int srcLumaPitch,
+                                      const Mox8u* srcChroma, int srcChromaPitch,
+                                      Mox8u* const dst[3], const int dstPitch[3],
+                                      MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height, swap);
+  return moxOk;
+}
+
+// The steps of moxiYCbCr420ToYCbCr411_8u_P3P2R (swap 1) and moxiYCrCb420ToYCbCr411_8u_P3P2R (0).
+MoxResult YCbCr420ToYCbCr411P3P2Entry(const Mox8u* const src[3], const int srcPitch[3],
+                                      Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                      int dstChromaPitch, MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height, swap);
+  return moxOk;
+}
+
+// The steps of moxiYCbCr411ToYCbCr422_8u_P3R (swap 0) and moxiYCbCr411ToYCrCb422_8u_P3R (1).
+MoxResult YCbCr411ToYCbCr422P3Entry(const Mox8u* const src[3], const int srcPitch[3],
+                                    Mox8u* const dst[3], const int dstPitch[3],
+                                    MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
+}
+
+// The steps of moxiYCbCr411ToYCbCr422_8u_P3C2R (swap 0) and moxiYCbCr411ToYCrCb422_8u_P3C2R (1).
+MoxResult YCbCr411ToYCbCr422P3C2Entry(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                      int dstPitch, MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
+}
+
 }  // namespace
 }  // namespace layout
 }  // namespace mox
@@ -262,26 +312,16 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::B, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::B, regionSize);
-  YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
-                               k.width, k.height, 0);
-  return moxOk;
+  return YCbCr411ToYCbCr420P2P3Entry(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                     dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
-                                 RuleCheck(Rule::B, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::B, regionSize);
-  YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
-                               k.width, k.height, 1);
-  return moxOk;
+  return YCbCr411ToYCbCr420P2P3Entry(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                     dstPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
@@ -352,26 +392,16 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
-                                 RuleCheck(Rule::B, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::B, regionSize);
-  YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
-                               k.width, k.height, 1);
-  return moxOk;
+  return YCbCr420ToYCbCr411P3P2Entry(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                     dstChromaPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
-                                 RuleCheck(Rule::B, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::B, regionSize);
-  YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
-                               k.width, k.height, 0);
-  return moxOk;
+  return YCbCr420ToYCbCr411P3P2Entry(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                     dstChromaPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
@@ -388,23 +418,13 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], co
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
-                                 PlanesCheck(dst, 3), RuleCheck(Rule::F, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::F, regionSize);
-  YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  return moxOk;
+  return YCbCr411ToYCbCr422P3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
-                                 PlanesCheck(dst, 3), RuleCheck(Rule::F, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::F, regionSize);
-  YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  return moxOk;
+  return YCbCr411ToYCbCr422P3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
@@ -423,21 +443,11 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int s
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
-                                 RuleCheck(Rule::F, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::F, regionSize);
-  YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  return moxOk;
+  return YCbCr411ToYCbCr422P3C2Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
-                                 RuleCheck(Rule::F, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::F, regionSize);
-  YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  return moxOk;
+  return YCbCr411ToYCbCr422P3C2Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }

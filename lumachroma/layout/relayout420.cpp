@@ -188,6 +188,18 @@ void YCrCb420ToYCbCr420P3P2Driver(const uint8_t* const* src, const int32_t* srcP
   });
 }
 
+// The steps of moxiYCbCr420ToYCbCr422_8u_P3R (swap 0) and moxiYCrCb420ToYCbCr422_8u_P3R (1).
+MoxResult YCbCr420ToYCbCr422P3Entry(const Mox8u* const src[3], const int srcPitch[3],
+                                    Mox8u* const dst[3], const int dstPitch[3],
+                                    MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::A, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::A, regionSize);
+  YCbCr420ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
+}
+
 }  // namespace
 }  // namespace layout
 }  // namespace mox
@@ -237,23 +249,13 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int s
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
-                                 PlanesCheck(dst, 3), RuleCheck(Rule::A, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::A, regionSize);
-  YCbCr420ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 0);
-  return moxOk;
+  return YCbCr420ToYCbCr422P3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
-                                 PlanesCheck(dst, 3), RuleCheck(Rule::A, regionSize)))
-    return r;
-  const MoxImageSize k = Reduced(Rule::A, regionSize);
-  YCbCr420ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, 1);
-  return moxOk;
+  return YCbCr420ToYCbCr422P3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }
 
 // Rule T: the luma, chroma and plane-array pointers (and the pitch array), then W or H below 1,
