@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "common/checks.h"
 #include "common/rows.h"
 #include "common/simd.h"
 
@@ -432,16 +433,14 @@ void CopyPlaneKernelQ7(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32
 
 MoxResult CopyPlane(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
                     int32_t width, int32_t height) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (width < 1 || height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck({width, height}, 1, 1))) return r;
   CopyPlaneKernel(src, srcPitch, dst, dstPitch, width, height);
   return moxOk;
 }
 
 MoxResult CopyPlaneQ7(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
                       int32_t width, int32_t height) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (width < 1 || height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck({width, height}, 1, 1))) return r;
   CopyPlaneKernelQ7(src, srcPitch, dst, dstPitch, width, height);
   return moxOk;
 }

@@ -60,8 +60,7 @@ void CbYCr422ToYCbCr411C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t*
   PackedTo411Planes<PackedOrder::ChromaFirst>(src, srcPitch, DstPlanes(dst, dstPitch, 0), w, h);
 }
 
-// The path-1 copy of this kernel is the same algorithm with the same steps; one body serves
-// both. A non-zero flag exchanges the destination planes 1 and 2 (YCrCb422 sources).
+// A non-zero flag exchanges the destination planes 1 and 2 (YCrCb422 sources).
 void YCbCr422ToYCbCr411C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
                                   const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
   PackedTo411Planes<PackedOrder::LumaFirst>(src, srcPitch, DstPlanes(dst, dstPitch, swap), w, h);
@@ -169,7 +168,7 @@ void YCbCr422ToYCbCr420P3Driver(const uint8_t* const* src, const int32_t* srcPit
                                 int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
-  CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, Area(w, h) >= 348603);
+  CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, LargeArea(w, h));
   ForEachRow(h / 2, [&](ptrdiff_t k) {
     CopyRow(s.Row(1, 2 * k), d.Row(1, k), w / 2, 0);
     CopyRow(s.Row(2, 2 * k), d.Row(2, k), w / 2, 0);
@@ -279,7 +278,7 @@ MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P2R(const Mox8u* src, int srcPi
   return moxOk;
 }
 
-// Both code paths' kernels give the same bytes; one implementation serves both slots.
+// One implementation for both code paths (layout_entry.h).
 MoxResult mox::impl::moxiYCbCr422ToYCbCr411_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {

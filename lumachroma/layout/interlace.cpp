@@ -107,7 +107,7 @@ void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const 
   }
 }
 
-// Both code paths: the same kernel (aligned loads when the source and its pitch allow).
+// Aligned loads when the source and its pitch allow.
 void CbYCr422ToYCbCr420InterlaceC2P3Driver(const uint8_t* src, int32_t sp, uint8_t* const* dst,
                                            const int32_t* dp, int32_t w, int32_t h) {
   (simd::AllAligned16(src, sp) ? CbYCrDownGroups<simd::kAligned>
@@ -156,7 +156,7 @@ void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, p
   }
 }
 
-// The planar kernel of a code path: the luma by that path's plane copy, then Cb, then Cr.
+// The planar driver of a code path: the luma by that path's plane copy, then Cb, then Cr.
 template <PlaneCopy Copy>
 void YCbCr422To420InterlaceP3Driver(const uint8_t* const* src, const int32_t* sp,
                                     uint8_t* const* dst, const int32_t* dp, int32_t w, int32_t h) {
@@ -360,7 +360,7 @@ MoxResult InterlaceP3Entry(const Mox8u* const src[3], const int srcPitch[3], Mox
 using namespace mox;
 using namespace mox::layout;
 
-// The packed down-sampling kernel is one for both code paths; one implementation fills both slots.
+// One implementation for both code paths (layout_entry.h).
 MoxResult mox::impl::moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                                Mox8u* const dst[3],
                                                                const int dstPitch[3],

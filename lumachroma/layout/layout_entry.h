@@ -14,6 +14,13 @@
 // their order among themselves is free since they give one result), then the rule's size tests,
 // then the reduction, the driver call and the status (moxOk, or MultipleResult where an export
 // warns of a dropped column or row). Pitch values are never tested.
+//
+// Code paths: where the path-0 and path-1 drivers of an export are one algorithm with the same
+// steps, tests and thresholds (and so the same bytes), one implementation serves both paths; the
+// export says so with "One implementation for both code paths".
+//
+// Exports that differ only in the swap flag of their driver (a YCbCr and a YCrCb form) share one
+// body, an `...Entry` function taking the flag.
 #ifndef MOXCC_LUMACHROMA_LAYOUT_LAYOUT_ENTRY_H
 #define MOXCC_LUMACHROMA_LAYOUT_LAYOUT_ENTRY_H
 

@@ -285,6 +285,9 @@ inline int64_t PitchSumTimes(int32_t h, I... pitch) {
   return SaturatedProduct((static_cast<int64_t>(pitch) + ...), h);
 }
 inline int64_t Area(int32_t w, int32_t h) { return static_cast<int64_t>(w) * h; }
+// The streaming request of the luma copies of the drivers that stream a large luma plane: an
+// area of at least 348603 pixels.
+inline int32_t LargeArea(int32_t w, int32_t h) { return Area(w, h) >= 348603 ? 1 : 0; }
 
 // The streaming rule of the drivers that write packed 4:2:2 rows: the sum of the pitches read and
 // written times H (PitchSumTimes) above 512 KiB, and the destination and its pitch 16-aligned.

@@ -1,7 +1,7 @@
 // Mean-based chroma plane resampling: quarter-size chroma (w/4 x h/4) and 4:1:1 chroma up to
 // 4:2:0, and 4:2:0 chroma down to quarter size and to 4:1:1. Each export copies the luma plane
-// and runs one plane kernel for plane 1 and then for plane 2; a kernel resamples one 8-bit plane
-// and knows nothing of Cb or Cr.
+// and runs one plane driver for plane 1 and then for plane 2; a plane driver resamples one 8-bit
+// plane and knows nothing of Cb or Cr.
 //
 // Two means of two bytes: the rounding mean m(a, b) = (a + b + 1) >> 1 (one byte average on 16
 // lanes) and the truncating mean f(a, b) = (a + b) >> 1. The vector blocks use m and the columns
@@ -183,15 +183,17 @@ constexpr PlaneDriver YCbCr420To1620PlaneDriver =
 constexpr PlaneDriver YCbCr420To411PlaneDriver =
     PlaneByAlignment<Down411<simd::kAligned>, Down411<simd::kUnaligned>>;
 
-// The luma through the plane copy, then the kernel on plane 1 and on plane 2 (height first).
+// The luma through the plane copy, then the plane driver on plane 1 and on plane 2 (height first).
 MoxResult ResamplePlanes(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                         const int dstPitch[3], MoxImageSize size, Rule rule, PlaneDriver kernel) {
+                         const int dstPitch[3], MoxImageSize size, Rule rule,
+                         PlaneDriver planeDriver) {
   if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
                                  PlanesCheck(dst, 3), RuleCheck(rule, size)))
     return r;
   const MoxImageSize k = Reduced(rule, size);
   CopyPlane(src[0], srcPitch[0], dst[0], dstPitch[0], k.width, k.height);
-  for (int p = 1; p <= 2; ++p) kernel(src[p], srcPitch[p], dst[p], dstPitch[p], k.height, k.width);
+  for (int p = 1; p <= 2; ++p)
+    planeDriver(src[p], srcPitch[p], dst[p], dstPitch[p], k.height, k.width);
   return moxOk;
 }
 

@@ -83,7 +83,7 @@ void CbYCr422ToYCbCr422C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t*
                                   const int32_t* dstPitch, int32_t w, int32_t h) {
   SplitDriver<PackedOrder::ChromaFirst, simd::kUnaligned>(src, srcPitch, dst, dstPitch, w, h, 0);
 }
-// The YCbCr422 and YCrCb422 split kernels are one algorithm; the flag places the chroma.
+// The YCbCr422 and YCrCb422 splits are one driver; the flag places the chroma.
 void YCbCr422C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
                         const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
   SplitDriver<PackedOrder::LumaFirst, simd::kUnaligned>(src, srcPitch, dst, dstPitch, w, h, swap);
@@ -273,8 +273,8 @@ MoxResult mox::impl::moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int 
   return moxOk;
 }
 
-// Both code paths' grey row kernels are one algorithm with the same bytes; one implementation
-// serves both slots. The row kernel takes the pixels in groups of 4; the entry point writes the
+// One implementation for both code paths (layout_entry.h).
+// The row kernel takes the pixels in groups of 4; the entry point writes the
 // last one to three pixels of each row itself (an odd last pixel from byte 2W - 2).
 MoxResult mox::impl::moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                  int dstPitch, MoxImageSize regionSize) {

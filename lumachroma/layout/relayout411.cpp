@@ -14,9 +14,6 @@ using Steps16 = StepList<16>;
 using Steps32 = StepList<32>;
 using Steps32_16 = StepList<32, 16>;
 
-// The luma copies of the kernels that ask for streaming: at least 348603 pixels.
-inline int32_t LargeArea(int32_t w, int32_t h) { return Area(w, h) >= 348603 ? 1 : 0; }
-
 // ---- 4:1:1 to 4:2:0 ---------------------------------------------------------------------------
 
 // Two 4:1:1 chroma rows of n pairs (a, b) to one 4:2:0 Cb row and one Cr row of 2n samples:

@@ -62,8 +62,7 @@ void YCbCr420ToYCbCr422P2C2Driver(const uint8_t* luma, int32_t lumaPitch, const 
                                             h);
 }
 
-// Streams the 32-pixel steps of both rows by PackedStreams. The path-1 copy is the same
-// algorithm with the same tests and thresholds; one body serves both.
+// Streams the 32-pixel steps of both rows by PackedStreams.
 void YCrCb420ToCbYCr422P3C2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
                                   int32_t dstPitch, int32_t w, int32_t h) {
   const int64_t pitchSumTimesH = PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch);
@@ -135,7 +134,7 @@ void YCbCr420ToYCbCr422P3Driver(const uint8_t* const* src, const int32_t* srcPit
 
 // ---- 4:2:0 re-layout ----------------------------------------------------------------------------
 
-// A luma row copied by the kernel itself: 64-byte steps, then the remaining bytes.
+// A luma row copied by the driver itself: 64-byte steps, then the remaining bytes.
 void LumaRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   const ptrdiff_t done =
       StepList<64>::Walk(n, [&](auto, ptrdiff_t x) { StoreRun<64>(d + x, LoadRun<64>(s + x)); });
@@ -311,7 +310,7 @@ MoxResult mox::impl::moxiYCrCb420ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
   return moxOk;
 }
 
-// Both code paths' kernels give the same bytes; one implementation serves both slots.
+// One implementation for both code paths (layout_entry.h).
 MoxResult mox::impl::moxiYCrCb420ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {

@@ -13,7 +13,7 @@
 //   average B                         avg(b, avg(a, c))
 // for the first, inner and last row; chroma (p + q) >> 1 or avg(p, q). The vector blocks compute
 // the average forms and the columns past them the floor or plus-one forms, so the bytes depend on
-// the kernel, the row and the column, as the header documents for each call.
+// the driver, the row and the column, as the header documents for each call.
 #include <emmintrin.h>
 
 #include "common/rows.h"
