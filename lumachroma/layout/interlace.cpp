@@ -62,7 +62,7 @@ template <simd::Alignment Loads>
 void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const int32_t* dp,
                      int32_t w, int32_t h) {
   const __m128i weights = simd::SetPair16(3 | (1 << 8), 3 | (1 << 8));
-  for (ptrdiff_t g = 0; g < h / 4; ++g) {
+  ForEachRow(h / 4, [&](ptrdiff_t g) {
     const uint8_t* s[4];
     uint8_t* y[4];
     for (int r = 0; r < 4; ++r) {
@@ -104,7 +104,7 @@ void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const 
         out[1][x / 2] = Down(s[3][2 * x + 2 * c], s[1][2 * x + 2 * c]);
       }
     }
-  }
+  });
 }
 
 // Aligned loads when the source and its pitch allow.
@@ -127,7 +127,7 @@ inline void PlaneDown16(const uint8_t* const* s, uint8_t* d0, uint8_t* d1, ptrdi
 void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t n,
                      int32_t h) {
   const __m128i wts = simd::SetPair16(3 | (1 << 8), 3 | (1 << 8));
-  for (ptrdiff_t g = 0; g < h / 4; ++g) {
+  ForEachRow(h / 4, [&](ptrdiff_t g) {
     const uint8_t* s[4];
     for (int r = 0; r < 4; ++r) s[r] = RowAt(src, 4 * g + r, sp);
     uint8_t* d0 = RowAt(dst, 2 * g, dp);
@@ -153,7 +153,7 @@ void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, p
       x += 8;
     }
     for (; x < n; ++x) single(x);
-  }
+  });
 }
 
 // The planar driver of a code path: the luma by that path's plane copy, then Cb, then Cr.

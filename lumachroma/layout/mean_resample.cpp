@@ -121,16 +121,16 @@ void EvenSampleMeans(const uint8_t* s, const uint8_t* t, uint8_t* d, ptrdiff_t n
 // Vertical doubling: source row r gives destination rows 2r (even(s, d)) and 2r + 1
 // (between(s, t, d) with t the row below, or last(s, d) after the last source row).
 template <class Even, class Between, class Last>
-void DoubleRows(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t rows,
-                Even&& even, Between&& between, Last&& last) {
-  for (ptrdiff_t r = 0; r < rows; ++r) {
+void DoubleRows(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t rows, Even&& even,
+                Between&& between, Last&& last) {
+  ForEachRow(rows, [&](ptrdiff_t r) {
     const uint8_t* s = RowAt(src, r, sp);
     even(s, RowAt(dst, 2 * r, dp));
     if (r + 1 < rows)
       between(s, RowAt(src, r + 1, sp), RowAt(dst, 2 * r + 1, dp));
     else
       last(s, RowAt(dst, 2 * r + 1, dp));
-  }
+  });
 }
 
 template <simd::Alignment A>
@@ -144,14 +144,15 @@ void Up1620(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h,
 
 template <simd::Alignment A>
 void Up411(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h, int32_t w) {
-  for (ptrdiff_t i = 0; i < h / 2; ++i)
+  ForEachRow(h / 2, [&](ptrdiff_t i) {
     DoubleAlongRow<A>(RowAt(src, 2 * i, sp), RowAt(dst, i, dp), w / 4);
+  });
 }
 
 template <simd::Alignment A>
 void Down1620(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int32_t h, int32_t w) {
-  for (ptrdiff_t y = 0; y < h / 4; ++y)
-    EvenSamples<A>(RowAt(src, 2 * y, sp), RowAt(dst, y, dp), w / 4);
+  ForEachRow(h / 4,
+             [&](ptrdiff_t y) { EvenSamples<A>(RowAt(src, 2 * y, sp), RowAt(dst, y, dp), w / 4); });
 }
 
 template <simd::Alignment A>

@@ -113,10 +113,11 @@ void PackedRow(const Taps& t, const uint8_t* p, const uint8_t* q, uint8_t* d, pt
 template <Form Scalar>
 void PackedMiddleRows(const uint8_t* luma, int32_t L, const uint8_t* chroma, int32_t K,
                       uint8_t* dst, int32_t P, int32_t w, int32_t h) {
-  for (ptrdiff_t r = 0; r < h; ++r)
+  ForEachRow(h, [&](ptrdiff_t r) {
     PackedRow<Form::AInner, Scalar>(
         {RowAt(luma, r - 1, L), RowAt(luma, r, L), RowAt(luma, r + 1, L)}, RowAt(chroma, r / 2, K),
         RowAt(chroma, r / 2 + 1, K), RowAt(dst, r, P), w, w & ~31);
+  });
 }
 
 void YCbCr420ToYCbCr422FilterP2C2SliceMiddleDriver(const uint8_t* luma, int32_t L,
