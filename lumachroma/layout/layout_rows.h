@@ -30,12 +30,6 @@ struct StepList {
   }
 };
 
-// Rows 0..h-1 (nothing for h <= 0).
-template <class F>
-inline void ForEachRow(int32_t h, F&& f) {
-  for (int32_t y = 0; y < h; ++y) f(static_cast<ptrdiff_t>(y));
-}
-
 // ---- packed 4:2:2 rows ------------------------------------------------------------------------
 
 // The byte order of a packed 4:2:2 group: Y0 C Y1 C' (YCbCr422, YCrCb422) or C Y0 C' Y1
