@@ -14,6 +14,8 @@
 #include <emmintrin.h>
 #include <tmmintrin.h>
 
+#include <type_traits>
+
 #include "common/rows.h"
 #include "common/simd.h"
 #include "frame/impl.h"
@@ -25,6 +27,11 @@ namespace layout {
 namespace {
 
 using PlaneCopy = MoxResult (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
+
+// The alignment of a vector step's loads or stores as a type, for the generic lambdas that run the
+// aligned or the unaligned form of a loop.
+using AlignedTag = std::integral_constant<simd::Alignment, simd::kAligned>;
+using UnalignedTag = std::integral_constant<simd::Alignment, simd::kUnaligned>;
 
 // (w0 a + w1 b + round) >> shift for the bytes of two rows given as interleaved pairs a, b.
 template <int Round, int Shift>
@@ -141,11 +148,14 @@ void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, p
     if (x + 16 <= n) {
       const bool al = simd::AllAligned16(s[0] + x, sp);
       const bool as = simd::AllAligned16(dp);
-      auto body = al ? (as ? PlaneDown16<simd::kAligned, simd::kAligned>
-                           : PlaneDown16<simd::kAligned, simd::kUnaligned>)
-                     : (as ? PlaneDown16<simd::kUnaligned, simd::kAligned>
-                           : PlaneDown16<simd::kUnaligned, simd::kUnaligned>);
-      for (; x + 16 <= n; x += 16) body(s, d0, d1, x, wts);
+      auto blocks = [&](auto loads, auto store2) {
+        for (; x + 16 <= n; x += 16)
+          PlaneDown16<decltype(loads)::value, decltype(store2)::value>(s, d0, d1, x, wts);
+      };
+      if (al)
+        as ? blocks(AlignedTag(), AlignedTag()) : blocks(AlignedTag(), UnalignedTag());
+      else
+        as ? blocks(UnalignedTag(), AlignedTag()) : blocks(UnalignedTag(), UnalignedTag());
     }
     if (x + 8 <= n) {
       simd::Store8(d0 + x, Weigh8<2, 2>(simd::Load8(s[0] + x), simd::Load8(s[2] + x), wts));
@@ -202,13 +212,18 @@ void PlaneUp(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t
       o[r] = RowAt(dst, 4 * k + 2 + r, dp);
     }
     ptrdiff_t x = 0;
+    auto blocks = [&](auto loads, auto stores) {
+      for (; x + 16 <= n; x += 16)
+        PlaneUp16<decltype(loads)::value, decltype(stores)::value>(c, o, x, wts);
+    };
     if (headed) {
       for (; x < n && (simd::AlignBits(o[0] + x) & 15) != 0; ++x) UpColumn(c, o, x);
-      auto body = simd::AllAligned16(c[0] + x, sp) ? PlaneUp16<simd::kAligned, simd::kAligned>
-                                                   : PlaneUp16<simd::kUnaligned, simd::kAligned>;
-      for (; x + 16 <= n; x += 16) body(c, o, x, wts);
+      if (simd::AllAligned16(c[0] + x, sp))
+        blocks(AlignedTag(), AlignedTag());
+      else
+        blocks(UnalignedTag(), AlignedTag());
     } else {
-      for (; x + 16 <= n; x += 16) PlaneUp16<simd::kUnaligned, simd::kUnaligned>(c, o, x, wts);
+      blocks(UnalignedTag(), UnalignedTag());
     }
     for (; x < n; ++x) UpColumn(c, o, x);
   }
@@ -310,16 +325,14 @@ void YCbCr420ToCbYCr422InterlaceP3C2Driver(const uint8_t* const* src, const int3
                                                                       _mm_srli_si128(o[k], 8));
       }
     };
-    using Aligned = std::integral_constant<simd::Alignment, simd::kAligned>;
-    using Unaligned = std::integral_constant<simd::Alignment, simd::kUnaligned>;
     if (headed) {
       for (; x < w && (simd::AlignBits(d[0] + 2 * x) & 15) != 0; x += 2) pair(x / 2);
       if (simd::AllAligned16(y[0] + x, sp[0]))
-        steps16(Aligned(), Aligned());
+        steps16(AlignedTag(), AlignedTag());
       else
-        steps16(Unaligned(), Aligned());
+        steps16(UnalignedTag(), AlignedTag());
     } else {
-      steps16(Unaligned(), Unaligned());
+      steps16(UnalignedTag(), UnalignedTag());
     }
     if (x + 8 <= w) {
       __m128i b[4], c[4];

@@ -227,7 +227,7 @@ struct PlaneCall {
 // Top slice: luma rows 0..h-3, chroma rows 0..h/2-2. Aligned: average forms in every column;
 // unaligned: average A first row and average B inner rows below w with bits 0-3 cleared.
 template <simd::Alignment A>
-void PlanesSliceTop(const PlaneCall& c) {
+void YCbCr420ToYCrCb420FilterP2P3SliceTopDriver(const PlaneCall& c) {
   const ptrdiff_t wl = A == simd::kAligned ? c.w : c.w & ~15,
                   wc = A == simd::kAligned ? c.w / 2 : (c.w / 2) & ~15;
   LumaRow<Form::AFirst, Form::FloorFirst, A>({nullptr, c.Y(0), c.Y(1)}, c.D(0, 0), c.w, wl);
@@ -243,7 +243,7 @@ void PlanesSliceTop(const PlaneCall& c) {
 // Middle slice (pointers moved up by the entry point: source luma two rows, chroma one row):
 // luma rows -2..h-3 and chroma rows -1..h/2-2 of the band.
 template <simd::Alignment A>
-void PlanesSliceMiddle(const PlaneCall& c) {
+void YCbCr420ToYCrCb420FilterP2P3SliceMiddleDriver(const PlaneCall& c) {
   const ptrdiff_t wl = A == simd::kAligned ? c.w : c.w & ~15,
                   wc = A == simd::kAligned ? c.w / 2 : (c.w / 2) & ~15;
   for (ptrdiff_t r = -2; r <= c.h - 3; ++r)
@@ -254,7 +254,7 @@ void PlanesSliceMiddle(const PlaneCall& c) {
 // Bottom slice: luma rows -2..h-1, chroma rows -1..h/2-1 (the last from the same pair as the one
 // above). Unaligned: floor forms everywhere; aligned: average forms everywhere.
 template <simd::Alignment A>
-void PlanesSliceBottom(const PlaneCall& c) {
+void YCbCr420ToYCrCb420FilterP2P3SliceBottomDriver(const PlaneCall& c) {
   const ptrdiff_t wl = A == simd::kAligned ? c.w : 0, wc = A == simd::kAligned ? c.w / 2 : 0;
   for (ptrdiff_t r = -2; r <= c.h - 2; ++r)
     LumaRow<Form::AInner, Form::FloorInner, A>(c.Inner(r + 2), c.D(0, r), c.w, wl);
@@ -264,7 +264,7 @@ void PlanesSliceBottom(const PlaneCall& c) {
   c.Chroma<A>(c.h / 2 - 1, c.h / 2 - 1, c.h / 2, wc);
 }
 
-void PlanesImage(const PlaneCall& c) {
+void YCbCr420ToYCrCb420FilterP2P3Driver(const PlaneCall& c) {
   if (c.h == 2) {
     LumaRow<Form::PlusFirst, Form::PlusFirst, simd::kUnaligned>({nullptr, c.Y(0), c.Y(1)},
                                                                 c.D(0, 0), c.w, 0);
@@ -358,16 +358,19 @@ MoxResult mox::impl::moxiYCbCr420ToYCrCb420_Filter_8u_P2P3R(
   moved.chroma = RowAt(srcChroma, -1, srcChromaPitch);
   switch (sliceLayout) {
     case 1:
-      (aligned ? PlanesSliceTop<simd::kAligned> : PlanesSliceTop<simd::kUnaligned>)(asPassed);
+      (aligned ? YCbCr420ToYCrCb420FilterP2P3SliceTopDriver<simd::kAligned>
+               : YCbCr420ToYCrCb420FilterP2P3SliceTopDriver<simd::kUnaligned>)(asPassed);
       break;
     case 4:
-      (aligned ? PlanesSliceMiddle<simd::kAligned> : PlanesSliceMiddle<simd::kUnaligned>)(moved);
+      (aligned ? YCbCr420ToYCrCb420FilterP2P3SliceMiddleDriver<simd::kAligned>
+               : YCbCr420ToYCrCb420FilterP2P3SliceMiddleDriver<simd::kUnaligned>)(moved);
       break;
     case 16:
-      (aligned ? PlanesSliceBottom<simd::kAligned> : PlanesSliceBottom<simd::kUnaligned>)(moved);
+      (aligned ? YCbCr420ToYCrCb420FilterP2P3SliceBottomDriver<simd::kAligned>
+               : YCbCr420ToYCrCb420FilterP2P3SliceBottomDriver<simd::kUnaligned>)(moved);
       break;
     default:
-      PlanesImage(asPassed);
+      YCbCr420ToYCrCb420FilterP2P3Driver(asPassed);
   }
   return moxOk;
 }
