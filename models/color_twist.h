@@ -63,6 +63,8 @@ struct PlaneBytes {
       : p{reinterpret_cast<Byte*>(planes[0]), reinterpret_cast<Byte*>(planes[1]),
           reinterpret_cast<Byte*>(planes[2])} {}
 };
+template <class T>
+PlaneBytes(T* const*) -> PlaneBytes<T>;
 
 // ---- the matrix ---------------------------------------------------------------------------------
 

@@ -24,7 +24,6 @@ namespace mox {
 namespace layout {
 namespace {
 
-inline uint8_t RoundMean(unsigned a, unsigned b) { return static_cast<uint8_t>((a + b + 1) >> 1); }
 inline uint8_t TruncMean(unsigned a, unsigned b) { return static_cast<uint8_t>((a + b) >> 1); }
 
 // Columns of an up-sampling row that the 16-sample vector blocks cover: never the last column.

@@ -2,7 +2,6 @@
 // regions at edges and corners, small images, odd and negative pitches, guard bytes on the
 // destination and the scratch, the result codes in order, and a quality comparison.
 // The kernels' SSSE3 forms are instantiated here beside their scalar forms.
-#pragma GCC target("ssse3")
 
 #include <gtest/gtest.h>
 

@@ -377,6 +377,9 @@ void InstallCallWatch() {
     std::abort();
   }
   auto* tables = const_cast<const void**>(&CodePathTables[0][0]);
+  // The tables are const objects to the compiler, which may drop stores into them; hiding where
+  // the pointer came from keeps the stores (the pages are writable now).
+  __asm__ volatile("" : "+r"(tables));
   for (size_t i = 0; i < 2 * c.size(); ++i)
     tables[i] = reinterpret_cast<const void*>(&moxtestWatchEntry);
   if (mprotect(pages, length, protection) != 0) {
