@@ -162,22 +162,45 @@ void ReferenceSweep(const Depth<T>& d) {
         }
 }
 
+// Reads past the image and writes past the region fault against the inaccessible pages: regions
+// of the 45 x 9 image, and images whose interior (W - 4 columns wide, as is the band rule's row
+// kernel on the band rows) ends in every way the row kernels' steps allow (vector steps of kStep
+// pixels, then single pixels), each converted whole and as its interior alone, so that the last
+// row of the source or of the destination ends right after a step or a single pixel.
 template <class T>
 void GuardPages(const Depth<T>& d) {
+  std::vector<moxtest::Zone> zones;
   uint32_t seed = 900;
-  // Reads past the image and writes past the region fault against the inaccessible pages.
-  for (Guard g : {Guard::PageAfter, Guard::PageBefore})
-    for (Pitch pk : moxtest::AllPitches())
-      for (int p = 0; p < 4; ++p)
-        for (const MoxImageRect& r :
-             {MoxImageRect{0, 0, 45, 9}, MoxImageRect{2, 2, 41, 5}, MoxImageRect{-2, -2, 60, 20},
-              MoxImageRect{2, 2, 2 * Depth<T>::kStep, 5}}) {
-          Layout lay;
-          lay.pitch = pk;
-          lay.guard = g;
-          RunCase(d, 45, 9, p, r, lay, Data::Random, ++seed);
-          if (::testing::Test::HasFailure()) return;
-        }
+  const auto add = [&](int w, int h) {
+    for (Guard g : {Guard::PageAfter, Guard::PageBefore})
+      for (Pitch pk : moxtest::AllPitches()) {
+        moxtest::Zone z;
+        z.w = w;
+        z.h = h;
+        z.pitch = pk;
+        z.guard = g;
+        z.seed = seed++;
+        zones.push_back(z);
+      }
+  };
+  add(45, 9);
+  for (int interior : moxtest::PageWidths({Depth<T>::kStep, 1}))
+    for (int h : {5, 6}) add(interior + 4, h);
+  moxtest::RunZones(d.name, zones, [&](const moxtest::Zone& z) {
+    Layout lay;
+    lay.pitch = z.pitch;
+    lay.guard = z.guard;
+    std::vector<MoxImageRect> regions = {{0, 0, z.w, z.h}, {2, 2, z.w - 4, z.h - 4}};
+    if (z.w == 45 && z.h == 9)
+      regions = {MoxImageRect{0, 0, 45, 9}, MoxImageRect{2, 2, 41, 5}, MoxImageRect{-2, -2, 60, 20},
+                 MoxImageRect{2, 2, 2 * Depth<T>::kStep, 5}};
+    uint32_t k = 0;
+    for (int p = 0; p < 4; ++p)
+      for (const MoxImageRect& r : regions) {
+        RunCase(d, z.w, z.h, p, r, lay, Data::Random, z.seed * 16u + k++);
+        if (::testing::Test::HasFailure()) return;
+      }
+  });
 }
 
 template <class T>

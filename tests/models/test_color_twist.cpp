@@ -311,6 +311,9 @@ TEST(ColorTwist, ReferenceSweep) {
   axes.widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1001};
   axes.pitches = {moxtest::Pitch::Tight, moxtest::Pitch::Padded};
   axes.heights = {1, 2};
+  // integer rows: 16-pixel blocks (8-bit, three channels or planes), 8-pixel blocks (16-bit), 4,
+  // then single pixels; float rows and runs: single pixels up to an aligned source, 4, then single
+  axes.pageWidths = moxtest::PageWidths({16, 8, 4, 1});
   for (const Export& e : Exports()) {
     const std::vector<float> m = RandomMatrix(e.ty, 17);
     moxtest::Sweep(e.name, axes, [&](const Zone& z) { RunCase(e, z, m); });

@@ -72,9 +72,13 @@ inline void Put(std::vector<uint8_t>& v, size_t i, int size, int64_t x) {
 
 // Every width from 1 to 9 and around each block boundary, up to a large odd one; padded pitches
 // odd in half of the cases (extra pad 3), which moves 16-bit and 32-bit rows to odd addresses.
+// The page-guard widths end a row in each piece of the rows: 16-pixel blocks (8-bit samples),
+// 8-pixel blocks (streamed to 32-bit planes when the width is a multiple of 8), one of 4, single
+// pixels.
 inline moxtest::SweepAxes YCoCgAxes() {
   moxtest::SweepAxes a;
   a.widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1001};
+  a.pageWidths = moxtest::PageWidths({16, 8, 4, 1});
   return a;
 }
 inline int OddPad(const moxtest::Zone& z) { return (z.seed & 1) ? 3 : 0; }

@@ -122,8 +122,10 @@ inline Rgb PixelOf(const PackedExport& e, const std::vector<uint8_t>& out, int w
 }
 
 // The reference sweep of the 4:2:2 tests: every zone width from minWidth, heights 1 and 3, every
-// pitch kind with guard bytes and in both guard-page modes: f(zone, w, h, kind), the operands
-// built in the zone's guard mode. A failure ends the sweep.
+// pitch kind with guard bytes, and in both guard-page modes every width from minWidth that ends
+// a row in each piece of the 4:2:2 rows (blocks of 16 and 8, a staged block of 2, 4 or 6, pairs,
+// an odd last pixel): f(zone, w, h, kind), the operands built in the zone's guard mode. A
+// failure ends the sweep.
 template <class F>
 inline void ForSweep422(const char* exportName, int minWidth, const F& f) {
   SweepAxes axes;
@@ -131,6 +133,7 @@ inline void ForSweep422(const char* exportName, int minWidth, const F& f) {
   for (int w : ZoneWidths())
     if (w >= minWidth) axes.widths.push_back(w);
   axes.misaligns = {{0, 0}};  // the callers try their own misalignments
+  axes.pageWidths = PageWidths({16, 8, 4, 2, 1}, minWidth);
   Sweep(exportName, axes, [&](const Zone& z) { f(z, z.w, z.h, z.pitch); });
 }
 

@@ -151,6 +151,8 @@ TEST(YUV420ToRGB, PlanarSweep) {
   moxtest::SweepAxes axes;
   axes.heights = {1, 2, 3, 4, 5, 7, 16, 33};
   axes.misaligns = {{0, 0}, {7, 7}};
+  // blocks of 8 pairs, single pairs; an odd last column is not converted
+  axes.pageWidths = moxtest::PageWidths({16, 2, 1});
   moxtest::Sweep("moxiYUV420ToRGB_8u_P3R", axes, [](const moxtest::Zone& z) {
     const int w = z.w, h = z.h, mis = z.misalign.src;
     const Pitch kind = z.pitch;
@@ -275,6 +277,9 @@ TEST(YUV420ToRGB, WholeImageForms) {
   moxtest::SweepAxes axes;
   axes.widths.push_back(640);  // even and at least 256 pixels
   axes.heights = {1, 2, 3, 4, 5, 33};
+  // the row pairs of the region forms: blocks of 8 pairs, then a staged block of the last pairs
+  // (three channels) or single pairs (planes); an odd last column is not converted
+  axes.pageWidths = moxtest::PageWidths({16, 2, 1});
   axes.pitches = {Pitch::Tight};
   axes.misaligns = {{0, 0}, {3, 3}};
   // interleaved RGB

@@ -400,8 +400,10 @@ inline void SweepCases(const Export& e, const moxtest::SweepAxes& axes, bool ext
                  [&](const moxtest::Zone& z) { ASSERT_TRUE(RunCase(e, z, z.seed, extreme)); });
 }
 
-// Reference sweep over zone widths and heights, every pitch kind, aligned and misaligned, both
-// guard-page modes; then heights over the zone list with a few widths, and a large odd size.
+// Reference sweep over zone widths and heights, every pitch kind, aligned and misaligned; both
+// guard-page modes at widths that end a row pair in each piece of the kernels (16-pixel steps,
+// a short step of 8 or 4, pairs, an odd last column); then heights over the zone list with a few
+// widths, and a large odd size.
 inline void Sweep(const Export& e) {
   const bool sizeOne = e.checks == Checks::P2Size1 || e.checks == Checks::P3SizeFirst;
   moxtest::SweepAxes axes;
@@ -413,6 +415,7 @@ inline void Sweep(const Export& e) {
   for (int h : {8, 9, 16, 17}) heights.push_back(h);
   for (int h : heights)
     if (h >= 2 || sizeOne) axes.heights.push_back(h);
+  axes.pageWidths = moxtest::PageWidths({16, 8, 4, 2, 1}, sizeOne ? 1 : 2);
   axes.pageHeights = {axes.heights[0], axes.heights[1], axes.heights[2]};
   axes.misaligns = Misaligns({0, 5});
   SweepCases(e, axes);

@@ -197,6 +197,9 @@ TEST(BGRToYCbCr411, ReferenceSweep) {
   for (int w : {6, 12, 20, 47, 48, 49, 80, 96, 97}) axes.widths.push_back(w);
   axes.heights = {1, 2, 3};
   axes.misaligns = {{0, 0}, {1, 3}, {7, 0}, {15, 9}};
+  // 16-pixel blocks (over w - w mod 32 for four-byte pixels, w - w mod 16 for three), groups of
+  // four, luma-only last pixels
+  axes.pageWidths = moxtest::PageWidths({32, 16, 4, 1}, 4);
   for (const Export& e : Exports()) {
     const int ch = e.fourByte ? 4 : 3;
     moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {

@@ -307,6 +307,11 @@ TEST(CbYCr422, ReferenceSweep) {
   for (int w : {6, 10, 24, 40, 48, 56, 72, 88}) axes.widths.push_back(w);
   axes.heights = {1, 2, 3};
   axes.misaligns = {{0, 0}, {0, 3}, {1, 1}, {7, 0}, {15, 9}};
+  // BGR: 16-pixel blocks (over w - w mod 32 for three-byte pixels), one of 8, pairs, an odd last
+  // pixel; RGB: 8-pixel blocks, pairs, an odd last pixel, and the gamma form's chunks of 256
+  // pixels, which end a row at 256 and leave a pixel or a pair to a second chunk at 257, 258
+  axes.pageWidths = moxtest::PageWidths({32, 16, 8, 2, 1});
+  for (int w : {256, 257, 258}) axes.pageWidths.push_back(w);
   for (const Export& e : Exports()) {
     const int ch = Channels(e.kind);
     moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {

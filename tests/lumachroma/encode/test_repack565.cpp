@@ -118,6 +118,8 @@ TEST(Repack565, ReferenceSweep) {
   for (int w : {6, 10, 23, 24, 25, 40, 47, 48}) axes.widths.push_back(w);
   axes.heights = {1, 2, 3};
   axes.misaligns = {{0, 0}, {1, 0}, {0, 1}, {3, 7}, {15, 14}};
+  // narrowing: 16-pixel blocks, one of 8, single pixels; widening: 8-pixel blocks, single pixels
+  axes.pageWidths = moxtest::PageWidths({16, 8, 1});
   // the byte side may have an odd pitch (used as it is); the 16-bit side's is even
   for (const auto& e : Widen())
     moxtest::Sweep(e.name, axes, [&](const moxtest::Zone& z) {

@@ -191,13 +191,16 @@ void RunRegion(const Case& c, uint32_t seed, moxtest::Guard guard = moxtest::Gua
 class RGBToYUV420Sweep : public ::testing::TestWithParam<Src> {};
 
 // Every zone width and small height, every pitch kind, misalignment 0 (padded planes stay
-// 16-aligned: the aligned kernel) and two others (the general kernel), both guard-page modes;
-// then heights over the zone list.
+// 16-aligned: the aligned kernel) and two others (the general kernel); both guard-page modes at
+// widths that end a row pair in each piece of the kernels (16-pixel steps, or 8-pixel ones over
+// the four-byte source's 16-pixel runs, an 8-pixel step, pairs, an odd last column); then
+// heights over the zone list.
 TEST_P(RGBToYUV420Sweep, MatchesReferenceInEveryZone) {
   const Src src = GetParam();
   moxtest::SweepAxes axes;
   axes.heights = {1, 2, 3, 4, 7};
   axes.misaligns = {{0, 0}, {0, 5}, {0, 12}};
+  axes.pageWidths = moxtest::PageWidths({16, 8, 2, 1});
   moxtest::Sweep(ExportOf(src), axes, [&](const moxtest::Zone& z) {
     RunRegion({src, z.w, z.h, z.pitch, z.misalign.dst}, z.seed, z.guard);
   });

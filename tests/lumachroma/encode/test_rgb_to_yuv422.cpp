@@ -167,60 +167,81 @@ int ChromaWidth(int w) { return w / 2 + w % 2; }
 
 // ---- sweeps -----------------------------------------------------------------------------------
 
+// The row kernels convert 16-pixel blocks, then pairs, then an odd last pixel: the page-guard
+// widths end a row in each of them.
+std::vector<int> RowPageWidths() { return moxtest::PageWidths({16, 2, 1}); }
+
+// ForEachSweepCase's cases over the zone widths, with the page-guard modes at RowPageWidths().
+template <class F>
+void SweepRows(const char* exportName, F&& f) {
+  moxtest::SweepAxes axes;
+  axes.widths = moxtest::ZoneWidths();
+  axes.heights = SweepHeights();
+  axes.misaligns.clear();
+  for (int m : SweepMisaligns()) axes.misaligns.push_back({m, m});
+  axes.pageWidths = RowPageWidths();
+  moxtest::Sweep(exportName, axes,
+                 [&](const moxtest::Zone& z) { f(z, z.w, z.h, z.pitch, z.misalign.src); });
+}
+
+// The whole-image forms: a row of the row kernels' page widths, and tight images of 9 rows of
+// even widths 30 to 44 (270 to 396 pixels), which go as one run whose length leaves every even
+// remainder modulo 16: the run ends after a 16-pixel block, after pairs behind one, and in the
+// second call on its last n mod 8 pixels.
+std::vector<int> WholeImagePageWidths() {
+  std::vector<int> w = RowPageWidths();
+  for (int x = 34; x <= 44; x += 2) w.push_back(x);
+  return w;
+}
+
 TEST(RGBToYUV422, PackedReferenceSweep) {
-  ForEachSweepCase(
-      "moxiRGBToYUV422_8u_C3C2R", moxtest::ZoneWidths(), 1,
-      [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-        Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m), z.guard);
-        Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h), 0, z.guard);
-        ASSERT_EQ(
-            moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}),
-            moxOk);
-        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
-        ASSERT_TRUE(dst.guardsIntact());
-      });
+  SweepRows("moxiRGBToYUV422_8u_C3C2R", [&](const moxtest::Zone& z, int w, int h, Pitch kind,
+                                            int m) {
+    Source src(Src::RGB, w, h, kind, m, uint32_t(w * 5 + h * 11 + m), z.guard);
+    Plane dst(2 * w, h, kind, (m * 9) % 16, uint32_t(w + h), 0, z.guard);
+    ASSERT_EQ(moxiRGBToYUV422_8u_C3C2R(src.data(), src.pitch(), dst.data(), dst.pitch(), {w, h}),
+              moxOk);
+    ASSERT_TRUE(moxtest::BytesEqual(dst.region(), RefPacked(src.pixels()), 2 * w, 2));
+    ASSERT_TRUE(dst.guardsIntact());
+  });
 }
 
 TEST(RGBToYUV422, C3P3RReferenceSweep) {
   int alignedCalls = 0, otherCalls = 0;
-  ForEachSweepCase(
-      "moxiRGBToYUV422_8u_C3P3R", moxtest::ZoneWidths(), 1,
-      [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-        for (int dm : {0, 8}) {
-          SCOPED_TRACE("dst misalign " + std::to_string(dm));
-          Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m), z.guard);
-          Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h), z.guard);
-          const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
-          (aligned ? alignedCalls : otherCalls)++;
-          ASSERT_EQ(
-              moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}),
-              moxOk);
-          ASSERT_TRUE(
-              PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign)));
-          ASSERT_TRUE(dst.guardsIntact());
-        }
-      });
+  SweepRows("moxiRGBToYUV422_8u_C3P3R", [&](const moxtest::Zone& z, int w, int h, Pitch kind,
+                                            int m) {
+    for (int dm : {0, 8}) {
+      SCOPED_TRACE("dst misalign " + std::to_string(dm));
+      Source src(Src::RGB, w, h, kind, m, uint32_t(w * 3 + h * 5 + m), z.guard);
+      Dst3 dst(w, ChromaWidth(w), h, kind, dm, uint32_t(w + 7 * h), z.guard);
+      const bool aligned = AlignedCall(src.data(), src.pitch(), dst.arr(), dst.pitch());
+      (aligned ? alignedCalls : otherCalls)++;
+      ASSERT_EQ(moxiRGBToYUV422_8u_C3P3R(src.data(), src.pitch(), dst.arr(), dst.pitch(), {w, h}),
+                moxOk);
+      ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), aligned ? kAligned : kAnyAlign)));
+      ASSERT_TRUE(dst.guardsIntact());
+    }
+  });
   EXPECT_GT(alignedCalls, 0);
   EXPECT_GT(otherCalls, 0);
 }
 
 TEST(RGBToYUV422, P3RReferenceSweep) {
-  ForEachSweepCase(
-      "moxiRGBToYUV422_8u_P3R", moxtest::ZoneWidths(), 1,
-      [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
-        Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m), z.guard);
-        Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h), z.guard);
-        ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}),
-                  moxOk);
-        ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc)));
-        ASSERT_TRUE(dst.guardsIntact());
-      });
+  SweepRows("moxiRGBToYUV422_8u_P3R", [&](const moxtest::Zone& z, int w, int h, Pitch kind, int m) {
+    Source src(Src::Planar, w, h, kind, m, uint32_t(w * 7 + h * 3 + m), z.guard);
+    Dst3 dst(w, ChromaWidth(w), h, kind, (m * 3) % 16, uint32_t(w + 5 * h), z.guard);
+    ASSERT_EQ(moxiRGBToYUV422_8u_P3R(src.arr(), src.pitch(), dst.arr(), dst.pitch(), {w, h}),
+              moxOk);
+    ASSERT_TRUE(PlanesEqual(dst, RefPlanarRows(src.pixels(), kPlanarSrc)));
+    ASSERT_TRUE(dst.guardsIntact());
+  });
 }
 
 // Whole-image forms on tight planes of the derived pitches.
 TEST(RGBToYUV422, WholeImageReferenceSweep) {
   moxtest::SweepAxes axes;
   axes.heights = {1, 2, 3, 9, 16};
+  axes.pageWidths = WholeImagePageWidths();
   axes.pitches = {Pitch::Tight};
   axes.misaligns.clear();
   for (int m : SweepMisaligns()) axes.misaligns.push_back({m, m});
