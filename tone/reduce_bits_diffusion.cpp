@@ -20,10 +20,13 @@
 // written, and the entries it overwrites in the recycled line are ones the first row has already
 // read for the last time. Each pixel still sees exactly the values it would see row by row, so the
 // bytes are the same.
+#include <tmmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
 #include "tone/reduce_bits.h"
+#include "tone/reduce_bits_simd.h"
 #include "tone/reduce_bits_tables.h"
 #include "tone/scratch.h"
 
@@ -126,14 +129,267 @@ inline void JJNStuckiPixel(const ChannelRow<P>& r, int x, const DiffusionCall& c
   DiffusePixel<P, false>(r, x, sum * k.f, 0.0f, call);
 }
 
-// Walks the rows of every channel pass in order, two at a time (the second Lag pixels behind), the
-// last one alone when their count is odd. lines[0..nLines-1] are the error lines in block order;
-// row k of the sequence writes lines[(k + nLines - 1) % nLines] and reads the lines the rows k - 1
-// and k - 2 wrote.
-template <class P, int Lag, class Pixel>
+// ---- many rows in the vector lanes -----------------------------------------------------------
+//
+// A group of K = 4 NV consecutive rows of the sequence runs in the lanes of NV vectors, lane j
+// holding row j of the group, each row Lag pixels behind the one before: at step t lane j converts
+// pixel x = t - Lag j. Every lane does the scalar pixel's operations in the same order, so each
+// pixel gets the bytes the row-by-row walk gives it. A row's left neighbours are its own lane's
+// errors of the last steps; the errors of the rows above are the errors of lanes j - 1 and j - 2
+// of earlier steps: row j - d wrote pixel x + o at step t + o - Lag d. The errors of the last
+// steps stay in registers (the rows above by a lane shift); older ones come from a small ring of
+// the steps' error vectors on the stack. The group's first rows read the rows before the group
+// from the error lines (taken into the ring as lanes before lane 0), and its last rows write the
+// lines the next rows read, so the lines hold what the row-by-row walk leaves in them.
+
+constexpr int kRing = 16;  // steps of the error ring (a power of two above the oldest age read)
+
+inline __m128 ShiftLanesIn(__m128 hi, __m128 lo, int d) {
+  // Lanes 4 - d .. 3 of lo, then lanes 0 .. 3 - d of hi.
+  const __m128i h = _mm_castps_si128(hi), l = _mm_castps_si128(lo);
+  return _mm_castsi128_ps(d == 1 ? _mm_alignr_epi8(h, l, 12) : _mm_alignr_epi8(h, l, 8));
+}
+
+// Floyd-Steinberg as lane operations: FloydSteinbergPixel's sum and scaling.
+template <class P>
+struct FloydSteinbergForm {
+  static constexpr int kRowsAbove = 1;
+  static constexpr bool kHalf = P::kHalf;
+  static constexpr float kLo = P::kFloatSrc ? 1.1920929e-7f : 0.0f;
+  template <class Tap>
+  static __m128 Error(const Tap& tap, int v) {
+    const __m128 pr = tap.template Above<1, 1>(v), pc = tap.template Above<1, 0>(v);
+    const __m128 pl = tap.template Above<1, -1>(v), c = tap.template Own<1>(v);
+    const __m128 r3 = _mm_mul_ps(_mm_set1_ps(3.0f), pr);
+    const __m128 c5 = _mm_mul_ps(_mm_set1_ps(5.0f), pc);
+    __m128 sum;
+    if constexpr (!P::kHalf)
+      sum = _mm_add_ps(_mm_add_ps(r3, pl), c5);
+    else
+      sum = _mm_add_ps(_mm_add_ps(r3, c5), pl);
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(7.0f), c));
+    return _mm_mul_ps(sum, _mm_set1_ps(0.0625f));
+  }
+  explicit FloydSteinbergForm(int32_t /*method*/) {}
+};
+
+// Jarvis-Judice-Ninke/Stucki as lane operations: JJNStuckiPixel's sum and scaling.
+template <class P>
+struct JJNStuckiForm {
+  static constexpr int kRowsAbove = 2;
+  static constexpr bool kHalf = false;
+  static constexpr float kLo = 0.0f;
+  __m128 w3, w5, w7, f;
+  explicit JJNStuckiForm(int32_t method) {
+    const JJNWeights k(method);
+    w3 = _mm_set1_ps(k.w3);
+    w5 = _mm_set1_ps(k.w5);
+    w7 = _mm_set1_ps(k.w7);
+    f = _mm_set1_ps(k.f);
+  }
+  template <class Tap>
+  __m128 Error(const Tap& tap, int v) const {
+    const __m128 a = _mm_add_ps(
+        _mm_mul_ps(w5, tap.template Own<2>(v)),
+        _mm_add_ps(tap.template Above<2, -2>(v), _mm_mul_ps(w3, tap.template Above<1, -2>(v))));
+    const __m128 b = _mm_add_ps(_mm_mul_ps(w7, tap.template Own<1>(v)),
+                                _mm_add_ps(_mm_mul_ps(w3, tap.template Above<2, -1>(v)),
+                                           _mm_mul_ps(w5, tap.template Above<1, -1>(v))));
+    const __m128 g = _mm_add_ps(_mm_mul_ps(w5, tap.template Above<2, 0>(v)),
+                                _mm_mul_ps(w7, tap.template Above<1, 0>(v)));
+    const __m128 h = _mm_add_ps(_mm_mul_ps(w3, tap.template Above<2, 1>(v)),
+                                _mm_mul_ps(w5, tap.template Above<1, 1>(v)));
+    __m128 sum = _mm_add_ps(_mm_add_ps(a, g), _mm_add_ps(b, h));
+    sum = _mm_add_ps(_mm_add_ps(sum, tap.template Above<2, 2>(v)),
+                     _mm_mul_ps(w3, tap.template Above<1, 2>(v)));
+    return _mm_mul_ps(sum, f);
+  }
+};
+
+// The rows of one group and the error lines around it: in1 and in2 hold the errors of the rows
+// one and two before the group, out1 and out2 receive those of its last and second last rows.
+template <class P, int K>
+struct GroupRows {
+  const typename P::Src* src[K];
+  typename P::Dst* dst[K];
+  int32_t rowKey[K];
+  const float* in1;
+  const float* in2;
+  float* out1;
+  float* out2;
+};
+
+template <class P, class Form, int NV, int Lag, bool Noise>
+class LaneGroup {
+ public:
+  static constexpr int K = 4 * NV;
+  static_assert(Lag * Form::kRowsAbove + 1 < kRing, "the ring holds every age read");
+  static_assert(Lag >= Form::kRowsAbove + 1, "a row never reads an error not yet written");
+
+  LaneGroup(const GroupRows<P, K>& rows, int width, const DiffusionCall& call, const Form& form)
+      : rows_(rows), width_(width), call_(call), form_(form) {}
+
+  void Run() {
+    // The steps before the first: the rows are still left of their first pixel (errors 0), the
+    // lanes before lane 0 already hold the lines' entries.
+    std::memset(hist_, 0, sizeof hist_);
+    for (int s = -kRing + 1; s < 0; ++s) _mm_store_ps(hist_[s & (kRing - 1)], Before(s));
+    h1_ = Before(-1);
+    h2_ = Before(-2);
+    for (int v = 0; v < NV; ++v) e1_[v] = e2_[v] = _mm_setzero_ps();
+    const int steps = width_ + Lag * (K - 1);
+    const int fullBegin = Lag * (K - 1), fullEnd = width_;  // every lane inside its row
+    int t = 0;
+    for (; t < steps && t < fullBegin; ++t) Step<false>(t);
+    for (; t < fullEnd; ++t) Step<true>(t);
+    for (; t < steps; ++t) Step<false>(t);
+  }
+
+  // Row j - D's error at pixel x + O for the lanes of vector v (x = t - Lag j).
+  template <int D, int O>
+  __m128 Above(int v) const {
+    constexpr int age = Lag * D - O;
+    if constexpr (age == 1) {
+      return ShiftLanesIn(e1_[v], v == 0 ? h1_ : e1_[v - 1], D);
+    } else if constexpr (age == 2) {
+      return ShiftLanesIn(e2_[v], v == 0 ? h2_ : e2_[v - 1], D);
+    } else {
+      return _mm_loadu_ps(&hist_[(t_ - age) & (kRing - 1)][4 - D + 4 * v]);
+    }
+  }
+  // The lane's own error at pixel x - A.
+  template <int A>
+  __m128 Own(int v) const {
+    static_assert(A == 1 || A == 2, "the last two pixels");
+    return A == 1 ? e1_[v] : e2_[v];
+  }
+
+ private:
+  // Lanes 2 and 3 of the ring at step s: the rows two and one before the group at the pixels they
+  // would convert at step s.
+  __m128 Before(int s) const {
+    auto at = [&](const float* line, int x) {
+      return line != nullptr && x >= 0 && x < width_ ? line[x] : 0.0f;
+    };
+    return _mm_setr_ps(0.0f, 0.0f, Form::kRowsAbove > 1 ? at(rows_.in2, s + 2 * Lag) : 0.0f,
+                       at(rows_.in1, s + Lag));
+  }
+
+  template <bool Full>
+  void Step(int t) {
+    using Src = typename P::Src;
+    constexpr Finish F = P::kFinish;
+    t_ = t;
+    const ptrdiff_t stride = call_.stride;
+    const LevelVecs lv(call_.lv);
+    __m128 err[NV];
+    __m128i level[NV];
+    __m128i valid[NV];
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; ++v) {
+      int x[4];
+      bool in[4];
+      for (int i = 0; i < 4; ++i) {
+        x[i] = t - Lag * (4 * v + i);
+        in[i] = Full || (x[i] >= 0 && x[i] < width_);
+      }
+      auto src = [&](int i) -> const Src* { return rows_.src[4 * v + i] + x[i] * stride; };
+      __m128 s;
+      if constexpr (P::kFloatSrc) {
+        float f[4];
+        for (int i = 0; i < 4; ++i) f[i] = in[i] ? simd::LoadElem<float>(src(i)) : 0.0f;
+        s = _mm_setr_ps(f[0], f[1], f[2], f[3]);
+      } else {
+        int32_t n[4];
+        for (int i = 0; i < 4; ++i) {
+          n[i] = 0;
+          if (in[i]) {
+            n[i] = static_cast<int32_t>(simd::LoadElem<Src>(src(i)));
+            if constexpr (P::kSignedSrc) n[i] += 32768;
+          }
+        }
+        s = _mm_cvtepi32_ps(_mm_setr_epi32(n[0], n[1], n[2], n[3]));
+      }
+      __m128 th;
+      if constexpr (Noise) {
+        float f[4];
+        for (int i = 0; i < 4; ++i) f[i] = call_.noise->At(x[i], rows_.rowKey[4 * v + i]);
+        th = _mm_setr_ps(f[0], f[1], f[2], f[3]);
+      } else {
+        th = _mm_set1_ps(call_.half);
+      }
+      const __m128 val = _mm_add_ps(s, form_.Error(*this, v));
+      const __m128 hiM = _mm_cmpge_ps(val, _mm_set1_ps(P::kHi));
+      const __m128 sat = _mm_or_ps(hiM, _mm_cmpnge_ps(val, _mm_set1_ps(Form::kLo)));
+      // Quantise: q = trunc(v scale) step, one step up where t < v - q; the error v - q.
+      const __m128 q =
+          _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(val, lv.scale))), lv.step);
+      const __m128 d = _mm_sub_ps(val, q);
+      const __m128 q1 = _mm_add_ps(q, lv.step);
+      const __m128 up = _mm_cmplt_ps(th, d);
+      const __m128 qf = _mm_or_ps(_mm_and_ps(up, q1), _mm_andnot_ps(up, q));
+      const __m128 e = _mm_or_ps(_mm_and_ps(up, _mm_sub_ps(val, q1)), _mm_andnot_ps(up, d));
+      const __m128i r = LevelVec<P, Form::kHalf>(qf);
+      level[v] = _mm_or_si128(_mm_and_si128(_mm_castps_si128(hiM), _mm_set1_epi32(P::kRMax)),
+                              _mm_andnot_si128(_mm_castps_si128(sat), r));
+      err[v] = _mm_andnot_ps(sat, e);
+      if constexpr (!Full) {
+        valid[v] = _mm_setr_epi32(-in[0], -in[1], -in[2], -in[3]);
+        err[v] = _mm_and_ps(err[v], _mm_castsi128_ps(valid[v]));
+      }
+    }
+    const __m128 h = Before(t);
+    float* ring = hist_[t & (kRing - 1)];
+    _mm_store_ps(ring, h);
+    for (int v = 0; v < NV; ++v) _mm_store_ps(ring + 4 + 4 * v, err[v]);
+    for (int v = 0; v < NV; ++v) {
+      e2_[v] = e1_[v];
+      e1_[v] = err[v];
+    }
+    h2_ = h1_;
+    h1_ = h;
+    // The destination elements, then the last rows' errors into the lines.
+    alignas(16) FinishType<F> out[4 * NV + 4];
+    for (int v = 0; v < NV; v += 2) {
+      const __m128i w = Finish16<F>(level[v], level[v + 1 < NV ? v + 1 : v]);
+      if constexpr (sizeof(FinishType<F>) == 1) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * v), _mm_packus_epi16(w, w));
+      } else {
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4 * v), w);
+      }
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < K; ++j) {
+      const int x = t - Lag * j;
+      if (Full || (x >= 0 && x < width_)) simd::StoreElem(rows_.dst[j] + x * stride, out[j]);
+    }
+    const int xl = t - Lag * (K - 1);
+    if (xl >= 0 && xl < width_) rows_.out1[xl] = ring[4 + K - 1];
+    if constexpr (Form::kRowsAbove > 1) {
+      const int xp = t - Lag * (K - 2);
+      if (xp >= 0 && xp < width_) rows_.out2[xp] = ring[4 + K - 2];
+    }
+  }
+
+  const GroupRows<P, K>& rows_;
+  const int width_;
+  const DiffusionCall& call_;
+  const Form& form_;
+  int t_ = 0;
+  __m128 e1_[NV], e2_[NV];
+  __m128 h1_, h2_;
+  alignas(16) float hist_[kRing][4 + K];
+};
+
+// Walks the rows of every channel pass in order: groups of K rows in the vector lanes while K
+// rows remain, then two at a time (the second Lag pixels behind), the last one alone when their
+// count is odd. lines[0..nLines-1] are the error lines in block order; row k of the sequence
+// writes lines[(k + nLines - 1) % nLines] and reads the lines the rows k - 1 and k - 2 wrote.
+template <class P, class Form, int NV, int GroupLag, int Lag, class Pixel>
 void DiffusionRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
                          ptrdiff_t dstStep, int width, int height, int32_t layout,
-                         float* const* lines, int nLines, Pixel pixel) {
+                         float* const* lines, int nLines, const DiffusionCall& call,
+                         const Form& form, Pixel pixel) {
   const int64_t count = static_cast<int64_t>(ChannelsOf(layout)) * height;
   auto rowOf = [&](int64_t k) {
     const int ch = static_cast<int>(k / height), y = static_cast<int>(k % height);
@@ -145,7 +401,26 @@ void DiffusionRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename
                          lines[w],
                          static_cast<int32_t>(2u * static_cast<uint32_t>(y) & 1023u)};
   };
+  constexpr int K = 4 * NV;
   int64_t k = 0;
+  for (; k + K <= count; k += K) {
+    GroupRows<P, K> g;
+    for (int j = 0; j < K; ++j) {
+      const ChannelRow<P> r = rowOf(k + j);
+      g.src[j] = r.src;
+      g.dst[j] = r.dst;
+      g.rowKey[j] = r.rowKey;
+    }
+    const ChannelRow<P> first = rowOf(k), last = rowOf(k + K - 1), second = rowOf(k + K - 2);
+    g.in1 = first.prev;
+    g.in2 = nLines > 2 ? first.prev2 : nullptr;
+    g.out1 = last.cur;
+    g.out2 = second.cur;
+    if (call.noise != nullptr)
+      LaneGroup<P, Form, NV, GroupLag, true>(g, width, call, form).Run();
+    else
+      LaneGroup<P, Form, NV, GroupLag, false>(g, width, call, form).Run();
+  }
   for (; k + 1 < count; k += 2) {
     const ChannelRow<P> a = rowOf(k), b = rowOf(k + 1);
     SkewedPairRow<Lag>(
@@ -169,10 +444,10 @@ inline MoxResult MakeDiffusionNoise(NoiseTables& nt, int32_t noisePercent, float
 // zeroed block of NLines lines of width + 2 (NLines - 1) floats, each addressed from entry NLines -
 // 1 (Floyd-Steinberg: -1 .. width, Jarvis-Judice-Ninke/Stucki: -2 .. width + 1), in block order the
 // oldest line first; then the rows. pixel(row, x, call) converts one pixel.
-template <class P, int NLines, int Lag, class Pixel>
+template <class P, class Form, int NV, int GroupLag, int NLines, int Lag, class Pixel>
 MoxResult DiffusionDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
                           ptrdiff_t dstStep, int width, int height, int32_t L, int32_t noisePercent,
-                          int32_t layout, Pixel pixel) {
+                          int32_t layout, int32_t method, Pixel pixel) {
   constexpr int kMargin = NLines - 1;
   const Levels lv = LevelsFor<P>(L);
   NoiseTables nt;
@@ -185,8 +460,10 @@ MoxResult DiffusionDriver(const typename P::Src* src, ptrdiff_t srcStep, typenam
   float* lines[NLines];
   for (int i = 0; i < NLines; ++i) lines[i] = block.as<float>() + kMargin + i * lineLen;
   const DiffusionCall call{lv, 0.5f * lv.step, StrideOf(layout), noisePercent != 0 ? &nt : nullptr};
-  DiffusionRowsDriver<P, Lag>(src, srcStep, dst, dstStep, width, height, layout, lines, NLines,
-                              [&](const ChannelRow<P>& r, int x) { pixel(r, x, call); });
+  const Form form(method);
+  DiffusionRowsDriver<P, Form, NV, GroupLag, Lag>(
+      src, srcStep, dst, dstStep, width, height, layout, lines, NLines, call, form,
+      [&](const ChannelRow<P>& r, int x) { pixel(r, x, call); });
   return moxOk;
 }
 
@@ -197,11 +474,11 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          typename P::Dst* dst, ptrdiff_t dstStep, int width,
                                          int height, int32_t L, int32_t noisePercent,
                                          int32_t layout) {
-  return DiffusionDriver<P, 2, 2>(src, srcStep, dst, dstStep, width, height, L, noisePercent,
-                                  layout,
-                                  [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
-                                    FloydSteinbergPixel<P>(r, x, call);
-                                  });
+  return DiffusionDriver<P, FloydSteinbergForm<P>, 3, 2, 2, 2>(
+      src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, moxiDitherFloydSteinberg,
+      [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
+        FloydSteinbergPixel<P>(r, x, call);
+      });
 }
 
 template <class P>
@@ -210,8 +487,8 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
                                     int32_t L, int32_t noisePercent, int32_t layout,
                                     int32_t method) {
   const JJNWeights weights(method);
-  return DiffusionDriver<P, 3, 3>(
-      src, srcStep, dst, dstStep, width, height, L, noisePercent, layout,
+  return DiffusionDriver<P, JJNStuckiForm<P>, 3, 3, 3, 3>(
+      src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, method,
       [&weights](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         JJNStuckiPixel<P>(r, x, call, weights);
       });
