@@ -214,9 +214,9 @@ TEST(ReduceBits, ReferenceSweep32f8u) { SweepPair(k32f8u); }
 // over several groups with every remainder, widths from one pixel to past the skew of a group,
 // each weighting with and without noise, each under one of the four rounding modes.
 const std::vector<Case> kDiffusionCases = {
-    {Method::FloydSteinberg, 0, 5, 37},  {Method::FloydSteinberg, 40, 3, 300},
-    {Method::JJN, 0, 9, 1000},           {Method::JJN, 25, 2, 5},
-    {Method::Stucki, 0, 4, 23},          {Method::Stucki, 60, 33, 65536},
+    {Method::FloydSteinberg, 0, 5, 37}, {Method::FloydSteinberg, 40, 3, 300},
+    {Method::JJN, 0, 9, 1000},          {Method::JJN, 25, 2, 5},
+    {Method::Stucki, 0, 4, 23},         {Method::Stucki, 60, 33, 65536},
 };
 
 template <class S, class D>
