@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "tone/reduce_bits.h"
 #include "tone/reduce_bits_simd.h"
@@ -219,7 +220,7 @@ struct GroupRows {
   float* out2;
 };
 
-template <class P, class Form, int NV, int Lag, bool Noise>
+template <class P, class Form, int NV, int Lag, int Stride, bool Noise>
 class LaneGroup {
  public:
   static constexpr int K = 4 * NV;
@@ -240,9 +241,9 @@ class LaneGroup {
     const int steps = width_ + Lag * (K - 1);
     const int fullBegin = Lag * (K - 1), fullEnd = width_;  // every lane inside its row
     int t = 0;
-    for (; t < steps && t < fullBegin; ++t) Step<false>(t);
-    for (; t < fullEnd; ++t) Step<true>(t);
-    for (; t < steps; ++t) Step<false>(t);
+    for (; t < steps && t < fullBegin; ++t) Step(t);
+    for (; t + 4 <= fullEnd; t += 4) Step4(t);
+    for (; t < steps; ++t) Step(t);
   }
 
   // Row j - D's error at pixel x + O for the lanes of vector v (x = t - Lag j).
@@ -275,50 +276,25 @@ class LaneGroup {
                        at(rows_.in1, s + Lag));
   }
 
+  // One step with every lane's source value given: the noise thresholds, the pixels' levels and
+  // errors, the ring, the last rows' errors into the lines. Full: every lane inside its row.
   template <bool Full>
-  void Step(int t) {
-    using Src = typename P::Src;
-    constexpr Finish F = P::kFinish;
+  void Core(int t, const __m128* s, __m128i* level) {
     t_ = t;
-    const ptrdiff_t stride = call_.stride;
     const LevelVecs lv(call_.lv);
     __m128 err[NV];
-    __m128i level[NV];
-    __m128i valid[NV];
 #pragma GCC unroll 8
     for (int v = 0; v < NV; ++v) {
-      int x[4];
-      bool in[4];
-      for (int i = 0; i < 4; ++i) {
-        x[i] = t - Lag * (4 * v + i);
-        in[i] = Full || (x[i] >= 0 && x[i] < width_);
-      }
-      auto src = [&](int i) -> const Src* { return rows_.src[4 * v + i] + x[i] * stride; };
-      __m128 s;
-      if constexpr (P::kFloatSrc) {
-        float f[4];
-        for (int i = 0; i < 4; ++i) f[i] = in[i] ? simd::LoadElem<float>(src(i)) : 0.0f;
-        s = _mm_setr_ps(f[0], f[1], f[2], f[3]);
-      } else {
-        int32_t n[4];
-        for (int i = 0; i < 4; ++i) {
-          n[i] = 0;
-          if (in[i]) {
-            n[i] = static_cast<int32_t>(simd::LoadElem<Src>(src(i)));
-            if constexpr (P::kSignedSrc) n[i] += 32768;
-          }
-        }
-        s = _mm_cvtepi32_ps(_mm_setr_epi32(n[0], n[1], n[2], n[3]));
-      }
       __m128 th;
       if constexpr (Noise) {
         float f[4];
-        for (int i = 0; i < 4; ++i) f[i] = call_.noise->At(x[i], rows_.rowKey[4 * v + i]);
+        for (int i = 0; i < 4; ++i)
+          f[i] = call_.noise->At(t - Lag * (4 * v + i), rows_.rowKey[4 * v + i]);
         th = _mm_setr_ps(f[0], f[1], f[2], f[3]);
       } else {
         th = _mm_set1_ps(call_.half);
       }
-      const __m128 val = _mm_add_ps(s, form_.Error(*this, v));
+      const __m128 val = _mm_add_ps(s[v], form_.Error(*this, v));
       const __m128 hiM = _mm_cmpge_ps(val, _mm_set1_ps(P::kHi));
       const __m128 sat = _mm_or_ps(hiM, _mm_cmpnge_ps(val, _mm_set1_ps(Form::kLo)));
       // Quantise: q = trunc(v scale) step, one step up where t < v - q; the error v - q.
@@ -334,8 +310,12 @@ class LaneGroup {
                               _mm_andnot_si128(_mm_castps_si128(sat), r));
       err[v] = _mm_andnot_ps(sat, e);
       if constexpr (!Full) {
-        valid[v] = _mm_setr_epi32(-in[0], -in[1], -in[2], -in[3]);
-        err[v] = _mm_and_ps(err[v], _mm_castsi128_ps(valid[v]));
+        const __m128i x =
+            _mm_sub_epi32(_mm_set1_epi32(t), _mm_setr_epi32(0, Lag, 2 * Lag, 3 * Lag));
+        const __m128i xv = _mm_sub_epi32(x, _mm_set1_epi32(4 * Lag * v));
+        const __m128i in = _mm_andnot_si128(_mm_cmplt_epi32(xv, _mm_setzero_si128()),
+                                            _mm_cmplt_epi32(xv, _mm_set1_epi32(width_)));
+        err[v] = _mm_and_ps(err[v], _mm_castsi128_ps(in));
       }
     }
     const __m128 h = Before(t);
@@ -348,26 +328,119 @@ class LaneGroup {
     }
     h2_ = h1_;
     h1_ = h;
-    // The destination elements, then the last rows' errors into the lines.
-    alignas(16) FinishType<F> out[4 * NV + 4];
-    for (int v = 0; v < NV; v += 2) {
-      const __m128i w = Finish16<F>(level[v], level[v + 1 < NV ? v + 1 : v]);
-      if constexpr (sizeof(FinishType<F>) == 1) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * v), _mm_packus_epi16(w, w));
-      } else {
-        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4 * v), w);
-      }
-    }
-#pragma GCC unroll 16
-    for (int j = 0; j < K; ++j) {
-      const int x = t - Lag * j;
-      if (Full || (x >= 0 && x < width_)) simd::StoreElem(rows_.dst[j] + x * stride, out[j]);
-    }
     const int xl = t - Lag * (K - 1);
     if (xl >= 0 && xl < width_) rows_.out1[xl] = ring[4 + K - 1];
     if constexpr (Form::kRowsAbove > 1) {
       const int xp = t - Lag * (K - 2);
       if (xp >= 0 && xp < width_) rows_.out2[xp] = ring[4 + K - 2];
+    }
+  }
+
+  // One step of the lanes that are inside their rows, element by element (the ends of the
+  // group's walk).
+  void Step(int t) {
+    using Src = typename P::Src;
+    constexpr Finish F = P::kFinish;
+    __m128 s[NV];
+    __m128i level[NV];
+    for (int v = 0; v < NV; ++v) {
+      float f[4];
+      for (int i = 0; i < 4; ++i) {
+        const int j = 4 * v + i, x = t - Lag * j;
+        f[i] = 0.0f;
+        if (x >= 0 && x < width_) {
+          const Src* p = rows_.src[j] + x * Stride;
+          if constexpr (P::kFloatSrc)
+            f[i] = simd::LoadElem<float>(p);
+          else
+            f[i] = WorkingInt<P>(simd::LoadElem<Src>(p));
+        }
+      }
+      s[v] = _mm_setr_ps(f[0], f[1], f[2], f[3]);
+    }
+    Core<false>(t, s, level);
+    alignas(16) FinishType<F> out[4 * NV + 4];
+    for (int v = 0; v < NV; v += 2) {
+      const __m128i w = Finish16<F>(level[v], level[v + 1 < NV ? v + 1 : v]);
+      if constexpr (sizeof(FinishType<F>) == 1)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * v), _mm_packus_epi16(w, w));
+      else
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4 * v), w);
+    }
+    for (int j = 0; j < K; ++j) {
+      const int x = t - Lag * j;
+      if (x >= 0 && x < width_) simd::StoreElem(rows_.dst[j] + x * Stride, out[j]);
+    }
+  }
+
+  // Working values of elements p[0], p[Stride], p[2 Stride], p[3 Stride]. Wide: the 16 bytes from
+  // p lie inside the row.
+  static __m128 RowQuad(const typename P::Src* p, bool wide) {
+    using Src = typename P::Src;
+    if constexpr (Stride == 1) {
+      return WorkVec<P, false>(p);
+    } else if constexpr (sizeof(Src) == 1) {
+      if (wide) {
+        const int8_t z = -128;
+        const __m128i m = Stride == 3
+                              ? _mm_setr_epi8(0, z, 3, z, 6, z, 9, z, z, z, z, z, z, z, z, z)
+                              : _mm_setr_epi8(0, z, 4, z, 8, z, 12, z, z, z, z, z, z, z, z, z);
+        return SmallIntToFloat(_mm_shuffle_epi8(simd::Load16(p), m));
+      }
+    }
+    float f[4];
+    for (int i = 0; i < 4; ++i) {
+      if constexpr (P::kFloatSrc)
+        f[i] = simd::LoadElem<float>(p + i * Stride);
+      else
+        f[i] = WorkingInt<P>(simd::LoadElem<Src>(p + i * Stride));
+    }
+    return _mm_setr_ps(f[0], f[1], f[2], f[3]);
+  }
+
+  // Four steps t .. t + 3 with every lane inside its row: each row's four source elements read
+  // together and turned into the four steps' lanes, and each row's four levels stored together.
+  void Step4(int t) {
+    using Dst = typename P::Dst;
+    constexpr Finish F = P::kFinish;
+    // Lane 0 reads furthest ahead: elements t Stride + c + 0 .. 15 of its row, c < Stride.
+    const bool wide =
+        (static_cast<int64_t>(t) + 1) * Stride + 15 < static_cast<int64_t>(width_) * Stride;
+    __m128 s[4][NV];
+    for (int v = 0; v < NV; ++v) {
+      __m128 r0 = RowQuad(rows_.src[4 * v] + (t - Lag * (4 * v)) * Stride, wide);
+      __m128 r1 = RowQuad(rows_.src[4 * v + 1] + (t - Lag * (4 * v + 1)) * Stride, wide);
+      __m128 r2 = RowQuad(rows_.src[4 * v + 2] + (t - Lag * (4 * v + 2)) * Stride, wide);
+      __m128 r3 = RowQuad(rows_.src[4 * v + 3] + (t - Lag * (4 * v + 3)) * Stride, wide);
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      s[0][v] = r0;
+      s[1][v] = r1;
+      s[2][v] = r2;
+      s[3][v] = r3;
+    }
+    __m128i level[4][NV];
+    for (int k = 0; k < 4; ++k) Core<true>(t + k, s[k], level[k]);
+    for (int v = 0; v < NV; ++v) {
+      __m128 l0 = _mm_castsi128_ps(level[0][v]), l1 = _mm_castsi128_ps(level[1][v]);
+      __m128 l2 = _mm_castsi128_ps(level[2][v]), l3 = _mm_castsi128_ps(level[3][v]);
+      _MM_TRANSPOSE4_PS(l0, l1, l2, l3);  // now row by row
+      const __m128i w01 = Finish16<F>(_mm_castps_si128(l0), _mm_castps_si128(l1));
+      const __m128i w23 = Finish16<F>(_mm_castps_si128(l2), _mm_castps_si128(l3));
+      alignas(16) FinishType<F> out[16];
+      if constexpr (sizeof(Dst) == 1) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(w01, w23));
+      } else {
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), w01);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 8), w23);
+      }
+      for (int i = 0; i < 4; ++i) {
+        Dst* d = rows_.dst[4 * v + i] + (t - Lag * (4 * v + i)) * Stride;
+        if constexpr (Stride == 1) {
+          std::memcpy(d, out + 4 * i, 4 * sizeof(Dst));
+        } else {
+          for (int k = 0; k < 4; ++k) simd::StoreElem(d + k * Stride, out[4 * i + k]);
+        }
+      }
     }
   }
 
@@ -416,10 +489,19 @@ void DiffusionRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename
     g.in2 = nLines > 2 ? first.prev2 : nullptr;
     g.out1 = last.cur;
     g.out2 = second.cur;
-    if (call.noise != nullptr)
-      LaneGroup<P, Form, NV, GroupLag, true>(g, width, call, form).Run();
+    auto run = [&](auto stride) {
+      constexpr int S = decltype(stride)::value;
+      if (call.noise != nullptr)
+        LaneGroup<P, Form, NV, GroupLag, S, true>(g, width, call, form).Run();
+      else
+        LaneGroup<P, Form, NV, GroupLag, S, false>(g, width, call, form).Run();
+    };
+    if (call.stride == 1)
+      run(std::integral_constant<int, 1>());
+    else if (call.stride == 3)
+      run(std::integral_constant<int, 3>());
     else
-      LaneGroup<P, Form, NV, GroupLag, false>(g, width, call, form).Run();
+      run(std::integral_constant<int, 4>());
   }
   for (; k + 1 < count; k += 2) {
     const ChannelRow<P> a = rowOf(k), b = rowOf(k + 1);
@@ -474,7 +556,7 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          typename P::Dst* dst, ptrdiff_t dstStep, int width,
                                          int height, int32_t L, int32_t noisePercent,
                                          int32_t layout) {
-  return DiffusionDriver<P, FloydSteinbergForm<P>, 3, 2, 2, 2>(
+  return DiffusionDriver<P, FloydSteinbergForm<P>, 4, 3, 2, 2>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, moxiDitherFloydSteinberg,
       [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         FloydSteinbergPixel<P>(r, x, call);
@@ -487,7 +569,7 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
                                     int32_t L, int32_t noisePercent, int32_t layout,
                                     int32_t method) {
   const JJNWeights weights(method);
-  return DiffusionDriver<P, JJNStuckiForm<P>, 3, 3, 3, 3>(
+  return DiffusionDriver<P, JJNStuckiForm<P>, 4, 4, 3, 3>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, method,
       [&weights](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         JJNStuckiPixel<P>(r, x, call, weights);
