@@ -143,7 +143,10 @@ inline void JJNStuckiPixel(const ChannelRow<P>& r, int x, const DiffusionCall& c
 // from the error lines (taken into the ring as lanes before lane 0), and its last rows write the
 // lines the next rows read, so the lines hold what the row-by-row walk leaves in them.
 
-constexpr int kRing = 16;  // steps of the error ring (a power of two above the oldest age read)
+constexpr int kRing = 16;
+constexpr int kPrefetchPixels =
+    64;  // how far ahead of its row's pixel a lane asks for memory  // steps of the error ring (a
+         // power of two above the oldest age read)
 
 inline __m128 ShiftLanesIn(__m128 hi, __m128 lo, int d) {
   // Lanes 4 - d .. 3 of lo, then lanes 0 .. 3 - d of hi.
@@ -407,6 +410,15 @@ class LaneGroup {
     const bool wide =
         (static_cast<int64_t>(t) + 1) * Stride + 15 < static_cast<int64_t>(width_) * Stride;
     __m128 s[4][NV];
+    // Each row reads and writes its own cache lines, too many streams for the hardware to
+    // foresee: ask for the lines a few blocks ahead.
+    for (int j = 0; j < K; ++j) {
+      const int ahead = t - Lag * j + kPrefetchPixels;
+      if (ahead < width_) {
+        _mm_prefetch(reinterpret_cast<const char*>(rows_.src[j] + ahead * Stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(rows_.dst[j] + ahead * Stride), _MM_HINT_T0);
+      }
+    }
     for (int v = 0; v < NV; ++v) {
       __m128 r0 = RowQuad(rows_.src[4 * v] + (t - Lag * (4 * v)) * Stride, wide);
       __m128 r1 = RowQuad(rows_.src[4 * v + 1] + (t - Lag * (4 * v + 1)) * Stride, wide);
