@@ -568,7 +568,7 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          typename P::Dst* dst, ptrdiff_t dstStep, int width,
                                          int height, int32_t L, int32_t noisePercent,
                                          int32_t layout) {
-  return DiffusionDriver<P, FloydSteinbergForm<P>, 4, 3, 2, 2>(
+  return DiffusionDriver<P, FloydSteinbergForm<P>, 6, 3, 2, 2>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, moxiDitherFloydSteinberg,
       [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         FloydSteinbergPixel<P>(r, x, call);
@@ -581,7 +581,7 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
                                     int32_t L, int32_t noisePercent, int32_t layout,
                                     int32_t method) {
   const JJNWeights weights(method);
-  return DiffusionDriver<P, JJNStuckiForm<P>, 4, 4, 3, 3>(
+  return DiffusionDriver<P, JJNStuckiForm<P>, 6, 4, 3, 3>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, method,
       [&weights](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         JJNStuckiPixel<P>(r, x, call, weights);

@@ -231,10 +231,10 @@ void DiffusionRowsSweep(const PairExports<S, D>& pe) {
     axes.widths = {1, 2, 3, 4, 5, 6, 7, 9, 24, 41};
     if (li == 0) {
       axes.heights = {};
-      for (int h = 1; h <= 40; ++h) axes.heights.push_back(h);
-      axes.heights.push_back(53);
+      for (int h = 1; h <= 50; ++h) axes.heights.push_back(h);
+      axes.heights.push_back(77);
     } else {
-      axes.heights = {3, 4, 5, 6, 7, 9, 11, 13, 17};
+      axes.heights = {3, 5, 7, 8, 9, 11, 13, 17, 25};
     }
     axes.pitches = {moxtest::Pitch::Tight, moxtest::Pitch::NegativePadded};
     axes.misaligns = {{0, 0}, {static_cast<int>(sizeof(S)), 3 * static_cast<int>(sizeof(D))}};
