@@ -27,6 +27,7 @@
 #include <type_traits>
 
 #include "tone/reduce_bits.h"
+#include "tone/reduce_bits_lanes.h"
 #include "tone/reduce_bits_simd.h"
 #include "tone/reduce_bits_tables.h"
 #include "tone/scratch.h"
@@ -132,27 +133,10 @@ inline void JJNStuckiPixel(const ChannelRow<P>& r, int x, const DiffusionCall& c
 
 // ---- many rows in the vector lanes -----------------------------------------------------------
 //
-// A group of K = 4 NV consecutive rows of the sequence runs in the lanes of NV vectors, lane j
-// holding row j of the group, each row Lag pixels behind the one before: at step t lane j converts
-// pixel x = t - Lag j. Every lane does the scalar pixel's operations in the same order, so each
-// pixel gets the bytes the row-by-row walk gives it. A row's left neighbours are its own lane's
-// errors of the last steps; the errors of the rows above are the errors of lanes j - 1 and j - 2
-// of earlier steps: row j - d wrote pixel x + o at step t + o - Lag d. The errors of the last
-// steps stay in registers (the rows above by a lane shift); older ones come from a small ring of
-// the steps' error vectors on the stack. The group's first rows read the rows before the group
-// from the error lines (taken into the ring as lanes before lane 0), and its last rows write the
-// lines the next rows read, so the lines hold what the row-by-row walk leaves in them.
+// A group of rows runs in the vector lanes (tone/reduce_bits_lanes.h), every lane doing the scalar
+// pixel's operations in the same order, so each pixel gets the bytes the row-by-row walk gives it.
 
-constexpr int kRing = 16;
-constexpr int kPrefetchPixels =
-    64;  // how far ahead of its row's pixel a lane asks for memory  // steps of the error ring (a
-         // power of two above the oldest age read)
-
-inline __m128 ShiftLanesIn(__m128 hi, __m128 lo, int d) {
-  // Lanes 4 - d .. 3 of lo, then lanes 0 .. 3 - d of hi.
-  const __m128i h = _mm_castps_si128(hi), l = _mm_castps_si128(lo);
-  return _mm_castsi128_ps(d == 1 ? _mm_alignr_epi8(h, l, 12) : _mm_alignr_epi8(h, l, 8));
-}
+constexpr int kPrefetchPixels = 64;  // how far ahead of its row's pixel a lane asks for memory
 
 // Floyd-Steinberg as lane operations: FloydSteinbergPixel's sum and scaling.
 template <class P>
@@ -227,20 +211,17 @@ template <class P, class Form, int NV, int Lag, int Stride, bool Noise>
 class LaneGroup {
  public:
   static constexpr int K = 4 * NV;
-  static_assert(Lag * Form::kRowsAbove + 1 < kRing, "the ring holds every age read");
-  static_assert(Lag >= Form::kRowsAbove + 1, "a row never reads an error not yet written");
+  using Lanes = LaneErrors<float, NV, Lag, Form::kRowsAbove>;
 
   LaneGroup(const GroupRows<P, K>& rows, int width, const DiffusionCall& call, const Form& form)
-      : rows_(rows), width_(width), call_(call), form_(form) {}
+      : rows_(rows),
+        width_(width),
+        call_(call),
+        form_(form),
+        lanes_(rows.in1, rows.in2, rows.out1, rows.out2, width) {}
 
   void Run() {
-    // The steps before the first: the rows are still left of their first pixel (errors 0), the
-    // lanes before lane 0 already hold the lines' entries.
-    std::memset(hist_, 0, sizeof hist_);
-    for (int s = -kRing + 1; s < 0; ++s) _mm_store_ps(hist_[s & (kRing - 1)], Before(s));
-    h1_ = Before(-1);
-    h2_ = Before(-2);
-    for (int v = 0; v < NV; ++v) e1_[v] = e2_[v] = _mm_setzero_ps();
+    lanes_.Start();
     const int steps = width_ + Lag * (K - 1);
     const int fullBegin = Lag * (K - 1), fullEnd = width_;  // every lane inside its row
     int t = 0;
@@ -249,41 +230,12 @@ class LaneGroup {
     for (; t < steps; ++t) Step(t);
   }
 
-  // Row j - D's error at pixel x + O for the lanes of vector v (x = t - Lag j).
-  template <int D, int O>
-  __m128 Above(int v) const {
-    constexpr int age = Lag * D - O;
-    if constexpr (age == 1) {
-      return ShiftLanesIn(e1_[v], v == 0 ? h1_ : e1_[v - 1], D);
-    } else if constexpr (age == 2) {
-      return ShiftLanesIn(e2_[v], v == 0 ? h2_ : e2_[v - 1], D);
-    } else {
-      return _mm_loadu_ps(&hist_[(t_ - age) & (kRing - 1)][4 - D + 4 * v]);
-    }
-  }
-  // The lane's own error at pixel x - A.
-  template <int A>
-  __m128 Own(int v) const {
-    static_assert(A == 1 || A == 2, "the last two pixels");
-    return A == 1 ? e1_[v] : e2_[v];
-  }
-
  private:
-  // Lanes 2 and 3 of the ring at step s: the rows two and one before the group at the pixels they
-  // would convert at step s.
-  __m128 Before(int s) const {
-    auto at = [&](const float* line, int x) {
-      return line != nullptr && x >= 0 && x < width_ ? line[x] : 0.0f;
-    };
-    return _mm_setr_ps(0.0f, 0.0f, Form::kRowsAbove > 1 ? at(rows_.in2, s + 2 * Lag) : 0.0f,
-                       at(rows_.in1, s + Lag));
-  }
-
   // One step with every lane's source value given: the noise thresholds, the pixels' levels and
   // errors, the ring, the last rows' errors into the lines. Full: every lane inside its row.
   template <bool Full>
   void Core(int t, const __m128* s, __m128i* level) {
-    t_ = t;
+    lanes_.At(t);
     const LevelVecs lv(call_.lv);
     __m128 err[NV];
 #pragma GCC unroll 8
@@ -297,7 +249,7 @@ class LaneGroup {
       } else {
         th = _mm_set1_ps(call_.half);
       }
-      const __m128 val = _mm_add_ps(s[v], form_.Error(*this, v));
+      const __m128 val = _mm_add_ps(s[v], form_.Error(lanes_, v));
       const __m128 hiM = _mm_cmpge_ps(val, _mm_set1_ps(P::kHi));
       const __m128 sat = _mm_or_ps(hiM, _mm_cmpnge_ps(val, _mm_set1_ps(Form::kLo)));
       // Quantise: q = trunc(v scale) step, one step up where t < v - q; the error v - q.
@@ -312,31 +264,9 @@ class LaneGroup {
       level[v] = _mm_or_si128(_mm_and_si128(_mm_castps_si128(hiM), _mm_set1_epi32(P::kRMax)),
                               _mm_andnot_si128(_mm_castps_si128(sat), r));
       err[v] = _mm_andnot_ps(sat, e);
-      if constexpr (!Full) {
-        const __m128i x =
-            _mm_sub_epi32(_mm_set1_epi32(t), _mm_setr_epi32(0, Lag, 2 * Lag, 3 * Lag));
-        const __m128i xv = _mm_sub_epi32(x, _mm_set1_epi32(4 * Lag * v));
-        const __m128i in = _mm_andnot_si128(_mm_cmplt_epi32(xv, _mm_setzero_si128()),
-                                            _mm_cmplt_epi32(xv, _mm_set1_epi32(width_)));
-        err[v] = _mm_and_ps(err[v], _mm_castsi128_ps(in));
-      }
+      if constexpr (!Full) err[v] = _mm_and_ps(err[v], lanes_.Inside(v));
     }
-    const __m128 h = Before(t);
-    float* ring = hist_[t & (kRing - 1)];
-    _mm_store_ps(ring, h);
-    for (int v = 0; v < NV; ++v) _mm_store_ps(ring + 4 + 4 * v, err[v]);
-    for (int v = 0; v < NV; ++v) {
-      e2_[v] = e1_[v];
-      e1_[v] = err[v];
-    }
-    h2_ = h1_;
-    h1_ = h;
-    const int xl = t - Lag * (K - 1);
-    if (xl >= 0 && xl < width_) rows_.out1[xl] = ring[4 + K - 1];
-    if constexpr (Form::kRowsAbove > 1) {
-      const int xp = t - Lag * (K - 2);
-      if (xp >= 0 && xp < width_) rows_.out2[xp] = ring[4 + K - 2];
-    }
+    lanes_.Push(err);
   }
 
   // One step of the lanes that are inside their rows, element by element (the ends of the
@@ -460,10 +390,7 @@ class LaneGroup {
   const int width_;
   const DiffusionCall& call_;
   const Form& form_;
-  int t_ = 0;
-  __m128 e1_[NV], e2_[NV];
-  __m128 h1_, h2_;
-  alignas(16) float hist_[kRing][4 + K];
+  Lanes lanes_;
 };
 
 // Walks the rows of every channel pass in order: groups of K rows in the vector lanes while K
