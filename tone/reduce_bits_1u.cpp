@@ -12,6 +12,9 @@
 //       + 4 (E2[x] + E1[x-1] + E1[x+1] + E0[x-2]) + 8 (E1[x] + E0[x-1]);
 //   acc = s * 8192 + 23 S; e = acc >> 10 (arithmetic);
 //   bit = acc > threshold * 8192, and then e = e - 2047; E0[x] = e.
+// A row is one chain of dependent operations, so the rows are converted sixteen at a time in the
+// lanes of four vectors, each row three pixels behind the row before it (tone/reduce_bits_lanes.h),
+// and the rows left over two at a time; every pixel sees the errors the row-by-row walk gives it.
 #include <tmmintrin.h>
 
 #include <cstdint>
@@ -252,7 +255,7 @@ void StuckiRowsDriver(const uint8_t* src, int srcPitch, uint8_t* first, int dstP
     return StuckiRowState{RowAt(src, y, srcPitch), BitWriter(RowAt(first, y, dstPitch), o),
                           lines[y % 3], lines[(y + 1) % 3], lines[(y + 2) % 3]};
   };
-  constexpr int kNV = 4, kGroupLag = 4, kK = 4 * kNV;
+  constexpr int kNV = 4, kGroupLag = 3, kK = 4 * kNV;
   int y = 0;
   for (; y + kK <= h; y += kK) {
     const uint8_t* rowSrc[kK];

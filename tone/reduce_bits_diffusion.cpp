@@ -11,15 +11,18 @@
 // floats (addressed -1 .. width), Jarvis-Judice-Ninke/Stucki three of width + 4 (-2 .. width + 1).
 // The lines rotate after every row and carry on, uncleared, from one channel pass to the next, so
 // the first rows of a channel see the errors of the previous channel's last rows. Every pixel is
-// computed in scalar single precision, one rounded operation at a time in the order written.
+// computed in single precision, one rounded operation at a time in the order written.
 //
 // Speed: a pixel needs its left neighbour's error, so one row is one long chain of dependent
-// operations. Two consecutive rows of the sequence (the next row of the pass, or the first row of
-// the next pass) are therefore walked together, the second a few pixels behind the first (2 for
-// Floyd-Steinberg, 3 for Jarvis-Judice-Ninke/Stucki): by then every error it reads has been
-// written, and the entries it overwrites in the recycled line are ones the first row has already
-// read for the last time. Each pixel still sees exactly the values it would see row by row, so the
-// bytes are the same.
+// operations. The rows of the sequence (the rows of a pass, then those of the next pass) are
+// therefore converted 24 at a time in the lanes of six vectors, each row a few pixels behind the
+// row before it (2 for Floyd-Steinberg, 3 for Jarvis-Judice-Ninke/Stucki): by then every error it
+// reads has been written. Each lane does the scalar pixel's operations in the
+// same order, so every pixel sees exactly the values it would see row by row and the bytes are the
+// same. The group's first rows read the lines the rows before it wrote, its last two rows write the
+// lines the rows after it read, and the rows in between pass their errors in registers and a small
+// ring on the stack. The rows left over after the groups are walked two at a time, the second 2 or
+// 3 pixels behind the first.
 #include <tmmintrin.h>
 
 #include <cstdint>
@@ -495,7 +498,7 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          typename P::Dst* dst, ptrdiff_t dstStep, int width,
                                          int height, int32_t L, int32_t noisePercent,
                                          int32_t layout) {
-  return DiffusionDriver<P, FloydSteinbergForm<P>, 6, 3, 2, 2>(
+  return DiffusionDriver<P, FloydSteinbergForm<P>, 6, 2, 2, 2>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, moxiDitherFloydSteinberg,
       [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         FloydSteinbergPixel<P>(r, x, call);
@@ -508,7 +511,7 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
                                     int32_t L, int32_t noisePercent, int32_t layout,
                                     int32_t method) {
   const JJNWeights weights(method);
-  return DiffusionDriver<P, JJNStuckiForm<P>, 6, 4, 3, 3>(
+  return DiffusionDriver<P, JJNStuckiForm<P>, 6, 3, 3, 3>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, method,
       [&weights](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
         JJNStuckiPixel<P>(r, x, call, weights);
