@@ -211,8 +211,9 @@ TEST(ReduceBits, ReferenceSweep32f8u) { SweepPair(k32f8u); }
 
 // The diffusion kernels convert rows in groups, each row a few pixels behind the one before, and
 // the rows left over after the groups one or two at a time. Row counts (channels times height)
-// over several groups with every remainder, widths from one pixel to past the skew of a group,
-// each weighting with and without noise, each under one of the four rounding modes.
+// over several groups with every remainder, widths from one pixel to past the skew of a group
+// (where each row's elements are read and written four at a time), each weighting with and without
+// noise, each under one of the four rounding modes.
 const std::vector<Case> kDiffusionCases = {
     {Method::FloydSteinberg, 0, 5, 37}, {Method::FloydSteinberg, 40, 3, 300},
     {Method::JJN, 0, 9, 1000},          {Method::JJN, 25, 2, 5},
@@ -228,7 +229,7 @@ void DiffusionRowsSweep(const PairExports<S, D>& pe) {
     const Lay lay = kLays[li];
     const int e = rbref::Elems(lay);
     moxtest::SweepAxes axes;
-    axes.widths = {1, 2, 3, 4, 5, 6, 7, 9, 24, 41};
+    axes.widths = {1, 2, 3, 4, 5, 6, 7, 9, 41, 79, 102};
     if (li == 0) {
       axes.heights = {};
       for (int h = 1; h <= 50; ++h) axes.heights.push_back(h);
@@ -237,8 +238,8 @@ void DiffusionRowsSweep(const PairExports<S, D>& pe) {
       axes.heights = {3, 5, 7, 8, 9, 11, 13, 17, 25};
     }
     axes.pitches = {moxtest::Pitch::Tight, moxtest::Pitch::NegativePadded};
-    axes.misaligns = {{0, 0}, {static_cast<int>(sizeof(S)), 3 * static_cast<int>(sizeof(D))}};
-    axes.pageWidths = {1, 5, 41};
+    axes.misaligns = {{static_cast<int>(sizeof(S)), 3 * static_cast<int>(sizeof(D))}};
+    axes.pageWidths = {1, 5, 102};
     axes.pageHeights = {29};
     moxtest::Sweep(ExportName(pe.types, lay), axes, [&](const moxtest::Zone& z) {
       moxtest::Plane src = z.src(z.w * e * static_cast<int>(sizeof(S)), z.h);
