@@ -5,6 +5,8 @@
 #ifndef MOXCC_TESTS_TONE_REDUCE_BITS_REFERENCE_H
 #define MOXCC_TESTS_TONE_REDUCE_BITS_REFERENCE_H
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -59,31 +61,38 @@ class Gen {
   int32_t borrow_ = -1;
 };
 
+// The generator's double operations follow the caller's rounding mode, so the tables are kept per
+// mode.
+inline unsigned RoundingMode() { return _mm_getcsr() & _MM_ROUND_MASK; }
+
 // The index table: 1024 values over [0, 1024), seed 0, truncated.
 inline const std::vector<uint16_t>& IndexTable() {
-  static const std::vector<uint16_t> table = [] {
+  static std::vector<uint16_t> tables[4];
+  std::vector<uint16_t>& t = tables[RoundingMode() >> 13];
+  if (t.empty()) {
     Gen g(0, (0 + 1024) * 0.5, 1024.0 * GenFactor());
-    std::vector<uint16_t> t(1024);
+    t.resize(1024);
     for (auto& v : t) v = static_cast<uint16_t>(static_cast<int>(std::trunc(g.Next())));
-    return t;
-  }();
-  return table;
+  }
+  return t;
 }
 // The threshold table: 1024 floats over [low, high), seed 0 (the last few kept).
 inline const std::vector<float>& ThresholdTable(float low, float high) {
   struct Entry {
     float low, high;
+    unsigned mode;
     std::vector<float> t;
   };
   static std::vector<Entry> cache;
+  const unsigned mode = RoundingMode();
   for (const Entry& e : cache)
-    if (e.low == low && e.high == high) return e.t;
+    if (e.low == low && e.high == high && e.mode == mode) return e.t;
   if (cache.size() > 64) cache.clear();
   const float sum = low + high, diff = high - low;
   Gen g(0, static_cast<double>(sum) * 0.5, static_cast<double>(diff) * GenFactor());
   std::vector<float> t(1024);
   for (auto& v : t) v = static_cast<float>(g.Next());
-  cache.push_back({low, high, std::move(t)});
+  cache.push_back({low, high, mode, std::move(t)});
   return cache.back().t;
 }
 

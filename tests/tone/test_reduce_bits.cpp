@@ -2,6 +2,7 @@
 // pitches, alignments and guard pages for each method; the documented examples; the check order;
 // allocation failures; element steps of odd pitches.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -215,6 +216,86 @@ TEST(ReduceBits, ReferenceSweep16s8u) { SweepPair(k16s8u); }
 TEST(ReduceBits, ReferenceSweep32f16u) { SweepPair(k32f16u); }
 TEST(ReduceBits, ReferenceSweep32f16s) { SweepPair(k32f16s); }
 TEST(ReduceBits, ReferenceSweep32f8u) { SweepPair(k32f8u); }
+
+// ---- error diffusion over many rows ---------------------------------------------------------
+
+// The diffusion kernels convert rows in groups, each row a few pixels behind the one before, and
+// the rows left over after the groups one or two at a time. Row counts (channels times height)
+// over several groups with every remainder, widths from one pixel to past the skew of a group
+// (where each row's elements are read and written four at a time), each weighting with and without
+// noise, each under one of the four rounding modes.
+const std::vector<Case> kDiffusionCases = {
+    {Method::FloydSteinberg, 0, 5, 37}, {Method::FloydSteinberg, 40, 3, 300},
+    {Method::JJN, 0, 9, 1000},          {Method::JJN, 25, 2, 5},
+    {Method::Stucki, 0, 4, 23},         {Method::Stucki, 60, 33, 65536},
+};
+
+template <class S, class D>
+void DiffusionRowsSweep(const PairExports<S, D>& pe) {
+  using T = rbref::Types<S, D>;
+  const unsigned kModes[4] = {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP,
+                              _MM_ROUND_TOWARD_ZERO};
+  for (int li : {0, 1}) {  // C1: one row per line of the image; C3: three channel passes
+    const Lay lay = kLays[li];
+    const int e = rbref::Elems(lay);
+    moxtest::SweepAxes axes;
+    axes.widths = {1, 2, 3, 4, 5, 6, 7, 9, 41, 79, 102};
+    if (li == 0) {
+      axes.heights = {};
+      for (int h = 1; h <= 50; ++h) axes.heights.push_back(h);
+      axes.heights.push_back(77);
+    } else {
+      axes.heights = {3, 5, 7, 8, 9, 11, 13, 17, 25};
+    }
+    axes.pitches = {moxtest::Pitch::Tight, moxtest::Pitch::NegativePadded};
+    axes.misaligns = {{static_cast<int>(sizeof(S)), 3 * static_cast<int>(sizeof(D))}};
+    axes.pageWidths = {1, 5, 102};
+    axes.pageHeights = {29};
+    moxtest::Sweep(ExportName(pe.types, lay), axes, [&](const moxtest::Zone& z) {
+      moxtest::Plane src = z.src(z.w * e * static_cast<int>(sizeof(S)), z.h);
+      moxtest::Plane dst = z.dst(z.w * e * static_cast<int>(sizeof(D)), z.h);
+      rbref::Image<S, D> im;
+      im.w = z.w;
+      im.h = z.h;
+      im.lay = lay;
+      moxtest::Rng rng(z.seed * 104729u + 7u * li);
+      im.src.resize(static_cast<size_t>(z.w) * z.h * e);
+      for (auto& v : im.src) v = Sample<S>(rng);
+      Put(src, im.src, z.w * e);
+      const std::vector<D> before = Get<D>(dst, z.w * e);
+      const unsigned saved = _mm_getcsr();
+      for (size_t ci = 0; ci < kDiffusionCases.size(); ++ci) {
+        const Case& c = kDiffusionCases[ci];
+        const int levels = T::kDst8 ? c.levels8 : c.levels16;
+        const unsigned mode = kModes[(z.seed + ci) % 4];
+        SCOPED_TRACE(CaseName(c, levels) + " rounding " + std::to_string(mode >> 13));
+        Put(dst, before, z.w * e);
+        im.dst = before;
+        _mm_setcsr((saved & ~_MM_ROUND_MASK) | mode);
+        rbref::Reduce(im, c.method, levels - 1, c.noise);
+        const MoxResult r = pe.fn[li](reinterpret_cast<const S*>(src.data()), src.pitch(),
+                                      reinterpret_cast<D*>(dst.data()), dst.pitch(), {z.w, z.h},
+                                      c.noise, static_cast<MoxiDitherMethod>(c.method), levels);
+        _mm_setcsr(saved);
+        ASSERT_EQ(r, moxOk);
+        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), Bytes(im.dst),
+                                        z.w * e * static_cast<int>(sizeof(D)),
+                                        e * static_cast<int>(sizeof(D))));
+        ASSERT_TRUE(dst.guardsIntact());
+        ASSERT_TRUE(src.guardsIntact());
+      }
+    });
+  }
+}
+
+TEST(ReduceBits, DiffusionRowGroups8u) { DiffusionRowsSweep(k8u); }
+TEST(ReduceBits, DiffusionRowGroups16u) { DiffusionRowsSweep(k16u); }
+TEST(ReduceBits, DiffusionRowGroups16s) { DiffusionRowsSweep(k16s); }
+TEST(ReduceBits, DiffusionRowGroups16u8u) { DiffusionRowsSweep(k16u8u); }
+TEST(ReduceBits, DiffusionRowGroups16s8u) { DiffusionRowsSweep(k16s8u); }
+TEST(ReduceBits, DiffusionRowGroups32f16u) { DiffusionRowsSweep(k32f16u); }
+TEST(ReduceBits, DiffusionRowGroups32f16s) { DiffusionRowsSweep(k32f16s); }
+TEST(ReduceBits, DiffusionRowGroups32f8u) { DiffusionRowsSweep(k32f8u); }
 
 // Rows wider than the 1024-entry noise tables, and the first rows of a channel pass starting with
 // the previous pass's errors, on a larger image.

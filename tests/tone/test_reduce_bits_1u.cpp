@@ -93,6 +93,42 @@ TEST(ReduceBits1u, ReferenceSweep) {
   });
 }
 
+// The Stucki rows run in groups, each row a few pixels behind the one before, the rows left over
+// after the groups two at a time: heights over several groups with every remainder, widths from
+// one pixel to past a group's skew, bit offsets inside and past the first byte.
+TEST(ReduceBits1u, StuckiRowGroups) {
+  moxtest::SweepAxes axes;
+  axes.widths = {1, 2, 3, 4, 5, 6, 9, 66, 77, 140};
+  axes.heights = {};
+  for (int h = 1; h <= 36; ++h) axes.heights.push_back(h);
+  axes.heights.push_back(51);
+  axes.pitches = {moxtest::Pitch::Tight, moxtest::Pitch::NegativePadded};
+  axes.misaligns = {{0, 0}, {3, 5}};
+  axes.pageWidths = {2, 77};
+  axes.pageHeights = {19};
+  moxtest::Sweep("moxiReduceBits_8u1u_C1R", axes, [](const moxtest::Zone& z) {
+    for (int offset : {0, 3, 13}) {
+      SCOPED_TRACE("bit offset " + std::to_string(offset));
+      const int rowBytes = (offset + z.w + 7) / 8;
+      moxtest::Plane src = z.src(z.w, z.h), dst = z.dst(rowBytes, z.h);
+      src.fill(z.seed + offset);
+      const std::vector<uint8_t> pixels = src.region(), before = dst.region();
+      for (int threshold : {0, 127, 201}) {
+        SCOPED_TRACE("threshold " + std::to_string(threshold));
+        dst.fill(before);
+        const auto want =
+            Pack(before, rowBytes, offset, ReferenceBits(pixels, z.w, z.h, 3, threshold));
+        ASSERT_EQ(
+            Call(src.data(), src.pitch(), dst.data(), dst.pitch(), offset, z.w, z.h, 3, threshold),
+            moxOk);
+        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), want, rowBytes));
+        ASSERT_TRUE(dst.guardsIntact());
+        ASSERT_TRUE(src.guardsIntact());
+      }
+    }
+  });
+}
+
 TEST(ReduceBits1u, DocumentedRows) {
   std::vector<uint8_t> img(16 * 4, 128), out(2 * 4, 0);
   ASSERT_EQ(Call(img.data(), 16, out.data(), 2, 0, 16, 4, 3, 127), moxOk);
