@@ -153,7 +153,7 @@ class StuckiLaneGroup {
 
  private:
   // One step with every lane's source sample given: the bits (all-ones lanes) and the errors.
-  template <bool Full>
+  template <LaneSpan Full>
   void Core(int t, const __m128i* s, __m128i* bit) {
     lanes_.At(t);
     __m128 err[NV];
@@ -180,7 +180,7 @@ class StuckiLaneGroup {
       bit[v] = _mm_cmpgt_epi32(acc, limit);
       __m128i r =
           _mm_sub_epi32(_mm_srai_epi32(acc, 10), _mm_and_si128(bit[v], _mm_set1_epi32(2047)));
-      if constexpr (!Full) r = _mm_and_si128(r, _mm_castps_si128(lanes_.Inside(v)));
+      if constexpr (Full == LaneSpan::kMasked) r = _mm_and_si128(r, _mm_castps_si128(lanes_.Inside(v)));
       err[v] = _mm_castsi128_ps(r);
     }
     lanes_.Push(err);
@@ -197,7 +197,7 @@ class StuckiLaneGroup {
       }
       s[v] = _mm_setr_epi32(n[0], n[1], n[2], n[3]);
     }
-    Core<false>(t, s, bit);
+    Core<LaneSpan::kMasked>(t, s, bit);
     for (int v = 0; v < NV; ++v) {
       const int m = _mm_movemask_ps(_mm_castsi128_ps(bit[v]));
       for (int i = 0; i < 4; ++i) {
@@ -228,7 +228,7 @@ class StuckiLaneGroup {
           _mm_setr_epi8(b, z, z, z, b + 1, z, z, z, b + 2, z, z, z, b + 3, z, z, z);
       __m128i s[NV], bit[NV];
       for (int v = 0; v < NV; ++v) s[v] = _mm_shuffle_epi8(rows[k >> 2][v], spread);
-      Core<true>(t + k, s, bit);
+      Core<LaneSpan::kFull>(t + k, s, bit);
       for (int v = 0; v < NV; ++v)
         acc[v] = _mm_or_si128(_mm_slli_epi32(acc[v], 1), _mm_srli_epi32(bit[v], 31));
     }

@@ -131,7 +131,7 @@ inline void JJNStuckiPixel(const ChannelRow<P>& r, int x, const DiffusionCall& c
   const float g = k.w5 * p2[x] + k.w7 * p1[x];
   const float h = k.w3 * p2[x + 1] + k.w5 * p1[x + 1];
   const float sum = (((a + g) + (b + h)) + p2[x + 2]) + k.w3 * p1[x + 2];
-  DiffusePixel<P, false>(r, x, sum * k.f, 0.0f, call);
+  DiffusePixel<P, kNoHalf>(r, x, sum * k.f, 0.0f, call);
 }
 
 // ---- many rows in the vector lanes -----------------------------------------------------------
@@ -210,7 +210,7 @@ struct GroupRows {
   float* out2;
 };
 
-template <class P, class Form, int NV, int Lag, int Stride, bool Noise>
+template <class P, class Form, int NV, int Lag, int Stride, LaneNoise Noise>
 class LaneGroup {
  public:
   static constexpr int K = 4 * NV;
@@ -236,7 +236,7 @@ class LaneGroup {
  private:
   // One step with every lane's source value given: the noise thresholds, the pixels' levels and
   // errors, the ring, the last rows' errors into the lines. Full: every lane inside its row.
-  template <bool Full>
+  template <LaneSpan Full>
   void Core(int t, const __m128* s, __m128i* level) {
     lanes_.At(t);
     const LevelVecs lv(call_.lv);
@@ -244,7 +244,7 @@ class LaneGroup {
 #pragma GCC unroll 8
     for (int v = 0; v < NV; ++v) {
       __m128 th;
-      if constexpr (Noise) {
+      if constexpr (Noise == LaneNoise::kAdded) {
         float f[4];
         for (int i = 0; i < 4; ++i)
           f[i] = call_.noise->At(t - Lag * (4 * v + i), rows_.rowKey[4 * v + i]);
@@ -267,7 +267,7 @@ class LaneGroup {
       level[v] = _mm_or_si128(_mm_and_si128(_mm_castps_si128(hiM), _mm_set1_epi32(P::kRMax)),
                               _mm_andnot_si128(_mm_castps_si128(sat), r));
       err[v] = _mm_andnot_ps(sat, e);
-      if constexpr (!Full) err[v] = _mm_and_ps(err[v], lanes_.Inside(v));
+      if constexpr (Full == LaneSpan::kMasked) err[v] = _mm_and_ps(err[v], lanes_.Inside(v));
     }
     lanes_.Push(err);
   }
@@ -294,7 +294,7 @@ class LaneGroup {
       }
       s[v] = _mm_setr_ps(f[0], f[1], f[2], f[3]);
     }
-    Core<false>(t, s, level);
+    Core<LaneSpan::kMasked>(t, s, level);
     alignas(16) FinishType<F> out[4 * NV + 4];
     for (int v = 0; v < NV; v += 2) {
       const __m128i w = Finish16<F>(level[v], level[v + 1 < NV ? v + 1 : v]);
@@ -314,7 +314,7 @@ class LaneGroup {
   static __m128 RowQuad(const typename P::Src* p, bool wide) {
     using Src = typename P::Src;
     if constexpr (Stride == 1) {
-      return WorkVec<P, false>(p);
+      return WorkVec<P, FloatClamp::kNone>(p);
     } else if constexpr (sizeof(Src) == 1) {
       if (wide) {
         const int8_t z = -128;
@@ -364,7 +364,7 @@ class LaneGroup {
       s[3][v] = r3;
     }
     __m128i level[4][NV];
-    for (int k = 0; k < 4; ++k) Core<true>(t + k, s[k], level[k]);
+    for (int k = 0; k < 4; ++k) Core<LaneSpan::kFull>(t + k, s[k], level[k]);
     for (int v = 0; v < NV; ++v) {
       __m128 l0 = _mm_castsi128_ps(level[0][v]), l1 = _mm_castsi128_ps(level[1][v]);
       __m128 l2 = _mm_castsi128_ps(level[2][v]), l3 = _mm_castsi128_ps(level[3][v]);
@@ -434,9 +434,9 @@ void DiffusionRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename
     auto run = [&](auto stride) {
       constexpr int S = decltype(stride)::value;
       if (call.noise != nullptr)
-        LaneGroup<P, Form, NV, GroupLag, S, true>(g, width, call, form).Run();
+        LaneGroup<P, Form, NV, GroupLag, S, LaneNoise::kAdded>(g, width, call, form).Run();
       else
-        LaneGroup<P, Form, NV, GroupLag, S, false>(g, width, call, form).Run();
+        LaneGroup<P, Form, NV, GroupLag, S, LaneNoise::kNone>(g, width, call, form).Run();
     };
     if (call.stride == 1)
       run(std::integral_constant<int, 1>());

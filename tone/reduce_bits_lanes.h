@@ -34,6 +34,11 @@ inline __m128 ShiftLanesIn(__m128 hi, __m128 lo, int d) {
   return _mm_castsi128_ps(d == 1 ? _mm_alignr_epi8(h, l, 12) : _mm_alignr_epi8(h, l, 8));
 }
 
+// Whether a step's lanes all lie inside their rows (the middle of a group) or some are masked
+// off (its start and end), and whether a group adds noise.
+enum class LaneSpan { kMasked, kFull };
+enum class LaneNoise { kNone, kAdded };
+
 template <class T, int NV, int Lag, int RowsAbove>
 class LaneErrors {
  public:
