@@ -5,6 +5,7 @@
 
 #include "common/checks.h"
 #include "common/rows.h"
+#include "common/simd.h"
 #include "frame/impl.h"
 #include "tone/gamma_curves.h"
 #include "tone/gamma_tables.h"
@@ -57,17 +58,23 @@ struct TableLookup {
   const Table* table;
   Table operator()(unsigned v) const { return table[v]; }
 };
-template <bool kForward>
+template <GammaDirection D>
 struct Curve16 {
-  uint16_t operator()(uint16_t v) const { return Gamma16<kForward>(v); }
+  uint16_t operator()(uint16_t v) const { return Gamma16<D>(v); }
 };
 
 // One row: channels 0..2 of `pixels` pixels of kStride elements, in order, each sample read
 // before its result is written (so src == dst converts in place). kStride 1 is one plane's
 // row, 3 an interleaved RGB row (one run of 3 * pixels samples), 4 a four-channel row whose
-// fourth element is neither read nor written.
+// fourth element is neither read nor written. Samples are read and written through
+// simd::LoadElem / StoreElem: an odd byte pitch leaves 16-bit and float rows at odd addresses.
 template <int kStride, class T, class Form>
-void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form& form) {
+void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
+  // The form is a copy: the element stores may alias any memory, and a local keeps its table
+  // pointer or constants in registers across them.
+  const auto convert = [&](ptrdiff_t i) {
+    return static_cast<T>(form(simd::LoadElem<T>(src + i)));
+  };
   // Blocks of eight samples are all read before any is written, which lets the lookups of a
   // block overlap; a sample is still read before its own result is written.
   constexpr int kBlock = 8;
@@ -75,21 +82,21 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form& form) {
     ptrdiff_t x = 0;
     for (; x + 2 <= pixels; x += 2) {
       T v[6];
-      for (int j = 0; j < 6; ++j) v[j] = static_cast<T>(form(src[4 * x + (j / 3) * 4 + j % 3]));
-      for (int j = 0; j < 6; ++j) dst[4 * x + (j / 3) * 4 + j % 3] = v[j];
+      for (int j = 0; j < 6; ++j) v[j] = convert(4 * x + (j / 3) * 4 + j % 3);
+      for (int j = 0; j < 6; ++j) simd::StoreElem<T>(dst + 4 * x + (j / 3) * 4 + j % 3, v[j]);
     }
     for (; x < pixels; ++x) {
-      for (int c = 0; c < 3; ++c) dst[4 * x + c] = static_cast<T>(form(src[4 * x + c]));
+      for (int c = 0; c < 3; ++c) simd::StoreElem<T>(dst + 4 * x + c, convert(4 * x + c));
     }
   } else {
     const ptrdiff_t n = pixels * kStride;
     ptrdiff_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
       T v[kBlock];
-      for (int j = 0; j < kBlock; ++j) v[j] = static_cast<T>(form(src[i + j]));
-      for (int j = 0; j < kBlock; ++j) dst[i + j] = v[j];
+      for (int j = 0; j < kBlock; ++j) v[j] = convert(i + j);
+      for (int j = 0; j < kBlock; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
     }
-    for (; i < n; ++i) dst[i] = static_cast<T>(form(src[i]));
+    for (; i < n; ++i) simd::StoreElem<T>(dst + i, convert(i));
   }
 }
 
@@ -104,9 +111,9 @@ void GammaDriver(const GammaImage<T>& im, const Form& form) {
   }
 }
 
-template <bool kForward, int kStride>
+template <GammaDirection D, int kStride>
 MoxResult GammaApply(const GammaImage<uint8_t>& im) {
-  if (kForward) {
+  if (D == GammaDirection::kForward) {
     GammaDriver<kStride>(im, TableLookup<int32_t>{GammaFwdTable8u});
   } else {
     GammaDriver<kStride>(im, TableLookup<uint8_t>{GammaInvTable8u});
@@ -118,31 +125,31 @@ MoxResult GammaApply(const GammaImage<uint8_t>& im) {
 // of all 65536 results (the same values), allocated for the call.
 constexpr int64_t kDirectSamples16 = 65536;
 
-template <bool kForward, int kStride>
+template <GammaDirection D, int kStride>
 MoxResult GammaApply(const GammaImage<uint16_t>& im) {
   const int64_t samples = int64_t{3} * im.width * im.height;
   if (samples <= kDirectSamples16) {
-    GammaDriver<kStride>(im, Curve16<kForward>{});
+    GammaDriver<kStride>(im, Curve16<D>{});
     return moxOk;
   }
   ScratchBlock table(Malloc16(65536));
   if (!table) return moxErrNoMemory;
   uint16_t* entries = table.as<uint16_t>();
-  for (int v = 0; v < 65536; ++v) entries[v] = Gamma16<kForward>(static_cast<uint16_t>(v));
+  for (int v = 0; v < 65536; ++v) entries[v] = Gamma16<D>(static_cast<uint16_t>(v));
   GammaDriver<kStride>(im, TableLookup<uint16_t>{entries});
   return moxOk;
 }
 
-template <bool kForward, int kStride, class T>
+template <GammaDirection D, int kStride, class T>
 MoxResult GammaPacked(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize size) {
   if (MoxResult r = CheckPacked(src, srcPitch, dst, dstPitch, size)) return r;
-  return GammaApply<kForward, kStride>(PackedImage(src, srcPitch, dst, dstPitch, size));
+  return GammaApply<D, kStride>(PackedImage(src, srcPitch, dst, dstPitch, size));
 }
-template <bool kForward, class T>
+template <GammaDirection D, class T>
 MoxResult GammaPlanar(const T* const* src, int srcPitch, T* const* dst, int dstPitch,
                       MoxImageSize size) {
   if (MoxResult r = CheckPlanar(src, srcPitch, dst, dstPitch, size)) return r;
-  return GammaApply<kForward, 1>(PlanarImage(src, srcPitch, dst, dstPitch, size));
+  return GammaApply<D, 1>(PlanarImage(src, srcPitch, dst, dstPitch, size));
 }
 
 // Float forms: the range is checked before everything else; a NaN difference passes.
@@ -151,96 +158,117 @@ bool EmptyRange(float rangeMin, float rangeMax) {
   return 0.0f >= d;
 }
 
-template <bool kForward, int kStride>
+template <GammaDirection D, int kStride>
 MoxResult GammaPacked32f(const float* src, int srcPitch, float* dst, int dstPitch,
                          MoxImageSize size, float rangeMin, float rangeMax) {
   if (EmptyRange(rangeMin, rangeMax)) return moxErrEmptyRange;
   if (MoxResult r = CheckPacked(src, srcPitch, dst, dstPitch, size)) return r;
   GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size),
-                       GammaFloat<kForward>(rangeMin, rangeMax - rangeMin));
+                       GammaFloat<D>(rangeMin, rangeMax - rangeMin));
   return moxOk;
 }
-template <bool kForward>
+template <GammaDirection D>
 MoxResult GammaPlanar32f(const float* const* src, int srcPitch, float* const* dst, int dstPitch,
                          MoxImageSize size, float rangeMin, float rangeMax) {
   if (EmptyRange(rangeMin, rangeMax)) return moxErrEmptyRange;
   if (MoxResult r = CheckPlanar(src, srcPitch, dst, dstPitch, size)) return r;
   GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size),
-                 GammaFloat<kForward>(rangeMin, rangeMax - rangeMin));
+                 GammaFloat<D>(rangeMin, rangeMax - rangeMin));
   return moxOk;
 }
 
 }  // namespace
 }  // namespace mox
 
-// The six layouts of one direction and integer type; in-place forms pass their operand twice.
-#define MOX_GAMMA_EXPORTS(Dir, kForward, t, T)                                              \
-  MoxResult mox::impl::moxiGamma##Dir##_##t##_C3R(const T* src, int srcPitch, T* dst,       \
-                                                  int dstPitch, MoxImageSize regionSize) {  \
-    return GammaPacked<kForward, 3>(src, srcPitch, dst, dstPitch, regionSize);              \
-  }                                                                                         \
-  MoxResult mox::impl::moxiGamma##Dir##_##t##_C3IR(T* srcDst, int srcDstPitch,              \
-                                                   MoxImageSize regionSize) {               \
-    return GammaPacked<kForward, 3>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize);  \
-  }                                                                                         \
-  MoxResult mox::impl::moxiGamma##Dir##_##t##_AC4R(const T* src, int srcPitch, T* dst,      \
-                                                   int dstPitch, MoxImageSize regionSize) { \
-    return GammaPacked<kForward, 4>(src, srcPitch, dst, dstPitch, regionSize);              \
-  }                                                                                         \
-  MoxResult mox::impl::moxiGamma##Dir##_##t##_AC4IR(T* srcDst, int srcDstPitch,             \
-                                                    MoxImageSize regionSize) {              \
-    return GammaPacked<kForward, 4>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize);  \
-  }                                                                                         \
-  MoxResult mox::impl::moxiGamma##Dir##_##t##_P3R(const T* const src[3], int srcPitch,      \
-                                                  T* const dst[3], int dstPitch,            \
-                                                  MoxImageSize regionSize) {                \
-    return GammaPlanar<kForward>(src, srcPitch, dst, dstPitch, regionSize);                 \
-  }                                                                                         \
-  MoxResult mox::impl::moxiGamma##Dir##_##t##_IP3R(T* const srcDst[3], int srcDstPitch,     \
-                                                   MoxImageSize regionSize) {               \
-    return GammaPlanar<kForward>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize);     \
+// One line per export; the in-place forms pass their operand twice.
+#define MOX_GAMMA_PACKED(name, T, direction, stride)                                 \
+  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch,        \
+                            MoxImageSize regionSize) {                               \
+    return GammaPacked<direction, stride>(src, srcPitch, dst, dstPitch, regionSize); \
+  }
+#define MOX_GAMMA_PACKED_IN_PLACE(name, T, direction, stride)                                    \
+  MoxResult mox::impl::name(T* srcDst, int srcDstPitch, MoxImageSize regionSize) {               \
+    return GammaPacked<direction, stride>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize); \
+  }
+#define MOX_GAMMA_PLANAR(name, T, direction)                                                    \
+  MoxResult mox::impl::name(const T* const src[3], int srcPitch, T* const dst[3], int dstPitch, \
+                            MoxImageSize regionSize) {                                          \
+    return GammaPlanar<direction>(src, srcPitch, dst, dstPitch, regionSize);                    \
+  }
+#define MOX_GAMMA_PLANAR_IN_PLACE(name, T, direction)                                       \
+  MoxResult mox::impl::name(T* const srcDst[3], int srcDstPitch, MoxImageSize regionSize) { \
+    return GammaPlanar<direction>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize);    \
+  }
+#define MOX_GAMMA_PACKED_32F(name, direction, stride)                                            \
+  MoxResult mox::impl::name(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,          \
+                            MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax) {         \
+    return GammaPacked32f<direction, stride>(src, srcPitch, dst, dstPitch, regionSize, rangeMin, \
+                                             rangeMax);                                          \
+  }
+#define MOX_GAMMA_PACKED_IN_PLACE_32F(name, direction, stride)                                     \
+  MoxResult mox::impl::name(Mox32f* srcDst, int srcDstPitch, MoxImageSize regionSize,              \
+                            Mox32f rangeMin, Mox32f rangeMax) {                                    \
+    return GammaPacked32f<direction, stride>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize, \
+                                             rangeMin, rangeMax);                                  \
+  }
+#define MOX_GAMMA_PLANAR_32F(name, direction)                                               \
+  MoxResult mox::impl::name(const Mox32f* const src[3], int srcPitch, Mox32f* const dst[3], \
+                            int dstPitch, MoxImageSize regionSize, Mox32f rangeMin,         \
+                            Mox32f rangeMax) {                                              \
+    return GammaPlanar32f<direction>(src, srcPitch, dst, dstPitch, regionSize, rangeMin,    \
+                                     rangeMax);                                             \
+  }
+#define MOX_GAMMA_PLANAR_IN_PLACE_32F(name, direction)                                         \
+  MoxResult mox::impl::name(Mox32f* const srcDst[3], int srcDstPitch, MoxImageSize regionSize, \
+                            Mox32f rangeMin, Mox32f rangeMax) {                                \
+    return GammaPlanar32f<direction>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize,     \
+                                     rangeMin, rangeMax);                                      \
   }
 
-#define MOX_GAMMA_EXPORTS_32F(Dir, kForward)                                                       \
-  MoxResult mox::impl::moxiGamma##Dir##_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,      \
-                                                int dstPitch, MoxImageSize regionSize,             \
-                                                Mox32f rangeMin, Mox32f rangeMax) {                \
-    return GammaPacked32f<kForward, 3>(src, srcPitch, dst, dstPitch, regionSize, rangeMin,         \
-                                       rangeMax);                                                  \
-  }                                                                                                \
-  MoxResult mox::impl::moxiGamma##Dir##_32f_C3IR(Mox32f* srcDst, int srcDstPitch,                  \
-                                                 MoxImageSize regionSize, Mox32f rangeMin,         \
-                                                 Mox32f rangeMax) {                                \
-    return GammaPacked32f<kForward, 3>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize,       \
-                                       rangeMin, rangeMax);                                        \
-  }                                                                                                \
-  MoxResult mox::impl::moxiGamma##Dir##_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,     \
-                                                 int dstPitch, MoxImageSize regionSize,            \
-                                                 Mox32f rangeMin, Mox32f rangeMax) {               \
-    return GammaPacked32f<kForward, 4>(src, srcPitch, dst, dstPitch, regionSize, rangeMin,         \
-                                       rangeMax);                                                  \
-  }                                                                                                \
-  MoxResult mox::impl::moxiGamma##Dir##_32f_AC4IR(Mox32f* srcDst, int srcDstPitch,                 \
-                                                  MoxImageSize regionSize, Mox32f rangeMin,        \
-                                                  Mox32f rangeMax) {                               \
-    return GammaPacked32f<kForward, 4>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize,       \
-                                       rangeMin, rangeMax);                                        \
-  }                                                                                                \
-  MoxResult mox::impl::moxiGamma##Dir##_32f_P3R(                                                   \
-      const Mox32f* const src[3], int srcPitch, Mox32f* const dst[3], int dstPitch,                \
-      MoxImageSize regionSize, Mox32f rangeMin, Mox32f rangeMax) {                                 \
-    return GammaPlanar32f<kForward>(src, srcPitch, dst, dstPitch, regionSize, rangeMin, rangeMax); \
-  }                                                                                                \
-  MoxResult mox::impl::moxiGamma##Dir##_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch,         \
-                                                 MoxImageSize regionSize, Mox32f rangeMin,         \
-                                                 Mox32f rangeMax) {                                \
-    return GammaPlanar32f<kForward>(srcDst, srcDstPitch, srcDst, srcDstPitch, regionSize,          \
-                                    rangeMin, rangeMax);                                           \
-  }
+MOX_GAMMA_PACKED(moxiGammaFwd_8u_C3R, Mox8u, GammaDirection::kForward, 3)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaFwd_8u_C3IR, Mox8u, GammaDirection::kForward, 3)
+MOX_GAMMA_PACKED(moxiGammaFwd_8u_AC4R, Mox8u, GammaDirection::kForward, 4)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaFwd_8u_AC4IR, Mox8u, GammaDirection::kForward, 4)
+MOX_GAMMA_PLANAR(moxiGammaFwd_8u_P3R, Mox8u, GammaDirection::kForward)
+MOX_GAMMA_PLANAR_IN_PLACE(moxiGammaFwd_8u_IP3R, Mox8u, GammaDirection::kForward)
+MOX_GAMMA_PACKED(moxiGammaInv_8u_C3R, Mox8u, GammaDirection::kInverse, 3)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaInv_8u_C3IR, Mox8u, GammaDirection::kInverse, 3)
+MOX_GAMMA_PACKED(moxiGammaInv_8u_AC4R, Mox8u, GammaDirection::kInverse, 4)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaInv_8u_AC4IR, Mox8u, GammaDirection::kInverse, 4)
+MOX_GAMMA_PLANAR(moxiGammaInv_8u_P3R, Mox8u, GammaDirection::kInverse)
+MOX_GAMMA_PLANAR_IN_PLACE(moxiGammaInv_8u_IP3R, Mox8u, GammaDirection::kInverse)
 
-MOX_GAMMA_EXPORTS(Fwd, true, 8u, Mox8u)
-MOX_GAMMA_EXPORTS(Inv, false, 8u, Mox8u)
-MOX_GAMMA_EXPORTS(Fwd, true, 16u, Mox16u)
-MOX_GAMMA_EXPORTS(Inv, false, 16u, Mox16u)
-MOX_GAMMA_EXPORTS_32F(Fwd, true)
-MOX_GAMMA_EXPORTS_32F(Inv, false)
+MOX_GAMMA_PACKED(moxiGammaFwd_16u_C3R, Mox16u, GammaDirection::kForward, 3)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaFwd_16u_C3IR, Mox16u, GammaDirection::kForward, 3)
+MOX_GAMMA_PACKED(moxiGammaFwd_16u_AC4R, Mox16u, GammaDirection::kForward, 4)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaFwd_16u_AC4IR, Mox16u, GammaDirection::kForward, 4)
+MOX_GAMMA_PLANAR(moxiGammaFwd_16u_P3R, Mox16u, GammaDirection::kForward)
+MOX_GAMMA_PLANAR_IN_PLACE(moxiGammaFwd_16u_IP3R, Mox16u, GammaDirection::kForward)
+MOX_GAMMA_PACKED(moxiGammaInv_16u_C3R, Mox16u, GammaDirection::kInverse, 3)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaInv_16u_C3IR, Mox16u, GammaDirection::kInverse, 3)
+MOX_GAMMA_PACKED(moxiGammaInv_16u_AC4R, Mox16u, GammaDirection::kInverse, 4)
+MOX_GAMMA_PACKED_IN_PLACE(moxiGammaInv_16u_AC4IR, Mox16u, GammaDirection::kInverse, 4)
+MOX_GAMMA_PLANAR(moxiGammaInv_16u_P3R, Mox16u, GammaDirection::kInverse)
+MOX_GAMMA_PLANAR_IN_PLACE(moxiGammaInv_16u_IP3R, Mox16u, GammaDirection::kInverse)
+
+MOX_GAMMA_PACKED_32F(moxiGammaFwd_32f_C3R, GammaDirection::kForward, 3)
+MOX_GAMMA_PACKED_IN_PLACE_32F(moxiGammaFwd_32f_C3IR, GammaDirection::kForward, 3)
+MOX_GAMMA_PACKED_32F(moxiGammaFwd_32f_AC4R, GammaDirection::kForward, 4)
+MOX_GAMMA_PACKED_IN_PLACE_32F(moxiGammaFwd_32f_AC4IR, GammaDirection::kForward, 4)
+MOX_GAMMA_PLANAR_32F(moxiGammaFwd_32f_P3R, GammaDirection::kForward)
+MOX_GAMMA_PLANAR_IN_PLACE_32F(moxiGammaFwd_32f_IP3R, GammaDirection::kForward)
+MOX_GAMMA_PACKED_32F(moxiGammaInv_32f_C3R, GammaDirection::kInverse, 3)
+MOX_GAMMA_PACKED_IN_PLACE_32F(moxiGammaInv_32f_C3IR, GammaDirection::kInverse, 3)
+MOX_GAMMA_PACKED_32F(moxiGammaInv_32f_AC4R, GammaDirection::kInverse, 4)
+MOX_GAMMA_PACKED_IN_PLACE_32F(moxiGammaInv_32f_AC4IR, GammaDirection::kInverse, 4)
+MOX_GAMMA_PLANAR_32F(moxiGammaInv_32f_P3R, GammaDirection::kInverse)
+MOX_GAMMA_PLANAR_IN_PLACE_32F(moxiGammaInv_32f_IP3R, GammaDirection::kInverse)
+
+#undef MOX_GAMMA_PACKED
+#undef MOX_GAMMA_PACKED_IN_PLACE
+#undef MOX_GAMMA_PLANAR
+#undef MOX_GAMMA_PLANAR_IN_PLACE
+#undef MOX_GAMMA_PACKED_32F
+#undef MOX_GAMMA_PACKED_IN_PLACE_32F
+#undef MOX_GAMMA_PLANAR_32F
+#undef MOX_GAMMA_PLANAR_IN_PLACE_32F

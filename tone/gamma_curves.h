@@ -19,6 +19,9 @@
 
 namespace mox {
 
+// Which curve a gamma function applies: F or its inverse G.
+enum class GammaDirection { kForward, kInverse };
+
 // The constants, exactly (hexadecimal doubles).
 namespace gamma709 {
 constexpr double kInv65535 = 0x1.0001000100010p-16;     // 1.5259021896696422e-05
@@ -40,10 +43,10 @@ constexpr double kScale16 = 65535.0;
 //   inverse y = linear * 0.2222222222222222 if 0.0812 > x,
 //           else pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * scale.
 // A NaN x fails the comparison and takes the power segment.
-template <bool kForward>
+template <GammaDirection D>
 inline double GammaCurve(double x, double linear, double scale) {
   using namespace gamma709;
-  if (kForward) {
+  if (D == GammaDirection::kForward) {
     return kFwdThreshold > x ? linear * kFwdSlope
                              : (std::pow(x, kFwdExponent) * kFwdFactor - kOffset) * scale;
   }
@@ -54,10 +57,10 @@ inline double GammaCurve(double x, double linear, double scale) {
 // The 16-bit result of one input value v: x = v * 1.5259021896696422e-05 (v / 65535),
 // y = GammaCurve(x, v, 65535), t = y + 0.5 rounded to float in the current mode, n = trunc(t),
 // minus 1 when n is odd and t == n exactly. For v in 0..65535, n lies in 0..65535.
-template <bool kForward>
+template <GammaDirection D>
 inline uint16_t Gamma16(uint16_t v) {
   const double value = v;
-  const double y = GammaCurve<kForward>(gamma709::kInv65535 * value, value, gamma709::kScale16);
+  const double y = GammaCurve<D>(gamma709::kInv65535 * value, value, gamma709::kScale16);
   const float t = simd::CurrentToF32(y + 0.5);
   int32_t n = simd::TruncToI32(t);
   if ((n & 1) != 0 && static_cast<float>(n) == t) n -= 1;
@@ -68,7 +71,7 @@ inline uint16_t Gamma16(uint16_t v) {
 // r = 1.0 / (double)d, once per call; per sample s: t = (double)(s - rangeMin) (the difference
 // in float), x = r * t, y = GammaCurve(x, t, d), result = y + (double)rangeMin rounded to float
 // in the current mode. No clamp: samples outside the range extend the curve, NaN gives NaN.
-template <bool kForward>
+template <GammaDirection D>
 struct GammaFloat {
   float rangeMin;
   double range;       // (double)d
@@ -80,7 +83,7 @@ struct GammaFloat {
   float operator()(float s) const {
     const float shifted = s - rangeMin;
     const double t = shifted;
-    const double y = GammaCurve<kForward>(reciprocal * t, t, range);
+    const double y = GammaCurve<D>(reciprocal * t, t, range);
     return simd::CurrentToF32(y + static_cast<double>(rangeMin));
   }
 };

@@ -198,7 +198,7 @@ void FillRow8u(const uint8_t pattern[16], uint8_t* dst, ptrdiff_t count, bool st
         StoreFence();
       } else {
         for (; count >= 64; count -= 64, dst += 64) {
-          for (int k = 0; k < 4; ++k) Store16<true>(dst + 16 * k, v);
+          for (int k = 0; k < 4; ++k) Store16<kAligned>(dst + 16 * k, v);
         }
       }
     }

@@ -1,8 +1,8 @@
 #include "tone/rand_uniform.h"
 
-#include <cstring>
-
 #include "common/float_simd.h"
+#include "common/scalar.h"
+#include "common/simd.h"
 #include "tone/scratch.h"
 
 namespace mox {
@@ -13,13 +13,8 @@ constexpr uint32_t kLcgAdd = 0x3C6EF373u;
 constexpr uint32_t kLcgStart = 0x436CBAE9u;
 constexpr uint32_t kBorrowCorrection = 18u;
 
-// 2.3283064365387e-10: the double with bits 0x3DF0000000000007.
-double ScaleFactor() {
-  const uint64_t bits = 0x3DF0000000000007ull;
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
+// 2.3283064365387e-10, just above 2^-32.
+constexpr uint64_t kScaleFactorBits = 0x3DF0000000000007ull;
 
 // The generator's words, worked on in registers and written back once.
 struct Words {
@@ -43,19 +38,9 @@ struct Words {
   }
 };
 
-// The record may sit at any address moxMalloc hands out, so it is read and written through
-// memcpy.
-RandUniformState Load(const RandUniformState* state) {
-  RandUniformState s;
-  std::memcpy(&s, state, sizeof s);
-  return s;
-}
-
-uint32_t LoadId(const RandUniformState* state) {
-  uint32_t id;
-  std::memcpy(&id, state, sizeof id);
-  return id;
-}
+// The record is read and written whole, as a copy (simd::LoadElem / StoreElem): its words are
+// worked on in registers and written back once.
+uint32_t LoadId(const RandUniformState* state) { return simd::LoadElem<uint32_t>(state); }
 
 // Obtains the record from `allocate` and fills it: `bounds` and the interval's difference and
 // sum (already in the form's precision) from the caller, the words from the seed.
@@ -68,14 +53,14 @@ MoxResult Create(RandUniformState** stateOut, void* (*allocate)(int32_t), int32_
   RandUniformState s = bounds;
   s.id = id;
   s.seed = seed;
-  s.scale = difference * ScaleFactor();
+  s.scale = difference * DoubleFromBits(kScaleFactorBits);
   s.mean = sum * 0.5;
   s.lcg = kLcgStart;
   s.lag1 = seed;
   s.lag2 = seed * kLcgMul + kLcgAdd;
   s.lag3 = s.lag2 * kLcgMul + kLcgAdd;
   s.borrow = -1;
-  std::memcpy(block, &s, sizeof s);
+  simd::StoreElem(block, s);
   *stateOut = static_cast<RandUniformState*>(block);
   return moxOk;
 }
@@ -86,7 +71,7 @@ MoxResult Draw(const void* dst, int32_t count, RandUniformState* state, uint32_t
   if (dst == nullptr || state == nullptr) return moxErrNullPointer;
   if (count < 1) return moxErrBadSize;
   if (LoadId(state) != id) return moxErrWrongState;
-  RandUniformState s = Load(state);
+  RandUniformState s = simd::LoadElem<RandUniformState>(state);
   Words w{s.lcg, s.lag1, s.lag2, s.lag3, static_cast<uint32_t>(s.borrow)};
   const double scale = s.scale, mean = s.mean;
   for (int32_t i = 0; i < count; ++i) {
@@ -98,7 +83,7 @@ MoxResult Draw(const void* dst, int32_t count, RandUniformState* state, uint32_t
   s.lag2 = w.lag2;
   s.lag3 = w.lag3;
   s.borrow = static_cast<int32_t>(w.borrow);
-  std::memcpy(state, &s, sizeof s);
+  simd::StoreElem(state, s);
   return moxOk;
 }
 
@@ -126,8 +111,9 @@ MoxResult RandUniformInit16s(RandUniformState** stateOut, int16_t low, int16_t h
 }
 
 MoxResult RandUniform16s(int16_t* dst, int32_t count, RandUniformState* state) {
-  return Draw(dst, count, state, kRandUniformId16s,
-              [dst](int32_t i, double v) { dst[i] = static_cast<int16_t>(simd::TruncToI32(v)); });
+  return Draw(dst, count, state, kRandUniformId16s, [dst](int32_t i, double v) {
+    simd::StoreElem(dst + i, static_cast<int16_t>(simd::TruncToI32(v)));
+  });
 }
 
 MoxResult RandUniformFree16s(RandUniformState* state) { return Release(state, kRandUniformId16s); }
@@ -145,7 +131,7 @@ MoxResult RandUniformInit32f(RandUniformState** stateOut, float low, float high,
 
 MoxResult RandUniform32f(float* dst, int32_t count, RandUniformState* state) {
   return Draw(dst, count, state, kRandUniformId32f,
-              [dst](int32_t i, double v) { dst[i] = simd::CurrentToF32(v); });
+              [dst](int32_t i, double v) { simd::StoreElem(dst + i, simd::CurrentToF32(v)); });
 }
 
 MoxResult RandUniformFree32f(RandUniformState* state) { return Release(state, kRandUniformId32f); }

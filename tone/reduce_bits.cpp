@@ -53,29 +53,55 @@ MoxResult ReduceBits(const typename P::Src* src, int srcPitch, typename P::Dst* 
 }  // namespace
 }  // namespace rb
 
-#define MOX_REDUCE_BITS(types, P, lay, code)                                                 \
-  MoxResult impl::moxiReduceBits_##types##_##lay##R(                                         \
-      const rb::P::Src* src, int srcPitch, rb::P::Dst* dst, int dstPitch, MoxImageSize size, \
-      int noisePercent, MoxiDitherMethod ditherMethod, int levelCount) {                     \
-    return rb::ReduceBits<rb::P, rb::code>(src, srcPitch, dst, dstPitch, size, noisePercent, \
-                                           ditherMethod, levelCount);                        \
+// One line per export.
+#define MOX_REDUCE_BITS(name, P, layout)                                                       \
+  MoxResult impl::name(const rb::P::Src* src, int srcPitch, rb::P::Dst* dst, int dstPitch,     \
+                       MoxImageSize size, int noisePercent, MoxiDitherMethod ditherMethod,     \
+                       int levelCount) {                                                       \
+    return rb::ReduceBits<rb::P, rb::layout>(src, srcPitch, dst, dstPitch, size, noisePercent, \
+                                             ditherMethod, levelCount);                        \
   }
-#define MOX_REDUCE_BITS_LAYOUTS(types, P)    \
-  MOX_REDUCE_BITS(types, P, C1, kLayoutC1)   \
-  MOX_REDUCE_BITS(types, P, C3, kLayoutC3)   \
-  MOX_REDUCE_BITS(types, P, AC4, kLayoutAC4) \
-  MOX_REDUCE_BITS(types, P, C4, kLayoutC4)
 
-MOX_REDUCE_BITS_LAYOUTS(8u, Pair8u)
-MOX_REDUCE_BITS_LAYOUTS(16u, Pair16u)
-MOX_REDUCE_BITS_LAYOUTS(16s, Pair16s)
-MOX_REDUCE_BITS_LAYOUTS(16u8u, Pair16u8u)
-MOX_REDUCE_BITS_LAYOUTS(16s8u, Pair16s8u)
-MOX_REDUCE_BITS_LAYOUTS(32f16u, Pair32f16u)
-MOX_REDUCE_BITS_LAYOUTS(32f16s, Pair32f16s)
-MOX_REDUCE_BITS_LAYOUTS(32f8u, Pair32f8u)
+MOX_REDUCE_BITS(moxiReduceBits_8u_C1R, Pair8u, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_8u_C3R, Pair8u, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_8u_AC4R, Pair8u, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_8u_C4R, Pair8u, kLayoutC4)
 
-#undef MOX_REDUCE_BITS_LAYOUTS
+MOX_REDUCE_BITS(moxiReduceBits_16u_C1R, Pair16u, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_16u_C3R, Pair16u, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_16u_AC4R, Pair16u, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_16u_C4R, Pair16u, kLayoutC4)
+
+MOX_REDUCE_BITS(moxiReduceBits_16s_C1R, Pair16s, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_16s_C3R, Pair16s, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_16s_AC4R, Pair16s, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_16s_C4R, Pair16s, kLayoutC4)
+
+MOX_REDUCE_BITS(moxiReduceBits_16u8u_C1R, Pair16u8u, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_16u8u_C3R, Pair16u8u, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_16u8u_AC4R, Pair16u8u, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_16u8u_C4R, Pair16u8u, kLayoutC4)
+
+MOX_REDUCE_BITS(moxiReduceBits_16s8u_C1R, Pair16s8u, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_16s8u_C3R, Pair16s8u, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_16s8u_AC4R, Pair16s8u, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_16s8u_C4R, Pair16s8u, kLayoutC4)
+
+MOX_REDUCE_BITS(moxiReduceBits_32f16u_C1R, Pair32f16u, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_32f16u_C3R, Pair32f16u, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_32f16u_AC4R, Pair32f16u, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_32f16u_C4R, Pair32f16u, kLayoutC4)
+
+MOX_REDUCE_BITS(moxiReduceBits_32f16s_C1R, Pair32f16s, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_32f16s_C3R, Pair32f16s, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_32f16s_AC4R, Pair32f16s, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_32f16s_C4R, Pair32f16s, kLayoutC4)
+
+MOX_REDUCE_BITS(moxiReduceBits_32f8u_C1R, Pair32f8u, kLayoutC1)
+MOX_REDUCE_BITS(moxiReduceBits_32f8u_C3R, Pair32f8u, kLayoutC3)
+MOX_REDUCE_BITS(moxiReduceBits_32f8u_AC4R, Pair32f8u, kLayoutAC4)
+MOX_REDUCE_BITS(moxiReduceBits_32f8u_C4R, Pair32f8u, kLayoutC4)
+
 #undef MOX_REDUCE_BITS
 
 }  // namespace mox

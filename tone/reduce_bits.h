@@ -24,6 +24,7 @@
 
 #include "common/float_simd.h"
 #include "common/rows.h"
+#include "common/scalar.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -56,10 +57,13 @@ struct Pair {
       kFloatSrc ? Scale::kFloat : (sizeof(S) == 1 ? Scale::k8 : Scale::k16);
   static constexpr bool kDst8 = sizeof(D) == 1;
   static constexpr bool kDstSigned = static_cast<D>(-1) < 0;
+  // The finish of a level on the destination's own scale (the no-dither rows).
+  static constexpr Finish kDirectFinish =
+      kDst8 ? Finish::k8 : (kDstSigned ? Finish::k16s : Finish::k16u);
   // Finish of the dithered rows: 16-bit integer sources keep a 16-bit level, which 8-bit
   // destinations shift down.
-  static constexpr Finish kFinish = kDst8 ? (kScale == Scale::k16 ? Finish::k8From16 : Finish::k8)
-                                          : (kDstSigned ? Finish::k16s : Finish::k16u);
+  static constexpr Finish kFinish =
+      kDst8 && kScale == Scale::k16 ? Finish::k8From16 : kDirectFinish;
   // Factor from a float level to the destination's scale (float sources only).
   static constexpr float kOutScale = kDst8 ? 255.0f : 65535.0f;
   // The largest r the finish maps to the destination maximum.
@@ -128,7 +132,7 @@ using FinishType = std::conditional_t<F == Finish::k16u, uint16_t,
 template <Finish F>
 inline FinishType<F> FinishScalar(int32_t r) {
   if constexpr (F == Finish::k8) {
-    return static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
+    return static_cast<uint8_t>(ClampToByte(r));
   } else {
     int32_t v = static_cast<int32_t>(static_cast<uint32_t>(r) - 32768u);
     v = v < -32768 ? -32768 : (v > 32767 ? 32767 : v);
@@ -137,6 +141,10 @@ inline FinishType<F> FinishScalar(int32_t r) {
     if constexpr (F == Finish::k8From16) return static_cast<uint8_t>((v + 32768) >> 8);
   }
 }
+
+// The Half argument of LevelOf, LevelVec and the rows built on them, by name: whether 0.5 is
+// added before the final truncation.
+enum HalfAdded : bool { kNoHalf = false, kAddHalf = true };
 
 // The level r of the dithered rows from the final q: trunc(q [+ 0.5]) on the working scale for
 // integer sources, trunc(q * 255 or 65535 [+ 0.5]) for float sources.
@@ -171,11 +179,11 @@ inline void SkewedPairRow(int width, A&& pixelA, B&& pixelB) {
   for (int xb = width > Lag ? width - Lag : 0; xb < width; ++xb) pixelB(xb);
 }
 
-// Channels per pass and pixel stride of a layout code.
-inline int ChannelsOf(int32_t layout) {
+// Channels per pass and pixel stride (elements) of a layout code.
+constexpr int ChannelsOf(int32_t layout) {
   return layout == kLayoutC1 ? 1 : (layout == kLayoutC4 ? 4 : 3);
 }
-inline int StrideOf(int32_t layout) {
+constexpr int StrideOf(int32_t layout) {
   return layout == kLayoutC1 ? 1 : (layout == kLayoutC3 ? 3 : 4);
 }
 

@@ -4,7 +4,8 @@
 // Per sample, in single precision, with inv = 1 / Lf, h = 0.5 / Lf:
 //   x = s * 0.00392156886 (8-bit), (s [+ 32768]) * 1.52590219e-05 (16-bit),
 //       s (float; clamped to [-1, 2], a NaN kept);
-//   t = trunc32(Lf * x); q = t * inv; q = q + inv when x - q > h;
+//   q = Quantise(x, h) with step inv and scale Lf (reduce_bits.h): q = trunc32(x * Lf) * inv,
+//   plus inv when h < x - q;
 //   r = trunc32(q * M) with M = 255 (8-bit destinations) or 65535; then the destination's
 //   finish. trunc32 gives INT32_MIN for NaN and out-of-range values.
 // Rows step by the byte pitches as given; C1, C3 and C4 rows are one run of samples, AC4 rows
@@ -12,8 +13,8 @@
 #include <xmmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
+#include "common/scalar.h"
 #include "tone/reduce_bits.h"
 #include "tone/reduce_bits_simd.h"
 
@@ -21,24 +22,17 @@ namespace mox {
 namespace rb {
 namespace {
 
-inline float FloatBits(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
+// The per-call constants and the scalar and four-lane forms of one sample's level.
 template <class P>
 struct NoDither {
-  static constexpr Finish kFinish =
-      P::kDst8 ? Finish::k8 : (P::kDstSigned ? Finish::k16s : Finish::k16u);
-  static constexpr float kM = P::kDst8 ? 255.0f : 65535.0f;
+  static constexpr Finish kFinish = P::kDirectFinish;
 
-  float lf, inv, h, norm;
+  Levels lv;  // step inv, scale Lf
+  float h, norm;
   explicit NoDither(int32_t L)
-      : lf(static_cast<float>(L)),
-        inv(1.0f / lf),
-        h(0.5f / lf),
-        norm(FloatBits(P::kScale == Scale::k8 ? 0x3B808081u : 0x37800080u)) {}
+      : lv{1.0f / static_cast<float>(L), static_cast<float>(L)},
+        h(0.5f / static_cast<float>(L)),
+        norm(FloatFromBits(P::kScale == Scale::k8 ? 0x3B808081u : 0x37800080u)) {}
 
   float Normalised(typename P::Src s) const {
     if constexpr (P::kFloatSrc) {
@@ -50,28 +44,22 @@ struct NoDither {
       return WorkingInt<P>(s) * norm;
     }
   }
-  int32_t Level(float x) const {
-    float q = static_cast<float>(simd::TruncToI32(lf * x)) * inv;
-    if (x - q > h) q = q + inv;
-    return simd::TruncToI32(q * kM);
-  }
+  int32_t Level(float x) const { return simd::TruncToI32(Quantise(x, h, lv) * P::kOutScale); }
 
   struct Vecs {
-    __m128 lf, inv, h, norm, m;
+    LevelVecs lv;
+    __m128 h, norm, m;
   };
   Vecs vecs() const {
-    return {_mm_set1_ps(lf), _mm_set1_ps(inv), _mm_set1_ps(h), _mm_set1_ps(norm), _mm_set1_ps(kM)};
+    return {LevelVecs(lv), _mm_set1_ps(h), _mm_set1_ps(norm), _mm_set1_ps(P::kOutScale)};
   }
   static __m128i LevelVec(const typename P::Src* p, const Vecs& v) {
-    __m128 x = WorkVec<P, false>(p);
+    __m128 x = WorkVec<P, FloatClamp::kNone>(p);
     if constexpr (P::kFloatSrc)  // max(-1, NaN) and min(2, NaN) give the NaN
       x = simd::ClampKeepNan(x, _mm_set1_ps(-1.0f), _mm_set1_ps(2.0f));
     else
       x = _mm_mul_ps(x, v.norm);
-    __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(v.lf, x))), v.inv);
-    const __m128 up = _mm_cmpgt_ps(_mm_sub_ps(x, q), v.h);
-    q = _mm_add_ps(q, _mm_and_ps(up, v.inv));
-    return _mm_cvttps_epi32(_mm_mul_ps(q, v.m));
+    return _mm_cvttps_epi32(_mm_mul_ps(QuantVec<WorkSign::kAny>(x, v.h, v.lv), v.m));
   }
   // The levels of the 16 samples from p, four to a vector.
   static void Levels16(const typename P::Src* p, const Vecs& v, __m128i r[4]) {
@@ -87,39 +75,30 @@ struct NoDither {
   }
 };
 
-// A run of n samples.
-template <class P>
-void NoDitherRunRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n,
-                    const NoDither<P>& nd) {
+// One row of n samples: C1, C3 and C4 rows as one run (W = Written::kAll), AC4 rows (n = 4 w,
+// W = Written::kThreeOfFour) elements 0..2 of every four-element pixel. Blocks of 16 samples,
+// then runs take blocks of 4 and single samples, AC4 rows single pixels.
+template <class P, Written W>
+void NoDitherRow(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n,
+                 const NoDither<P>& nd) {
   constexpr Finish F = NoDither<P>::kFinish;
   const auto v = nd.vecs();
   ptrdiff_t i = 0;
   for (; i + 16 <= n; i += 16) {
     __m128i r[4];
     NoDither<P>::Levels16(src + i, v, r);
-    StoreLevels<F, 4>(dst + i, r);
+    StoreLevels<F, 4, W>(dst + i, r);
   }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i r = NoDither<P>::LevelVec(src + i, v);
-    StoreLevels<F, 1>(dst + i, &r);
+  if constexpr (W == Written::kAll) {
+    for (; i + 4 <= n; i += 4) {
+      const __m128i r = NoDither<P>::LevelVec(src + i, v);
+      StoreLevels<F, 1>(dst + i, &r);
+    }
+    for (; i < n; ++i) nd.Sample(src, dst, i);
+  } else {
+    for (; i < n; i += 4)
+      for (int c = 0; c < 3; ++c) nd.Sample(src, dst, i + c);
   }
-  for (; i < n; ++i) nd.Sample(src, dst, i);
-}
-
-// AC4: elements 0..2 of each of `width` four-element pixels.
-template <class P>
-void NoDitherAC4Row(const typename P::Src* src, typename P::Dst* dst, int width,
-                    const NoDither<P>& nd) {
-  constexpr Finish F = NoDither<P>::kFinish;
-  const auto v = nd.vecs();
-  int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    __m128i r[4];
-    NoDither<P>::Levels16(src + 4 * static_cast<ptrdiff_t>(x), v, r);
-    StoreLevels<F, 4, true>(dst + 4 * static_cast<ptrdiff_t>(x), r);
-  }
-  for (; x < width; ++x)
-    for (int c = 0; c < 3; ++c) nd.Sample(src, dst, 4 * static_cast<ptrdiff_t>(x) + c);
 }
 
 }  // namespace
@@ -129,14 +108,14 @@ MoxResult ReduceBitsNoDitherDriver(const typename P::Src* src, ptrdiff_t srcStep
                                    typename P::Dst* dst, ptrdiff_t dstStep, int width, int height,
                                    int32_t L, int32_t layout) {
   const NoDither<P> nd(L);
-  const ptrdiff_t run = static_cast<ptrdiff_t>(width) * StrideOf(layout);
+  const ptrdiff_t n = static_cast<ptrdiff_t>(width) * StrideOf(layout);
   for (int y = 0; y < height; ++y) {
     const typename P::Src* s = ByteRowAt(src, y, srcStep);
     typename P::Dst* d = ByteRowAt(dst, y, dstStep);
     if (layout == kLayoutAC4)
-      NoDitherAC4Row<P>(s, d, width, nd);
+      NoDitherRow<P, Written::kThreeOfFour>(s, d, n, nd);
     else
-      NoDitherRunRow<P>(s, d, run, nd);
+      NoDitherRow<P, Written::kAll>(s, d, n, nd);
   }
   return moxOk;
 }

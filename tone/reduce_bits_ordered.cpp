@@ -8,6 +8,7 @@
 #include <xmmintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "tone/reduce_bits.h"
 #include "tone/reduce_bits_simd.h"
@@ -39,19 +40,15 @@ struct NoiseThresholds {
   float At(int x) const { return (nt->At(x, rowKey) + b[x & 3]) * step; }
 };
 
-template <int Lay>
-constexpr int kElems = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
-template <int Lay>
-constexpr int kChans = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC4 ? 4 : 3);
-
 // One row of `width` pixels in layout Lay; Half: 0.5 added before the final truncation.
 template <class P, int Lay, bool Half, class Th>
 void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const Th& th,
               Levels lv) {
-  constexpr int E = kElems<Lay>;
-  constexpr int N = Lay == kLayoutC1 ? 1 : (Lay == kLayoutC3 ? 3 : 4);
+  constexpr int E = StrideOf(Lay);  // elements per pixel, and vectors per block of four pixels
+  constexpr int N = E;
   constexpr Finish F = P::kFinish;
-  constexpr bool kNonNegative = !P::kFloatSrc;  // integer working values are never negative
+  // Integer working values are never negative.
+  constexpr WorkSign kSign = P::kFloatSrc ? WorkSign::kAny : WorkSign::kNonNegative;
   const LevelVecs lvv(lv);
   int x = 0;
   for (; x + 4 <= width; x += 4) {
@@ -74,15 +71,16 @@ void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const
     if constexpr (P::kScale == Scale::k8 && N == 4) {
       WorkVec16Bytes(s, u);  // one load for the block's 16 bytes
     } else {
-      for (int i = 0; i < N; ++i) u[i] = WorkVec<P, true>(s + 4 * i);
+      for (int i = 0; i < N; ++i) u[i] = WorkVec<P, FloatClamp::kClampedFloat>(s + 4 * i);
     }
     __m128i r[N];
-    for (int i = 0; i < N; ++i) r[i] = LevelVec<P, Half>(QuantVec<kNonNegative>(u[i], tl[i], lvv));
-    StoreLevels<F, N, Lay == kLayoutAC4>(dst + static_cast<ptrdiff_t>(x) * E, r);
+    for (int i = 0; i < N; ++i) r[i] = LevelVec<P, Half>(QuantVec<kSign>(u[i], tl[i], lvv));
+    constexpr Written kWritten = Lay == kLayoutAC4 ? Written::kThreeOfFour : Written::kAll;
+    StoreLevels<F, N, kWritten>(dst + static_cast<ptrdiff_t>(x) * E, r);
   }
   for (; x < width; ++x) {
     const float t = th.At(x);
-    for (int c = 0; c < kChans<Lay>; ++c) {
+    for (int c = 0; c < ChannelsOf(Lay); ++c) {
       const ptrdiff_t i = static_cast<ptrdiff_t>(x) * E + c;
       const auto s = simd::LoadElem<typename P::Src>(src + i);
       float u;
@@ -103,12 +101,14 @@ void BayerRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::
                            lv);
 }
 
-template <class P, bool Noise, class MakeTh>
+// makeTh(y): the thresholds of row y, PlainThresholds or NoiseThresholds.
+template <class P, class MakeTh>
 void BayerLayoutDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P::Dst* dst,
                        ptrdiff_t dstStep, int width, int height, Levels lv, int32_t layout,
                        MakeTh makeTh) {
   // The noisy rows of the half-adding pairs add 0.5 except in C4.
-  constexpr bool kHalf = Noise && P::kHalf;
+  constexpr bool kNoise = std::is_same_v<decltype(makeTh(0)), NoiseThresholds>;
+  constexpr bool kHalf = kNoise && P::kHalf;
   switch (layout) {
     case kLayoutC1:
       return BayerRowsDriver<P, kLayoutC1, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
@@ -120,8 +120,8 @@ void BayerLayoutDriver(const typename P::Src* src, ptrdiff_t srcStep, typename P
       return BayerRowsDriver<P, kLayoutAC4, kHalf>(src, srcStep, dst, dstStep, width, height, lv,
                                                    makeTh);
     default:
-      return BayerRowsDriver<P, kLayoutC4, false>(src, srcStep, dst, dstStep, width, height, lv,
-                                                  makeTh);
+      return BayerRowsDriver<P, kLayoutC4, kNoHalf>(src, srcStep, dst, dstStep, width, height, lv,
+                                                    makeTh);
   }
 }
 
@@ -137,8 +137,8 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
   if (noisePercent == 0) {
     alignas(16) float thr[16];
     for (int i = 0; i < 16; ++i) thr[i] = b[i] * lv.step;
-    BayerLayoutDriver<P, false>(src, srcStep, dst, dstStep, width, height, lv, layout,
-                                [&](int y) { return PlainThresholds{thr + 4 * (y & 3)}; });
+    BayerLayoutDriver<P>(src, srcStep, dst, dstStep, width, height, lv, layout,
+                         [&](int y) { return PlainThresholds{thr + 4 * (y & 3)}; });
     return moxOk;
   }
   // Noise in fractions of one step, added to the matrix entry.
@@ -146,7 +146,7 @@ MoxResult ReduceBitsBayerDriver(const typename P::Src* src, ptrdiff_t srcStep, t
   const float high = static_cast<float>(noisePercent) / 100.0f;
   NoiseTables nt;
   if (nt.Make(low, high) != moxOk) return moxErrNoMemory;
-  BayerLayoutDriver<P, true>(src, srcStep, dst, dstStep, width, height, lv, layout, [&](int y) {
+  BayerLayoutDriver<P>(src, srcStep, dst, dstStep, width, height, lv, layout, [&](int y) {
     return NoiseThresholds{&nt, b + 4 * (y & 3), lv.step, static_cast<int32_t>(2u * y & 1023u)};
   });
   return moxOk;

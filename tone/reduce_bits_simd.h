@@ -20,13 +20,16 @@ inline __m128 SmallIntToFloat(__m128i v16) {
   return _mm_sub_ps(f, _mm_set1_ps(8388608.0f));
 }
 
-// Working values of elements p[0..3] (exactly these are read). Clamp: float samples clamped as
-// ClampedFloat does (max(x, -1) gives -1 for a NaN x, min(.., 2) keeps the rest).
-template <class P, bool Clamp>
+// How WorkVec takes float samples: as they are, or clamped as ClampedFloat does (max(x, -1)
+// gives -1 for a NaN x, min(.., 2) keeps the rest). Integer samples are never clamped.
+enum class FloatClamp { kNone, kClampedFloat };
+
+// Working values of elements p[0..3] (exactly these are read, at any address).
+template <class P, FloatClamp C>
 inline __m128 WorkVec(const typename P::Src* p) {
   if constexpr (P::kFloatSrc) {
-    const __m128 x = _mm_loadu_ps(p);
-    if constexpr (!Clamp) return x;
+    const __m128 x = simd::LoadF4(p);
+    if constexpr (C == FloatClamp::kNone) return x;
     return simd::ClampNanToLow(x, _mm_set1_ps(-1.0f), _mm_set1_ps(2.0f));
   } else if constexpr (P::kScale == Scale::k8) {
     return SmallIntToFloat(_mm_unpacklo_epi8(simd::Load4(p), simd::Zero()));
@@ -56,13 +59,16 @@ struct LevelVecs {
   explicit LevelVecs(Levels lv) : step(_mm_set1_ps(lv.step)), scale(_mm_set1_ps(lv.scale)) {}
 };
 
+// The sign of the working values QuantVec is given: any (n converts back to float by cvtdq2ps),
+// or never negative (0 <= n < 2^23, and n converts back as 2^23 + n less 2^23).
+enum class WorkSign { kAny, kNonNegative };
+
 // Quantise's four-lane form: n = trunc(u * scale), q = n * step, q + step where t < u - q.
-// NonNegative: u >= 0, so 0 <= n < 2^23 and n converts back to float as 2^23 + n less 2^23.
-template <bool NonNegative>
+template <WorkSign S>
 inline __m128 QuantVec(__m128 u, __m128 t, const LevelVecs& lv) {
   const __m128i n = _mm_cvttps_epi32(_mm_mul_ps(u, lv.scale));
   __m128 nf;
-  if constexpr (NonNegative) {
+  if constexpr (S == WorkSign::kNonNegative) {
     const __m128 magic = _mm_set1_ps(8388608.0f);
     nf = _mm_sub_ps(_mm_or_ps(_mm_castsi128_ps(n), magic), magic);
   } else {
@@ -104,11 +110,15 @@ inline void Store3Of4Words(void* p, __m128i v) {
   simd::Store2(b + 12, _mm_srli_si128(v, 12));
 }
 
-// Stores the levels r[0..N-1] (4 N destination elements) at p. AC4 (N = 4): four four-element
-// pixels of which the fourth element of each is left as it was.
-template <Finish F, int N, bool AC4 = false>
+// What StoreLevels writes: every element of the block, or elements 0..2 of each of four
+// four-element pixels (AC4), the fourth left as it was.
+enum class Written { kAll, kThreeOfFour };
+
+// Stores the levels r[0..N-1] (4 N destination elements) at p (any address).
+template <Finish F, int N, Written W = Written::kAll>
 inline void StoreLevels(void* p, const __m128i* r) {
   static_assert(N >= 1 && N <= 4, "one to four vectors");
+  constexpr bool AC4 = W == Written::kThreeOfFour;
   static_assert(!AC4 || N == 4, "AC4 blocks hold four pixels");
   uint8_t* b = static_cast<uint8_t*>(p);
   if constexpr (F == Finish::k8 || F == Finish::k8From16) {

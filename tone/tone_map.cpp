@@ -23,13 +23,35 @@ using namespace simd;
 constexpr float kThreshold32f = 0x1p-126f;  // 1.17549435e-38
 constexpr double kThreshold64f = 0x1p-126;
 
-// The per-element forms. Linear: the low 8 bits of the product truncated to int32 (NaN and
+// The per-element forms, in float (F = float) or, for references so small that the float factor
+// overflows, in double. Linear: the low 8 bits of the product truncated to int32 (NaN and
 // products outside the int32 range write 0). Mean: the product truncated and clamped to 0..255
 // (NaN writes 0, products of 255 and more write 255).
-struct LinearForm {
+template <class F>
+struct LinearScalar {
+  static constexpr bool kBlocks = false;
+  F s;
+  uint8_t operator()(float x) const {
+    return static_cast<uint8_t>(TruncToI32(static_cast<F>(x) * s));
+  }
+};
+template <class F>
+struct MeanScalar {
+  static constexpr bool kBlocks = false;
+  F s;
+  uint8_t operator()(float x) const {
+    const F p = static_cast<F>(x) * s;
+    if (!(p >= F{1})) return 0;  // below 1, and NaN
+    if (p >= F{255}) return 255;
+    return static_cast<uint8_t>(TruncToI32(p));
+  }
+};
+
+// The float forms with their blocks of sixteen elements.
+struct LinearForm : LinearScalar<float> {
+  static constexpr bool kBlocks = true;
   __m128 factor;
-  float s;
-  uint8_t operator()(float x) const { return static_cast<uint8_t>(TruncToI32(x * s)); }
+  explicit LinearForm(float f) : LinearScalar<float>{f}, factor(_mm_set1_ps(f)) {}
   // Sixteen products to sixteen bytes: truncate, keep the low byte of each lane.
   __m128i Block(const float* p) const {
     static constexpr ByteMask kLow[4] = {
@@ -46,15 +68,10 @@ struct LinearForm {
   }
 };
 
-struct MeanForm {
+struct MeanForm : MeanScalar<float> {
+  static constexpr bool kBlocks = true;
   __m128 factor;
-  float s;
-  static uint8_t Clamp(float p) {
-    if (!(p >= 1.0f)) return 0;  // below 1, and NaN
-    if (p >= 255.0f) return 255;
-    return static_cast<uint8_t>(TruncToI32(p));
-  }
-  uint8_t operator()(float x) const { return Clamp(x * s); }
+  explicit MeanForm(float f) : MeanScalar<float>{f}, factor(_mm_set1_ps(f)) {}
   // Sixteen products to sixteen bytes: min(255, p) keeps NaN (it then truncates to the integer
   // indefinite and saturates to 0) and brings large products into range; the signed and
   // unsigned saturating packs clamp to 0..255.
@@ -65,23 +82,6 @@ struct MeanForm {
       t[k] = _mm_cvttps_epi32(_mm_min_ps(top, _mm_mul_ps(LoadF4(p + 4 * k), factor)));
     }
     return _mm_packus_epi16(_mm_packs_epi32(t[0], t[1]), _mm_packs_epi32(t[2], t[3]));
-  }
-};
-
-// The double-precision forms of references so small that the float factor overflows.
-struct LinearForm64 {
-  double s;
-  uint8_t operator()(float x) const {
-    return static_cast<uint8_t>(TruncToI32(static_cast<double>(x) * s));
-  }
-};
-struct MeanForm64 {
-  double s;
-  uint8_t operator()(float x) const {
-    const double p = static_cast<double>(x) * s;
-    if (!(p >= 1.0)) return 0;
-    if (p >= 255.0) return 255;
-    return static_cast<uint8_t>(TruncToI32(p));
   }
 };
 
@@ -106,34 +106,32 @@ void ToneMapPairsRow(const float* src, uint8_t* dst, ptrdiff_t n, const Form& fo
 // Separate rows of more than 6 elements: single elements up to the destination's 16-byte
 // boundary, blocks of 16 with one aligned store each, then single elements.
 template <class Form>
-void ToneMapRow(const float* src, uint8_t* dst, ptrdiff_t n, const Form& form) {
-  if (n <= 6 || Overlap(src, dst, n)) {
-    ToneMapPairsRow(src, dst, n, form);
-    return;
-  }
+void ToneMapBlocksRow(const float* src, uint8_t* dst, ptrdiff_t n, const Form& form) {
   ptrdiff_t i = 0;
   const ptrdiff_t head = (16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15;
   if (n - head >= 16) {
     for (; i < head; ++i) dst[i] = form(LoadElem<float>(src + i));
-    for (; i + 16 <= n; i += 16) Store16<true>(dst + i, form.Block(src + i));
+    for (; i + 16 <= n; i += 16) Store16<kAligned>(dst + i, form.Block(src + i));
   }
   for (; i < n; ++i) dst[i] = form(LoadElem<float>(src + i));
 }
 
+// The float forms take blocks where they can; the double-precision forms, short rows and rows
+// whose source and destination overlap go by pairs.
 template <class Form>
 void ToneMapDriver(const float* src, int srcPitch, uint8_t* dst, int dstPitch, MoxImageSize size,
                    const Form& form) {
   for (int y = 0; y < size.height; ++y) {
-    ToneMapRow(ByteRowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), size.width, form);
-  }
-}
-
-// Rows of the double-precision forms, element by element in increasing order.
-template <class Form>
-void ToneMapDriver64(const float* src, int srcPitch, uint8_t* dst, int dstPitch, MoxImageSize size,
-                     const Form& form) {
-  for (int y = 0; y < size.height; ++y) {
-    ToneMapPairsRow(ByteRowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), size.width, form);
+    const float* s = ByteRowAt(src, y, srcPitch);
+    uint8_t* d = RowAt(dst, y, dstPitch);
+    const ptrdiff_t n = size.width;
+    if constexpr (Form::kBlocks) {
+      if (n > 6 && !Overlap(s, d, n)) {
+        ToneMapBlocksRow(s, d, n, form);
+        continue;
+      }
+    }
+    ToneMapPairsRow(s, d, n, form);
   }
 }
 
@@ -155,10 +153,10 @@ MoxResult mox::impl::moxiToneMapLinear_32f8u_C1R(const Mox32f* src, int srcPitch
   }
   const float s = 255.0f / m;
   if (std::isinf(s)) {
-    ToneMapDriver64(src, srcPitch, dst, dstPitch, regionSize,
-                    LinearForm64{255.0 / static_cast<double>(m)});
+    ToneMapDriver(src, srcPitch, dst, dstPitch, regionSize,
+                  LinearScalar<double>{255.0 / static_cast<double>(m)});
   } else {
-    ToneMapDriver(src, srcPitch, dst, dstPitch, regionSize, LinearForm{_mm_set1_ps(s), s});
+    ToneMapDriver(src, srcPitch, dst, dstPitch, regionSize, LinearForm(s));
   }
   return moxOk;
 }
@@ -177,9 +175,9 @@ MoxResult mox::impl::moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, 
   const double factor = 255.0 / m;
   const float s = CurrentToF32(factor);
   if (std::isinf(s)) {
-    ToneMapDriver64(src, srcPitch, dst, dstPitch, regionSize, MeanForm64{factor});
+    ToneMapDriver(src, srcPitch, dst, dstPitch, regionSize, MeanScalar<double>{factor});
   } else {
-    ToneMapDriver(src, srcPitch, dst, dstPitch, regionSize, MeanForm{_mm_set1_ps(s), s});
+    ToneMapDriver(src, srcPitch, dst, dstPitch, regionSize, MeanForm(s));
   }
   return moxOk;
 }

@@ -43,58 +43,70 @@ struct GammaSet {
   std::function<MoxResult(T* const*, int, MoxImageSize, float, float)> ip3r;
 };
 
-#define INT_SET(Dir, fwd, t, T)                                                            \
+// A set from its six exports, in the order C3R, C3IR, AC4R, AC4IR, P3R, IP3R.
+#define INT_SET(fwd, T, name, c3r, c3ir, ac4r, ac4ir, p3r, ip3r)                           \
   GammaSet<T> {                                                                            \
-    fwd, "Gamma" #Dir "_" #t,                                                              \
+    fwd, name,                                                                             \
         [](const T* s, int sp, T* d, int dp, MoxImageSize z, float, float) {               \
-          return moxiGamma##Dir##_##t##_C3R(s, sp, d, dp, z);                              \
+          return c3r(s, sp, d, dp, z);                                                     \
         },                                                                                 \
         [](const T* s, int sp, T* d, int dp, MoxImageSize z, float, float) {               \
-          return moxiGamma##Dir##_##t##_AC4R(s, sp, d, dp, z);                             \
+          return ac4r(s, sp, d, dp, z);                                                    \
         },                                                                                 \
-        [](T* d, int dp, MoxImageSize z, float, float) {                                   \
-          return moxiGamma##Dir##_##t##_C3IR(d, dp, z);                                    \
-        },                                                                                 \
-        [](T* d, int dp, MoxImageSize z, float, float) {                                   \
-          return moxiGamma##Dir##_##t##_AC4IR(d, dp, z);                                   \
-        },                                                                                 \
+        [](T* d, int dp, MoxImageSize z, float, float) { return c3ir(d, dp, z); },         \
+        [](T* d, int dp, MoxImageSize z, float, float) { return ac4ir(d, dp, z); },        \
         [](const T* const* s, int sp, T* const* d, int dp, MoxImageSize z, float, float) { \
-          return moxiGamma##Dir##_##t##_P3R(s, sp, d, dp, z);                              \
+          return p3r(s, sp, d, dp, z);                                                     \
         },                                                                                 \
-        [](T* const* d, int dp, MoxImageSize z, float, float) {                            \
-          return moxiGamma##Dir##_##t##_IP3R(d, dp, z);                                    \
-        }                                                                                  \
+        [](T* const* d, int dp, MoxImageSize z, float, float) { return ip3r(d, dp, z); }   \
   }
 
-#define FLOAT_SET(Dir, fwd)                                                                  \
+#define FLOAT_SET(fwd, name, c3r, c3ir, ac4r, ac4ir, p3r, ip3r)                              \
   GammaSet<float> {                                                                          \
-    fwd, "Gamma" #Dir "_32f",                                                                \
+    fwd, name,                                                                               \
         [](const float* s, int sp, float* d, int dp, MoxImageSize z, float lo, float hi) {   \
-          return moxiGamma##Dir##_32f_C3R(s, sp, d, dp, z, lo, hi);                          \
+          return c3r(s, sp, d, dp, z, lo, hi);                                               \
         },                                                                                   \
         [](const float* s, int sp, float* d, int dp, MoxImageSize z, float lo, float hi) {   \
-          return moxiGamma##Dir##_32f_AC4R(s, sp, d, dp, z, lo, hi);                         \
+          return ac4r(s, sp, d, dp, z, lo, hi);                                              \
         },                                                                                   \
         [](float* d, int dp, MoxImageSize z, float lo, float hi) {                           \
-          return moxiGamma##Dir##_32f_C3IR(d, dp, z, lo, hi);                                \
+          return c3ir(d, dp, z, lo, hi);                                                     \
         },                                                                                   \
         [](float* d, int dp, MoxImageSize z, float lo, float hi) {                           \
-          return moxiGamma##Dir##_32f_AC4IR(d, dp, z, lo, hi);                               \
+          return ac4ir(d, dp, z, lo, hi);                                                    \
         },                                                                                   \
         [](const float* const* s, int sp, float* const* d, int dp, MoxImageSize z, float lo, \
-           float hi) { return moxiGamma##Dir##_32f_P3R(s, sp, d, dp, z, lo, hi); },          \
+           float hi) { return p3r(s, sp, d, dp, z, lo, hi); },                               \
         [](float* const* d, int dp, MoxImageSize z, float lo, float hi) {                    \
-          return moxiGamma##Dir##_32f_IP3R(d, dp, z, lo, hi);                                \
+          return ip3r(d, dp, z, lo, hi);                                                     \
         }                                                                                    \
   }
 
 std::vector<GammaSet<uint8_t>> Sets8() {
-  return {INT_SET(Fwd, true, 8u, Mox8u), INT_SET(Inv, false, 8u, Mox8u)};
+  return {INT_SET(true, Mox8u, "GammaFwd_8u", moxiGammaFwd_8u_C3R, moxiGammaFwd_8u_C3IR,
+                  moxiGammaFwd_8u_AC4R, moxiGammaFwd_8u_AC4IR, moxiGammaFwd_8u_P3R,
+                  moxiGammaFwd_8u_IP3R),
+          INT_SET(false, Mox8u, "GammaInv_8u", moxiGammaInv_8u_C3R, moxiGammaInv_8u_C3IR,
+                  moxiGammaInv_8u_AC4R, moxiGammaInv_8u_AC4IR, moxiGammaInv_8u_P3R,
+                  moxiGammaInv_8u_IP3R)};
 }
 std::vector<GammaSet<uint16_t>> Sets16() {
-  return {INT_SET(Fwd, true, 16u, Mox16u), INT_SET(Inv, false, 16u, Mox16u)};
+  return {INT_SET(true, Mox16u, "GammaFwd_16u", moxiGammaFwd_16u_C3R, moxiGammaFwd_16u_C3IR,
+                  moxiGammaFwd_16u_AC4R, moxiGammaFwd_16u_AC4IR, moxiGammaFwd_16u_P3R,
+                  moxiGammaFwd_16u_IP3R),
+          INT_SET(false, Mox16u, "GammaInv_16u", moxiGammaInv_16u_C3R, moxiGammaInv_16u_C3IR,
+                  moxiGammaInv_16u_AC4R, moxiGammaInv_16u_AC4IR, moxiGammaInv_16u_P3R,
+                  moxiGammaInv_16u_IP3R)};
 }
-std::vector<GammaSet<float>> Sets32() { return {FLOAT_SET(Fwd, true), FLOAT_SET(Inv, false)}; }
+std::vector<GammaSet<float>> Sets32() {
+  return {FLOAT_SET(true, "GammaFwd_32f", moxiGammaFwd_32f_C3R, moxiGammaFwd_32f_C3IR,
+                    moxiGammaFwd_32f_AC4R, moxiGammaFwd_32f_AC4IR, moxiGammaFwd_32f_P3R,
+                    moxiGammaFwd_32f_IP3R),
+          FLOAT_SET(false, "GammaInv_32f", moxiGammaInv_32f_C3R, moxiGammaInv_32f_C3IR,
+                    moxiGammaInv_32f_AC4R, moxiGammaInv_32f_AC4IR, moxiGammaInv_32f_P3R,
+                    moxiGammaInv_32f_IP3R)};
+}
 
 uint8_t Expected(bool fwd, uint8_t v, float, float) { return gammaref::Table8(fwd, v); }
 uint16_t Expected(bool fwd, uint16_t v, float, float) { return gammaref::Value16(fwd, v); }
@@ -133,19 +145,23 @@ std::vector<T> Values(const std::vector<uint8_t>& b) {
 
 // One call of one export on a w x h region: random source, destination prefilled, then the
 // converted channels compared with the reference, the fourth AC4 channel and every guard byte
-// checked, the source of out-of-place forms left alone.
+// checked, the source of out-of-place forms left alone. srcPad and dstPad lengthen the padded
+// pitches by that many bytes (an odd count puts every other row at an odd address).
 template <class T>
 void CheckLayout(const GammaSet<T>& set, Layout layout, int w, int h, Pitch kind, int misalign,
-                 float lo = 0.0f, float hi = 1.0f, moxtest::Guard guard = moxtest::Guard::Bytes) {
+                 float lo = 0.0f, float hi = 1.0f, moxtest::Guard guard = moxtest::Guard::Bytes,
+                 int srcPad = 0, int dstPad = 0) {
   SCOPED_TRACE(std::string(set.name) + "_" + Name(layout) + " " + std::to_string(w) + "x" +
                std::to_string(h) + " " + moxtest::PitchName(kind) + " misalign " +
-               std::to_string(misalign) + " " + moxtest::GuardName(guard));
+               std::to_string(misalign) + " " + moxtest::GuardName(guard) + " pads " +
+               std::to_string(srcPad) + "," + std::to_string(dstPad));
   const int stride = Stride(layout);
   const int planes = Planar(layout) ? 3 : 1;
   const int rowBytes = w * stride * static_cast<int>(sizeof(T));
   const MoxImageSize size{w, h};
   std::vector<int> rb(planes, rowBytes), rows(planes, h);
-  Planes src(rb, rows, kind, misalign, 11, 0, guard), dst(rb, rows, kind, misalign, 23, 0, guard);
+  Planes src(rb, rows, kind, misalign, 11, srcPad, guard),
+      dst(rb, rows, kind, misalign, 23, dstPad, guard);
   std::vector<std::vector<T>> in(planes), before(planes);
   for (int k = 0; k < planes; ++k) {
     in[k] = RandomSamples<T>(static_cast<size_t>(w) * stride * h, 100 + k, lo, hi);
@@ -362,6 +378,32 @@ TEST(Gamma, EveryLayoutAgainstTheReference) {
     for (Layout l : kLayouts) {
       for (const auto& g : small) CheckLayout(set, l, g.w, g.h, g.kind, g.misalign);
       CheckLayout(set, l, 9, 2, Pitch::Padded, 4, -2.5f, 7.25f);
+    }
+  }
+}
+
+// Odd byte pitches (and odd row addresses) of the 16-bit and float exports: samples at odd
+// addresses are read and written whole, on both 16-bit ways, with the same results.
+TEST(Gamma, OddPitchesAgainstTheReference) {
+  struct Geometry {
+    int w, h, misalign, srcPad, dstPad;
+  };
+  const Geometry odd[] = {{16, 2, 0, 1, 0}, {5, 3, 0, 0, 3}, {9, 4, 1, 7, 5}, {1, 2, 3, 1, 1}};
+  for (const auto& set : Sets16()) {
+    for (Layout l : kLayouts) {
+      for (const auto& g : odd) {
+        CheckLayout(set, l, g.w, g.h, Pitch::Padded, g.misalign, 0, 1, moxtest::Guard::Bytes,
+                    g.srcPad, g.dstPad);
+      }
+      CheckLayout(set, l, 149, 149, Pitch::Padded, 1, 0, 1, moxtest::Guard::Bytes, 1, 3);  // table
+    }
+  }
+  for (const auto& set : Sets32()) {
+    for (Layout l : kLayouts) {
+      for (const auto& g : odd) {
+        CheckLayout(set, l, g.w, g.h, Pitch::Padded, g.misalign, -0.5f, 2.0f, moxtest::Guard::Bytes,
+                    g.srcPad, g.dstPad);
+      }
     }
   }
 }

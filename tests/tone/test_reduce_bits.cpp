@@ -35,22 +35,32 @@ std::string ExportName(const char* types, Lay l) {
   return std::string("moxiReduceBits_") + types + "_" + rbref::LayName(l) + "R";
 }
 
-#define RB_EXPORTS(t)                                                                \
-  {                                                                                  \
-#t, {                                                                            \
-      moxiReduceBits_##t##_C1R, moxiReduceBits_##t##_C3R, moxiReduceBits_##t##_AC4R, \
-          moxiReduceBits_##t##_C4R                                                   \
-    }                                                                                \
-  }
-
-const PairExports<Mox8u, Mox8u> k8u = RB_EXPORTS(8u);
-const PairExports<Mox16u, Mox16u> k16u = RB_EXPORTS(16u);
-const PairExports<Mox16s, Mox16s> k16s = RB_EXPORTS(16s);
-const PairExports<Mox16u, Mox8u> k16u8u = RB_EXPORTS(16u8u);
-const PairExports<Mox16s, Mox8u> k16s8u = RB_EXPORTS(16s8u);
-const PairExports<Mox32f, Mox16u> k32f16u = RB_EXPORTS(32f16u);
-const PairExports<Mox32f, Mox16s> k32f16s = RB_EXPORTS(32f16s);
-const PairExports<Mox32f, Mox8u> k32f8u = RB_EXPORTS(32f8u);
+const PairExports<Mox8u, Mox8u> k8u = {
+    "8u",
+    {moxiReduceBits_8u_C1R, moxiReduceBits_8u_C3R, moxiReduceBits_8u_AC4R, moxiReduceBits_8u_C4R}};
+const PairExports<Mox16u, Mox16u> k16u = {"16u",
+                                          {moxiReduceBits_16u_C1R, moxiReduceBits_16u_C3R,
+                                           moxiReduceBits_16u_AC4R, moxiReduceBits_16u_C4R}};
+const PairExports<Mox16s, Mox16s> k16s = {"16s",
+                                          {moxiReduceBits_16s_C1R, moxiReduceBits_16s_C3R,
+                                           moxiReduceBits_16s_AC4R, moxiReduceBits_16s_C4R}};
+const PairExports<Mox16u, Mox8u> k16u8u = {"16u8u",
+                                           {moxiReduceBits_16u8u_C1R, moxiReduceBits_16u8u_C3R,
+                                            moxiReduceBits_16u8u_AC4R, moxiReduceBits_16u8u_C4R}};
+const PairExports<Mox16s, Mox8u> k16s8u = {"16s8u",
+                                           {moxiReduceBits_16s8u_C1R, moxiReduceBits_16s8u_C3R,
+                                            moxiReduceBits_16s8u_AC4R, moxiReduceBits_16s8u_C4R}};
+const PairExports<Mox32f, Mox16u> k32f16u = {
+    "32f16u",
+    {moxiReduceBits_32f16u_C1R, moxiReduceBits_32f16u_C3R, moxiReduceBits_32f16u_AC4R,
+     moxiReduceBits_32f16u_C4R}};
+const PairExports<Mox32f, Mox16s> k32f16s = {
+    "32f16s",
+    {moxiReduceBits_32f16s_C1R, moxiReduceBits_32f16s_C3R, moxiReduceBits_32f16s_AC4R,
+     moxiReduceBits_32f16s_C4R}};
+const PairExports<Mox32f, Mox8u> k32f8u = {"32f8u",
+                                           {moxiReduceBits_32f8u_C1R, moxiReduceBits_32f8u_C3R,
+                                            moxiReduceBits_32f8u_AC4R, moxiReduceBits_32f8u_C4R}};
 
 // Runs f(exports) for every type pair.
 template <class F>

@@ -166,6 +166,36 @@ TEST(ToneMap, EveryWidthAndAlignmentAgainstTheReference) {
   }
 }
 
+// Float rows at odd addresses (odd byte offsets and pitches, positive and negative): every
+// element is read whole, on the block and the pair paths, with the reference's bytes.
+TEST(ToneMap, OddSourcePitchesAgainstTheReference) {
+  struct Case {
+    int w, offset, pitchExtra;
+    bool negative;
+  };
+  const Case cases[] = {{5, 1, 1, false}, {33, 3, 5, false}, {70, 2, 3, true}, {17, 1, 7, true}};
+  int seed = 40;
+  for (const Case& c : cases) {
+    const int h = 4;
+    const int pitch = (c.negative ? -1 : 1) * (4 * c.w + c.pitchExtra);
+    Source s(c.w, h, pitch, c.offset);
+    moxtest::Rng rng(seed++);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        s.set(x, y, static_cast<float>(static_cast<int32_t>(rng.next() % 3000) - 700) * 0.37f);
+    for (int form = 0; form < 2; ++form) {
+      SCOPED_TRACE(std::string(form ? "mean" : "linear") + " w " + std::to_string(c.w) + " pitch " +
+                   std::to_string(pitch));
+      Plane dst(c.w, h, Pitch::Padded, 3, seed);
+      const MoxResult r = (form ? moxiToneMapMean_32f8u_C1R : moxiToneMapLinear_32f8u_C1R)(
+          s.src(), s.pitch, dst.data(), dst.pitch(), {c.w, h});
+      ASSERT_EQ(r, moxOk);
+      EXPECT_TRUE(moxtest::BytesEqual(dst.region(), form ? s.Mean() : s.Linear(), c.w));
+      EXPECT_TRUE(dst.guardsIntact());
+    }
+  }
+}
+
 // Source and destination against inaccessible pages: nothing is read or written past either end
 // of the regions, by the statistics or the conversion.
 TEST(ToneMap, NothingTouchedPastTheRegion) {
