@@ -11,8 +11,60 @@
 
 #include <xmmintrin.h>
 
+#include <cstdint>
+#include <type_traits>
+
+#include "common/checks.h"
+#include "common/rows.h"
+#include "moxcc.h"
+
 namespace mox {
 namespace twist {
+
+// ---- checks and rows ----------------------------------------------------------------------------
+
+// The checks of the interleaved exports, in order: the image pointers, the matrix, the size,
+// the pitches (in place: src and dst the same image).
+template <class S, class D>
+inline MoxResult CheckTwist(const S* src, const D* dst, const void* matrix, MoxImageSize size,
+                            int srcPitch, int dstPitch) {
+  return FirstFailure(NullCheck(src, dst), NullCheck(matrix), SizeCheck(size, 1, 1),
+                      PitchCheck(srcPitch, dstPitch));
+}
+// The same for the planar exports: the plane arrays, the matrix, every plane, the size, the
+// pitches (in place: src and dst the same planes).
+template <class S, class D>
+inline MoxResult CheckTwistPlanes(const S* const* src, D* const* dst, const void* matrix,
+                                  MoxImageSize size, int srcPitch, int dstPitch) {
+  return FirstFailure(NullCheck(src, dst), NullCheck(matrix), PlanesCheck(src, 3),
+                      PlanesCheck(dst, 3), SizeCheck(size, 1, 1), PitchCheck(srcPitch, dstPitch));
+}
+
+// Calls row(s, d) for rows 0 .. height - 1, where s[k] and d[k] are the k-th element rows
+// (interleaved: the row plus k elements; planar: the row of plane k) of row 0 at s0[k], d0[k]
+// stepped by the byte pitches.
+template <class Row>
+inline void TwistRows(const uint8_t* const s0[3], int srcPitch, uint8_t* const d0[3], int dstPitch,
+                      int height, Row&& row) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* const s[3] = {ByteRowAt(s0[0], y, srcPitch), ByteRowAt(s0[1], y, srcPitch),
+                                 ByteRowAt(s0[2], y, srcPitch)};
+    uint8_t* const d[3] = {ByteRowAt(d0[0], y, dstPitch), ByteRowAt(d0[1], y, dstPitch),
+                           ByteRowAt(d0[2], y, dstPitch)};
+    row(s, d);
+  }
+}
+// The byte addresses of three planes.
+template <class T>
+struct PlaneBytes {
+  using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
+  Byte* p[3];
+  explicit PlaneBytes(T* const planes[3])
+      : p{reinterpret_cast<Byte*>(planes[0]), reinterpret_cast<Byte*>(planes[1]),
+          reinterpret_cast<Byte*>(planes[2])} {}
+};
+
+// ---- the matrix ---------------------------------------------------------------------------------
 
 // The matrix as four column vectors: column j = {t[0][j], t[1][j], t[2][j], 0} for the 3x4
 // matrix ({t[0][j], .., t[3][j]} for the 4x4 one), so one multiply of a column by a broadcast

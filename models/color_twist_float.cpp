@@ -54,18 +54,24 @@ inline void TwistPixelC3(const float* s, float* d, const TwistColumns& t) {
 
 // ---- blocks of four three-float pixels ----------------------------------------------------------
 
-template <bool AlignedLoad>
+// Four floats at s, loaded aligned (s 16-byte aligned) or not.
+template <Alignment kA>
+inline __m128 LoadFour(const float* s) {
+  if constexpr (kA == kAligned) return _mm_load_ps(s);
+  return _mm_loadu_ps(s);
+}
+
+template <Alignment kA>
 inline void TwistFourC3(const float* s, __m128& o0, __m128& o1, __m128& o2,
                         const TwistBroadcasts& b) {
-  const __m128 v0 = AlignedLoad ? _mm_load_ps(s) : _mm_loadu_ps(s);
-  const __m128 v1 = AlignedLoad ? _mm_load_ps(s + 4) : _mm_loadu_ps(s + 4);
-  const __m128 v2 = AlignedLoad ? _mm_load_ps(s + 8) : _mm_loadu_ps(s + 8);
+  const __m128 v0 = LoadFour<kA>(s);
+  const __m128 v1 = LoadFour<kA>(s + 4);
+  const __m128 v2 = LoadFour<kA>(s + 8);
   __m128 c0, c1, c2;
   Deinterleave3F(v0, v1, v2, c0, c1, c2);
   Interleave3F(b.Out(0, c0, c1, c2), b.Out(1, c0, c1, c2), b.Out(2, c0, c1, c2), o0, o1, o2);
 }
 
-inline void StoreF(float* d, __m128 v) { _mm_storeu_ps(d, v); }
 inline void Stream8Pair(float* d, __m128 v) {  // two 8-byte non-temporal stores (movnti)
   const __m128i q = _mm_castps_si128(v);
   StoreStream8(d, _mm_cvtsi128_si64(q));
@@ -74,12 +80,12 @@ inline void Stream8Pair(float* d, __m128 v) {  // two 8-byte non-temporal stores
 
 // Pixels i, i+1, .. of a run in blocks of four while four remain, each block's 48 bytes written
 // by store(address, 16 bytes) three times; returns the first pixel not converted.
-template <bool AlignedLoad, class Store>
+template <Alignment kA, class Store>
 inline int64_t FourPixelBlocks(const float* s, float* d, int64_t i, int64_t n,
                                const TwistBroadcasts& b, Store store) {
   for (; i + 4 <= n; i += 4) {
     __m128 o0, o1, o2;
-    TwistFourC3<AlignedLoad>(s + 3 * i, o0, o1, o2, b);
+    TwistFourC3<kA>(s + 3 * i, o0, o1, o2, b);
     store(d + 3 * i, o0);
     store(d + 3 * i + 4, o1);
     store(d + 3 * i + 8, o2);
@@ -95,7 +101,7 @@ void TwistRun32fC3(const float* s, float* d, int64_t n, const TwistColumns& t,
   int64_t i = 0;
   if (AlignBits(s) % 4 == 0) {
     for (; i < n && AlignBits(s + 3 * i) % 16 != 0; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
-    i = FourPixelBlocks<true>(s, d, i, n, b, StoreF);
+    i = FourPixelBlocks<kAligned>(s, d, i, n, b, StoreF4);
   }
   for (; i < n; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
 }
@@ -110,7 +116,7 @@ void TwistRunStream32fC3(const float* s, float* d, int64_t n, const TwistColumns
       TwistPixelC3(s, d, t);
       i = 1;
     }
-    i = FourPixelBlocks<false>(s, d, i, n, b, Stream8Pair);
+    i = FourPixelBlocks<kUnaligned>(s, d, i, n, b, Stream8Pair);
   }
   for (; i < n; ++i) TwistPixelC3(s + 3 * i, d + 3 * i, t);
   StoreFence();
@@ -119,7 +125,7 @@ void TwistRunStream32fC3(const float* s, float* d, int64_t n, const TwistColumns
 // One row of three-float pixels (in place or not): blocks of four, then single pixels.
 void TwistRow32fC3(const float* s, float* d, int width, const TwistColumns& t,
                    const TwistBroadcasts& b) {
-  int64_t x = FourPixelBlocks<false>(s, d, 0, width, b, StoreF);
+  int64_t x = FourPixelBlocks<kUnaligned>(s, d, 0, width, b, StoreF4);
   for (; x < width; ++x) TwistPixelC3(s + 3 * x, d + 3 * x, t);
 }
 
@@ -171,24 +177,14 @@ void TwistCall4x4(const float* s, float* d, int64_t n, const TwistColumns& t) {
 
 template <class Row>
 void WalkRows(const float* src, int srcPitch, float* dst, int dstPitch, int height, Row&& row) {
-  const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
-  uint8_t* d = reinterpret_cast<uint8_t*>(dst);
-  for (int y = 0; y < height; ++y)
-    row(reinterpret_cast<const float*>(RowAt(s, y, srcPitch)),
-        reinterpret_cast<float*>(RowAt(d, y, dstPitch)));
-}
-
-template <class P, class D>
-MoxResult Checks(P src, D dst, const void* matrix, MoxImageSize size, int srcPitch, int dstPitch) {
-  return FirstFailure(NullCheck(src, dst), NullCheck(matrix), SizeCheck(size, 1, 1),
-                      PitchCheck(srcPitch, dstPitch));
+  for (int y = 0; y < height; ++y) row(ByteRowAt(src, y, srcPitch), ByteRowAt(dst, y, dstPitch));
 }
 
 // The row-by-row 3x4 forms (in place: src == dst): checks, the matrix, one row call per row.
 template <class Row>
 MoxResult RowByRow(const float* src, int srcPitch, float* dst, int dstPitch, MoxImageSize size,
                    const float (*matrix)[4], Row row) {
-  if (MoxResult r = Checks(src, dst, matrix, size, srcPitch, dstPitch)) return r;
+  if (MoxResult r = CheckTwist(src, dst, matrix, size, srcPitch, dstPitch)) return r;
   const TwistColumns t = MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
   WalkRows(src, srcPitch, dst, dstPitch, size.height,
@@ -206,7 +202,7 @@ using twist::TwistColumns;
 
 MoxResult moxiColorTwist_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
                                  MoxImageSize regionSize, const Mox32f matrix[3][4]) {
-  if (MoxResult r = twist::Checks(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
+  if (MoxResult r = twist::CheckTwist(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
   const TwistColumns t = twist::MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
   const int64_t w = regionSize.width, h = regionSize.height;
@@ -243,32 +239,25 @@ MoxResult Planar32f(const Mox32f* const src[3], int srcPitch, Mox32f* const dst[
                     MoxImageSize size, const Mox32f matrix[3][4]) {
   const TwistColumns t = twist::MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
-  for (int y = 0; y < size.height; ++y) {
-    const uint8_t* const s[3] = {RowAt(reinterpret_cast<const uint8_t*>(src[0]), y, srcPitch),
-                                 RowAt(reinterpret_cast<const uint8_t*>(src[1]), y, srcPitch),
-                                 RowAt(reinterpret_cast<const uint8_t*>(src[2]), y, srcPitch)};
-    uint8_t* const d[3] = {RowAt(reinterpret_cast<uint8_t*>(dst[0]), y, dstPitch),
-                           RowAt(reinterpret_cast<uint8_t*>(dst[1]), y, dstPitch),
-                           RowAt(reinterpret_cast<uint8_t*>(dst[2]), y, dstPitch)};
-    twist::TwistRow32fP3(s, d, size.width, t, b);
-  }
+  twist::TwistRows(twist::PlaneBytes(src).p, srcPitch, twist::PlaneBytes(dst).p, dstPitch,
+                   size.height, [&](const uint8_t* const s[3], uint8_t* const d[3]) {
+                     twist::TwistRow32fP3(s, d, size.width, t, b);
+                   });
   return moxOk;
 }
 }  // namespace
 
 MoxResult moxiColorTwist_32f_P3R(const Mox32f* const src[3], int srcPitch, Mox32f* const dst[3],
                                  int dstPitch, MoxImageSize regionSize, const Mox32f matrix[3][4]) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), NullCheck(matrix), PlanesCheck(src, 3),
-                                 PlanesCheck(dst, 3), SizeCheck(regionSize, 1, 1),
-                                 PitchCheck(srcPitch, dstPitch)))
+  if (MoxResult r = twist::CheckTwistPlanes(src, dst, matrix, regionSize, srcPitch, dstPitch))
     return r;
   return Planar32f(src, srcPitch, dst, dstPitch, regionSize, matrix);
 }
 
 MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch, MoxImageSize regionSize,
                                   const Mox32f matrix[3][4]) {
-  if (MoxResult r = FirstFailure(NullCheck(srcDst), NullCheck(matrix), PlanesCheck(srcDst, 3),
-                                 SizeCheck(regionSize, 1, 1), PitchCheck(srcDstPitch)))
+  if (MoxResult r =
+          twist::CheckTwistPlanes(srcDst, srcDst, matrix, regionSize, srcDstPitch, srcDstPitch))
     return r;
   const Mox32f* const src[3] = {srcDst[0], srcDst[1], srcDst[2]};
   return Planar32f(src, srcDstPitch, srcDst, srcDstPitch, regionSize, matrix);
@@ -276,7 +265,7 @@ MoxResult moxiColorTwist_32f_IP3R(Mox32f* const srcDst[3], int srcDstPitch, MoxI
 
 MoxResult moxiColorTwist_32f_C4R(const Mox32f* src, int srcPitch, Mox32f* dst, int dstPitch,
                                  MoxImageSize regionSize, const Mox32f matrix[4][4]) {
-  if (MoxResult r = twist::Checks(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
+  if (MoxResult r = twist::CheckTwist(src, dst, matrix, regionSize, srcPitch, dstPitch)) return r;
   const TwistColumns t = twist::Twist4x4Columns(matrix);
   const int64_t w = regionSize.width, h = regionSize.height;
   if (srcPitch == dstPitch && srcPitch == w * 16)

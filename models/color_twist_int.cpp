@@ -1,7 +1,7 @@
 // The colour twist on 8u, 8s, 16u and 16s images: the 24 integer exports and their row kernels.
 //
-// Each export checks its arguments (pointers, then the size, then the pitches), reads the matrix
-// once into TwistColumns, switches the SSE rounding field to round-to-nearest for the call
+// Each export checks its arguments (CheckTwist, CheckTwistPlanes), reads the matrix once into
+// TwistColumns, switches the SSE rounding field to round-to-nearest for the call
 // (RoundNearestScope) and walks the rows by their byte pitches. A row kernel sees three element
 // rows s[k], d[k] and a pixel step: for interleaved pixels s[k] is the row plus k elements and
 // the step the pixel size; for planes s[k] is the row of plane k and the step one element. So
@@ -75,14 +75,15 @@ inline __m128i Narrow(__m128i v) {
 
 // ---- one pixel --------------------------------------------------------------------------------
 
-template <class T, Lay L, bool Is8s>
+template <class T, Lay L>
 inline void TwistOne(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t x,
                      const TwistColumns& t) {
   const ptrdiff_t o = x * kStep<T, L>;
   const __m128 c0 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[0] + o)));
   const __m128 c1 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[1] + o)));
   const __m128 c2 = _mm_set1_ps(static_cast<float>(LoadElem<T>(s[2] + o)));
-  const __m128 r = Is8s ? TwistPixel8s(t, c0, c1, c2) : TwistPixel(t, c0, c1, c2);
+  const __m128 r =
+      std::is_same_v<T, int8_t> ? TwistPixel8s(t, c0, c1, c2) : TwistPixel(t, c0, c1, c2);
   const __m128i v = Convert<T>(r);
   if constexpr (sizeof(T) == 1) {
     const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(Narrow<T>(v)));
@@ -236,7 +237,6 @@ inline void TwistSixteen8u(const uint8_t* const s[3], uint8_t* const d[3], ptrdi
 template <class T, Lay L>
 void TwistRow(const uint8_t* const s[3], uint8_t* const d[3], int width, const TwistColumns& t,
               const TwistBroadcasts& b) {
-  constexpr bool kIs8s = std::is_same_v<T, int8_t>;
   ptrdiff_t x = 0;
   if constexpr (std::is_same_v<T, uint8_t> && L != Lay::kAC4)
     for (; x + 16 <= width; x += 16) TwistSixteen8u<L>(s, d, x, b);
@@ -244,7 +244,7 @@ void TwistRow(const uint8_t* const s[3], uint8_t* const d[3], int width, const T
     for (; x + 8 <= width; x += 8) TwistEight16<T, L>(s, d, x, b);
   if constexpr (L != Lay::kAC4)
     for (; x + 4 <= width; x += 4) TwistFour<T, L>(s, d, x, b);
-  for (; x < width; ++x) TwistOne<T, L, kIs8s>(s, d, x, t);
+  for (; x < width; ++x) TwistOne<T, L>(s, d, x, t);
 }
 
 // Rows 0..height-1; s0[k], d0[k] are the element rows of row 0 (see the top of the file).
@@ -254,24 +254,18 @@ void TwistImage(const uint8_t* const s0[3], int srcPitch, uint8_t* const d0[3], 
   const TwistColumns t = MakeTwistColumns(matrix);
   const TwistBroadcasts b(t);
   RoundNearestScope roundNearest;
-  for (int y = 0; y < size.height; ++y) {
-    const uint8_t* const s[3] = {RowAt(s0[0], y, srcPitch), RowAt(s0[1], y, srcPitch),
-                                 RowAt(s0[2], y, srcPitch)};
-    uint8_t* const d[3] = {RowAt(d0[0], y, dstPitch), RowAt(d0[1], y, dstPitch),
-                           RowAt(d0[2], y, dstPitch)};
-    TwistRow<T, L>(s, d, size.width, t, b);
-  }
+  TwistRows(s0, srcPitch, d0, dstPitch, size.height,
+            [&](const uint8_t* const s[3], uint8_t* const d[3]) {
+              TwistRow<T, L>(s, d, size.width, t, b);
+            });
 }
 
-// ---- the four argument shapes
-// ---------------------------------------------------------------------
+// ---- the four argument shapes -------------------------------------------------------------------
 
 template <class T, Lay L>
 MoxResult Interleaved(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize size,
                       const float (*matrix)[4]) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), NullCheck(matrix), SizeCheck(size, 1, 1),
-                                 PitchCheck(srcPitch, dstPitch)))
-    return r;
+  if (MoxResult r = CheckTwist(src, dst, matrix, size, srcPitch, dstPitch)) return r;
   const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
   uint8_t* d = reinterpret_cast<uint8_t*>(dst);
   const uint8_t* const s0[3] = {s, s + sizeof(T), s + 2 * sizeof(T)};
@@ -282,9 +276,7 @@ MoxResult Interleaved(const T* src, int srcPitch, T* dst, int dstPitch, MoxImage
 
 template <class T, Lay L>
 MoxResult InterleavedInPlace(T* srcDst, int pitch, MoxImageSize size, const float (*matrix)[4]) {
-  if (MoxResult r = FirstFailure(NullCheck(srcDst), NullCheck(matrix), SizeCheck(size, 1, 1),
-                                 PitchCheck(pitch)))
-    return r;
+  if (MoxResult r = CheckTwist(srcDst, srcDst, matrix, size, pitch, pitch)) return r;
   uint8_t* p = reinterpret_cast<uint8_t*>(srcDst);
   uint8_t* const p0[3] = {p, p + sizeof(T), p + 2 * sizeof(T)};
   TwistImage<T, L>(p0, pitch, p0, pitch, size, matrix);
@@ -294,29 +286,17 @@ MoxResult InterleavedInPlace(T* srcDst, int pitch, MoxImageSize size, const floa
 template <class T>
 MoxResult Planar(const T* const src[3], int srcPitch, T* const dst[3], int dstPitch,
                  MoxImageSize size, const float (*matrix)[4]) {
-  if (MoxResult r =
-          FirstFailure(NullCheck(src, dst), NullCheck(matrix), PlanesCheck(src, 3),
-                       PlanesCheck(dst, 3), SizeCheck(size, 1, 1), PitchCheck(srcPitch, dstPitch)))
-    return r;
-  const uint8_t* const s0[3] = {reinterpret_cast<const uint8_t*>(src[0]),
-                                reinterpret_cast<const uint8_t*>(src[1]),
-                                reinterpret_cast<const uint8_t*>(src[2])};
-  uint8_t* const d0[3] = {reinterpret_cast<uint8_t*>(dst[0]), reinterpret_cast<uint8_t*>(dst[1]),
-                          reinterpret_cast<uint8_t*>(dst[2])};
-  TwistImage<T, Lay::kP3>(s0, srcPitch, d0, dstPitch, size, matrix);
+  if (MoxResult r = CheckTwistPlanes(src, dst, matrix, size, srcPitch, dstPitch)) return r;
+  TwistImage<T, Lay::kP3>(PlaneBytes(src).p, srcPitch, PlaneBytes(dst).p, dstPitch, size, matrix);
   return moxOk;
 }
 
 template <class T>
 MoxResult PlanarInPlace(T* const srcDst[3], int pitch, MoxImageSize size,
                         const float (*matrix)[4]) {
-  if (MoxResult r = FirstFailure(NullCheck(srcDst), NullCheck(matrix), PlanesCheck(srcDst, 3),
-                                 SizeCheck(size, 1, 1), PitchCheck(pitch)))
-    return r;
-  uint8_t* const p0[3] = {reinterpret_cast<uint8_t*>(srcDst[0]),
-                          reinterpret_cast<uint8_t*>(srcDst[1]),
-                          reinterpret_cast<uint8_t*>(srcDst[2])};
-  TwistImage<T, Lay::kP3>(p0, pitch, p0, pitch, size, matrix);
+  if (MoxResult r = CheckTwistPlanes(srcDst, srcDst, matrix, size, pitch, pitch)) return r;
+  const PlaneBytes planes(srcDst);
+  TwistImage<T, Lay::kP3>(planes.p, pitch, planes.p, pitch, size, matrix);
   return moxOk;
 }
 
@@ -327,39 +307,59 @@ namespace impl {
 
 using twist::Lay;
 
-#define MOX_TWIST_INT(T, t)                                                                    \
-  MoxResult moxiColorTwist32f_##t##_C3R(const T* src, int srcPitch, T* dst, int dstPitch,      \
-                                        MoxImageSize regionSize, const Mox32f matrix[3][4]) {  \
-    return twist::Interleaved<T, Lay::kC3>(src, srcPitch, dst, dstPitch, regionSize, matrix);  \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_C3IR(T* srcDst, int srcDstPitch, MoxImageSize regionSize,  \
-                                         const Mox32f matrix[3][4]) {                          \
-    return twist::InterleavedInPlace<T, Lay::kC3>(srcDst, srcDstPitch, regionSize, matrix);    \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_AC4R(const T* src, int srcPitch, T* dst, int dstPitch,     \
-                                         MoxImageSize regionSize, const Mox32f matrix[3][4]) { \
-    return twist::Interleaved<T, Lay::kAC4>(src, srcPitch, dst, dstPitch, regionSize, matrix); \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_AC4IR(T* srcDst, int srcDstPitch, MoxImageSize regionSize, \
-                                          const Mox32f matrix[3][4]) {                         \
-    return twist::InterleavedInPlace<T, Lay::kAC4>(srcDst, srcDstPitch, regionSize, matrix);   \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_P3R(const T* const src[3], int srcPitch, T* const dst[3],  \
-                                        int dstPitch, MoxImageSize regionSize,                 \
-                                        const Mox32f matrix[3][4]) {                           \
-    return twist::Planar<T>(src, srcPitch, dst, dstPitch, regionSize, matrix);                 \
-  }                                                                                            \
-  MoxResult moxiColorTwist32f_##t##_IP3R(T* const srcDst[3], int srcDstPitch,                  \
-                                         MoxImageSize regionSize, const Mox32f matrix[3][4]) { \
-    return twist::PlanarInPlace<T>(srcDst, srcDstPitch, regionSize, matrix);                   \
+// The four argument shapes of the integer twist exports; each line below names one export.
+#define MOX_TWIST32F(name, T, L)                                                            \
+  MoxResult name(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize regionSize, \
+                 const Mox32f matrix[3][4]) {                                               \
+    return twist::Interleaved<T, Lay::L>(src, srcPitch, dst, dstPitch, regionSize, matrix); \
+  }
+#define MOX_TWIST32F_IN_PLACE(name, T, L)                                                          \
+  MoxResult name(T* srcDst, int srcDstPitch, MoxImageSize regionSize, const Mox32f matrix[3][4]) { \
+    return twist::InterleavedInPlace<T, Lay::L>(srcDst, srcDstPitch, regionSize, matrix);          \
+  }
+#define MOX_TWIST32F_PLANAR(name, T)                                                 \
+  MoxResult name(const T* const src[3], int srcPitch, T* const dst[3], int dstPitch, \
+                 MoxImageSize regionSize, const Mox32f matrix[3][4]) {               \
+    return twist::Planar<T>(src, srcPitch, dst, dstPitch, regionSize, matrix);       \
+  }
+#define MOX_TWIST32F_PLANAR_IN_PLACE(name, T)                                  \
+  MoxResult name(T* const srcDst[3], int srcDstPitch, MoxImageSize regionSize, \
+                 const Mox32f matrix[3][4]) {                                  \
+    return twist::PlanarInPlace<T>(srcDst, srcDstPitch, regionSize, matrix);   \
   }
 
-MOX_TWIST_INT(Mox8u, 8u)
-MOX_TWIST_INT(Mox8s, 8s)
-MOX_TWIST_INT(Mox16u, 16u)
-MOX_TWIST_INT(Mox16s, 16s)
+MOX_TWIST32F(moxiColorTwist32f_8u_C3R, Mox8u, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8u_C3IR, Mox8u, kC3)
+MOX_TWIST32F(moxiColorTwist32f_8u_AC4R, Mox8u, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8u_AC4IR, Mox8u, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_8u_P3R, Mox8u)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_8u_IP3R, Mox8u)
 
-#undef MOX_TWIST_INT
+MOX_TWIST32F(moxiColorTwist32f_8s_C3R, Mox8s, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8s_C3IR, Mox8s, kC3)
+MOX_TWIST32F(moxiColorTwist32f_8s_AC4R, Mox8s, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_8s_AC4IR, Mox8s, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_8s_P3R, Mox8s)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_8s_IP3R, Mox8s)
+
+MOX_TWIST32F(moxiColorTwist32f_16u_C3R, Mox16u, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16u_C3IR, Mox16u, kC3)
+MOX_TWIST32F(moxiColorTwist32f_16u_AC4R, Mox16u, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16u_AC4IR, Mox16u, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_16u_P3R, Mox16u)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_16u_IP3R, Mox16u)
+
+MOX_TWIST32F(moxiColorTwist32f_16s_C3R, Mox16s, kC3)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16s_C3IR, Mox16s, kC3)
+MOX_TWIST32F(moxiColorTwist32f_16s_AC4R, Mox16s, kAC4)
+MOX_TWIST32F_IN_PLACE(moxiColorTwist32f_16s_AC4IR, Mox16s, kAC4)
+MOX_TWIST32F_PLANAR(moxiColorTwist32f_16s_P3R, Mox16s)
+MOX_TWIST32F_PLANAR_IN_PLACE(moxiColorTwist32f_16s_IP3R, Mox16s)
+
+#undef MOX_TWIST32F
+#undef MOX_TWIST32F_IN_PLACE
+#undef MOX_TWIST32F_PLANAR
+#undef MOX_TWIST32F_PLANAR_IN_PLACE
 
 }  // namespace impl
 }  // namespace mox

@@ -26,6 +26,10 @@ struct WhiteD65 {
   static constexpr float kKappa = 903.3f;       // 0x4461D333
 };
 
+// The float nearest 1/3 widened to double (bits 0x3FD5555560000000): the exponent of the cube
+// roots computed by pow.
+inline constexpr double kThirdExponent = static_cast<double>(1.0f / 3.0f);
+
 struct CubeRootSeed {
   float y0;
   float r;

@@ -1,25 +1,24 @@
 // Colour to grey (weighted sums of the first three channels) and grey to colour (replication).
 //
-// - 8u: Q15 weights k = trunc(w * 32768 + 0.5) (in double). Block pixels (C3: the first
-//   w - w mod 4, AC4: the first w - w mod 8) sum the truncated Q7 products floor(x k / 256) and
-//   64 with unsigned 16-bit saturation and shift by 7; the other pixels take
-//   (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15. Results saturate to 0..255. Weights outside
-//   0 <= k <= 65535 (negative, or 2 and above) are computed with their real Q15 values in a
-//   scalar form of the same two formulas, saturated likewise.
-// - 16u/16s/32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision; 16-bit results are clamped in
-//   float to the working range and converted under the caller's rounding mode (16s: inputs
-//   +32768, results -32768); 32f results are stored as they are.
-// - 64f: the same sum in double precision; the C3 form sums the second pixel of each pair of
-//   its 8- and 4-pixel blocks as (w2 x2 + w1 x1) + w0 x0, where the blocks start after a first
-//   single pixel when the destination row address is 8 modulo 16. Byte pitches.
+// - 8u: Q15 weights (MakeGrayQ15). Block pixels (C3: the first w - w mod 4, AC4: the first
+//   w - w mod 8) take the block formula (GrayBlockPixel; GrayBlockLanes on vectors), the other
+//   pixels the per-pixel formula (GrayPixel); results saturate to 0..255. Weights outside
+//   0 <= k <= 65535 (negative, or 2 and above) go through the scalar forms of both formulas.
+// - 16u/16s/32f: s = (w0 x0 + w1 x1) + w2 x2 in single precision (GraySum); 16-bit results are
+//   clamped in float to the working range and converted under the caller's rounding mode (16s:
+//   inputs +32768, results -32768); 32f results are stored as they are.
+// - 64f: the same sum in double precision, the C3 form with the pair order of
+//   ColorToGrayRow_64f. Byte pitches.
 // - GrayToRGB: bit copies of the grey element into three channels (and alpha into the fourth);
 //   byte pitches; the row kernel converts the first w - w mod 4 pixels, the export the rest.
 #include <tmmintrin.h>
 
 #include <cstdint>
-#include <cstring>
+#include <type_traits>
 
 #include "common/float_simd.h"
+#include "common/rows.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/model_frame.h"
@@ -57,18 +56,17 @@ inline GrayQ15 MakeGrayQ15(const float* weights) {
 }
 
 inline int64_t FloorShift(int64_t v, int s) { return v >> s; }  // arithmetic: floor
-inline uint8_t SatByte(int64_t v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // The block formula: (floor(x0 k0 / 256) + floor(x1 k1 / 256) + floor(x2 k2 / 256) + 64) >> 7.
 inline uint8_t GrayBlockPixel(const uint8_t* s, const GrayQ15& q) {
   int64_t sum = 64;
   for (int i = 0; i < 3; ++i) sum += FloorShift(int64_t(s[i]) * q.k[i], 8);
-  return SatByte(FloorShift(sum, 7));
+  return uint8_t(ClampToByte(FloorShift(sum, 7)));
 }
 // The per-pixel formula: (x0 k0 + x1 k1 + x2 k2 + 16384) >> 15.
 inline uint8_t GrayPixel(const uint8_t* s, const GrayQ15& q) {
   const int64_t sum = int64_t(s[0]) * q.k[0] + int64_t(s[1]) * q.k[1] + int64_t(s[2]) * q.k[2];
-  return SatByte(FloorShift(sum + 16384, 15));
+  return uint8_t(ClampToByte(FloorShift(sum + 16384, 15)));
 }
 
 // Eight block pixels from their channels as 256 x in 16-bit lanes: pmulhuw by k gives
@@ -83,6 +81,14 @@ inline __m128i GrayBlock8(const __m128i c[3], const __m128i k[3]) {
   const __m128i l = GrayBlockLanes(c, k);
   return simd::PackU8(l, l);
 }
+// Channels 0..2 of pixels kFirst .. kFirst + 7 of the run in v as 16-bit lanes holding 256 x.
+template <int kCh, int kFirst>
+inline void GatherTimes256(const __m128i* v, __m128i c[3]) {
+  constexpr bool kTimes256 = true;  // GatherChannel's High
+  c[0] = simd::GatherChannel<kCh, 0, kFirst, kTimes256>(v);
+  c[1] = simd::GatherChannel<kCh, 1, kFirst, kTimes256>(v);
+  c[2] = simd::GatherChannel<kCh, 2, kFirst, kTimes256>(v);
+}
 
 template <int kCh>
 void ColorToGrayRow_8u(const Mox8u* src, Mox8u* dst, int width, const GrayQ15& q) {
@@ -95,28 +101,23 @@ void ColorToGrayRow_8u(const Mox8u* src, Mox8u* dst, int width, const GrayQ15& q
       const uint8_t* s = src + kCh * x;
       __m128i v[4] = {simd::Load16(s), simd::Load16(s + 16), simd::Load16(s + 32),
                       kCh == 4 ? simd::Load16(s + 48) : simd::Zero()};
-      const __m128i lo[3] = {simd::GatherChannel<kCh, 0, 0, true>(v),
-                             simd::GatherChannel<kCh, 1, 0, true>(v),
-                             simd::GatherChannel<kCh, 2, 0, true>(v)};
-      const __m128i hi[3] = {simd::GatherChannel<kCh, 0, 8, true>(v),
-                             simd::GatherChannel<kCh, 1, 8, true>(v),
-                             simd::GatherChannel<kCh, 2, 8, true>(v)};
+      __m128i lo[3], hi[3];
+      GatherTimes256<kCh, 0>(v, lo);
+      GatherTimes256<kCh, 8>(v, hi);
       simd::Store16(dst + x, simd::PackU8(GrayBlockLanes(lo, k), GrayBlockLanes(hi, k)));
     }
     for (; x + 8 <= blockEnd; x += 8) {
       const uint8_t* s = src + kCh * x;
       const __m128i v[2] = {simd::Load16(s), kCh == 4 ? simd::Load16(s + 16) : simd::Load8(s + 16)};
-      const __m128i c[3] = {simd::GatherChannel<kCh, 0, 0, true>(v),
-                            simd::GatherChannel<kCh, 1, 0, true>(v),
-                            simd::GatherChannel<kCh, 2, 0, true>(v)};
+      __m128i c[3];
+      GatherTimes256<kCh, 0>(v, c);
       simd::Store8(dst + x, GrayBlock8(c, k));
     }
     if (x < blockEnd) {  // C3 only: one block of 4 pixels, exactly 12 bytes read
       const uint8_t* s = src + kCh * x;
       const __m128i v[2] = {_mm_unpacklo_epi64(simd::Load8(s), simd::Load4(s + 8)), simd::Zero()};
-      const __m128i c[3] = {simd::GatherChannel<kCh, 0, 0, true>(v),
-                            simd::GatherChannel<kCh, 1, 0, true>(v),
-                            simd::GatherChannel<kCh, 2, 0, true>(v)};
+      __m128i c[3];
+      GatherTimes256<kCh, 0>(v, c);
       simd::Store4(dst + x, GrayBlock8(c, k));
       x += 4;
     }
@@ -270,16 +271,21 @@ MoxResult ColorToGray64f(const Mox64f* src, int srcPitch, Mox64f* dst, int dstPi
   for (int i = 0; i < 3; ++i)
     g.w[i] = weights != nullptr ? simd::LoadElem<double>(weights + i) : double(kGrayDefault[i]);
   for (int y = 0; y < size.height; ++y)
-    ColorToGrayRow_64f<kCh>(RowAtBytes(src, y, srcPitch), RowAtBytes(dst, y, dstPitch), size.width,
+    ColorToGrayRow_64f<kCh>(ByteRowAt(src, y, srcPitch), ByteRowAt(dst, y, dstPitch), size.width,
                             g);
   return moxOk;
 }
 
 // ---- grey to colour ----------------------------------------------------------------------------
 
+// The destination pixels: three channels (C1C3), or four with the alpha value in the fourth
+// (C1C4).
+enum class Alpha { kNone, kFill };
+
 // 8u: 16, 8 and 4 pixels per step (exactly their bytes read and written).
-template <bool kAlpha>
+template <Alpha kA>
 void GrayToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width4, Mox8u alpha) {
+  constexpr bool kAlpha = kA == Alpha::kFill;
   constexpr int kCh = kAlpha ? 4 : 3;
   const __m128i a = simd::Set8(alpha);
   int x = 0;
@@ -320,10 +326,10 @@ void GrayToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width4, Mox8u alpha) {
 }
 
 // 16u: C1C3 8 and 4 pixels per step, C1C4 4 pixels per step.
-template <bool kAlpha>
+template <Alpha kA>
 void GrayToRGBRow_16u(const Mox16u* src, Mox16u* dst, int width4, Mox16u alpha) {
   int x = 0;
-  if constexpr (kAlpha) {
+  if constexpr (kA == Alpha::kFill) {
     const __m128i a = simd::Set16(alpha);
     for (; x + 4 <= width4; x += 4) {
       const __m128i g = simd::Load8(src + x);
@@ -352,12 +358,12 @@ void GrayToRGBRow_16u(const Mox16u* src, Mox16u* dst, int width4, Mox16u alpha) 
 
 // 32f (moved as 32-bit integers: no float operation touches the bits): C1C3 4 pixels per
 // step, C1C4 4 pixels per step.
-template <bool kAlpha>
+template <Alpha kA>
 void GrayToRGBRow_32f(const Mox32f* src, Mox32f* dst, int width4, uint32_t alphaBits) {
   const __m128i a = simd::Set32(int32_t(alphaBits));
   for (int x = 0; x + 4 <= width4; x += 4) {
     const __m128i g = simd::Load16(src + x);
-    if constexpr (kAlpha) {
+    if constexpr (kA == Alpha::kFill) {
       const __m128i gg0 = _mm_unpacklo_epi32(g, g), ga0 = _mm_unpacklo_epi32(g, a);
       const __m128i gg1 = _mm_unpackhi_epi32(g, g), ga1 = _mm_unpackhi_epi32(g, a);
       simd::Store16(dst + 4 * x, _mm_unpacklo_epi64(gg0, ga0));
@@ -372,17 +378,30 @@ void GrayToRGBRow_32f(const Mox32f* src, Mox32f* dst, int width4, uint32_t alpha
   }
 }
 
+// The grey-to-colour kernel of each element type.
+template <Alpha kA, class E, class Bits>
+void GrayToRGBRow(const E* s, E* d, int w4, Bits alphaBits) {
+  if constexpr (std::is_same_v<E, Mox8u>)
+    GrayToRGBRow_8u<kA>(s, d, w4, alphaBits);
+  else if constexpr (std::is_same_v<E, Mox16u>)
+    GrayToRGBRow_16u<kA>(s, d, w4, alphaBits);
+  else
+    GrayToRGBRow_32f<kA>(s, d, w4, alphaBits);
+}
+
 // The export's own rows: the kernel on the first w - w mod 4 pixels, then the last w mod 4
-// pixels copied element by element. Element type E is moved as the unsigned integer Bits.
-template <class E, class Bits, int kCh, class RowFn>
+// pixels copied element by element. Element type E is moved as the unsigned integer Bits (the
+// alpha value too, as the bits of its type).
+template <Alpha kA, class E, class Bits>
 MoxResult GrayToColor(const E* src, int srcPitch, E* dst, int dstPitch, MoxImageSize size,
-                      Bits alphaBits, RowFn row) {
+                      Bits alphaBits) {
+  constexpr int kCh = kA == Alpha::kFill ? 4 : 3;
   if (const MoxResult r = CheckModelArgs(src, dst, size)) return r;
   const int w4 = size.width - size.width % 4;
   for (int y = 0; y < size.height; ++y) {
-    const E* s = RowAtBytes(src, y, srcPitch);
-    E* d = RowAtBytes(dst, y, dstPitch);
-    row(s, d, w4);
+    const E* s = ByteRowAt(src, y, srcPitch);
+    E* d = ByteRowAt(dst, y, dstPitch);
+    GrayToRGBRow<kA>(s, d, w4, alphaBits);
     for (int x = w4; x < size.width; ++x) {
       const Bits g = simd::LoadElem<Bits>(s + x);
       for (int k = 0; k < 3; ++k) simd::StoreElem<Bits>(d + kCh * x + k, g);
@@ -392,103 +411,82 @@ MoxResult GrayToColor(const E* src, int srcPitch, E* dst, int dstPitch, MoxImage
   return moxOk;
 }
 
+// Colour to grey in every type: the weights (nullptr: the default ones) prepared once, then the
+// rows.
+template <class T, int kCh, class W>
+MoxResult ColorToGray(const T* src, int srcPitch, T* dst, int dstPitch, MoxImageSize size,
+                      const W* weights) {
+  if constexpr (std::is_same_v<T, Mox8u>)
+    return ColorToGray8u<kCh>(src, srcPitch, dst, dstPitch, size, weights);
+  else if constexpr (std::is_same_v<T, Mox64f>)
+    return ColorToGray64f<kCh>(src, srcPitch, dst, dstPitch, size, weights);
+  else
+    return ColorToGrayFloat<T, kCh>(src, srcPitch, dst, dstPitch, size, weights);
+}
+
 }  // namespace
 }  // namespace models
 }  // namespace mox
 
 using namespace mox::models;
 
-// ---- colour to grey ----------------------------------------------------------------------------
+// ---- colour to grey (the 64f exports: one implementation for both code-path slots) -------------
 
-#define MOX_GRAY_EXPORTS(T, t, body)                                                               \
-  MoxResult mox::impl::moxiColorToGray_##t##_C3C1R(const T* src, int srcPitch, T* dst,             \
-                                                   int dstPitch, MoxImageSize regionSize,          \
-                                                   const Mox32f* weights) {                        \
-    return body<3>(src, srcPitch, dst, dstPitch, regionSize, weights);                             \
-  }                                                                                                \
-  MoxResult mox::impl::moxiColorToGray_##t##_AC4C1R(const T* src, int srcPitch, T* dst,            \
-                                                    int dstPitch, MoxImageSize regionSize,         \
-                                                    const Mox32f* weights) {                       \
-    return body<4>(src, srcPitch, dst, dstPitch, regionSize, weights);                             \
-  }                                                                                                \
-  MoxResult mox::impl::moxiRGBToGray_##t##_C3C1R(const T* src, int srcPitch, T* dst, int dstPitch, \
-                                                 MoxImageSize regionSize) {                        \
-    return body<3>(src, srcPitch, dst, dstPitch, regionSize, nullptr);                             \
-  }                                                                                                \
-  MoxResult mox::impl::moxiRGBToGray_##t##_AC4C1R(const T* src, int srcPitch, T* dst,              \
-                                                  int dstPitch, MoxImageSize regionSize) {         \
-    return body<4>(src, srcPitch, dst, dstPitch, regionSize, nullptr);                             \
+#define MOX_COLOR_TO_GRAY(name, T, kCh, W)                                         \
+  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch,      \
+                            MoxImageSize regionSize, const W* weights) {           \
+    return ColorToGray<T, kCh>(src, srcPitch, dst, dstPitch, regionSize, weights); \
+  }
+#define MOX_RGB_TO_GRAY(name, T, kCh)                                         \
+  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
+                            MoxImageSize regionSize) {                        \
+    return ColorToGray<T, kCh>(src, srcPitch, dst, dstPitch, regionSize,      \
+                               static_cast<const Mox32f*>(nullptr));          \
   }
 
-namespace {
-template <int kCh>
-MoxResult Gray16u(const Mox16u* s, int sp, Mox16u* d, int dp, MoxImageSize z, const Mox32f* w) {
-  return ColorToGrayFloat<Mox16u, kCh>(s, sp, d, dp, z, w);
-}
-template <int kCh>
-MoxResult Gray16s(const Mox16s* s, int sp, Mox16s* d, int dp, MoxImageSize z, const Mox32f* w) {
-  return ColorToGrayFloat<Mox16s, kCh>(s, sp, d, dp, z, w);
-}
-template <int kCh>
-MoxResult Gray32f(const Mox32f* s, int sp, Mox32f* d, int dp, MoxImageSize z, const Mox32f* w) {
-  return ColorToGrayFloat<Mox32f, kCh>(s, sp, d, dp, z, w);
-}
-}  // namespace
+MOX_COLOR_TO_GRAY(moxiColorToGray_8u_C3C1R, Mox8u, 3, Mox32f)
+MOX_COLOR_TO_GRAY(moxiColorToGray_8u_AC4C1R, Mox8u, 4, Mox32f)
+MOX_RGB_TO_GRAY(moxiRGBToGray_8u_C3C1R, Mox8u, 3)
+MOX_RGB_TO_GRAY(moxiRGBToGray_8u_AC4C1R, Mox8u, 4)
+MOX_COLOR_TO_GRAY(moxiColorToGray_16u_C3C1R, Mox16u, 3, Mox32f)
+MOX_COLOR_TO_GRAY(moxiColorToGray_16u_AC4C1R, Mox16u, 4, Mox32f)
+MOX_RGB_TO_GRAY(moxiRGBToGray_16u_C3C1R, Mox16u, 3)
+MOX_RGB_TO_GRAY(moxiRGBToGray_16u_AC4C1R, Mox16u, 4)
+MOX_COLOR_TO_GRAY(moxiColorToGray_16s_C3C1R, Mox16s, 3, Mox32f)
+MOX_COLOR_TO_GRAY(moxiColorToGray_16s_AC4C1R, Mox16s, 4, Mox32f)
+MOX_RGB_TO_GRAY(moxiRGBToGray_16s_C3C1R, Mox16s, 3)
+MOX_RGB_TO_GRAY(moxiRGBToGray_16s_AC4C1R, Mox16s, 4)
+MOX_COLOR_TO_GRAY(moxiColorToGray_32f_C3C1R, Mox32f, 3, Mox32f)
+MOX_COLOR_TO_GRAY(moxiColorToGray_32f_AC4C1R, Mox32f, 4, Mox32f)
+MOX_RGB_TO_GRAY(moxiRGBToGray_32f_C3C1R, Mox32f, 3)
+MOX_RGB_TO_GRAY(moxiRGBToGray_32f_AC4C1R, Mox32f, 4)
+MOX_COLOR_TO_GRAY(moxiColorToGray_64f_C3C1R, Mox64f, 3, Mox64f)
+MOX_COLOR_TO_GRAY(moxiColorToGray_64f_AC4C1R, Mox64f, 4, Mox64f)
 
-MOX_GRAY_EXPORTS(Mox8u, 8u, ColorToGray8u)
-MOX_GRAY_EXPORTS(Mox16u, 16u, Gray16u)
-MOX_GRAY_EXPORTS(Mox16s, 16s, Gray16s)
-MOX_GRAY_EXPORTS(Mox32f, 32f, Gray32f)
-
-// One implementation fills both code-path slots of the 64f exports.
-MoxResult mox::impl::moxiColorToGray_64f_C3C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
-                                               int dstPitch, MoxImageSize regionSize,
-                                               const Mox64f* weights) {
-  return ColorToGray64f<3>(src, srcPitch, dst, dstPitch, regionSize, weights);
-}
-MoxResult mox::impl::moxiColorToGray_64f_AC4C1R(const Mox64f* src, int srcPitch, Mox64f* dst,
-                                                int dstPitch, MoxImageSize regionSize,
-                                                const Mox64f* weights) {
-  return ColorToGray64f<4>(src, srcPitch, dst, dstPitch, regionSize, weights);
-}
+#undef MOX_COLOR_TO_GRAY
+#undef MOX_RGB_TO_GRAY
 
 // ---- grey to colour (one implementation for both code-path slots) -------------------------------
 
-MoxResult mox::impl::moxiGrayToRGB_8u_C1C3R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                            int dstPitch, MoxImageSize regionSize) {
-  return GrayToColor<Mox8u, uint8_t, 3>(
-      src, srcPitch, dst, dstPitch, regionSize, uint8_t(0),
-      [](const Mox8u* s, Mox8u* d, int w4) { GrayToRGBRow_8u<false>(s, d, w4, 0); });
-}
-MoxResult mox::impl::moxiGrayToRGB_8u_C1C4R(const Mox8u* src, int srcPitch, Mox8u* dst,
-                                            int dstPitch, MoxImageSize regionSize, Mox8u alpha) {
-  return GrayToColor<Mox8u, uint8_t, 4>(
-      src, srcPitch, dst, dstPitch, regionSize, alpha,
-      [alpha](const Mox8u* s, Mox8u* d, int w4) { GrayToRGBRow_8u<true>(s, d, w4, alpha); });
-}
-MoxResult mox::impl::moxiGrayToRGB_16u_C1C3R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                             int dstPitch, MoxImageSize regionSize) {
-  return GrayToColor<Mox16u, uint16_t, 3>(
-      src, srcPitch, dst, dstPitch, regionSize, uint16_t(0),
-      [](const Mox16u* s, Mox16u* d, int w4) { GrayToRGBRow_16u<false>(s, d, w4, 0); });
-}
-MoxResult mox::impl::moxiGrayToRGB_16u_C1C4R(const Mox16u* src, int srcPitch, Mox16u* dst,
-                                             int dstPitch, MoxImageSize regionSize, Mox16u alpha) {
-  return GrayToColor<Mox16u, uint16_t, 4>(
-      src, srcPitch, dst, dstPitch, regionSize, alpha,
-      [alpha](const Mox16u* s, Mox16u* d, int w4) { GrayToRGBRow_16u<true>(s, d, w4, alpha); });
-}
-MoxResult mox::impl::moxiGrayToRGB_32f_C1C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                             int dstPitch, MoxImageSize regionSize) {
-  return GrayToColor<Mox32f, uint32_t, 3>(
-      src, srcPitch, dst, dstPitch, regionSize, uint32_t(0),
-      [](const Mox32f* s, Mox32f* d, int w4) { GrayToRGBRow_32f<false>(s, d, w4, 0); });
-}
-MoxResult mox::impl::moxiGrayToRGB_32f_C1C4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                             int dstPitch, MoxImageSize regionSize, Mox32f alpha) {
-  uint32_t bits;
-  std::memcpy(&bits, &alpha, 4);
-  return GrayToColor<Mox32f, uint32_t, 4>(
-      src, srcPitch, dst, dstPitch, regionSize, bits,
-      [bits](const Mox32f* s, Mox32f* d, int w4) { GrayToRGBRow_32f<true>(s, d, w4, bits); });
-}
+// The C1C3 exports, and the C1C4 exports with the alpha value in the fourth element.
+#define MOX_GRAY_TO_RGB(name, T, Bits)                                                   \
+  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch,            \
+                            MoxImageSize regionSize) {                                   \
+    return GrayToColor<Alpha::kNone>(src, srcPitch, dst, dstPitch, regionSize, Bits(0)); \
+  }
+#define MOX_GRAY_TO_RGBA(name, T, Bits)                                        \
+  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch,  \
+                            MoxImageSize regionSize, T alpha) {                \
+    return GrayToColor<Alpha::kFill>(src, srcPitch, dst, dstPitch, regionSize, \
+                                     simd::LoadElem<Bits>(&alpha));            \
+  }
+
+MOX_GRAY_TO_RGB(moxiGrayToRGB_8u_C1C3R, Mox8u, uint8_t)
+MOX_GRAY_TO_RGBA(moxiGrayToRGB_8u_C1C4R, Mox8u, uint8_t)
+MOX_GRAY_TO_RGB(moxiGrayToRGB_16u_C1C3R, Mox16u, uint16_t)
+MOX_GRAY_TO_RGBA(moxiGrayToRGB_16u_C1C4R, Mox16u, uint16_t)
+MOX_GRAY_TO_RGB(moxiGrayToRGB_32f_C1C3R, Mox32f, uint32_t)
+MOX_GRAY_TO_RGBA(moxiGrayToRGB_32f_C1C4R, Mox32f, uint32_t)
+
+#undef MOX_GRAY_TO_RGB
+#undef MOX_GRAY_TO_RGBA

@@ -26,12 +26,6 @@ namespace mox {
 namespace models {
 namespace {
 
-template <bool kRefined>
-inline __m128 Rcp(__m128 x) {
-  if constexpr (kRefined) return simd::RcpRefined(x);
-  return _mm_rcp_ps(x);
-}
-
 // Scales of the integer forms (IEEE single bits).
 struct Hls8uScales {
   static constexpr uint32_t kHalf = 0x42FF0000, kTwice = 0x43FF0000, kSat = 0x437F0000,
@@ -44,7 +38,7 @@ struct Hls16Scales {
 
 // The integer model on four lanes: c[0..2] = R, G, B in, H, L, S out (as floats before the
 // truncation; H and S are 0 in grey lanes).
-template <class K, bool kRefined>
+template <class K, Recip kR>
 inline void HlsFromRgbLanes(__m128 c[3]) {
   const __m128 r = c[0], g = c[1], b = c[2];
   const __m128 mx = _mm_max_ps(_mm_max_ps(r, g), b);
@@ -56,33 +50,31 @@ inline void HlsFromRgbLanes(__m128 c[3]) {
   const __m128 nudge = _mm_and_ps(grey, _mm_set1_ps(0.5f));
   d = _mm_add_ps(d, nudge);
   sum = _mm_add_ps(sum, nudge);
-  const __m128 den =
-      Select(_mm_cmple_ps(l, FBits(K::kHalf)), sum, _mm_sub_ps(FBits(K::kTwice), sum));
-  const __m128 s = _mm_mul_ps(_mm_mul_ps(d, Rcp<kRefined>(den)), FBits(K::kSat));
+  const __m128 den = Select(_mm_cmple_ps(l, simd::SplatF32Bits(K::kHalf)), sum,
+                            _mm_sub_ps(simd::SplatF32Bits(K::kTwice), sum));
+  const __m128 s = _mm_mul_ps(_mm_mul_ps(d, Rcp<kR>(den)), simd::SplatF32Bits(K::kSat));
   const __m128 isR = _mm_cmpeq_ps(r, mx);
   const __m128 isG = _mm_andnot_ps(isR, _mm_cmpeq_ps(g, mx));
   const __m128 diff =
       Select(isR, _mm_sub_ps(g, b), Select(isG, _mm_sub_ps(b, r), _mm_sub_ps(r, g)));
   const __m128 offset =
       Select(isR, _mm_setzero_ps(), Select(isG, _mm_set1_ps(120.0f), _mm_set1_ps(240.0f)));
-  __m128 hue =
-      _mm_add_ps(offset, _mm_mul_ps(_mm_mul_ps(diff, _mm_set1_ps(60.0f)), Rcp<kRefined>(d)));
+  __m128 hue = _mm_add_ps(offset, _mm_mul_ps(_mm_mul_ps(diff, _mm_set1_ps(60.0f)), Rcp<kR>(d)));
   hue = _mm_add_ps(hue, _mm_and_ps(_mm_cmplt_ps(hue, _mm_setzero_ps()), _mm_set1_ps(360.0f)));
-  c[0] = _mm_andnot_ps(grey, _mm_mul_ps(hue, FBits(K::kHue)));
+  c[0] = _mm_andnot_ps(grey, _mm_mul_ps(hue, simd::SplatF32Bits(K::kHue)));
   c[1] = l;
   c[2] = _mm_andnot_ps(grey, s);
 }
 
 // One pixel through the lanes (broadcast, so every lane computes the same pixel).
-template <class K, bool kRefined>
+template <class K, Recip kR>
 inline void HlsFromRgbPixel(const int in[3], int out[3]) {
   __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])), _mm_set1_ps(float(in[2]))};
-  HlsFromRgbLanes<K, kRefined>(c);
+  HlsFromRgbLanes<K, kR>(c);
   for (int k = 0; k < 3; ++k) out[k] = _mm_cvttss_si32(c[k]);
 }
 
-// ---- 8u RGB
-// --------------------------------------------------------------------------------------
+// ---- 8u RGB -------------------------------------------------------------------------------------
 
 struct HlsForm8u {
   static void Body(__m128i c[3]) {
@@ -91,12 +83,14 @@ struct HlsForm8u {
       lo[k] = simd::U16LoToF(c[k]);
       hi[k] = simd::U16HiToF(c[k]);
     }
-    HlsFromRgbLanes<Hls8uScales, false>(lo);
-    HlsFromRgbLanes<Hls8uScales, false>(hi);
+    HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(lo);
+    HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(hi);
     for (int k = 0; k < 3; ++k)
       c[k] = _mm_packs_epi32(simd::TruncToI32x4(lo[k]), simd::TruncToI32x4(hi[k]));
   }
-  static void Tail(const int in[3], int out[3]) { HlsFromRgbPixel<Hls8uScales, true>(in, out); }
+  static void Tail(const int in[3], int out[3]) {
+    HlsFromRgbPixel<Hls8uScales, Recip::kRefined>(in, out);
+  }
 };
 
 template <int kCh>
@@ -104,12 +98,11 @@ void RGBToHLSRow_8u(const Mox8u* s, Mox8u* d, int w) {
   BytePixelRow<kCh, HlsForm8u>(s, d, w);
 }
 
-// ---- 16u / 16s RGB
-// -------------------------------------------------------------------------------
+// ---- 16u / 16s RGB ------------------------------------------------------------------------------
 
 struct HlsForm16 {
   static constexpr Rounding kRounding = Rounding::kTrunc;
-  static void Apply(__m128 c[3]) { HlsFromRgbLanes<Hls16Scales, true>(c); }
+  static void Apply(__m128 c[3]) { HlsFromRgbLanes<Hls16Scales, Recip::kRefined>(c); }
 };
 
 template <class T, int kCh>
@@ -117,8 +110,7 @@ void RGBToHLSRow_16(const T* s, T* d, int w) {
   Word16PixelRow<T, kCh, HlsForm16>(s, d, w);
 }
 
-// ---- 32f RGB
-// -------------------------------------------------------------------------------------
+// ---- 32f RGB ------------------------------------------------------------------------------------
 
 struct HlsForm32f {
   static void Apply(__m128 c[3]) {
@@ -128,7 +120,7 @@ struct HlsForm32f {
     const __m128 d = _mm_sub_ps(mx, mn);
     const __m128 sum = _mm_add_ps(mn, mx);
     const __m128 l = _mm_mul_ps(_mm_set1_ps(0.5f), sum);
-    const __m128 grey = _mm_cmple_ps(d, FBits(0x34000000));
+    const __m128 grey = _mm_cmple_ps(d, simd::SplatF32Bits(0x34000000));
     const __m128 den =
         Select(_mm_cmple_ps(l, _mm_set1_ps(0.5f)), sum, _mm_sub_ps(_mm_set1_ps(2.0f), sum));
     const __m128 s = _mm_div_ps(d, den);
@@ -151,26 +143,27 @@ void RGBToHLSRow_32f(const Mox32f* s, Mox32f* d, int w) {
   FloatPixelRow<kCh, HlsForm32f>(s, d, w);
 }
 
-// ---- 8u BGR layouts
-// ------------------------------------------------------------------------------
+// ---- 8u BGR layouts -----------------------------------------------------------------------------
 
 // Four pixels of the four-plane register [B | G | R | A] to [H | L | S | A] (r0), and one
 // pixel (r1).
-inline __m128i HlsFromBgrGroup(__m128i v) {
-  __m128 c[3] = {PlaneToF<2>(v), PlaneToF<1>(v), PlaneToF<0>(v)};
-  HlsFromRgbLanes<Hls8uScales, false>(c);
-  return PlanesFromI32(simd::TruncToI32x4(c[0]), simd::TruncToI32x4(c[1]), simd::TruncToI32x4(c[2]),
-                       v);
-}
-inline void HlsFromBgrPixel(const int in[4], int out[4]) {
-  const int rgb[3] = {in[2], in[1], in[0]};
-  HlsFromRgbPixel<Hls8uScales, true>(rgb, out);
-  out[3] = in[3];
-}
+struct HlsFromBgr {
+  static __m128i Group(__m128i v) {
+    __m128 c[3] = {PlaneToF<2>(v), PlaneToF<1>(v), PlaneToF<0>(v)};
+    HlsFromRgbLanes<Hls8uScales, Recip::kEstimate>(c);
+    return PlanesFromI32(simd::TruncToI32x4(c[0]), simd::TruncToI32x4(c[1]),
+                         simd::TruncToI32x4(c[2]), v);
+  }
+  static void Pixel(const int in[4], int out[4]) {
+    const int rgb[3] = {in[2], in[1], in[0]};
+    HlsFromRgbPixel<Hls8uScales, Recip::kRefined>(rgb, out);
+    out[3] = in[3];
+  }
+};
 
 template <class In, class Out>
 void BGRToHLSRow(const In& in, const Out& out, int w) {
-  Group4Row(in, out, w, HlsFromBgrGroup, HlsFromBgrPixel);
+  Group4Row(in, out, w, HlsFromBgr::Group, HlsFromBgr::Pixel);
 }
 
 // The BGR interleaved-to-interleaved row: the store form follows the destination row address
@@ -187,13 +180,6 @@ void BGRToHLSRow_8u_AC4(const Mox8u* s, Mox8u* d, int w) {
     BGRToHLSRow(in, PixelsOut3Of4{d}, w);
 }
 
-// The BGR entry: rows addressed by the byte pitches; `row(y)` converts row y.
-template <class Row>
-MoxResult BgrRows(int height, Row&& row) {
-  ForEachRow(height, row);
-  return moxOk;
-}
-
 }  // namespace
 }  // namespace models
 }  // namespace mox
@@ -201,20 +187,14 @@ MoxResult BgrRows(int height, Row&& row) {
 using namespace mox;
 using namespace mox::models;
 
-#define MOX_HLS_EXPORT(name, T, row)                                          \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
-
-MOX_HLS_EXPORT(moxiRGBToHLS_8u_C3R, Mox8u, RGBToHLSRow_8u<3>)
-MOX_HLS_EXPORT(moxiRGBToHLS_8u_AC4R, Mox8u, RGBToHLSRow_8u<4>)
-MOX_HLS_EXPORT(moxiRGBToHLS_16u_C3R, Mox16u, (RGBToHLSRow_16<Mox16u, 3>))
-MOX_HLS_EXPORT(moxiRGBToHLS_16u_AC4R, Mox16u, (RGBToHLSRow_16<Mox16u, 4>))
-MOX_HLS_EXPORT(moxiRGBToHLS_16s_C3R, Mox16s, (RGBToHLSRow_16<Mox16s, 3>))
-MOX_HLS_EXPORT(moxiRGBToHLS_16s_AC4R, Mox16s, (RGBToHLSRow_16<Mox16s, 4>))
-MOX_HLS_EXPORT(moxiRGBToHLS_32f_C3R, Mox32f, RGBToHLSRow_32f<3>)
-MOX_HLS_EXPORT(moxiRGBToHLS_32f_AC4R, Mox32f, RGBToHLSRow_32f<4>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_8u_C3R, Mox8u, RGBToHLSRow_8u<3>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_8u_AC4R, Mox8u, RGBToHLSRow_8u<4>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_16u_C3R, Mox16u, (RGBToHLSRow_16<Mox16u, 3>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_16u_AC4R, Mox16u, (RGBToHLSRow_16<Mox16u, 4>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_16s_C3R, Mox16s, (RGBToHLSRow_16<Mox16s, 3>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_16s_AC4R, Mox16s, (RGBToHLSRow_16<Mox16s, 4>))
+MOX_MODEL_EXPORT(moxiRGBToHLS_32f_C3R, Mox32f, RGBToHLSRow_32f<3>)
+MOX_MODEL_EXPORT(moxiRGBToHLS_32f_AC4R, Mox32f, RGBToHLSRow_32f<4>)
 
 // Interleaved to interleaved: size before pitches.
 MoxResult mox::impl::moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
@@ -222,88 +202,34 @@ MoxResult mox::impl::moxiBGRToHLS_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u*
   if (MoxResult r =
           FirstFailure(NullCheck(src, dst), SizeCheck(roi, 1, 1), PitchCheck(srcPitch, dstPitch)))
     return r;
-  return BgrRows(roi.height, [&](int y) {
+  ForEachRow(roi.height, [&](int y) {
     BGRToHLSRow_8u_AC4(ByteRowAt(src, y, srcPitch), ByteRowAt(dst, y, dstPitch), roi.width);
   });
+  return moxOk;
 }
 
-// The planar forms: every pointer, then the pitches, then the size.
+// The planar forms: every pointer, then the pitches, then the size (Group4Image).
 MoxResult mox::impl::moxiBGRToHLS_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                             int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 4),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    BGRToHLSRow(PixelsIn<4>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
+  return Group4Image<PixelsIn<4>, PlanesOut<4>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 4), NullCheck(dst),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    for (int k = 0; k < 4; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    BGRToHLSRow(in, PixelsOut<4>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
+  return Group4Image<PlanesIn<4>, PixelsOut<4>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_AP4R(const Mox8u* const src[4], int srcPitch,
                                           Mox8u* const dst[4], int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 4), PlanesCheck(dst, 4),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    BGRToHLSRow(in, out, roi.width);
-  });
+  return Group4Image<PlanesIn<4>, PlanesOut<4>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(NullCheck(src), PlanesCheck(dst, 3),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    BGRToHLSRow(PixelsIn<3>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
+  return Group4Image<PixelsIn<3>, PlanesOut<3>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 3), NullCheck(dst),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    for (int k = 0; k < 3; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    BGRToHLSRow(in, PixelsOut<3>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
+  return Group4Image<PlanesIn<3>, PixelsOut<3>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiBGRToHLS_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch, MoxImageSize roi) {
-  if (MoxResult r = FirstFailure(PlanesCheck(src, 3), PlanesCheck(dst, 3),
-                                 PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1)))
-    return r;
-  return BgrRows(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    BGRToHLSRow(in, out, roi.width);
-  });
+  return Group4Image<PlanesIn<3>, PlanesOut<3>, HlsFromBgr>(src, srcPitch, dst, dstPitch, roi);
 }

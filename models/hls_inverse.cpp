@@ -23,11 +23,13 @@ namespace mox {
 namespace models {
 namespace {
 
-constexpr uint32_t kSixtieth = 0x3C888889;  // 1/60 rounded to single
+// The two forms of the pixel model (see the top of the file).
+enum class HlsForm { kMultiplying, kDividing };
 
 // The pixel model on four lanes: h in degrees, l and s fractions; c[0..2] receive R, G, B.
-template <bool kDividing>
+template <HlsForm kForm>
 inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
+  constexpr bool kDividing = kForm == HlsForm::kDividing;
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128 m2lo =
       kDividing ? _mm_mul_ps(_mm_add_ps(s, one), l) : _mm_add_ps(l, _mm_mul_ps(l, s));
@@ -47,26 +49,25 @@ inline void RgbFromHlsLanes(__m128 h, __m128 l, __m128 s, __m128 c[3]) {
     // and y = 240 - x falling: one ramp on the selected y.
     const __m128 lt60 = _mm_cmplt_ps(x[k], _mm_set1_ps(60.0f));
     const __m128 y = Select(lt60, x[k], _mm_sub_ps(c240, x[k]));
-    const __m128 ramp = kDividing ? _mm_add_ps(_mm_div_ps(_mm_mul_ps(d, y), _mm_set1_ps(60.0f)), m1)
-                                  : _mm_add_ps(_mm_mul_ps(_mm_mul_ps(y, FBits(kSixtieth)), d), m1);
+    const __m128 ramp =
+        kDividing ? _mm_add_ps(_mm_div_ps(_mm_mul_ps(d, y), _mm_set1_ps(60.0f)), m1)
+                  : _mm_add_ps(_mm_mul_ps(_mm_mul_ps(y, simd::SplatF32Bits(kSixtieth)), d), m1);
     __m128 v = Select(_mm_cmplt_ps(x[k], c240), ramp, m1);
     v = Select(_mm_andnot_ps(lt60, _mm_cmplt_ps(x[k], _mm_set1_ps(180.0f))), m2, v);
     c[k] = Select(grey, l, v);
   }
 }
 
-// Integer samples scaled to (h, L, S) by the multiplying scales: h = H * kHue, L = L * kFrac,
-// S = S * kFrac.
-template <uint32_t kHue, uint32_t kFrac>
+// Integer samples scaled to (h, L, S) by the multiplying scales of the codes K (HueCodes8u,
+// HueCodes16): h = H * K::kDeg, L = L * K::kFrac, S = S * K::kFrac.
+template <class K>
 inline void RgbFromHlsScaled(__m128 c[3]) {
-  RgbFromHlsLanes<false>(_mm_mul_ps(c[0], FBits(kHue)), _mm_mul_ps(c[1], FBits(kFrac)),
-                         _mm_mul_ps(c[2], FBits(kFrac)), c);
+  RgbFromHlsLanes<HlsForm::kMultiplying>(_mm_mul_ps(c[0], simd::SplatF32Bits(K::kDeg)),
+                                         _mm_mul_ps(c[1], simd::SplatF32Bits(K::kFrac)),
+                                         _mm_mul_ps(c[2], simd::SplatF32Bits(K::kFrac)), c);
 }
 
 // ---- 8u ----------------------------------------------------------------------------------------
-
-constexpr uint32_t kHue8u = 0x3FB4B4B5, kFrac8u = 0x3B808081;  // 360/255, 1/255
-constexpr uint32_t kHue16 = 0x3BB400B4, kFrac16 = 0x37800080;  // 360/65535, 1/65535
 
 // Four pixels (float lanes of the bytes) to the truncated v * 255.
 inline __m128i RgbFromHls8uLanes(__m128 c[3], int k) {
@@ -79,7 +80,7 @@ inline void RgbFromHls8uPixel(const int in[3], int out[3]) {
     return;
   }
   __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])), _mm_set1_ps(float(in[2]))};
-  RgbFromHlsScaled<kHue8u, kFrac8u>(c);
+  RgbFromHlsScaled<HueCodes8u>(c);
   for (int k = 0; k < 3; ++k) out[k] = _mm_cvtsi128_si32(RgbFromHls8uLanes(c, k));
 }
 
@@ -90,8 +91,8 @@ struct HlsInvForm8u {
       lo[k] = simd::U16LoToF(c[k]);
       hi[k] = simd::U16HiToF(c[k]);
     }
-    RgbFromHlsScaled<kHue8u, kFrac8u>(lo);
-    RgbFromHlsScaled<kHue8u, kFrac8u>(hi);
+    RgbFromHlsScaled<HueCodes8u>(lo);
+    RgbFromHlsScaled<HueCodes8u>(hi);
     for (int k = 0; k < 3; ++k)
       c[k] = _mm_packs_epi32(RgbFromHls8uLanes(lo, k), RgbFromHls8uLanes(hi, k));
   }
@@ -108,7 +109,7 @@ void HLSToRGBRow_8u(const Mox8u* s, Mox8u* d, int w) {
 // 2 * t with t = trunc(v * 32767.5) saturated to -32768..32767, as the 16-bit word it stores
 // (a float holding 0..65535, converted exactly by the row).
 inline __m128 DoubledWord(__m128 v) {
-  const __m128i t = simd::TruncToI32x4(_mm_mul_ps(v, FBits(0x46FFFF00)));
+  const __m128i t = simd::TruncToI32x4(_mm_mul_ps(v, simd::SplatF32Bits(0x46FFFF00)));
   const __m128i p = _mm_packs_epi32(t, t);
   const __m128i t16 = _mm_srai_epi32(_mm_unpacklo_epi16(p, p), 16);
   return _mm_cvtepi32_ps(_mm_and_si128(_mm_slli_epi32(t16, 1), _mm_set1_epi32(0xFFFF)));
@@ -116,7 +117,7 @@ inline __m128 DoubledWord(__m128 v) {
 struct HlsInvBody16u {
   static constexpr Rounding kRounding = Rounding::kTrunc;
   static void Apply(__m128 c[3]) {
-    RgbFromHlsScaled<kHue16, kFrac16>(c);
+    RgbFromHlsScaled<HueCodes16>(c);
     for (int k = 0; k < 3; ++k) c[k] = DoubledWord(c[k]);
   }
 };
@@ -136,8 +137,8 @@ struct HlsInvTail16u {
 struct HlsInvBody16s {
   static constexpr Rounding kRounding = Rounding::kCurrent;
   static void Apply(__m128 c[3]) {
-    RgbFromHlsScaled<kHue16, kFrac16>(c);
-    for (int k = 0; k < 3; ++k) c[k] = _mm_mul_ps(c[k], FBits(0x477FFF00));
+    RgbFromHlsScaled<HueCodes16>(c);
+    for (int k = 0; k < 3; ++k) c[k] = _mm_mul_ps(c[k], simd::SplatF32Bits(0x477FFF00));
   }
 };
 // Single pixels: h = (H * 360) / 65535, L and S divided by 65535, the dividing form, and
@@ -145,44 +146,42 @@ struct HlsInvBody16s {
 struct HlsInvTail16s {
   static constexpr Rounding kRounding = Rounding::kTrunc;
   static void Apply(__m128 c[3]) {
-    const __m128 full = FBits(0x477FFF00);
-    RgbFromHlsLanes<true>(_mm_div_ps(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), full),
-                          _mm_div_ps(c[1], full), _mm_div_ps(c[2], full), c);
-    for (int k = 0; k < 3; ++k) c[k] = _mm_add_ps(_mm_mul_ps(c[k], full), FBits(0x3EFFFEB0));
+    const __m128 full = simd::SplatF32Bits(0x477FFF00);
+    RgbFromHlsLanes<HlsForm::kDividing>(_mm_div_ps(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), full),
+                                        _mm_div_ps(c[1], full), _mm_div_ps(c[2], full), c);
+    for (int k = 0; k < 3; ++k)
+      c[k] = _mm_add_ps(_mm_mul_ps(c[k], full), simd::SplatF32Bits(0x3EFFFEB0));
   }
 };
 
 // ---- 32f ---------------------------------------------------------------------------------------
 
-template <bool kDividing>
+template <HlsForm kForm>
 struct HlsInvForm32f {
   static void Apply(__m128 c[3]) {
-    RgbFromHlsLanes<kDividing>(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), c[1], c[2], c);
+    RgbFromHlsLanes<kForm>(_mm_mul_ps(c[0], _mm_set1_ps(360.0f)), c[1], c[2], c);
   }
 };
 
 // ---- 8u BGR layouts ----------------------------------------------------------------------------
 
-// Four pixels of the four-plane register [H | L | S | A] to [B | G | R | A].
-inline __m128i BgrFromHlsGroup(__m128i v) {
-  __m128 c[3] = {PlaneToF<0>(v), PlaneToF<1>(v), PlaneToF<2>(v)};
-  RgbFromHlsScaled<kHue8u, kFrac8u>(c);
-  return PlanesFromI32(RgbFromHls8uLanes(c, 2), RgbFromHls8uLanes(c, 1), RgbFromHls8uLanes(c, 0),
-                       v);
-}
-inline void BgrFromHlsPixel(const int in[4], int out[4]) {
-  int rgb[3];
-  RgbFromHls8uPixel(in, rgb);
-  out[0] = rgb[2];
-  out[1] = rgb[1];
-  out[2] = rgb[0];
-  out[3] = in[3];
-}
-
-template <class In, class Out>
-void HLSToBGRRow(const In& in, const Out& out, int w) {
-  Group4Row(in, out, w, BgrFromHlsGroup, BgrFromHlsPixel);
-}
+// Four pixels of the four-plane register [H | L | S | A] to [B | G | R | A], and one pixel.
+struct BgrFromHls {
+  static __m128i Group(__m128i v) {
+    __m128 c[3] = {PlaneToF<0>(v), PlaneToF<1>(v), PlaneToF<2>(v)};
+    RgbFromHlsScaled<HueCodes8u>(c);
+    return PlanesFromI32(RgbFromHls8uLanes(c, 2), RgbFromHls8uLanes(c, 1), RgbFromHls8uLanes(c, 0),
+                         v);
+  }
+  static void Pixel(const int in[4], int out[4]) {
+    int rgb[3];
+    RgbFromHls8uPixel(in, rgb);
+    out[0] = rgb[2];
+    out[1] = rgb[1];
+    out[2] = rgb[0];
+    out[3] = in[3];
+  }
+};
 
 }  // namespace
 }  // namespace models
@@ -191,102 +190,45 @@ void HLSToBGRRow(const In& in, const Out& out, int w) {
 using namespace mox;
 using namespace mox::models;
 
-#define MOX_HLS_INV_EXPORT(name, T, row)                                      \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
+MOX_MODEL_EXPORT(moxiHLSToRGB_8u_C3R, Mox8u, HLSToRGBRow_8u<3>)
+MOX_MODEL_EXPORT(moxiHLSToRGB_8u_AC4R, Mox8u, HLSToRGBRow_8u<4>)
+MOX_MODEL_EXPORT(moxiHLSToRGB_16u_C3R, Mox16u,
+                 (Word16PixelRow<Mox16u, 3, HlsInvBody16u, HlsInvTail16u>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_16u_AC4R, Mox16u,
+                 (Word16PixelRow<Mox16u, 4, HlsInvBody16u, HlsInvTail16u>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_16s_C3R, Mox16s,
+                 (Word16PixelRow<Mox16s, 3, HlsInvBody16s, HlsInvTail16s>))
+MOX_MODEL_EXPORT(moxiHLSToRGB_16s_AC4R, Mox16s,
+                 (Word16PixelRow<Mox16s, 4, HlsInvBody16s, HlsInvTail16s>))
+MOX_MODEL_EXPORT(
+    moxiHLSToRGB_32f_C3R, Mox32f,
+    (FloatPixelRow<3, HlsInvForm32f<HlsForm::kMultiplying>, HlsInvForm32f<HlsForm::kDividing>>))
+MOX_MODEL_EXPORT(
+    moxiHLSToRGB_32f_AC4R, Mox32f,
+    (FloatPixelRow<4, HlsInvForm32f<HlsForm::kMultiplying>, HlsInvForm32f<HlsForm::kDividing>>))
 
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_8u_C3R, Mox8u, HLSToRGBRow_8u<3>)
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_8u_AC4R, Mox8u, HLSToRGBRow_8u<4>)
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16u_C3R, Mox16u,
-                   (Word16PixelRow<Mox16u, 3, HlsInvBody16u, HlsInvTail16u>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16u_AC4R, Mox16u,
-                   (Word16PixelRow<Mox16u, 4, HlsInvBody16u, HlsInvTail16u>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16s_C3R, Mox16s,
-                   (Word16PixelRow<Mox16s, 3, HlsInvBody16s, HlsInvTail16s>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_16s_AC4R, Mox16s,
-                   (Word16PixelRow<Mox16s, 4, HlsInvBody16s, HlsInvTail16s>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_32f_C3R, Mox32f,
-                   (FloatPixelRow<3, HlsInvForm32f<false>, HlsInvForm32f<true>>))
-MOX_HLS_INV_EXPORT(moxiHLSToRGB_32f_AC4R, Mox32f,
-                   (FloatPixelRow<4, HlsInvForm32f<false>, HlsInvForm32f<true>>))
-
-#define MOX_HLS_TO_BGR_CHECKS(srcCheck, dstCheck)                                                 \
-  if (MoxResult r =                                                                               \
-          FirstFailure(srcCheck, dstCheck, PitchCheck(srcPitch, dstPitch), SizeCheck(roi, 1, 1))) \
-    return r;
-
+// Every pointer, then the pitches, then the size (Group4Image).
 MoxResult mox::impl::moxiHLSToBGR_8u_AC4P4R(const Mox8u* src, int srcPitch, Mox8u* const dst[4],
                                             int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(NullCheck(src), PlanesCheck(dst, 4))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    HLSToBGRRow(PixelsIn<4>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PixelsIn<4>, PlanesOut<4>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_AP4C4R(const Mox8u* const src[4], int srcPitch, Mox8u* dst,
                                             int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 4), NullCheck(dst))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    for (int k = 0; k < 4; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    HLSToBGRRow(in, PixelsOut<4>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<4>, PixelsOut<4>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_AP4R(const Mox8u* const src[4], int srcPitch,
                                           Mox8u* const dst[4], int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 4), PlanesCheck(dst, 4))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<4> in;
-    PlanesOut<4> out;
-    for (int k = 0; k < 4; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    HLSToBGRRow(in, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<4>, PlanesOut<4>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(NullCheck(src), PlanesCheck(dst, 3))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    HLSToBGRRow(PixelsIn<3>{ByteRowAt(src, y, srcPitch)}, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PixelsIn<3>, PlanesOut<3>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u* dst,
                                            int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 3), NullCheck(dst))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    for (int k = 0; k < 3; ++k) in.p[k] = ByteRowAt(src[k], y, srcPitch);
-    HLSToBGRRow(in, PixelsOut<3>{ByteRowAt(dst, y, dstPitch)}, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<3>, PixelsOut<3>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }
-
 MoxResult mox::impl::moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch,
                                          Mox8u* const dst[3], int dstPitch, MoxImageSize roi) {
-  MOX_HLS_TO_BGR_CHECKS(PlanesCheck(src, 3), PlanesCheck(dst, 3))
-  ForEachRow(roi.height, [&](int y) {
-    PlanesIn<3> in;
-    PlanesOut<3> out;
-    for (int k = 0; k < 3; ++k) {
-      in.p[k] = ByteRowAt(src[k], y, srcPitch);
-      out.p[k] = ByteRowAt(dst[k], y, dstPitch);
-    }
-    HLSToBGRRow(in, out, roi.width);
-  });
-  return moxOk;
+  return Group4Image<PlanesIn<3>, PlanesOut<3>, BgrFromHls>(src, srcPitch, dst, dstPitch, roi);
 }

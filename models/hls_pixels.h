@@ -8,7 +8,9 @@
 //                layout has no fourth channel),
 //   Load1(x, v[4]) one pixel,
 //   Store4(x, reg) / Store1(x, v[4]) the same for the destination.
-// Destination layouts without a fourth channel ignore c3.
+// Destination layouts without a fourth channel ignore c3. The layouts an image export names
+// also give At(base, y, pitch), the layout of row y of the operand at base (rows `pitch` bytes
+// apart), and Check(base), the check of that operand's pointers (Group4Image).
 #ifndef MOXCC_MODELS_HLS_PIXELS_H
 #define MOXCC_MODELS_HLS_PIXELS_H
 
@@ -16,25 +18,32 @@
 
 #include <cstdint>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "common/simd.h"
 
 namespace mox {
 namespace models {
 
-// Four four-byte pixels <-> four byte planes (the transposition is its own inverse).
-inline constexpr simd::ByteMask kTranspose4x4 = {
-    {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}};
-// Four three-byte pixels (bytes 0..11) to three byte planes, and back.
+// The scales of 8-bit and 16-bit hue-model codes (IEEE single bits): kDeg degrees per hue code
+// (360/255, 360/65535), kFrac the fraction per code (1/255, 1/65535); kTop the top code.
+struct HueCodes8u {
+  static constexpr uint32_t kDeg = 0x3FB4B4B5, kFrac = 0x3B808081;
+  static constexpr float kTop = 255.0f;
+};
+struct HueCodes16 {
+  static constexpr uint32_t kDeg = 0x3BB400B4, kFrac = 0x37800080;
+  static constexpr float kTop = 65535.0f;
+};
+// 1/60 rounded to single (IEEE single bits).
+inline constexpr uint32_t kSixtieth = 0x3C888889;
+
+// Four three-byte pixels (bytes 0..11) to three byte planes, and back (four-byte pixels:
+// simd::Transpose4, its own inverse).
 inline constexpr simd::ByteMask kPlanesOf3 = {
     {0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11, -128, -128, -128, -128}};
 inline constexpr simd::ByteMask kPixelsOf3 = {
     {0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -128, -128, -128, -128}};
-
-// The float lanes of IEEE single bits, and a lane blend: a where the mask is set, else b.
-inline __m128 FBits(uint32_t bits) { return _mm_castsi128_ps(_mm_set1_epi32(int32_t(bits))); }
-inline __m128 Select(__m128 m, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
-}
 
 // v shifted down by n bytes (n = 0, 4, 8 or 12, known after unrolling).
 inline __m128i ShiftBytes(__m128i v, int n) {
@@ -72,8 +81,10 @@ inline __m128i PlanesFromI32(__m128i a, __m128i b, __m128i c, __m128i fourth) {
 template <int kCh>
 struct PixelsIn {
   const uint8_t* p;
+  static PixelsIn At(const uint8_t* base, int y, int pitch) { return {ByteRowAt(base, y, pitch)}; }
+  static auto Check(const uint8_t* base) { return NullCheck(base); }
   __m128i Load4(int x) const {
-    if constexpr (kCh == 4) return simd::Shuffle(simd::Load16(p + 4 * x), kTranspose4x4);
+    if constexpr (kCh == 4) return simd::Transpose4(simd::Load16(p + 4 * x));
     const __m128i v = _mm_unpacklo_epi64(simd::Load8(p + 3 * x), simd::Load4(p + 3 * x + 8));
     return simd::Shuffle(v, kPlanesOf3);
   }
@@ -89,6 +100,12 @@ struct PixelsIn {
 template <int kN>
 struct PlanesIn {
   const uint8_t* p[kN];
+  static PlanesIn At(const uint8_t* const* base, int y, int pitch) {
+    PlanesIn in;
+    for (int k = 0; k < kN; ++k) in.p[k] = ByteRowAt(base[k], y, pitch);
+    return in;
+  }
+  static auto Check(const uint8_t* const* base) { return PlanesCheck(base, kN); }
   __m128i Load4(int x) const {
     __m128i v = _mm_unpacklo_epi32(simd::Load4(p[0] + x), simd::Load4(p[1] + x));
     const __m128i w = _mm_unpacklo_epi32(simd::Load4(p[2] + x),
@@ -105,9 +122,11 @@ struct PlanesIn {
 template <int kCh>
 struct PixelsOut {
   uint8_t* p;
+  static PixelsOut At(uint8_t* base, int y, int pitch) { return {ByteRowAt(base, y, pitch)}; }
+  static auto Check(uint8_t* base) { return NullCheck(base); }
   void Store4(int x, __m128i v) const {
     if constexpr (kCh == 4) {
-      simd::Store16(p + 4 * x, simd::Shuffle(v, kTranspose4x4));
+      simd::Store16(p + 4 * x, simd::Transpose4(v));
     } else {
       const __m128i b = simd::Shuffle(v, kPixelsOf3);
       simd::Store8(p + 3 * x, b);
@@ -123,18 +142,7 @@ struct PixelsOut {
 // 2-byte store (bytes 0, 1) and one 1-byte store (byte 2).
 struct PixelsOut3Of4 {
   uint8_t* p;
-  void Store4(int x, __m128i v) const {
-    const __m128i b = simd::Shuffle(v, kTranspose4x4);
-    uint8_t* q = p + 4 * x;
-    simd::Store2(q, b);
-    q[2] = static_cast<uint8_t>(_mm_extract_epi16(b, 1));
-    simd::Store2(q + 4, _mm_srli_si128(b, 4));
-    q[6] = static_cast<uint8_t>(_mm_extract_epi16(b, 3));
-    simd::Store2(q + 8, _mm_srli_si128(b, 8));
-    q[10] = static_cast<uint8_t>(_mm_extract_epi16(b, 5));
-    simd::Store2(q + 12, _mm_srli_si128(b, 12));
-    q[14] = static_cast<uint8_t>(_mm_extract_epi16(b, 7));
-  }
+  void Store4(int x, __m128i v) const { simd::Store3Of4(p + 4 * x, simd::Transpose4(v)); }
   void Store1(int x, const int v[4]) const {
     uint8_t* q = p + 4 * x;
     q[0] = static_cast<uint8_t>(v[0]);
@@ -150,7 +158,7 @@ struct PixelsOutKeep4 {
   void Store4(int x, __m128i v) const {
     uint8_t* q = p + 4 * x;
     const __m128i keep = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-    const __m128i b = _mm_andnot_si128(keep, simd::Shuffle(v, kTranspose4x4));
+    const __m128i b = _mm_andnot_si128(keep, simd::Transpose4(v));
     for (int i = 0; i < 16; i += kBytes) {
       const __m128i old = kBytes == 8 ? simd::Load8(q + i) : simd::Load4(q + i);
       simd::StoreN<kBytes>(q + i, _mm_or_si128(ShiftBytes(b, i), _mm_and_si128(keep, old)));
@@ -162,6 +170,12 @@ struct PixelsOutKeep4 {
 template <int kN>
 struct PlanesOut {
   uint8_t* p[kN];
+  static PlanesOut At(uint8_t* const* base, int y, int pitch) {
+    PlanesOut out;
+    for (int k = 0; k < kN; ++k) out.p[k] = ByteRowAt(base[k], y, pitch);
+    return out;
+  }
+  static auto Check(uint8_t* const* base) { return PlanesCheck(base, kN); }
   void Store4(int x, __m128i v) const {
     for (int k = 0; k < kN; ++k) {
       simd::Store4(p[k] + x, ShiftBytes(v, 4 * k));
@@ -184,6 +198,21 @@ inline void Group4Row(const In& in, const Out& out, int width, Body&& body, Tail
     tail(v, r);
     out.Store1(x, r);
   }
+}
+
+// An image between layouts In and Out: the source operand, the destination operand, the
+// pitches, then the size checked in this order; then Group4Row on every row with the form's
+// Form::Group (four pixels) and Form::Pixel (one).
+template <class In, class Out, class Form, class S, class D>
+inline MoxResult Group4Image(S src, int srcPitch, D dst, int dstPitch, MoxImageSize size) {
+  if (MoxResult r = FirstFailure(In::Check(src), Out::Check(dst), PitchCheck(srcPitch, dstPitch),
+                                 SizeCheck(size, 1, 1)))
+    return r;
+  ForEachRow(size.height, [&](int y) {
+    Group4Row(In::At(src, y, srcPitch), Out::At(dst, y, dstPitch), size.width, Form::Group,
+              Form::Pixel);
+  });
+  return moxOk;
 }
 
 }  // namespace models

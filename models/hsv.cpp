@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/hls_pixels.h"
@@ -28,12 +29,13 @@ namespace mox {
 namespace models {
 namespace {
 
-inline int ClampInt(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
-
 // ---- forward 8u --------------------------------------------------------------------------------
 
+// Which channel term a pixel whose maximum is shared takes (see the top of the file).
+enum class HueChoice { kGroup, kPixel };
+
 // c[0..2] = R, G, B in; H, S (current-mode, 0 in grey lanes) out as int32 lanes.
-template <bool kGroupChoice>
+template <HueChoice kChoice>
 inline void HsvFromRgbLanes(const __m128 c[3], __m128i& h, __m128i& s) {
   const __m128 r = c[0], g = c[1], b = c[2];
   const __m128 v = _mm_max_ps(_mm_max_ps(r, g), b);
@@ -51,7 +53,7 @@ inline void HsvFromRgbLanes(const __m128 c[3], __m128i& h, __m128i& s) {
   const __m128 blue = _mm_add_ps(_mm_sub_ps(gc, rc), _mm_set1_ps(4.0f));
   const __m128 isR = _mm_cmpeq_ps(r, v), isG = _mm_cmpeq_ps(g, v), isB = _mm_cmpeq_ps(b, v);
   __m128 term;
-  if constexpr (kGroupChoice)
+  if constexpr (kChoice == HueChoice::kGroup)
     term = Select(_mm_andnot_ps(isR, isG), green, Select(isB, blue, red));
   else
     term = Select(isB, blue, Select(isG, green, red));
@@ -65,7 +67,7 @@ inline void HsvFromRgbLanes(const __m128 c[3], __m128i& h, __m128i& s) {
 inline __m128i HsvFromRgbGroup(__m128i px) {
   const __m128 c[3] = {PlaneToF<0>(px), PlaneToF<1>(px), PlaneToF<2>(px)};
   __m128i h, s;
-  HsvFromRgbLanes<true>(c, h, s);
+  HsvFromRgbLanes<HueChoice::kGroup>(c, h, s);
   return PlanesFromI32(h, s, simd::TruncToI32x4(_mm_max_ps(_mm_max_ps(c[0], c[1]), c[2])),
                        _mm_setzero_si128());
 }
@@ -73,9 +75,9 @@ inline void HsvFromRgbPixel(const int in[4], int out[4]) {
   const __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])),
                        _mm_set1_ps(float(in[2]))};
   __m128i h, s;
-  HsvFromRgbLanes<false>(c, h, s);
-  out[0] = ClampInt(_mm_cvtsi128_si32(h), 255);
-  out[1] = ClampInt(_mm_cvtsi128_si32(s), 255);
+  HsvFromRgbLanes<HueChoice::kPixel>(c, h, s);
+  out[0] = ClampToByte(_mm_cvtsi128_si32(h));
+  out[1] = ClampToByte(_mm_cvtsi128_si32(s));
   out[2] = std::max(std::max(in[0], in[1]), in[2]);
   out[3] = 0;
 }
@@ -120,22 +122,15 @@ void RGBToHSVRow_16u(const Mox16u* src, Mox16u* dst, int w) {
 
 // ---- inverse -----------------------------------------------------------------------------------
 
-struct Hsv8uConsts {
-  static constexpr uint32_t kDeg = 0x3FB4B4B5, kFrac = 0x3B808081;
-  static constexpr float kTop = 255.0f;
-};
-struct Hsv16uConsts {
-  static constexpr uint32_t kDeg = 0x3BB400B4, kFrac = 0x37800080;
-  static constexpr float kTop = 65535.0f;
-};
-
-// c[0..2] = H, S, V in; R, G, B (before the conversion) out.
+// c[0..2] = H, S, V in; R, G, B (before the conversion) out; K: the code scales (HueCodes8u,
+// HueCodes16).
 template <class K>
 inline void RgbFromHsvLanes(__m128 c[3]) {
   const __m128 hv = c[0], sv = c[1], v = c[2];
-  const __m128 h = _mm_andnot_ps(_mm_cmpeq_ps(hv, _mm_set1_ps(K::kTop)),
-                                 _mm_mul_ps(_mm_mul_ps(hv, FBits(0x3C888889)), FBits(K::kDeg)));
-  const __m128 s = _mm_mul_ps(sv, FBits(K::kFrac));
+  const __m128 h = _mm_andnot_ps(
+      _mm_cmpeq_ps(hv, _mm_set1_ps(K::kTop)),
+      _mm_mul_ps(_mm_mul_ps(hv, simd::SplatF32Bits(kSixtieth)), simd::SplatF32Bits(K::kDeg)));
+  const __m128 s = _mm_mul_ps(sv, simd::SplatF32Bits(K::kFrac));
   const __m128i i = simd::TruncToI32x4(h);
   const __m128 f = _mm_sub_ps(h, _mm_cvtepi32_ps(i));
   const __m128 vs = _mm_mul_ps(v, s);
@@ -164,14 +159,14 @@ inline void RgbFromHsvLanes(__m128 c[3]) {
 
 inline __m128i RgbFromHsvGroup8u(__m128i px) {
   __m128 c[3] = {PlaneToF<0>(px), PlaneToF<1>(px), PlaneToF<2>(px)};
-  RgbFromHsvLanes<Hsv8uConsts>(c);
+  RgbFromHsvLanes<HueCodes8u>(c);
   return PlanesFromI32(simd::CurrentToI32x4(c[0]), simd::CurrentToI32x4(c[1]),
                        simd::CurrentToI32x4(c[2]), _mm_setzero_si128());
 }
 inline void RgbFromHsvPixel8u(const int in[4], int out[4]) {
   __m128 c[3] = {_mm_set1_ps(float(in[0])), _mm_set1_ps(float(in[1])), _mm_set1_ps(float(in[2]))};
-  RgbFromHsvLanes<Hsv8uConsts>(c);
-  for (int k = 0; k < 3; ++k) out[k] = ClampInt(simd::CurrentToI32(_mm_cvtss_f32(c[k])), 255);
+  RgbFromHsvLanes<HueCodes8u>(c);
+  for (int k = 0; k < 3; ++k) out[k] = ClampToByte(simd::CurrentToI32(_mm_cvtss_f32(c[k])));
   out[3] = 0;
 }
 
@@ -186,7 +181,7 @@ void HSVToRGBRow_16u(const Mox16u* src, Mox16u* dst, int w) {
   for (; x + 4 <= w; x += 4) {
     __m128 c[3];
     LoadPixels4W<Mox16u, kCh>(src + kCh * x, c);
-    RgbFromHsvLanes<Hsv16uConsts>(c);
+    RgbFromHsvLanes<HueCodes16>(c);
     const __m128i r = ToWorkingInt<Rounding::kCurrent>(c[0]),
                   g = ToWorkingInt<Rounding::kCurrent>(c[1]),
                   b = ToWorkingInt<Rounding::kCurrent>(c[2]);
@@ -210,7 +205,7 @@ void HSVToRGBRow_16u(const Mox16u* src, Mox16u* dst, int w) {
     Mox16u* o = dst + kCh * x;
     __m128 c[3];
     for (int k = 0; k < 3; ++k) c[k] = _mm_set1_ps(float(simd::LoadElem<Mox16u>(p + k)));
-    RgbFromHsvLanes<Hsv16uConsts>(c);
+    RgbFromHsvLanes<HueCodes16>(c);
     for (int k = 0; k < 3; ++k)
       simd::StoreElem<Mox16u>(o + k,
                               Mox16u(_mm_cvtsi128_si32(ToWorkingInt<Rounding::kCurrent>(c[k]))));
@@ -224,17 +219,11 @@ void HSVToRGBRow_16u(const Mox16u* src, Mox16u* dst, int w) {
 using namespace mox;
 using namespace mox::models;
 
-#define MOX_HSV_EXPORT(name, T, row)                                          \
-  MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch, \
-                            MoxImageSize regionSize) {                        \
-    return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
-  }
-
-MOX_HSV_EXPORT(moxiRGBToHSV_8u_C3R, Mox8u, RGBToHSVRow_8u<3>)
-MOX_HSV_EXPORT(moxiRGBToHSV_8u_AC4R, Mox8u, RGBToHSVRow_8u<4>)
-MOX_HSV_EXPORT(moxiRGBToHSV_16u_C3R, Mox16u, RGBToHSVRow_16u<3>)
-MOX_HSV_EXPORT(moxiRGBToHSV_16u_AC4R, Mox16u, RGBToHSVRow_16u<4>)
-MOX_HSV_EXPORT(moxiHSVToRGB_8u_C3R, Mox8u, HSVToRGBRow_8u<3>)
-MOX_HSV_EXPORT(moxiHSVToRGB_8u_AC4R, Mox8u, HSVToRGBRow_8u<4>)
-MOX_HSV_EXPORT(moxiHSVToRGB_16u_C3R, Mox16u, HSVToRGBRow_16u<3>)
-MOX_HSV_EXPORT(moxiHSVToRGB_16u_AC4R, Mox16u, HSVToRGBRow_16u<4>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_8u_C3R, Mox8u, RGBToHSVRow_8u<3>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_8u_AC4R, Mox8u, RGBToHSVRow_8u<4>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_16u_C3R, Mox16u, RGBToHSVRow_16u<3>)
+MOX_MODEL_EXPORT(moxiRGBToHSV_16u_AC4R, Mox16u, RGBToHSVRow_16u<4>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_8u_C3R, Mox8u, HSVToRGBRow_8u<3>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_8u_AC4R, Mox8u, HSVToRGBRow_8u<4>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_16u_C3R, Mox16u, HSVToRGBRow_16u<3>)
+MOX_MODEL_EXPORT(moxiHSVToRGB_16u_AC4R, Mox16u, HSVToRGBRow_16u<4>)

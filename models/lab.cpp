@@ -10,10 +10,9 @@
 // each cubed (or taken off the linear segment) and scaled by the white point, then the inverse
 // matrix.
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/cube_root.h"
@@ -25,16 +24,9 @@ namespace {
 
 using W = WhiteD65;
 
-constexpr double kThirdExponent = static_cast<double>(1.0f / 3.0f);  // 0x3FD5555560000000
-constexpr float kLinearSlope = 7.787f;                               // 0x40F92F1B
-constexpr float kLinearOffset = 0.137931034f;                        // 0x3E0D3DCB, 16/116
-constexpr float kLCube = 7.9996247f;                                 // 0x40FFFCED
-
-inline double DoubleFromBits(uint64_t bits) {
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
+constexpr float kLinearSlope = 7.787f;         // 0x40F92F1B
+constexpr float kLinearOffset = 0.137931034f;  // 0x3E0D3DCB, 16/116
+constexpr float kLCube = 7.9996247f;           // 0x40FFFCED
 
 enum class LabForm {
   k32f,  // Lab floats
@@ -49,8 +41,9 @@ inline float LabF(float t) {
 
 // ---- forward -----------------------------------------------------------------------------------
 
-template <LabForm kForm, bool kBgr, class S, class D>
+template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRow(const S* src, D* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   for (int x = 0; x < width; ++x) {
     const S* s = src + 3 * x;
     const float r = static_cast<float>(simd::LoadElem<S>(s + (kBgr ? 2 : 0)));
@@ -90,11 +83,10 @@ void RGBToLabRow(const S* src, D* dst, int width) {
 
 // ---- inverse -----------------------------------------------------------------------------------
 
-inline int ClampByteI(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-template <LabForm kForm, bool kBgr, class S, class D>
+template <LabForm kForm, Order kOrder, class S, class D>
 void LabToRGBRow(const S* src, D* dst, int width) {
   constexpr bool kF = kForm == LabForm::k32f;
+  constexpr bool kBgr = kOrder == Order::kBgr;
   const float xs = kF ? 0.950456023f : 242.366f;  // 0x3F735116 / 0x43725DB2
   const float ys = kF ? 1.0f : 255.0f;
   const float zs = kF ? 1.08875394f : 277.632f;  // 0x3F8B5C4A / 0x438AD0E5
@@ -135,9 +127,9 @@ void LabToRGBRow(const S* src, D* dst, int width) {
       if constexpr (kForm == LabForm::k32f)
         out = rgb[k];
       else if constexpr (kForm == LabForm::k8u)
-        out = static_cast<D>(ClampByteI(simd::TruncToI32(static_cast<double>(rgb[k]) + 0.5)));
+        out = static_cast<D>(ClampToByte(simd::TruncToI32(static_cast<double>(rgb[k]) + 0.5)));
       else
-        out = static_cast<D>(ClampByteI(simd::TruncToI32(rgb[k])));
+        out = static_cast<D>(ClampToByte(simd::TruncToI32(rgb[k])));
       simd::StoreElem<D>(d + (kBgr ? 2 - k : k), out);
     }
   }
@@ -147,31 +139,25 @@ void LabToRGBRow(const S* src, D* dst, int width) {
 }  // namespace models
 }  // namespace mox
 
-#define MOX_LAB_EXPORT(name, S, D, row)                                                       \
-  MoxResult mox::impl::name(const S* src, int srcPitch, D* dst, int dstPitch,                 \
-                            MoxImageSize regionSize) {                                        \
-    return ::mox::models::ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize, \
-                                                    row);                                     \
-  }
-
 using mox::models::LabForm;
-MOX_LAB_EXPORT(moxiRGBToLab_32f_C3R, Mox32f, Mox32f,
-               (mox::models::RGBToLabRow<LabForm::k32f, false, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiBGRToLab_32f_C3R, Mox32f, Mox32f,
-               (mox::models::RGBToLabRow<LabForm::k32f, true, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiRGBToLab_8u_C3R, Mox8u, Mox8u,
-               (mox::models::RGBToLabRow<LabForm::k8u, false, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiBGRToLab_8u_C3R, Mox8u, Mox8u,
-               (mox::models::RGBToLabRow<LabForm::k8u, true, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiBGRToLab_8u16u_C3R, Mox8u, Mox16u,
-               (mox::models::RGBToLabRow<LabForm::k16u, true, Mox8u, Mox16u>))
-MOX_LAB_EXPORT(moxiLabToRGB_32f_C3R, Mox32f, Mox32f,
-               (mox::models::LabToRGBRow<LabForm::k32f, false, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiLabToBGR_32f_C3R, Mox32f, Mox32f,
-               (mox::models::LabToRGBRow<LabForm::k32f, true, Mox32f, Mox32f>))
-MOX_LAB_EXPORT(moxiLabToRGB_8u_C3R, Mox8u, Mox8u,
-               (mox::models::LabToRGBRow<LabForm::k8u, false, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiLabToBGR_8u_C3R, Mox8u, Mox8u,
-               (mox::models::LabToRGBRow<LabForm::k8u, true, Mox8u, Mox8u>))
-MOX_LAB_EXPORT(moxiLabToBGR_16u8u_C3R, Mox16u, Mox8u,
-               (mox::models::LabToRGBRow<LabForm::k16u, true, Mox16u, Mox8u>))
+using mox::models::Order;
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::RGBToLabRow<LabForm::k32f, Order::kRgb, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::RGBToLabRow<LabForm::k32f, Order::kBgr, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLabRow<LabForm::k8u, Order::kRgb, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLabRow<LabForm::k8u, Order::kBgr, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u16u_C3R, Mox8u, Mox16u,
+                          (mox::models::RGBToLabRow<LabForm::k16u, Order::kBgr, Mox8u, Mox16u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToRGB_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::LabToRGBRow<LabForm::k32f, Order::kRgb, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_32f_C3R, Mox32f, Mox32f,
+                          (mox::models::LabToRGBRow<LabForm::k32f, Order::kBgr, Mox32f, Mox32f>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToRGB_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::LabToRGBRow<LabForm::k8u, Order::kRgb, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::LabToRGBRow<LabForm::k8u, Order::kBgr, Mox8u, Mox8u>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_16u8u_C3R, Mox16u, Mox8u,
+                          (mox::models::LabToRGBRow<LabForm::k16u, Order::kBgr, Mox16u, Mox8u>))

@@ -29,23 +29,6 @@ namespace {
 
 using W = WhiteD65;
 
-// The float nearest 1/3 widened to double (bits 0x3FD5555560000000): the exponent of every pow.
-constexpr double kThirdExponent = static_cast<double>(1.0f / 3.0f);
-
-// (R m0 + G m1) + B m2 for the three rows of CoeffXyzD65, lane-wise.
-inline void XyzSums(const __m128 c[3], __m128 xyz[3]) {
-  for (int k = 0; k < 3; ++k) {
-    const __m128 p0 = _mm_mul_ps(c[0], _mm_set1_ps(CoeffXyzD65::m[k][0]));
-    const __m128 p1 = _mm_mul_ps(c[1], _mm_set1_ps(CoeffXyzD65::m[k][1]));
-    const __m128 p2 = _mm_mul_ps(c[2], _mm_set1_ps(CoeffXyzD65::m[k][2]));
-    xyz[k] = _mm_add_ps(_mm_add_ps(p0, p1), p2);
-  }
-}
-
-inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
 // u = (u' - u'n) * L13 and v = (v' - v'n) * L13 from d with a zero d replaced by 3.
 inline void Chroma(const __m128 xyz[3], __m128 d, __m128 l, __m128& u, __m128& v) {
   const __m128 r1 = simd::RcpRefined(d);
@@ -68,9 +51,10 @@ inline __m128 ZeroToThree(__m128 d) {
 
 // ---- 8u ----------------------------------------------------------------------------------------
 
-// One pixel; kBgr reads B at 0 and R at 2.
-template <int kCh, bool kBgr>
+// One pixel at a time; Order::kBgr reads B at 0 and R at 2.
+template <int kCh, Order kOrder>
 void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   for (int x = 0; x < width; ++x) {
     const Mox8u* s = src + kCh * x;
     Mox8u* o = dst + kCh * x;
@@ -120,25 +104,15 @@ using Luv16Current =
 using Luv16Trunc =
     Luv16Rounding<Rounding::kTrunc, Rounding::kTrunc, Rounding::kTrunc, Rounding::kTrunc>;
 
-inline __m128i ConvertBy(Rounding r, __m128 v) {
-  return r == Rounding::kTrunc ? simd::TruncToI32x4(v) : simd::CurrentToI32x4(v);
-}
-// A code converted by kR and saturated to 0..65535: the values of this family are bounded, so
-// clamping before the conversion gives the same integer.
-template <Rounding kR>
-inline __m128i Code16(__m128 v) {
-  return ToWorkingInt<kR>(v);
-}
-
 // Working values (0..65535) of four pixels to their L, u, v codes (0..65535).
 template <class kR>
 inline void LuvCodes16(const __m128 c[3], __m128i out[3]) {
   __m128 xyz[3];
-  XyzSums(c, xyz);
+  MatrixProduct<CoeffXyzD65>(c, xyz);
   const __m128 y16 = xyz[1];
   const __m128 yn = _mm_mul_ps(y16, _mm_set1_ps(1.52590219e-05f));
   const __m128 dark = _mm_cmple_ps(y16, _mm_set1_ps(580.377991f));
-  const __m128i idx = _mm_srai_epi32(ConvertBy(kR::index, y16), 9);
+  const __m128i idx = _mm_srai_epi32(ToI32x4<kR::index>(y16), 9);
   const __m128 cube = CubeRootBySeed<6>(yn, idx);
   const __m128 lLin = _mm_mul_ps(yn, _mm_set1_ps(W::kKappa));
   const __m128 lCube = _mm_sub_ps(_mm_mul_ps(cube, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f));
@@ -149,9 +123,11 @@ inline void LuvCodes16(const __m128 c[3], __m128i out[3]) {
   const __m128 us = _mm_mul_ps(_mm_sub_ps(u, _mm_set1_ps(-134.0f)), _mm_set1_ps(185.127121f));
   const __m128 vs = _mm_add_ps(
       _mm_mul_ps(_mm_sub_ps(v, _mm_set1_ps(-140.0f)), _mm_set1_ps(250.133591f)), _mm_set1_ps(0.5f));
-  out[0] = Code16<kR::l>(ls);
-  out[1] = Code16<kR::u>(us);
-  out[2] = Code16<kR::v>(vs);
+  // Each code converted by its rounding and saturated to 0..65535 (ToWorkingInt): the values
+  // of this family are bounded, so clamping before the conversion gives the same integer.
+  out[0] = ToWorkingInt<kR::l>(ls);
+  out[1] = ToWorkingInt<kR::u>(us);
+  out[2] = ToWorkingInt<kR::v>(vs);
 }
 
 template <class T, int kCh>
@@ -182,10 +158,13 @@ void RGBToLUVRow_16(const T* src, T* dst, int width) {
 
 // ---- 32f ---------------------------------------------------------------------------------------
 
-// kIndexScale: 127.998046875 (three-channel kernels) or 128 (four-channel); kTail: the tail's
-// black test (Z == 0 gives u' = v' = 0) in place of the body's zero d replaced by 3. The seed
-// index is clamped to the table (negative, NaN: pair 0; 128 and above: pair 128).
-template <bool kAc4Index, bool kTail>
+// The two paths of the 32f kernels: the vector body and the scalar tail.
+enum class Path { kBody, kTail };
+
+// The seed index is Y times 127.998046875 (three-channel kernels, kCh 3) or 128 (four-channel),
+// clamped to the table (negative, NaN: pair 0; 128 and above: pair 128). The tail tests black
+// (Z == 0 gives u' = v' = 0) in place of the body's zero d replaced by 3.
+template <int kCh, Path kPath>
 struct Luv32f {
   // kN independent blocks at once, step by step, so the cube-root chains of the blocks overlap;
   // each block sees the operations of one block in the same order.
@@ -193,9 +172,9 @@ struct Luv32f {
   static void ApplyN(__m128 (*c)[3]) {
     __m128 xyz[kN][3], y[kN], cube[kN];
     __m128i idx[kN];
-    const __m128 scale = _mm_set1_ps(kAc4Index ? 128.0f : 127.998046875f);
+    const __m128 scale = _mm_set1_ps(kCh == 4 ? 128.0f : 127.998046875f);
     for (int n = 0; n < kN; ++n) {
-      XyzSums(c[n], xyz[n]);
+      MatrixProduct<CoeffXyzD65>(c[n], xyz[n]);
       y[n] = xyz[n][1];
       idx[n] = simd::TruncToI32x4(
           simd::ClampNanToLow(_mm_mul_ps(y[n], scale), _mm_setzero_ps(), _mm_set1_ps(128.0f)));
@@ -208,7 +187,7 @@ struct Luv32f {
       const __m128 l = Select(dark, lLin, lCube);
       const __m128 d = ChromaDenominator(xyz[n]);
       __m128 u, v;
-      if constexpr (kTail) {
+      if constexpr (kPath == Path::kTail) {
         const __m128 black = _mm_cmpeq_ps(xyz[n][2], _mm_setzero_ps());
         const __m128 r1 = simd::RcpRefined(d);
         const __m128 up =
@@ -229,12 +208,12 @@ struct Luv32f {
   static void Apply(__m128 c[3]) { ApplyN<1>(reinterpret_cast<__m128(*)[3]>(c)); }
 };
 // The same on B, G, R pixels.
-template <bool kTail>
+template <Path kPath>
 struct Luv32fBgr {
   template <int kN>
   static void ApplyN(__m128 (*c)[3]) {
     for (int n = 0; n < kN; ++n) std::swap(c[n][0], c[n][2]);
-    Luv32f<false, kTail>::template ApplyN<kN>(c);
+    Luv32f<3, kPath>::template ApplyN<kN>(c);
   }
   static void Apply(__m128 c[3]) { ApplyN<1>(reinterpret_cast<__m128(*)[3]>(c)); }
 };
@@ -258,49 +237,26 @@ void LuvPixelRow_32f(const Mox32f* src, Mox32f* dst, int width) {
 
 template <int kCh>
 void RGBToLUVRow_32f(const Mox32f* s, Mox32f* d, int w) {
-  LuvPixelRow_32f<kCh, Luv32f<kCh == 4, false>, Luv32f<kCh == 4, true>>(s, d, w);
+  LuvPixelRow_32f<kCh, Luv32f<kCh, Path::kBody>, Luv32f<kCh, Path::kTail>>(s, d, w);
 }
 void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
-  LuvPixelRow_32f<3, Luv32fBgr<false>, Luv32fBgr<true>>(s, d, w);
+  LuvPixelRow_32f<3, Luv32fBgr<Path::kBody>, Luv32fBgr<Path::kTail>>(s, d, w);
 }
 
 }  // namespace
 }  // namespace models
 }  // namespace mox
 
-using mox::models::ConvertModelRegionByBytes;
-
-MoxResult mox::impl::moxiRGBToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_8u<3, false>);
-}
-MoxResult mox::impl::moxiRGBToLUV_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                          MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_8u<4, false>);
-}
-MoxResult mox::impl::moxiBGRToLUV_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_8u<3, true>);
-}
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLUVRow_8u<3, mox::models::Order::kRgb>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_AC4R, Mox8u, Mox8u,
+                          (mox::models::RGBToLUVRow_8u<4, mox::models::Order::kRgb>))
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLUV_8u_C3R, Mox8u, Mox8u,
+                          (mox::models::RGBToLUVRow_8u<3, mox::models::Order::kBgr>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_C3R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 3>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_AC4R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 4>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16s_C3R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 3>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16s_AC4R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 4>))
-MoxResult mox::impl::moxiRGBToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_32f<3>);
-}
-MoxResult mox::impl::moxiRGBToLUV_32f_AC4R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                           int dstPitch, MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::RGBToLUVRow_32f<4>);
-}
-MoxResult mox::impl::moxiBGRToLUV_32f_C3R(const Mox32f* src, int srcPitch, Mox32f* dst,
-                                          int dstPitch, MoxImageSize regionSize) {
-  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize,
-                                   mox::models::BGRToLUVRow_32f_C3);
-}
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_32f_C3R, Mox32f, Mox32f, mox::models::RGBToLUVRow_32f<3>)
+MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_32f_AC4R, Mox32f, Mox32f, mox::models::RGBToLUVRow_32f<4>)
+MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLUV_32f_C3R, Mox32f, Mox32f, mox::models::BGRToLUVRow_32f_C3)

@@ -13,11 +13,10 @@
 #include <tmmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
-#include <utility>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/cube_root.h"
@@ -37,21 +36,14 @@ constexpr float kLCube = 7.9996247f;           // 0x40FFFCED, kappa * eps
 constexpr float kGuardSmall = 1.1920929e-07f;  // 2^-23
 constexpr float kGuardLarge = 1.1920929e-05f;  // 0x37480000
 
-inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-inline __m128 Abs(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
-inline __m128 Mul(__m128 a, float b) { return _mm_mul_ps(a, _mm_set1_ps(b)); }
-inline __m128 Mul(float a, __m128 b) { return _mm_mul_ps(_mm_set1_ps(a), b); }
-inline __m128 Add(__m128 a, float b) { return _mm_add_ps(a, _mm_set1_ps(b)); }
-
 // ---- 32f ---------------------------------------------------------------------------------------
 
 // The exact form on four pixels at once (each lane as the scalar formula, with true divisions);
-// kBgr stores B, G, R.
-template <bool kBgr>
+// Order::kBgr stores B, G, R.
+template <Order kOrder>
 struct LuvToRgb32f {
   static void Apply(__m128 c[3]) {
+    constexpr bool kBgr = kOrder == Order::kBgr;
     const __m128 l = c[0], u = c[1], v = c[2];
     const __m128 lit = _mm_cmpge_ps(l, _mm_set1_ps(kBlack));  // NaN: black
     const __m128 a = _mm_div_ps(Add(l, 16.0f), _mm_set1_ps(116.0f));
@@ -79,20 +71,12 @@ struct LuvToRgb32f {
   }
 };
 
-template <int kCh, bool kBgr>
+template <int kCh, Order kOrder>
 void LUVToRGBRow_32f(const Mox32f* s, Mox32f* d, int w) {
-  FloatPixelRow<kCh, LuvToRgb32f<kBgr>>(s, d, w);
+  FloatPixelRow<kCh, LuvToRgb32f<kOrder>>(s, d, w);
 }
 
 // ---- scalar code of the integer kernels --------------------------------------------------------
-
-// 1.057311 as a double (0x3FF0EABEF06B3786).
-inline double ZCoeffOfB() {
-  const uint64_t bits = 0x3FF0EABEF06B3786ull;
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
 
 // Codes (c: the stored code, 16s offset by 32768) to R, G, B in 0..S, half-up.
 template <int kS>
@@ -132,31 +116,37 @@ inline void LuvToRgbScalar(float cl, float cu, float cv, int out[3]) {
     g = (((-0.969256f * x) + 0.5f) + (1.875991f * ys)) + (0.041556f * z);
   }
   const float b1 = (x * 0.055648f) - (ys * 0.204043f);
-  const double b = (static_cast<double>(b1) + 0.5) + (static_cast<double>(z) * ZCoeffOfB());
+  const double kZOfB = DoubleFromBits(0x3FF0EABEF06B3786ull);  // 1.057311 as a double
+  const double b = (static_cast<double>(b1) + 0.5) + (static_cast<double>(z) * kZOfB);
   const int v3[3] = {simd::TruncToI32(r), simd::TruncToI32(g), simd::TruncToI32(b)};
   for (int k = 0; k < 3; ++k) out[k] = v3[k] < 0 ? 0 : (v3[k] > kS ? kS : v3[k]);
 }
 
 // ---- vector bodies -----------------------------------------------------------------------------
 
-// Four lanes of codes to truncated R, G, B (int32, not yet saturated). kRefine: refine both
-// estimates once (16-bit); kNudgeCode: the L code 0 is replaced by 9e-5 before decoding (16-bit
-// AC4), otherwise the decoded L <= 9e-5 by L + 9e-5.
-template <int kS, bool kRefine, bool kNudgeCode>
+// Where the body keeps L off zero: the decoded L <= 9e-5 replaced by L + 9e-5, or (16-bit AC4)
+// the L code 0 replaced by 9e-5 before decoding.
+enum class Nudge { kDecoded, kCode };
+
+// Four lanes of codes to truncated R, G, B (int32, not yet saturated); both reciprocals by kR
+// (16-bit: refined once).
+template <int kS, Recip kR, Nudge kNudge>
 inline void LuvToRgbBody(__m128 cl, __m128 cu, __m128 cv, __m128& lOut, __m128i out[3]) {
   constexpr bool k16 = kS == 65535;
   const float kL = k16 ? 0.00152590219f : 0.392156869f;
   const float kU = k16 ? 0.00540169375f : 1.38823533f;
   const float kV = k16 ? 0.00399786374f : 1.02745104f;
   const __m128 nudge = _mm_set1_ps(kBlack);
-  if constexpr (kNudgeCode) cl = Select(_mm_cmple_ps(cl, nudge), _mm_add_ps(cl, nudge), cl);
+  if constexpr (kNudge == Nudge::kCode)
+    cl = Select(_mm_cmple_ps(cl, nudge), _mm_add_ps(cl, nudge), cl);
   __m128 l = Mul(cl, kL);
   lOut = l;
-  if constexpr (!kNudgeCode) l = Select(_mm_cmple_ps(l, nudge), _mm_add_ps(l, nudge), l);
+  if constexpr (kNudge == Nudge::kDecoded)
+    l = Select(_mm_cmple_ps(l, nudge), _mm_add_ps(l, nudge), l);
   const __m128 u = Add(Mul(cu, kU), -134.0f);
   const __m128 v = Add(Mul(cv, kV), -140.0f);
   const __m128 l13 = Mul(13.0f, l);
-  const __m128 r13 = kRefine ? simd::RcpRefined(l13) : _mm_rcp_ps(l13);
+  const __m128 r13 = Rcp<kR>(l13);
   const __m128 up = Add(_mm_mul_ps(u, r13), W::kUn);
   __m128 vp = Add(_mm_mul_ps(r13, v), W::kVn);
   const __m128 a = Mul(Add(l, 16.0f), 0.00862068962f);
@@ -164,7 +154,7 @@ inline void LuvToRgbBody(__m128 cl, __m128 cu, __m128 cv, __m128& lOut, __m128i 
                           _mm_mul_ps(a, _mm_mul_ps(a, a)));
   const __m128 ys = Mul(y, float(kS));
   vp = Select(_mm_cmple_ps(Abs(vp), _mm_set1_ps(kGuardLarge)), _mm_add_ps(vp, nudge), vp);
-  const __m128 rv = kRefine ? simd::RcpRefined(vp) : _mm_rcp_ps(vp);
+  const __m128 rv = Rcp<kR>(vp);
   const __m128 t = _mm_mul_ps(rv, ys);
   const __m128 x = _mm_mul_ps(Mul(2.25f, t), up);
   const __m128 z = _mm_sub_ps(_mm_sub_ps(Mul(t, 3.0f), Mul(5.0f, ys)), Mul(0.333333343f, x));
@@ -185,40 +175,40 @@ inline __m128i Saturate16(__m128i v) {
 
 // ---- 8u ----------------------------------------------------------------------------------------
 
-inline __m128 WordsLoToF(__m128i w) { return simd::U16LoToF(w); }
-inline __m128 WordsHiToF(__m128i w) { return simd::U16HiToF(w); }
-
-// Eight (or, kHalf, four) pixels of 16-bit lanes through the 8u body; results saturated by the
-// pack to 16 bits and the store to bytes.
-template <bool kHalf>
+// kPixels (8 or 4) pixels of 16-bit lanes through the 8u body; results saturated by the pack to
+// 16 bits and the store to bytes.
+template <int kPixels>
 inline void Body8u(__m128i c[3]) {
   __m128i lo[3], hi[3];
   __m128 l;
-  LuvToRgbBody<255, false, false>(WordsLoToF(c[0]), WordsLoToF(c[1]), WordsLoToF(c[2]), l, lo);
-  if constexpr (kHalf) {
+  LuvToRgbBody<255, Recip::kEstimate, Nudge::kDecoded>(simd::U16LoToF(c[0]), simd::U16LoToF(c[1]),
+                                                       simd::U16LoToF(c[2]), l, lo);
+  if constexpr (kPixels == 4) {
     for (int k = 0; k < 3; ++k) c[k] = _mm_packs_epi32(lo[k], lo[k]);
   } else {
-    LuvToRgbBody<255, false, false>(WordsHiToF(c[0]), WordsHiToF(c[1]), WordsHiToF(c[2]), l, hi);
+    LuvToRgbBody<255, Recip::kEstimate, Nudge::kDecoded>(simd::U16HiToF(c[0]), simd::U16HiToF(c[1]),
+                                                         simd::U16HiToF(c[2]), l, hi);
     for (int k = 0; k < 3; ++k) c[k] = _mm_packs_epi32(lo[k], hi[k]);
   }
 }
 
-template <int kCh, bool kBgr>
+template <int kCh, Order kOrder>
 void LUVToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   int x = 0;
   if constexpr (!kBgr) {
     if constexpr (kCh == 3) {
       for (; x + 8 <= width; x += 8) {
         __m128i c[3];
         LoadPixels8C3(src + 3 * x, c);
-        Body8u<false>(c);
+        Body8u<8>(c);
         StorePixels8C3(dst + 3 * x, c);
       }
     } else {
       for (; x + 4 <= width; x += 4) {
         __m128i c[3];
         LoadPixelsAC4<4>(src + 4 * x, c);
-        Body8u<true>(c);
+        Body8u<4>(c);
         StorePixelsAC4<4>(dst + 4 * x, c);
       }
     }
@@ -244,7 +234,8 @@ void LUVToRGBRow_16(const T* src, T* dst, int width) {
     LoadPixels4W<T, kCh>(src + x * kCh, c);
     __m128 l;
     __m128i r[3];
-    LuvToRgbBody<65535, true, kCh == 4>(c[0], c[1], c[2], l, r);
+    LuvToRgbBody<65535, Recip::kRefined, kCh == 4 ? Nudge::kCode : Nudge::kDecoded>(c[0], c[1],
+                                                                                    c[2], l, r);
     const __m128i black =
         _mm_castps_si128(_mm_cmplt_ps(Mul(c[0], 0.00152590219f), _mm_set1_ps(kBlack)));
     for (int k = 0; k < 3; ++k) r[k] = _mm_andnot_si128(black, Saturate16(r[k]));
@@ -266,25 +257,19 @@ void LUVToRGBRow_16(const T* src, T* dst, int width) {
 }  // namespace models
 }  // namespace mox
 
-MoxResult mox::impl::moxiLUVToRGB_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
-                                         mox::models::LUVToRGBRow_8u<3, false>);
-}
-MoxResult mox::impl::moxiLUVToRGB_8u_AC4R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                          MoxImageSize regionSize) {
-  return mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
-                                         mox::models::LUVToRGBRow_8u<4, false>);
-}
-MoxResult mox::impl::moxiLUVToBGR_8u_C3R(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,
-                                         MoxImageSize regionSize) {
-  return mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
-                                         mox::models::LUVToRGBRow_8u<3, true>);
-}
+MOX_MODEL_EXPORT(moxiLUVToRGB_8u_C3R, Mox8u,
+                 (mox::models::LUVToRGBRow_8u<3, mox::models::Order::kRgb>))
+MOX_MODEL_EXPORT(moxiLUVToRGB_8u_AC4R, Mox8u,
+                 (mox::models::LUVToRGBRow_8u<4, mox::models::Order::kRgb>))
+MOX_MODEL_EXPORT(moxiLUVToBGR_8u_C3R, Mox8u,
+                 (mox::models::LUVToRGBRow_8u<3, mox::models::Order::kBgr>))
 MOX_MODEL_EXPORT(moxiLUVToRGB_16u_C3R, Mox16u, (mox::models::LUVToRGBRow_16<Mox16u, 3>))
 MOX_MODEL_EXPORT(moxiLUVToRGB_16u_AC4R, Mox16u, (mox::models::LUVToRGBRow_16<Mox16u, 4>))
 MOX_MODEL_EXPORT(moxiLUVToRGB_16s_C3R, Mox16s, (mox::models::LUVToRGBRow_16<Mox16s, 3>))
 MOX_MODEL_EXPORT(moxiLUVToRGB_16s_AC4R, Mox16s, (mox::models::LUVToRGBRow_16<Mox16s, 4>))
-MOX_MODEL_EXPORT(moxiLUVToRGB_32f_C3R, Mox32f, (mox::models::LUVToRGBRow_32f<3, false>))
-MOX_MODEL_EXPORT(moxiLUVToRGB_32f_AC4R, Mox32f, (mox::models::LUVToRGBRow_32f<4, false>))
-MOX_MODEL_EXPORT(moxiLUVToBGR_32f_C3R, Mox32f, (mox::models::LUVToRGBRow_32f<3, true>))
+MOX_MODEL_EXPORT(moxiLUVToRGB_32f_C3R, Mox32f,
+                 (mox::models::LUVToRGBRow_32f<3, mox::models::Order::kRgb>))
+MOX_MODEL_EXPORT(moxiLUVToRGB_32f_AC4R, Mox32f,
+                 (mox::models::LUVToRGBRow_32f<4, mox::models::Order::kRgb>))
+MOX_MODEL_EXPORT(moxiLUVToBGR_32f_C3R, Mox32f,
+                 (mox::models::LUVToRGBRow_32f<3, mox::models::Order::kBgr>))

@@ -1,10 +1,9 @@
 // The colour-model frame: how every per-pixel colour-model export is put together.
 //
 // An export is three layers:
-//   1. the export (mox::impl::moxi<Name>) checks its arguments with CheckModelArgs (src null,
-//      dst null, width < 1, height < 1, in that order; the first failure is returned and
-//      nothing is written), turns its byte pitches into row steps in elements with
-//      mox::ElementPitch<T> (common/rows.h) and hands the region to ModelDriver;
+//   1. the export (mox::impl::moxi<Name>) checks its arguments with CheckModelArgs (the first
+//      failure is returned and nothing is written), turns its byte pitches into row steps in
+//      elements with mox::ElementPitch<T> (common/rows.h) and hands the region to ModelDriver;
 //   2. ModelDriver walks the rows from 0 to height - 1 and calls the row kernel once per row
 //      with the source row, the destination row and the width; rows are addressed as
 //      base + y * step, so negative and zero pitches work;
@@ -16,14 +15,15 @@
 //   return ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize,
 //                             MyRow<3>);   // any callable (const S*, D*, int width)
 // and MOX_MODEL_EXPORT(moxiFoo_16u_C3R, Mox16u, mox::models::FooRow_16u<3>) defines such an
-// export in one line (in the file that includes frame/impl.h).
+// export in one line (in the file that includes frame/impl.h); MOX_MODEL_EXPORT_BY_BYTES does
+// the same for the families that step rows by the byte pitch itself.
 // A family with a flag or parameters (channel order, weights, alpha) checks with
 // CheckModelArgs, prepares its constants once and hands ModelDriver a lambda that captures
-// them; the layout (kCh) and channel order are best template parameters of the kernel.
+// them; the layout (kCh) and channel order (Order) are best template parameters of the kernel.
 //
-// Row steps: the pitch divided by the element size, rounded toward zero, so a 16-bit pitch of
-// 7 steps 6 bytes and one of -7 steps -6 bytes: an odd pitch never moves a row outside the
-// rows the caller described. 8-bit rows step by the pitch itself.
+// Row steps: ElementPitch divides toward zero, so a 16-bit pitch of 7 steps 6 bytes and one of
+// -7 steps -6 bytes: an odd pitch never moves a row outside the rows the caller described. 8-bit
+// rows step by the pitch itself.
 //
 // Generic row kernels a family plugs its per-pixel arithmetic into (models/model_rows.h):
 //   FloatPixelRow<kCh, Body, Tail>    32f to 32f; blocks of 4 pixels through Body, the last
@@ -48,8 +48,6 @@
 #define MOXCC_MODELS_MODEL_FRAME_H
 
 #include <cstddef>
-#include <cstdint>
-#include <type_traits>
 
 #include "common/checks.h"
 #include "common/rows.h"
@@ -57,6 +55,9 @@
 
 namespace mox {
 namespace models {
+
+// The channel order of the RGB side of a kernel: R, G, B, or B, G, R (element 0 blue).
+enum class Order { kRgb, kBgr };
 
 // Float-to-integer conversion of a 16-bit form's results.
 enum class Rounding {
@@ -68,13 +69,6 @@ enum class Rounding {
 // height below 1 (moxErrBadSize).
 inline MoxResult CheckModelArgs(const void* src, const void* dst, MoxImageSize size) {
   return FirstFailure(NullCheck(src, dst), SizeCheck(size, 1, 1));
-}
-
-// Row y of an operand whose rows are `pitch` bytes apart (rows need not be aligned for T).
-template <class T>
-inline T* RowAtBytes(T* base, int y, ptrdiff_t pitch) {
-  using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
-  return reinterpret_cast<T*>(RowAt(reinterpret_cast<Byte*>(base), y, pitch));
 }
 
 // Calls row(srcRow, dstRow, width) for rows 0 .. height - 1; steps in elements.
@@ -104,7 +98,7 @@ inline MoxResult ConvertModelRegionByBytes(const S* src, int srcPitch, D* dst, i
   const MoxResult r = CheckModelArgs(src, dst, size);
   if (r != moxOk) return r;
   for (int y = 0; y < size.height; ++y)
-    row(RowAtBytes(src, y, srcPitch), RowAtBytes(dst, y, dstPitch), size.width);
+    row(ByteRowAt(src, y, srcPitch), ByteRowAt(dst, y, dstPitch), size.width);
   return moxOk;
 }
 
@@ -117,6 +111,15 @@ inline MoxResult ConvertModelRegionByBytes(const S* src, int srcPitch, D* dst, i
   MoxResult mox::impl::name(const T* src, int srcPitch, T* dst, int dstPitch,                \
                             MoxImageSize regionSize) {                                       \
     return ::mox::models::ConvertModelRegion(src, srcPitch, dst, dstPitch, regionSize, row); \
+  }
+
+// The same from elements of type S to elements of type D, rows stepped by the byte pitches
+// (ConvertModelRegionByBytes).
+#define MOX_MODEL_EXPORT_BY_BYTES(name, S, D, row)                                            \
+  MoxResult mox::impl::name(const S* src, int srcPitch, D* dst, int dstPitch,                 \
+                            MoxImageSize regionSize) {                                        \
+    return ::mox::models::ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, regionSize, \
+                                                    row);                                     \
   }
 
 #endif

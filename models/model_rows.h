@@ -12,11 +12,53 @@
 #include <type_traits>
 
 #include "common/float_simd.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "models/model_frame.h"
 
 namespace mox {
 namespace models {
+
+// ---- float lanes -------------------------------------------------------------------------------
+
+// A lane blend: a where the mask is set, else b.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+// |v| (the sign bit cleared).
+inline __m128 Abs(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+// One rounded operation with a constant broadcast to every lane, the operands in the order
+// written (a form's bracket order reads as its calls).
+inline __m128 Mul(__m128 a, float k) { return _mm_mul_ps(a, _mm_set1_ps(k)); }
+inline __m128 Mul(float k, __m128 b) { return _mm_mul_ps(_mm_set1_ps(k), b); }
+inline __m128 Add(__m128 a, float k) { return _mm_add_ps(a, _mm_set1_ps(k)); }
+inline __m128 Sub(__m128 a, float k) { return _mm_sub_ps(a, _mm_set1_ps(k)); }
+inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
+inline __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
+
+// out[k] = (c[0] M::m[k][0] + c[1] M::m[k][1]) + c[2] M::m[k][2] for k = 0, 1, 2, lane-wise
+// (out may be c).
+template <class M>
+inline void MatrixProduct(const __m128 c[3], __m128 out[3]) {
+  __m128 r[3];
+  for (int k = 0; k < 3; ++k) {
+    const __m128 p0 = _mm_mul_ps(c[0], _mm_set1_ps(M::m[k][0]));
+    const __m128 p1 = _mm_mul_ps(c[1], _mm_set1_ps(M::m[k][1]));
+    const __m128 p2 = _mm_mul_ps(c[2], _mm_set1_ps(M::m[k][2]));
+    r[k] = _mm_add_ps(_mm_add_ps(p0, p1), p2);
+  }
+  out[0] = r[0];
+  out[1] = r[1];
+  out[2] = r[2];
+}
+
+// A reciprocal: the rcpps estimate r0, or r0 refined by one Newton step (simd::RcpRefined).
+enum class Recip { kEstimate, kRefined };
+template <Recip kR>
+inline __m128 Rcp(__m128 x) {
+  if constexpr (kR == Recip::kRefined) return simd::RcpRefined(x);
+  return _mm_rcp_ps(x);
+}
 
 // ---- 32f ----------------------------------------------------------------------------------------
 
@@ -87,12 +129,16 @@ inline __m128i WorkingWords(__m128i w) {
   return w;
 }
 
+// Float lanes to int32 lanes by the rounding kRounding.
+template <Rounding kRounding>
+inline __m128i ToI32x4(__m128 v) {
+  if constexpr (kRounding == Rounding::kTrunc) return simd::TruncToI32x4(v);
+  return simd::CurrentToI32x4(v);
+}
 // Clamps a form's float results to 0..65535 (NaN to 0) and converts them by its rounding.
 template <Rounding kRounding>
 inline __m128i ToWorkingInt(__m128 v) {
-  const __m128 c = simd::ClampNanToLow(v, _mm_setzero_ps(), _mm_set1_ps(65535.0f));
-  if constexpr (kRounding == Rounding::kTrunc) return simd::TruncToI32x4(c);
-  return simd::CurrentToI32x4(c);
+  return ToI32x4<kRounding>(simd::ClampNanToLow(v, _mm_setzero_ps(), _mm_set1_ps(65535.0f)));
 }
 
 template <class T, int kCh>
@@ -165,21 +211,23 @@ inline void Word16PixelRow(const T* src, T* dst, int width) {
 
 // Fourth-element keeping store of AC4 pixels: output bytes out0 .. out0 + 15 of four-byte
 // pixels taken from a register holding channel 0 in bytes 0..7 and channel 1 in bytes 8..15
-// (fromSecond false), or channel 2 in bytes 0..7 (fromSecond true); the other bytes zero.
-constexpr simd::ByteMask ScatterAC4Mask(int out0, bool fromSecond) {
+// (Scatter::kChannels01), or channel 2 in bytes 0..7 (Scatter::kChannel2); the other bytes zero.
+enum class Scatter { kChannels01, kChannel2 };
+constexpr simd::ByteMask ScatterAC4Mask(int out0, Scatter from) {
+  const bool second = from == Scatter::kChannel2;
   simd::ByteMask m{};
   for (int i = 0; i < 16; ++i) {
     const int j = out0 + i, px = j / 4, ch = j % 4;
     int8_t v = -128;
-    if (!fromSecond && ch == 0) v = static_cast<int8_t>(px);
-    if (!fromSecond && ch == 1) v = static_cast<int8_t>(8 + px);
-    if (fromSecond && ch == 2) v = static_cast<int8_t>(px);
+    if (!second && ch == 0) v = static_cast<int8_t>(px);
+    if (!second && ch == 1) v = static_cast<int8_t>(8 + px);
+    if (second && ch == 2) v = static_cast<int8_t>(px);
     m.b[i] = v;
   }
   return m;
 }
-template <int kOut0, bool kSecond>
-inline constexpr simd::ByteMask kScatterAC4 = ScatterAC4Mask(kOut0, kSecond);
+template <int kOut0, Scatter kFrom>
+inline constexpr simd::ByteMask kScatterAC4 = ScatterAC4Mask(kOut0, kFrom);
 
 // Eight C3 pixels (exactly 24 bytes) to three vectors of eight 16-bit lanes, and back with
 // unsigned saturation to 0..255.
@@ -206,17 +254,15 @@ inline void StorePixelsAC4(uint8_t* p, const __m128i c[3]) {
   const __m128i b01 = simd::PackU8(c[0], c[1]);
   const __m128i b2 = simd::PackU8(c[2], c[2]);
   const __m128i keep = simd::Set32(static_cast<int32_t>(0xFF000000u));
-  const __m128i lo = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<0, false>),
-                                  simd::Shuffle(b2, kScatterAC4<0, true>));
+  const __m128i lo = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<0, Scatter::kChannels01>),
+                                  simd::Shuffle(b2, kScatterAC4<0, Scatter::kChannel2>));
   simd::Store16(p, _mm_or_si128(lo, _mm_and_si128(keep, simd::Load16(p))));
   if constexpr (kPixels == 8) {
-    const __m128i hi = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<16, false>),
-                                    simd::Shuffle(b2, kScatterAC4<16, true>));
+    const __m128i hi = _mm_or_si128(simd::Shuffle(b01, kScatterAC4<16, Scatter::kChannels01>),
+                                    simd::Shuffle(b2, kScatterAC4<16, Scatter::kChannel2>));
     simd::Store16(p + 16, _mm_or_si128(hi, _mm_and_si128(keep, simd::Load16(p + 16))));
   }
 }
-
-inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // 8u row: the first w rounded down to a multiple of 8 (C3) or 4 (AC4) pixels through
 // Form::Body, the others through Form::Tail; results saturated to 0..255.
@@ -253,9 +299,9 @@ inline void BytePixelRow(const uint8_t* src, uint8_t* dst, int width) {
     const int in[3] = {s[0], s[1], s[2]};
     int out[3];
     Form::Tail(in, out);
-    d[0] = static_cast<uint8_t>(ClampByte(out[0]));
-    d[1] = static_cast<uint8_t>(ClampByte(out[1]));
-    d[2] = static_cast<uint8_t>(ClampByte(out[2]));
+    d[0] = static_cast<uint8_t>(ClampToByte(out[0]));
+    d[1] = static_cast<uint8_t>(ClampToByte(out[1]));
+    d[2] = static_cast<uint8_t>(ClampToByte(out[2]));
   }
 }
 

@@ -22,30 +22,15 @@ namespace {
 
 // ---- float forms -------------------------------------------------------------------------------
 
-// c <- M c, each output (c0*m0 + c1*m1) + c2*m2, lane-wise.
-template <class M>
-inline void MatrixProduct(__m128 c[3]) {
-  __m128 out[3];
-  for (int k = 0; k < 3; ++k) {
-    const __m128 p0 = _mm_mul_ps(c[0], _mm_set1_ps(M::m[k][0]));
-    const __m128 p1 = _mm_mul_ps(c[1], _mm_set1_ps(M::m[k][1]));
-    const __m128 p2 = _mm_mul_ps(c[2], _mm_set1_ps(M::m[k][2]));
-    out[k] = _mm_add_ps(_mm_add_ps(p0, p1), p2);
-  }
-  c[0] = out[0];
-  c[1] = out[1];
-  c[2] = out[2];
-}
-
 struct XyzFromRgb32f {
   static void Apply(__m128 c[3]) {
-    MatrixProduct<CoeffXyzD65>(c);
+    MatrixProduct<CoeffXyzD65>(c, c);
     c[2] = simd::ClampNanToLow(c[2], _mm_setzero_ps(), _mm_set1_ps(1.0f));
   }
 };
 struct RgbFromXyz32f {
   static void Apply(__m128 c[3]) {
-    MatrixProduct<CoeffXyzD65Inverse>(c);
+    MatrixProduct<CoeffXyzD65Inverse>(c, c);
     for (int k = 0; k < 3; ++k)
       c[k] = simd::ClampKeepNan(c[k], _mm_setzero_ps(), _mm_set1_ps(1.0f));
   }
@@ -53,7 +38,7 @@ struct RgbFromXyz32f {
 template <class M>
 struct Matrix16 {
   static constexpr Rounding kRounding = Rounding::kTrunc;
-  static void Apply(__m128 c[3]) { MatrixProduct<M>(c); }
+  static void Apply(__m128 c[3]) { MatrixProduct<M>(c, c); }
 };
 
 // ---- 8u forms ----------------------------------------------------------------------------------

@@ -21,12 +21,6 @@ namespace mox {
 namespace models {
 namespace {
 
-inline __m128 Mul(__m128 a, float k) { return _mm_mul_ps(a, _mm_set1_ps(k)); }
-inline __m128 Add(__m128 a, float k) { return _mm_add_ps(a, _mm_set1_ps(k)); }
-inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
-inline __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
-inline __m128 Sub(__m128 a, float k) { return _mm_sub_ps(a, _mm_set1_ps(k)); }
-
 // Y' = (0.299 R + 0.587 G) + 0.114 B
 inline __m128 Luma(const __m128 c[3]) {
   return Add(Add(Mul(c[0], 0.299f), Mul(c[1], 0.587f)), Mul(c[2], 0.114f));
@@ -34,10 +28,9 @@ inline __m128 Luma(const __m128 c[3]) {
 
 // ---- forward ---------------------------------------------------------------------------------
 
-// Y = 0.7132668 Y' (+ yAdd); C1 = (B - Y') 0.4368627 + off1; C2 = (R - Y') k2 + off2.
-template <int kC2Scale /* 0: 0.53192, 1: 0.531921625 */>
-inline void YccFromLuma(__m128 c[3], float yAdd, float off1, float off2) {
-  const float k2 = kC2Scale == 0 ? 0.53192f : 0.531921625f;
+// Y = 0.7132668 Y' (+ yAdd); C1 = (B - Y') 0.4368627 + off1; C2 = (R - Y') k2 + off2, with k2
+// 0.53192 (32f) or 0.531921625 (16-bit).
+inline void YccFromLuma(__m128 c[3], float k2, float yAdd, float off1, float off2) {
   const __m128 yp = Luma(c);
   const __m128 y = Mul(yp, 0.7132668f);
   const __m128 c1 = Add(Mul(Sub(c[2], yp), 0.4368627f), off1);
@@ -48,17 +41,17 @@ inline void YccFromLuma(__m128 c[3], float yAdd, float off1, float off2) {
 }
 
 struct YccFromRgb32f {
-  static void Apply(__m128 c[3]) { YccFromLuma<0>(c, 0.0f, 0.6117647f, 0.5372549f); }
+  static void Apply(__m128 c[3]) { YccFromLuma(c, 0.53192f, 0.0f, 0.6117647f, 0.5372549f); }
 };
 // 16-bit blocks of 4 (16u and 16s on the offset values): current-mode rounding.
 struct YccFromRgb16Body {
   static constexpr Rounding kRounding = Rounding::kCurrent;
-  static void Apply(__m128 c[3]) { YccFromLuma<1>(c, 0.0f, 40092.0f, 35209.0f); }
+  static void Apply(__m128 c[3]) { YccFromLuma(c, 0.531921625f, 0.0f, 40092.0f, 35209.0f); }
 };
 // 16s tail: the B - Y' form with 0.49999 and the half-offsets, truncated.
 struct YccFromRgb16sTail {
   static constexpr Rounding kRounding = Rounding::kTrunc;
-  static void Apply(__m128 c[3]) { YccFromLuma<1>(c, 0.49999f, 40092.5f, 35209.5f); }
+  static void Apply(__m128 c[3]) { YccFromLuma(c, 0.531921625f, 0.49999f, 40092.5f, 35209.5f); }
 };
 // 16u tail: the direct matrix, 0.49999 and the half-offsets added after the first product,
 // truncated.

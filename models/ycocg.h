@@ -1,20 +1,16 @@
-// YCoCg and reversible YCoCg (lifting) transforms between interleaved BGR/RGB
-// pixels and three planes Y, Co, Cg: the per-pixel forms every kernel's tail
-// uses and the tests' reference follows, and the image kernels the exports hand
-// their region to.
+// YCoCg and reversible YCoCg (lifting) transforms between interleaved BGR/RGB pixels and three
+// planes Y, Co, Cg: the per-pixel forms every kernel's tail uses and the tests' reference
+// follows, and the image kernels the exports hand their region to.
 //
-// Plain transform:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1, Cg =
-// (2G - R - B + 2) >> 2
-//                       and back R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg.
-// Reversible transform: Co = R - B, t = B + (Co >> 1), Cg = G - t, Y = t + (Cg
-// >> 1)
-//                       and back t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >>
-//                       1), R = B + Co.
-// >> is an arithmetic shift (a halving rounded toward minus infinity). Pitches
-// are byte counts used as they are for every element type, so rows of 16-bit
-// and 32-bit elements may lie at any address: scalar elements go through memcpy
-// and vectors through unaligned loads and stores (aligned ones only where a
-// kernel has tested the addresses).
+// Plain transform:      Y = (R + 2G + B + 2) >> 2, Co = (R - B + 1) >> 1,
+//                       Cg = (2G - R - B + 2) >> 2;
+//                       back R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg.
+// Reversible transform: Co = R - B, t = B + (Co >> 1), Cg = G - t, Y = t + (Cg >> 1);
+//                       back t = Y - (Cg >> 1), G = Cg + t, B = t - (Co >> 1), R = B + Co.
+// >> is an arithmetic shift (a halving rounded toward minus infinity). Pitches are byte counts
+// used as they are for every element type, so rows of 16-bit and 32-bit elements may lie at any
+// address: scalar elements go through memcpy and vectors through unaligned loads and stores
+// (aligned ones only where a kernel has tested the addresses).
 #ifndef MOXCC_MODELS_YCOCG_H
 #define MOXCC_MODELS_YCOCG_H
 
@@ -31,9 +27,20 @@ namespace ycocg {
 enum class Form {
   kPlain,  // plain transform, exact in 32-bit integers
   kRev,    // reversible transform, exact in 32-bit integers
-  kRev16,  // reversible transform, every step reduced to 16 bits (two's
-           // complement)
+  kRev16,  // reversible transform, every step reduced to 16 bits (two's complement)
 };
+
+// How a block writes 32-bit rows: ordinary stores, or (rows whose addresses are 16-byte
+// aligned) aligned loads and streaming stores.
+enum class Stores { kPlain, kStream };
+// The alignment of a block's loads that follows from its stores.
+template <Stores kS>
+inline constexpr simd::Alignment kLoadAlignment =
+    kS == Stores::kStream ? simd::kAligned : simd::kUnaligned;
+
+// Whether an export checks its size (the exports that have the check return moxErrBadSize for a
+// width or height below 1; the others convert nothing then).
+enum class SizeTest { kChecked, kUnchecked };
 
 // Elements at any address (memcpy).
 using simd::LoadElem;
@@ -87,8 +94,7 @@ inline void FromYCoCgRev(int32_t y, int32_t co, int32_t cg, uint32_t& b, uint32_
   r = b + static_cast<uint32_t>(co);
 }
 
-// ---- image kernels
-// ----------------------------------------------------------------------------
+// ---- image kernels ------------------------------------------------------------------------------
 //
 // Each converts rows 0 .. height-1, pixels 0 .. width-1, and writes nothing
 // when width or height is below 1. Planes: [0] Y, [1] Co, [2] Cg, row r at

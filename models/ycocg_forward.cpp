@@ -33,20 +33,20 @@ using namespace simd;
 // ---- loads: B, G, R of 8 or 4 pixels as 16-bit lanes
 // ------------------------------------------
 
-template <class Src, int C, bool Aligned = false>
+template <class Src, int C, Alignment kA = kUnaligned>
 inline void Load8Px(const uint8_t* p, __m128i& b, __m128i& g, __m128i& r) {
   if constexpr (sizeof(Src) == 1) {
     if constexpr (C == 3)
       Split3x8(p, b, g, r);
     else
-      Split4x8<false>(p, b, g, r);
+      Split4x8<kUnaligned>(p, b, g, r);
     b = WidenLo(b);
     g = WidenLo(g);
     r = WidenLo(r);
   } else if constexpr (C == 3) {
-    Split3Words8<Aligned>(p, b, g, r);
+    Split3Words8<kA>(p, b, g, r);
   } else {
-    Split4Words8<Aligned>(p, b, g, r);
+    Split4Words8<kA>(p, b, g, r);
   }
 }
 
@@ -74,8 +74,7 @@ inline void Load4Px(const uint8_t* p, __m128i& b, __m128i& g, __m128i& r) {
   }
 }
 
-// ---- the transforms on lanes
-// --------------------------------------------------------------------
+// ---- the transforms on lanes --------------------------------------------------------------------
 
 // The forward transforms on 16-bit or 32-bit lanes (Bits), wrapping like the lanes.
 template <Form F, int Bits>
@@ -100,16 +99,15 @@ inline void Forward(__m128i b, __m128i g, __m128i r, __m128i& y, __m128i& co, __
 template <class Src, Form F>
 constexpr bool kLanes32 = sizeof(Src) == 2 && F != Form::kRev16;
 
-// ---- blocks
-// -------------------------------------------------------------------------------------
+// ---- blocks -------------------------------------------------------------------------------------
 
-// Pixels x .. x+7 (N = 8) or x .. x+3 (N = 4) of a row. Stream: aligned loads
-// and streaming stores (32-bit planes, aligned rows).
-template <class Src, class Dst, int C, Form F, int N, bool Stream = false>
+// Pixels x .. x+7 (N = 8) or x .. x+3 (N = 4) of a row; Stores::kStream: aligned loads and
+// streaming stores (32-bit planes, aligned rows).
+template <class Src, class Dst, int C, Form F, int N, Stores kS = Stores::kPlain>
 inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
   __m128i b, g, r;
   if constexpr (N == 8)
-    Load8Px<Src, C, Stream>(s + static_cast<ptrdiff_t>(x) * C * sizeof(Src), b, g, r);
+    Load8Px<Src, C, kLoadAlignment<kS>>(s + static_cast<ptrdiff_t>(x) * C * sizeof(Src), b, g, r);
   else
     Load4Px<Src, C>(s + static_cast<ptrdiff_t>(x) * C * sizeof(Src), b, g, r);
   const ptrdiff_t off = static_cast<ptrdiff_t>(x) * sizeof(Dst);
@@ -135,7 +133,7 @@ inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
           Store8(o[k] + off, PackS16(lo[k], lo[k]));
       } else if constexpr (N == 4) {
         Store16(o[k] + off, lo[k]);
-      } else if constexpr (Stream) {
+      } else if constexpr (kS == Stores::kStream) {
         StoreStream16(o[k] + off, lo[k]);
         StoreStream16(o[k] + off + 16, hi[k]);
       } else {
@@ -189,7 +187,7 @@ inline bool ToYCoCgRow(const uint8_t* s, uint8_t* const o[3], int width) {
   bool streamed = false;
   if constexpr (sizeof(Dst) == 4) {
     if (width % 8 == 0 && AllAligned16(s, o[0], o[1], o[2])) {
-      for (; x < width; x += 8) Block<Src, Dst, C, F, 8, true>(s, o, x);
+      for (; x < width; x += 8) Block<Src, Dst, C, F, 8, Stores::kStream>(s, o, x);
       streamed = width > 0;
     }
   }
@@ -226,19 +224,20 @@ void ToYCoCgImage(const Src* src, int srcPitch, Dst* const dst[3], int dstPitch,
 namespace {
 
 using ycocg::Form;
+using ycocg::SizeTest;
 
 // The checks of the forward exports, in order: the plane array, the source,
 // each plane; then, where the export has it, the size.
 template <class Src, class Dst>
-MoxResult ForwardChecks(const Src* src, Dst* const dst[3], MoxImageSize size, bool sizeTest) {
+MoxResult ForwardChecks(const Src* src, Dst* const dst[3], MoxImageSize size, SizeTest test) {
   return FirstFailure(NullCheck(dst, src), PlanesCheck(dst, 3),
-                      FailIf(sizeTest && SizeBelow(size, 1, 1), moxErrBadSize));
+                      FailIf(test == SizeTest::kChecked && SizeBelow(size, 1, 1), moxErrBadSize));
 }
 
 template <class Src, class Dst, int C, Form F>
 MoxResult ToYCoCg(const Src* src, int srcPitch, Dst* const dst[3], int dstPitch, MoxImageSize size,
-                  bool sizeTest) {
-  if (MoxResult r = ForwardChecks(src, dst, size, sizeTest)) return r;
+                  SizeTest test) {
+  if (MoxResult r = ForwardChecks(src, dst, size, test)) return r;
   ycocg::ToYCoCgImage<Src, Dst, C, F>(src, srcPitch, dst, dstPitch, size.width, size.height);
   return moxOk;
 }
@@ -260,31 +259,32 @@ MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const d
       int32_t yy, co, cg;
       ycocg::ToYCoCg(s[2], s[1], s[0], yy, co, cg);
       o[0][x] = static_cast<Mox8u>(yy);
-      o[1][x] = static_cast<Mox8u>(co + 128 > 255 ? 255 : co + 128);  // 256 becomes 255
+      // Co + 128 and Cg + 128 lie in 1..256: only 256 needs clamping (to 255).
+      o[1][x] = static_cast<Mox8u>(co + 128 > 255 ? 255 : co + 128);
       o[2][x] = static_cast<Mox8u>(cg + 128 > 255 ? 255 : cg + 128);
     }
   }
   return moxOk;
 }
 
-#define MOX_YCOCG_FWD(name, S, D, C, F, sizeTest)                                         \
-  MoxResult name(const S* src, int srcPitch, D* const dst[3], int dstPitch,               \
-                 MoxImageSize regionSize) {                                               \
-    return ToYCoCg<S, D, C, Form::F>(src, srcPitch, dst, dstPitch, regionSize, sizeTest); \
+#define MOX_YCOCG_FWD(name, S, D, C, F, test)                                                   \
+  MoxResult name(const S* src, int srcPitch, D* const dst[3], int dstPitch,                     \
+                 MoxImageSize regionSize) {                                                     \
+    return ToYCoCg<S, D, C, Form::F>(src, srcPitch, dst, dstPitch, regionSize, SizeTest::test); \
   }
 
-MOX_YCOCG_FWD(moxiBGRToYCoCg_8u16s_C3P3R, Mox8u, Mox16s, 3, kPlain, true)
-MOX_YCOCG_FWD(moxiBGRToYCoCg_8u16s_C4P3R, Mox8u, Mox16s, 4, kPlain, true)
-MOX_YCOCG_FWD(moxiBGRToYCoCg_Rev_8u16s_C3P3R, Mox8u, Mox16s, 3, kRev, true)
-MOX_YCOCG_FWD(moxiBGRToYCoCg_Rev_8u16s_C4P3R, Mox8u, Mox16s, 4, kRev, true)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s32s_C3P3R, Mox16s, Mox32s, 3, kPlain, true)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s32s_C4P3R, Mox16s, Mox32s, 4, kPlain, false)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s_C3P3R, Mox16s, Mox16s, 3, kPlain, true)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s_C4P3R, Mox16s, Mox16s, 4, kPlain, true)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s32s_C3P3R, Mox16s, Mox32s, 3, kRev, true)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s32s_C4P3R, Mox16s, Mox32s, 4, kRev, false)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s_C3P3R, Mox16s, Mox16s, 3, kRev16, false)
-MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s_C4P3R, Mox16s, Mox16s, 4, kRev16, false)
+MOX_YCOCG_FWD(moxiBGRToYCoCg_8u16s_C3P3R, Mox8u, Mox16s, 3, kPlain, kChecked)
+MOX_YCOCG_FWD(moxiBGRToYCoCg_8u16s_C4P3R, Mox8u, Mox16s, 4, kPlain, kChecked)
+MOX_YCOCG_FWD(moxiBGRToYCoCg_Rev_8u16s_C3P3R, Mox8u, Mox16s, 3, kRev, kChecked)
+MOX_YCOCG_FWD(moxiBGRToYCoCg_Rev_8u16s_C4P3R, Mox8u, Mox16s, 4, kRev, kChecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s32s_C3P3R, Mox16s, Mox32s, 3, kPlain, kChecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s32s_C4P3R, Mox16s, Mox32s, 4, kPlain, kUnchecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s_C3P3R, Mox16s, Mox16s, 3, kPlain, kChecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_16s_C4P3R, Mox16s, Mox16s, 4, kPlain, kChecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s32s_C3P3R, Mox16s, Mox32s, 3, kRev, kChecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s32s_C4P3R, Mox16s, Mox32s, 4, kRev, kUnchecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s_C3P3R, Mox16s, Mox16s, 3, kRev16, kUnchecked)
+MOX_YCOCG_FWD(moxiSBGRToYCoCg_Rev_16s_C4P3R, Mox16s, Mox16s, 4, kRev16, kUnchecked)
 
 #undef MOX_YCOCG_FWD
 

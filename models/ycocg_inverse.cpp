@@ -19,6 +19,7 @@
 
 #include "common/checks.h"
 #include "common/rows.h"
+#include "common/scalar.h"
 #include "common/simd.h"
 #include "common/simd16.h"
 #include "frame/impl.h"
@@ -30,8 +31,7 @@ namespace {
 
 using namespace simd;
 
-// ---- the inverse transforms on lanes
-// ------------------------------------------------------------
+// ---- the inverse transforms on lanes ------------------------------------------------------------
 
 // The inverse transforms on 16-bit or 32-bit lanes (Bits), wrapping like the lanes.
 template <Form F, int Bits>
@@ -51,18 +51,18 @@ inline void Inverse(__m128i y, __m128i co, __m128i cg, __m128i& b, __m128i& g, _
 
 // B, G, R of N = 8 or 4 pixels (lanes 0..N-1) from the planes at element x, as
 // 16-bit lanes holding each result modulo 65536.
-template <class Src, Form F, int N, bool Aligned = false>
+template <class Src, Form F, int N, Alignment kA = kUnaligned>
 inline void LoadBGR(const uint8_t* const s[3], int x, __m128i& b, __m128i& g, __m128i& r) {
   const ptrdiff_t off = static_cast<ptrdiff_t>(x) * sizeof(Src);
   if constexpr (sizeof(Src) == 2) {
     __m128i v[3];
-    for (int k = 0; k < 3; ++k) v[k] = N == 8 ? Load16<Aligned>(s[k] + off) : Load8(s[k] + off);
+    for (int k = 0; k < 3; ++k) v[k] = N == 8 ? Load16<kA>(s[k] + off) : Load8(s[k] + off);
     Inverse<F, 16>(v[0], v[1], v[2], b, g, r);
   } else {
     __m128i lo[3], hi[3], blo, glo, rlo, bhi = Zero(), ghi = Zero(), rhi = Zero();
     for (int k = 0; k < 3; ++k) {
-      lo[k] = Load16<Aligned>(s[k] + off);
-      if constexpr (N == 8) hi[k] = Load16<Aligned>(s[k] + off + 16);
+      lo[k] = Load16<kA>(s[k] + off);
+      if constexpr (N == 8) hi[k] = Load16<kA>(s[k] + off + 16);
     }
     Inverse<F, 32>(lo[0], lo[1], lo[2], blo, glo, rlo);
     if constexpr (N == 8) Inverse<F, 32>(hi[0], hi[1], hi[2], bhi, ghi, rhi);
@@ -73,7 +73,7 @@ inline void LoadBGR(const uint8_t* const s[3], int x, __m128i& b, __m128i& g, __
 }
 
 // Stores N = 8 or 4 pixels of 16-bit lanes b, g, r (and alpha) at p.
-template <class Dst, int C, int N, bool Stream = false>
+template <class Dst, int C, int N, Stores kS = Stores::kPlain>
 inline void StoreBGR(uint8_t* p, __m128i b, __m128i g, __m128i r, __m128i alpha) {
   if constexpr (sizeof(Dst) == 1) {
     if constexpr (C == 3) {
@@ -101,7 +101,7 @@ inline void StoreBGR(uint8_t* p, __m128i b, __m128i g, __m128i r, __m128i alpha)
       Interleave4Words8(b, g, r, alpha, o);
     constexpr int kBytes = N * C * 2;
     for (int k = 0; k < kBytes / 16; ++k) {
-      if constexpr (Stream)
+      if constexpr (kS == Stores::kStream)
         StoreStream16(p + 16 * k, o[k]);
       else
         Store16(p + 16 * k, o[k]);
@@ -110,11 +110,11 @@ inline void StoreBGR(uint8_t* p, __m128i b, __m128i g, __m128i r, __m128i alpha)
   }
 }
 
-template <class Src, class Dst, int C, Form F, int N, bool Stream = false>
+template <class Src, class Dst, int C, Form F, int N, Stores kS = Stores::kPlain>
 inline void Block(const uint8_t* const s[3], uint8_t* d, int x, __m128i alpha) {
   __m128i b, g, r;
-  LoadBGR<Src, F, N, Stream>(s, x, b, g, r);
-  StoreBGR<Dst, C, N, Stream>(d + static_cast<ptrdiff_t>(x) * C * sizeof(Dst), b, g, r, alpha);
+  LoadBGR<Src, F, N, kLoadAlignment<kS>>(s, x, b, g, r);
+  StoreBGR<Dst, C, N, kS>(d + static_cast<ptrdiff_t>(x) * C * sizeof(Dst), b, g, r, alpha);
 }
 
 // 16 pixels into a three-channel byte destination (48 bytes).
@@ -142,7 +142,7 @@ inline void Pixel(const uint8_t* const s[3], uint8_t* d, int x, Dst alpha) {
   for (int k = 0; k < 3; ++k) {
     const int32_t w = Wrap16(v[k]);
     if constexpr (sizeof(Dst) == 1)
-      p[k] = static_cast<uint8_t>(w < 0 ? 0 : w > 255 ? 255 : w);
+      p[k] = static_cast<uint8_t>(ClampToByte(w));
     else
       StoreElem<Dst>(p + 2 * k, static_cast<Dst>(w));
   }
@@ -156,7 +156,7 @@ inline bool FromYCoCgRow(const uint8_t* const s[3], uint8_t* d, int width, Dst a
   bool streamed = false;
   if constexpr (sizeof(Src) == 4) {
     if (width % 8 == 0 && AllAligned16(s[0], s[1], s[2], d)) {
-      for (; x < width; x += 8) Block<Src, Dst, C, F, 8, true>(s, d, x, va);
+      for (; x < width; x += 8) Block<Src, Dst, C, F, 8, Stores::kStream>(s, d, x, va);
       streamed = width > 0;
     }
   }
@@ -193,19 +193,19 @@ void FromYCoCgImage(const Src* const src[3], int srcPitch, Dst* dst, int dstPitc
 namespace {
 
 using ycocg::Form;
+using ycocg::SizeTest;
 
 template <class Src, class Dst, int C, Form F>
 MoxResult FromYCoCg(const Src* const src[3], int srcPitch, Dst* dst, int dstPitch,
-                    MoxImageSize size, bool sizeTest, Dst alpha = 0) {
-  if (MoxResult r = FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3),
-                                 FailIf(sizeTest && SizeBelow(size, 1, 1), moxErrBadSize)))
+                    MoxImageSize size, SizeTest test, Dst alpha = 0) {
+  if (MoxResult r =
+          FirstFailure(NullCheck(src, dst), PlanesCheck(src, 3),
+                       FailIf(test == SizeTest::kChecked && SizeBelow(size, 1, 1), moxErrBadSize)))
     return r;
   ycocg::FromYCoCgImage<Src, Dst, C, F>(src, srcPitch, dst, dstPitch, size.width, size.height,
                                         alpha);
   return moxOk;
 }
-
-inline Mox8u Clamp8(int v) { return static_cast<Mox8u>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 }  // namespace
 
@@ -221,37 +221,38 @@ MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u
     for (int x = 0; x < regionSize.width; ++x, d += 3) {
       const int yy = py[x], co = pco[x],
                 cg = pcg[x];  // Co, Cg carry the offset 128
-      d[0] = Clamp8(yy + co - cg);
-      d[1] = Clamp8(yy + cg - 128);
-      d[2] = Clamp8(yy - co - cg + 256);
+      d[0] = static_cast<Mox8u>(ClampToByte(yy + co - cg));
+      d[1] = static_cast<Mox8u>(ClampToByte(yy + cg - 128));
+      d[2] = static_cast<Mox8u>(ClampToByte(yy - co - cg + 256));
     }
   }
   return moxOk;
 }
 
-#define MOX_YCOCG_INV(name, S, D, C, F, sizeTest)                                           \
-  MoxResult name(const S* const src[3], int srcPitch, D* dst, int dstPitch,                 \
-                 MoxImageSize regionSize) {                                                 \
-    return FromYCoCg<S, D, C, Form::F>(src, srcPitch, dst, dstPitch, regionSize, sizeTest); \
+#define MOX_YCOCG_INV(name, S, D, C, F, test)                                                     \
+  MoxResult name(const S* const src[3], int srcPitch, D* dst, int dstPitch,                       \
+                 MoxImageSize regionSize) {                                                       \
+    return FromYCoCg<S, D, C, Form::F>(src, srcPitch, dst, dstPitch, regionSize, SizeTest::test); \
   }
-#define MOX_YCOCG_INV_ALPHA(name, S, D, F, sizeTest)                                               \
-  MoxResult name(const S* const src[3], int srcPitch, D* dst, int dstPitch,                        \
-                 MoxImageSize regionSize, D alpha) {                                               \
-    return FromYCoCg<S, D, 4, Form::F>(src, srcPitch, dst, dstPitch, regionSize, sizeTest, alpha); \
+#define MOX_YCOCG_INV_ALPHA(name, S, D, F, test)                                                 \
+  MoxResult name(const S* const src[3], int srcPitch, D* dst, int dstPitch,                      \
+                 MoxImageSize regionSize, D alpha) {                                             \
+    return FromYCoCg<S, D, 4, Form::F>(src, srcPitch, dst, dstPitch, regionSize, SizeTest::test, \
+                                       alpha);                                                   \
   }
 
-MOX_YCOCG_INV(moxiYCoCgToBGR_16s8u_P3C3R, Mox16s, Mox8u, 3, kPlain, false)
-MOX_YCOCG_INV_ALPHA(moxiYCoCgToBGR_16s8u_P3C4R, Mox16s, Mox8u, kPlain, false)
-MOX_YCOCG_INV(moxiYCoCgToBGR_Rev_16s8u_P3C3R, Mox16s, Mox8u, 3, kRev, false)
-MOX_YCOCG_INV_ALPHA(moxiYCoCgToBGR_Rev_16s8u_P3C4R, Mox16s, Mox8u, kRev, false)
-MOX_YCOCG_INV(moxiYCoCgToSBGR_16s_P3C3R, Mox16s, Mox16s, 3, kPlain, false)
-MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_16s_P3C4R, Mox16s, Mox16s, kPlain, true)
-MOX_YCOCG_INV(moxiYCoCgToSBGR_32s16s_P3C3R, Mox32s, Mox16s, 3, kPlain, true)
-MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_32s16s_P3C4R, Mox32s, Mox16s, kPlain, true)
-MOX_YCOCG_INV(moxiYCoCgToSBGR_Rev_16s_P3C3R, Mox16s, Mox16s, 3, kRev, false)
-MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_Rev_16s_P3C4R, Mox16s, Mox16s, kRev, false)
-MOX_YCOCG_INV(moxiYCoCgToSBGR_Rev_32s16s_P3C3R, Mox32s, Mox16s, 3, kRev, false)
-MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_Rev_32s16s_P3C4R, Mox32s, Mox16s, kRev, false)
+MOX_YCOCG_INV(moxiYCoCgToBGR_16s8u_P3C3R, Mox16s, Mox8u, 3, kPlain, kUnchecked)
+MOX_YCOCG_INV_ALPHA(moxiYCoCgToBGR_16s8u_P3C4R, Mox16s, Mox8u, kPlain, kUnchecked)
+MOX_YCOCG_INV(moxiYCoCgToBGR_Rev_16s8u_P3C3R, Mox16s, Mox8u, 3, kRev, kUnchecked)
+MOX_YCOCG_INV_ALPHA(moxiYCoCgToBGR_Rev_16s8u_P3C4R, Mox16s, Mox8u, kRev, kUnchecked)
+MOX_YCOCG_INV(moxiYCoCgToSBGR_16s_P3C3R, Mox16s, Mox16s, 3, kPlain, kUnchecked)
+MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_16s_P3C4R, Mox16s, Mox16s, kPlain, kChecked)
+MOX_YCOCG_INV(moxiYCoCgToSBGR_32s16s_P3C3R, Mox32s, Mox16s, 3, kPlain, kChecked)
+MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_32s16s_P3C4R, Mox32s, Mox16s, kPlain, kChecked)
+MOX_YCOCG_INV(moxiYCoCgToSBGR_Rev_16s_P3C3R, Mox16s, Mox16s, 3, kRev, kUnchecked)
+MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_Rev_16s_P3C4R, Mox16s, Mox16s, kRev, kUnchecked)
+MOX_YCOCG_INV(moxiYCoCgToSBGR_Rev_32s16s_P3C3R, Mox32s, Mox16s, 3, kRev, kUnchecked)
+MOX_YCOCG_INV_ALPHA(moxiYCoCgToSBGR_Rev_32s16s_P3C4R, Mox32s, Mox16s, kRev, kUnchecked)
 
 #undef MOX_YCOCG_INV
 #undef MOX_YCOCG_INV_ALPHA

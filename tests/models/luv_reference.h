@@ -147,19 +147,22 @@ inline void Fwd32f(float r, float g, float b, float out[3], bool ac4, bool body)
 
 inline float Clamp01KeepNan(float v) { return 0.0f > v ? 0.0f : (1.0f < v ? 1.0f : v); }
 
+// Y of the lightness L: ((L + 16) / 116) cubed from 7.9996247 up, else L / 903.3.
+inline float YFromL(float L) {
+  if (L >= 7.9996247f) {
+    const float a = (L + 16.0f) / 116.0f;
+    return (a * a) * a;
+  }
+  return L / 903.3f;
+}
+
 // 32f inverse of L, u, v to R, G, B.
 inline void Inv32f(float L, float u, float v, float out[3]) {
   if (!(L >= 9e-5f)) {
     out[0] = out[1] = out[2] = 0.0f;
     return;
   }
-  float Y;
-  if (L >= 7.9996247f) {
-    const float a = (L + 16.0f) / 116.0f;
-    Y = (a * a) * a;
-  } else {
-    Y = L / 903.3f;
-  }
+  const float Y = YFromL(L);
   const float l13 = L * 13.0f;
   float vp = v / l13 + 0.468342f;
   const float up = u / l13 + 0.197839f;
@@ -183,13 +186,7 @@ inline void InvScalar(int S, const int c[3], int out[3]) {
     out[0] = out[1] = out[2] = 0;
     return;
   }
-  float Y;
-  if (L >= 7.9996247f) {
-    const float a = (L + 16.0f) / 116.0f;
-    Y = (a * a) * a;
-  } else {
-    Y = L / 903.3f;
-  }
+  const float Y = YFromL(L);
   const float ys = Y * s;
   float vp = v / (L * 13.0f) + 0.4683422f;
   const float up = u / (L * 13.0f) + 0.19783941f;

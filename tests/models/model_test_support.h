@@ -270,16 +270,12 @@ struct ModelExport {
   int ch;
   bool forward;
 };
+// The direction of an export, for ModelExport::forward.
+inline constexpr bool kForward = true, kInverse = false;
 
-// The four exports moxi<Fwd>_<t>_C3R / _AC4R and moxi<Inv>_<t>_C3R / _AC4R.
-#define MODELTEST_FAMILY(T, Fwd, Inv, t)                                \
-  {                                                                     \
-    {"moxi" #Fwd "_" #t "_C3R", moxi##Fwd##_##t##_C3R, 3, true},        \
-        {"moxi" #Fwd "_" #t "_AC4R", moxi##Fwd##_##t##_AC4R, 4, true},  \
-        {"moxi" #Inv "_" #t "_C3R", moxi##Inv##_##t##_C3R, 3, false}, { \
-      "moxi" #Inv "_" #t "_AC4R", moxi##Inv##_##t##_AC4R, 4, false      \
-    }                                                                   \
-  }
+// The table entry of the export `fn` (its name written once): {"fn", fn, ch, dir}.
+#define MODELTEST_EXPORT(fn, ch, dir) \
+  { #fn, fn, ch, ::modeltest::dir }
 
 // Converts one row of `w` copies of the pixel `px` (fourth source elements 9) into a row whose
 // elements start as 7, and returns it.

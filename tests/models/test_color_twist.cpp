@@ -68,23 +68,42 @@ std::function<Call> InP(MoxResult (*f)(T* const*, int, MoxImageSize, const float
   };
 }
 
-#define TWIST_SET(fam, t, T, ty)                                   \
-  {#fam #t "_C3R", Out<T>(fam##t##_C3R), {ty, Lay::kC3}},          \
-      {#fam #t "_C3IR", In<T>(fam##t##_C3IR), {ty, Lay::kC3I}},    \
-      {#fam #t "_AC4R", Out<T>(fam##t##_AC4R), {ty, Lay::kAC4}},   \
-      {#fam #t "_AC4IR", In<T>(fam##t##_AC4IR), {ty, Lay::kAC4I}}, \
-      {#fam #t "_P3R", OutP<T>(fam##t##_P3R), {ty, Lay::kP3}}, {   \
-#fam #t "_IP3R", InP < T>(fam##t##_IP3R), { ty, Lay::kIP3 }    \
-  }
+// The table entry of the export `fn` (its name written once), called through `wrap`.
+#define TWIST_EXPORT(fn, wrap, T, ty, lay) Export(#fn, wrap<T>(fn), Info{Ty::ty, Lay::lay})
 
 const std::vector<Export>& Exports() {
   static const std::vector<Export> e = {
-      TWIST_SET(moxiColorTwist32f_, 8u, Mox8u, Ty::k8u),
-      TWIST_SET(moxiColorTwist32f_, 8s, Mox8s, Ty::k8s),
-      TWIST_SET(moxiColorTwist32f_, 16u, Mox16u, Ty::k16u),
-      TWIST_SET(moxiColorTwist32f_, 16s, Mox16s, Ty::k16s),
-      TWIST_SET(moxiColorTwist_, 32f, Mox32f, Ty::k32f),
-      {"moxiColorTwist_32f_C4R", Out<Mox32f>(moxiColorTwist_32f_C4R), {Ty::k32f, Lay::kC4}},
+      TWIST_EXPORT(moxiColorTwist32f_8u_C3R, Out, Mox8u, k8u, kC3),
+      TWIST_EXPORT(moxiColorTwist32f_8u_C3IR, In, Mox8u, k8u, kC3I),
+      TWIST_EXPORT(moxiColorTwist32f_8u_AC4R, Out, Mox8u, k8u, kAC4),
+      TWIST_EXPORT(moxiColorTwist32f_8u_AC4IR, In, Mox8u, k8u, kAC4I),
+      TWIST_EXPORT(moxiColorTwist32f_8u_P3R, OutP, Mox8u, k8u, kP3),
+      TWIST_EXPORT(moxiColorTwist32f_8u_IP3R, InP, Mox8u, k8u, kIP3),
+      TWIST_EXPORT(moxiColorTwist32f_8s_C3R, Out, Mox8s, k8s, kC3),
+      TWIST_EXPORT(moxiColorTwist32f_8s_C3IR, In, Mox8s, k8s, kC3I),
+      TWIST_EXPORT(moxiColorTwist32f_8s_AC4R, Out, Mox8s, k8s, kAC4),
+      TWIST_EXPORT(moxiColorTwist32f_8s_AC4IR, In, Mox8s, k8s, kAC4I),
+      TWIST_EXPORT(moxiColorTwist32f_8s_P3R, OutP, Mox8s, k8s, kP3),
+      TWIST_EXPORT(moxiColorTwist32f_8s_IP3R, InP, Mox8s, k8s, kIP3),
+      TWIST_EXPORT(moxiColorTwist32f_16u_C3R, Out, Mox16u, k16u, kC3),
+      TWIST_EXPORT(moxiColorTwist32f_16u_C3IR, In, Mox16u, k16u, kC3I),
+      TWIST_EXPORT(moxiColorTwist32f_16u_AC4R, Out, Mox16u, k16u, kAC4),
+      TWIST_EXPORT(moxiColorTwist32f_16u_AC4IR, In, Mox16u, k16u, kAC4I),
+      TWIST_EXPORT(moxiColorTwist32f_16u_P3R, OutP, Mox16u, k16u, kP3),
+      TWIST_EXPORT(moxiColorTwist32f_16u_IP3R, InP, Mox16u, k16u, kIP3),
+      TWIST_EXPORT(moxiColorTwist32f_16s_C3R, Out, Mox16s, k16s, kC3),
+      TWIST_EXPORT(moxiColorTwist32f_16s_C3IR, In, Mox16s, k16s, kC3I),
+      TWIST_EXPORT(moxiColorTwist32f_16s_AC4R, Out, Mox16s, k16s, kAC4),
+      TWIST_EXPORT(moxiColorTwist32f_16s_AC4IR, In, Mox16s, k16s, kAC4I),
+      TWIST_EXPORT(moxiColorTwist32f_16s_P3R, OutP, Mox16s, k16s, kP3),
+      TWIST_EXPORT(moxiColorTwist32f_16s_IP3R, InP, Mox16s, k16s, kIP3),
+      TWIST_EXPORT(moxiColorTwist_32f_C3R, Out, Mox32f, k32f, kC3),
+      TWIST_EXPORT(moxiColorTwist_32f_C3IR, In, Mox32f, k32f, kC3I),
+      TWIST_EXPORT(moxiColorTwist_32f_AC4R, Out, Mox32f, k32f, kAC4),
+      TWIST_EXPORT(moxiColorTwist_32f_AC4IR, In, Mox32f, k32f, kAC4I),
+      TWIST_EXPORT(moxiColorTwist_32f_P3R, OutP, Mox32f, k32f, kP3),
+      TWIST_EXPORT(moxiColorTwist_32f_IP3R, InP, Mox32f, k32f, kIP3),
+      TWIST_EXPORT(moxiColorTwist_32f_C4R, Out, Mox32f, k32f, kC4),
   };
   return e;
 }
@@ -408,8 +427,7 @@ TEST(ColorTwist, FloatFormsLeaveTheWordAlone) {
   }
 }
 
-// ---- special values and worked examples
-// ----------------------------------------------------------
+// ---- special values and worked examples ---------------------------------------------------------
 
 TEST(ColorTwist, InfiniteAndNaNResults) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
@@ -599,8 +617,7 @@ TEST(ColorTwist, PlanesMoreThanTwoGiBApart) {
   munmap(base, span);
 }
 
-// ---- check order
-// ----------------------------------------------------------------------------------
+// ---- check order --------------------------------------------------------------------------------
 
 struct Args : moxtest::Watched {
   Planes src, dst;

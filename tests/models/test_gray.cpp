@@ -194,8 +194,7 @@ TEST(Gray, RoundTowardZeroMode) {
   std::fesetround(FE_TONEAREST);
 }
 
-// ---- worked examples
-// ------------------------------------------------------------------------------
+// ---- worked examples ----------------------------------------------------------------------------
 
 TEST(Gray, Worked8u) {
   // R 5, G 5, B 255 in a C3C1R row of width 5: pixels 0..3 (block) 33, pixel 4 34.
@@ -311,8 +310,7 @@ TEST(Gray, Order64fByDestinationAddress) {
   }
 }
 
-// ---- grey to colour
-// --------------------------------------------------------------------------------
+// ---- grey to colour -----------------------------------------------------------------------------
 
 template <class T>
 void SweepGrayToRGB(const char* name, MoxResult (*fn3)(const T*, int, T*, int, MoxImageSize),

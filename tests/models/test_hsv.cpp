@@ -121,14 +121,14 @@ template <class T>
 using Fn = modeltest::ModelFn<T>;
 template <class T>
 using Export = modeltest::ModelExport<T>;
-const Export<Mox8u> k8u[] = {{"moxiRGBToHSV_8u_C3R", moxiRGBToHSV_8u_C3R, 3, true},
-                             {"moxiRGBToHSV_8u_AC4R", moxiRGBToHSV_8u_AC4R, 4, true},
-                             {"moxiHSVToRGB_8u_C3R", moxiHSVToRGB_8u_C3R, 3, false},
-                             {"moxiHSVToRGB_8u_AC4R", moxiHSVToRGB_8u_AC4R, 4, false}};
-const Export<Mox16u> k16u[] = {{"moxiRGBToHSV_16u_C3R", moxiRGBToHSV_16u_C3R, 3, true},
-                               {"moxiRGBToHSV_16u_AC4R", moxiRGBToHSV_16u_AC4R, 4, true},
-                               {"moxiHSVToRGB_16u_C3R", moxiHSVToRGB_16u_C3R, 3, false},
-                               {"moxiHSVToRGB_16u_AC4R", moxiHSVToRGB_16u_AC4R, 4, false}};
+const Export<Mox8u> k8u[] = {MODELTEST_EXPORT(moxiRGBToHSV_8u_C3R, 3, kForward),
+                             MODELTEST_EXPORT(moxiRGBToHSV_8u_AC4R, 4, kForward),
+                             MODELTEST_EXPORT(moxiHSVToRGB_8u_C3R, 3, kInverse),
+                             MODELTEST_EXPORT(moxiHSVToRGB_8u_AC4R, 4, kInverse)};
+const Export<Mox16u> k16u[] = {MODELTEST_EXPORT(moxiRGBToHSV_16u_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToHSV_16u_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiHSVToRGB_16u_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiHSVToRGB_16u_AC4R, 4, kInverse)};
 
 template <class T>
 std::vector<int> Convert(Fn<T> fn, int ch, std::vector<int> px, int w, int x) {

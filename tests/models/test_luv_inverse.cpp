@@ -71,7 +71,8 @@ TEST(LuvInverse, Worked16) {
 }
 
 // The L code 0 is black in the 16-bit vector bodies as in the tails, also with extreme chroma
-// (formerly R of about 6334 in a C3 body position and 14 in an AC4 one).
+// (without its black test the body's formula gives R of about 6334 in a C3 body position and
+// 14 in an AC4 one).
 TEST(LuvInverse, BlackWithExtremeChromaInBody16) {
   const int chroma[][2] = {{65535, 35019}, {0, 0}, {65535, 65535}, {0, 65535}, {24807, 35019}};
   for (int ch : {3, 4})

@@ -81,18 +81,28 @@ void RefF32(bool forward, const float* in, float* out) {
   }
 }
 
-// ---- the exports
-// ---------------------------------------------------------------------------------
+// ---- the exports --------------------------------------------------------------------------------
 
 template <class T>
 using Export = modeltest::ModelExport<T>;
-const Export<Mox8u> k8u[] = MODELTEST_FAMILY(Mox8u, RGBToXYZ, XYZToRGB, 8u);
-const Export<Mox16u> k16u[] = MODELTEST_FAMILY(Mox16u, RGBToXYZ, XYZToRGB, 16u);
-const Export<Mox16s> k16s[] = MODELTEST_FAMILY(Mox16s, RGBToXYZ, XYZToRGB, 16s);
-const Export<Mox32f> k32f[] = MODELTEST_FAMILY(Mox32f, RGBToXYZ, XYZToRGB, 32f);
+const Export<Mox8u> k8u[] = {MODELTEST_EXPORT(moxiRGBToXYZ_8u_C3R, 3, kForward),
+                             MODELTEST_EXPORT(moxiRGBToXYZ_8u_AC4R, 4, kForward),
+                             MODELTEST_EXPORT(moxiXYZToRGB_8u_C3R, 3, kInverse),
+                             MODELTEST_EXPORT(moxiXYZToRGB_8u_AC4R, 4, kInverse)};
+const Export<Mox16u> k16u[] = {MODELTEST_EXPORT(moxiRGBToXYZ_16u_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToXYZ_16u_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16u_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16u_AC4R, 4, kInverse)};
+const Export<Mox16s> k16s[] = {MODELTEST_EXPORT(moxiRGBToXYZ_16s_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToXYZ_16s_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16s_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiXYZToRGB_16s_AC4R, 4, kInverse)};
+const Export<Mox32f> k32f[] = {MODELTEST_EXPORT(moxiRGBToXYZ_32f_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToXYZ_32f_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiXYZToRGB_32f_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiXYZToRGB_32f_AC4R, 4, kInverse)};
 
-// ---- worked examples
-// ---------------------------------------------------------------------------------
+// ---- worked examples ----------------------------------------------------------------------------
 
 TEST(RgbXyz, Worked8u) {
   // White in a C3 row of width 9: body pixels 0..7 give Y 255, the tail pixel 8 gives 254.
@@ -154,8 +164,7 @@ TEST(RgbXyz, Worked32f) {
   }
 }
 
-// ---- reference sweep
-// -----------------------------------------------------------------------------
+// ---- reference sweep ----------------------------------------------------------------------------
 
 TEST(RgbXyz, Sweep8u) {
   for (const auto& e : k8u)

@@ -156,20 +156,30 @@ void Inv8u(const uint8_t* in, uint8_t* out, bool body) {
   }
 }
 
-// ---- the exports
-// ---------------------------------------------------------------------------------
+// ---- the exports --------------------------------------------------------------------------------
 
 template <class T>
 using Export = modeltest::ModelExport<T>;
 template <class T>
 using Fn = modeltest::ModelFn<T>;
-const Export<Mox8u> k8u[] = MODELTEST_FAMILY(Mox8u, RGBToYCC, YCCToRGB, 8u);
-const Export<Mox16u> k16u[] = MODELTEST_FAMILY(Mox16u, RGBToYCC, YCCToRGB, 16u);
-const Export<Mox16s> k16s[] = MODELTEST_FAMILY(Mox16s, RGBToYCC, YCCToRGB, 16s);
-const Export<Mox32f> k32f[] = MODELTEST_FAMILY(Mox32f, RGBToYCC, YCCToRGB, 32f);
+const Export<Mox8u> k8u[] = {MODELTEST_EXPORT(moxiRGBToYCC_8u_C3R, 3, kForward),
+                             MODELTEST_EXPORT(moxiRGBToYCC_8u_AC4R, 4, kForward),
+                             MODELTEST_EXPORT(moxiYCCToRGB_8u_C3R, 3, kInverse),
+                             MODELTEST_EXPORT(moxiYCCToRGB_8u_AC4R, 4, kInverse)};
+const Export<Mox16u> k16u[] = {MODELTEST_EXPORT(moxiRGBToYCC_16u_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToYCC_16u_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiYCCToRGB_16u_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiYCCToRGB_16u_AC4R, 4, kInverse)};
+const Export<Mox16s> k16s[] = {MODELTEST_EXPORT(moxiRGBToYCC_16s_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToYCC_16s_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiYCCToRGB_16s_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiYCCToRGB_16s_AC4R, 4, kInverse)};
+const Export<Mox32f> k32f[] = {MODELTEST_EXPORT(moxiRGBToYCC_32f_C3R, 3, kForward),
+                               MODELTEST_EXPORT(moxiRGBToYCC_32f_AC4R, 4, kForward),
+                               MODELTEST_EXPORT(moxiYCCToRGB_32f_C3R, 3, kInverse),
+                               MODELTEST_EXPORT(moxiYCCToRGB_32f_AC4R, 4, kInverse)};
 
-// ---- worked examples
-// ---------------------------------------------------------------------------------
+// ---- worked examples ----------------------------------------------------------------------------
 
 TEST(RgbYcc, Worked8u) {
   for (int ch : {3, 4}) {
@@ -219,8 +229,7 @@ TEST(RgbYcc, Worked32f) {
   }
 }
 
-// ---- reference sweeps
-// ------------------------------------------------------------------------------
+// ---- reference sweeps ---------------------------------------------------------------------------
 
 TEST(RgbYcc, Sweep8u) {
   for (const auto& e : k8u)
