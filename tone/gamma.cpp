@@ -1,9 +1,12 @@
 // The BT.709 gamma exports: 8-bit by table, 16-bit by the double-precision curve per sample or,
-// for larger images, through a per-call table of all 65536 results, float over a caller's range.
+// for larger images, through a per-call table of all 65536 results, float over a caller's range
+// (under round-to-nearest with the checked fast power of common/fast_pow.h, otherwise with pow).
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "common/checks.h"
+#include "common/fast_pow.h"
 #include "common/rows.h"
 #include "common/simd.h"
 #include "frame/impl.h"
@@ -63,6 +66,67 @@ struct Curve16 {
   uint16_t operator()(uint16_t v) const { return Gamma16<D>(v); }
 };
 
+// The float form with the checked power of common/fast_pow.h, two samples at a time: the same
+// outputs as GammaFloat, whose path (with pow) takes every sample outside the linear segment
+// that the fast power does not settle. Used only under round-to-nearest without flush-to-zero
+// or denormals-are-zero (fastpow::FastPowUsable).
+template <GammaDirection D>
+struct GammaFloatFast {
+  GammaFloat<D> plain;
+
+  static constexpr bool kQuads = true;
+  float operator()(float s) const { return plain(s); }
+
+  // The results of the four samples in `s`: GammaFloat's operations two lanes at a time, the
+  // power segment by the fast power and the chain to the output run on both ends of its bracket.
+  // Bit b of the return value is set where lane b is not settled and must be converted by
+  // operator() instead.
+  int Quad(__m128 s, __m128* out) const {
+    using namespace gamma709;
+    constexpr bool kFwd = D == GammaDirection::kForward;
+    const __m128 shifted = _mm_sub_ps(s, _mm_set1_ps(plain.rangeMin));
+    const __m128d t[2] = {_mm_cvtps_pd(shifted), _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted))};
+    const __m128d range = _mm_set1_pd(plain.range);
+    const __m128d lo = _mm_set1_pd(static_cast<double>(plain.rangeMin));
+    __m128d linear[2], base[2], p[2], valid[2];
+    __m128 outLow[2], outHigh[2], outLinear[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128d x = _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
+      // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
+      linear[h] = _mm_cmplt_pd(x, _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold));
+      outLinear[h] =
+          _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(t[h], _mm_set1_pd(kFwd ? kFwdSlope : kInvSlope)), lo));
+      base[h] = kFwd ? x : _mm_mul_pd(_mm_add_pd(x, _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
+    }
+    fastpow::Pow2N<2>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
+    const auto chain = [&](__m128d q) {
+      if (kFwd) q = _mm_sub_pd(_mm_mul_pd(q, _mm_set1_pd(kFwdFactor)), _mm_set1_pd(kOffset));
+      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(q, range), lo));
+    };
+    for (int h = 0; h < 2; ++h) {
+      outLow[h] = chain(fastpow::BracketLow(p[h]));
+      outHigh[h] = chain(fastpow::BracketHigh(p[h]));
+    }
+    const __m128 low = _mm_movelh_ps(outLow[0], outLow[1]);
+    const __m128 high = _mm_movelh_ps(outHigh[0], outHigh[1]);
+    const __m128 lin = _mm_movelh_ps(outLinear[0], outLinear[1]);
+    const __m128 linearLanes =
+        _mm_shuffle_ps(_mm_castpd_ps(linear[0]), _mm_castpd_ps(linear[1]), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 validLanes =
+        _mm_shuffle_ps(_mm_castpd_ps(valid[0]), _mm_castpd_ps(valid[1]), _MM_SHUFFLE(2, 0, 2, 0));
+    *out = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
+    const __m128 same =
+        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
+    const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(validLanes, same)));
+    return ~settled & 15;
+  }
+};
+
+template <class Form, class = void>
+struct HasQuads : std::false_type {};
+template <class Form>
+struct HasQuads<Form, std::void_t<decltype(Form::kQuads)>> : std::true_type {};
+
 // One row: channels 0..2 of `pixels` pixels of kStride elements, in order, each sample read
 // before its result is written (so src == dst converts in place). kStride 1 is one plane's
 // row, 3 an interleaved RGB row (one run of 3 * pixels samples), 4 a four-channel row whose
@@ -75,6 +139,22 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   const auto convert = [&](ptrdiff_t i) {
     return static_cast<T>(form(simd::LoadElem<T>(src + i)));
   };
+  // A form with a four-lane path converts four samples at a time; a lane it does not settle is
+  // converted again by the form's per-sample path.
+  [[maybe_unused]] const auto quad = [&](__m128 s, T* out) {
+    if constexpr (HasQuads<Form>::value) {
+      __m128 r;
+      const int unsettled = form.Quad(s, &r);
+      _mm_storeu_ps(out, r);
+      if (unsettled != 0) {
+        alignas(16) float in[4];
+        _mm_store_ps(in, s);
+        for (int j = 0; j < 4; ++j) {
+          if (unsettled & (1 << j)) out[j] = form(in[j]);
+        }
+      }
+    }
+  };
   // Blocks of eight samples are all read before any is written, which lets the lookups of a
   // block overlap; a sample is still read before its own result is written.
   constexpr int kBlock = 8;
@@ -82,7 +162,20 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
     ptrdiff_t x = 0;
     for (; x + 2 <= pixels; x += 2) {
       T v[6];
-      for (int j = 0; j < 6; ++j) v[j] = convert(4 * x + (j / 3) * 4 + j % 3);
+      if constexpr (HasQuads<Form>::value) {
+        const T* a = src + 4 * x;
+        const auto one = [](const T* p) { return _mm_load_ss(p); };
+        quad(_mm_movelh_ps(_mm_unpacklo_ps(one(a), one(a + 1)),
+                           _mm_unpacklo_ps(one(a + 2), one(a + 4))),
+             v);
+        __m128 rest;
+        const int unsettled = form.Quad(_mm_unpacklo_ps(one(a + 5), one(a + 6)), &rest);
+        _mm_storel_pi(reinterpret_cast<__m64*>(v + 4), rest);
+        if (unsettled & 1) v[4] = convert(4 * x + 5);
+        if (unsettled & 2) v[5] = convert(4 * x + 6);
+      } else {
+        for (int j = 0; j < 6; ++j) v[j] = convert(4 * x + (j / 3) * 4 + j % 3);
+      }
       for (int j = 0; j < 6; ++j) simd::StoreElem<T>(dst + 4 * x + (j / 3) * 4 + j % 3, v[j]);
     }
     for (; x < pixels; ++x) {
@@ -93,7 +186,11 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
     ptrdiff_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
       T v[kBlock];
-      for (int j = 0; j < kBlock; ++j) v[j] = convert(i + j);
+      if constexpr (HasQuads<Form>::value) {
+        for (int j = 0; j < kBlock; j += 4) quad(_mm_loadu_ps(src + i + j), v + j);
+      } else {
+        for (int j = 0; j < kBlock; ++j) v[j] = convert(i + j);
+      }
       for (int j = 0; j < kBlock; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
     }
     for (; i < n; ++i) simd::StoreElem<T>(dst + i, convert(i));
@@ -163,8 +260,12 @@ MoxResult GammaPacked32f(const float* src, int srcPitch, float* dst, int dstPitc
                          MoxImageSize size, float rangeMin, float rangeMax) {
   if (EmptyRange(rangeMin, rangeMax)) return moxErrEmptyRange;
   if (MoxResult r = CheckPacked(src, srcPitch, dst, dstPitch, size)) return r;
-  GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size),
-                       GammaFloat<D>(rangeMin, rangeMax - rangeMin));
+  const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
+  if (fastpow::FastPowUsable()) {
+    GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+  } else {
+    GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), form);
+  }
   return moxOk;
 }
 template <GammaDirection D>
@@ -172,8 +273,12 @@ MoxResult GammaPlanar32f(const float* const* src, int srcPitch, float* const* ds
                          MoxImageSize size, float rangeMin, float rangeMax) {
   if (EmptyRange(rangeMin, rangeMax)) return moxErrEmptyRange;
   if (MoxResult r = CheckPlanar(src, srcPitch, dst, dstPitch, size)) return r;
-  GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size),
-                 GammaFloat<D>(rangeMin, rangeMax - rangeMin));
+  const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
+  if (fastpow::FastPowUsable()) {
+    GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+  } else {
+    GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), form);
+  }
   return moxOk;
 }
 
