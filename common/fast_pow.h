@@ -110,6 +110,24 @@ inline void Pow2N(const __m128d x[kN], const FastPowTable& t, __m128d p[kN], __m
 inline __m128d BracketLow(__m128d p) { return _mm_mul_pd(p, _mm_set1_pd(kBracketLow)); }
 inline __m128d BracketHigh(__m128d p) { return _mm_mul_pd(p, _mm_set1_pd(kBracketHigh)); }
 
+// The four floats in `v` raised to e and rounded to float (cvtpd2ps, round-to-nearest), in
+// *out. Bit b of the return value is set where lane b is not settled (out of range or at a
+// rounding boundary) and the caller must compute it with pow instead.
+inline int PowToFloat4(__m128 v, const FastPowTable& t, __m128* out) {
+  const __m128d x[2] = {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))};
+  __m128d p[2], valid[2];
+  Pow2N<2>(x, t, p, valid);
+  const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p[0])), _mm_cvtpd_ps(BracketLow(p[1])));
+  const __m128 high =
+      _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p[0])), _mm_cvtpd_ps(BracketHigh(p[1])));
+  const __m128 validLanes =
+      _mm_shuffle_ps(_mm_castpd_ps(valid[0]), _mm_castpd_ps(valid[1]), _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 same =
+      _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
+  *out = low;
+  return ~_mm_movemask_ps(_mm_and_ps(validLanes, same)) & 15;
+}
+
 }  // namespace fastpow
 }  // namespace mox
 
