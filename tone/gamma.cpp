@@ -3,6 +3,7 @@
 // (under round-to-nearest with the checked fast power of common/fast_pow.h, otherwise with pow).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "common/checks.h"
@@ -219,7 +220,10 @@ MoxResult GammaApply(const GammaImage<uint8_t>& im) {
 }
 
 // Images of at most 65536 samples are converted sample by sample; larger ones through a table
-// of all 65536 results (the same values), allocated for the call.
+// of all 65536 results (the same values), allocated for the call: copied from the tables
+// generated at build time (Gamma16 under round-to-nearest) when the caller rounds to nearest
+// without flush-to-zero or denormals-are-zero, otherwise computed.
+#include "gamma16_tables.inc"
 constexpr int64_t kDirectSamples16 = 65536;
 
 template <GammaDirection D, int kStride>
@@ -232,7 +236,13 @@ MoxResult GammaApply(const GammaImage<uint16_t>& im) {
   ScratchBlock table(Malloc16(65536));
   if (!table) return moxErrNoMemory;
   uint16_t* entries = table.as<uint16_t>();
-  for (int v = 0; v < 65536; ++v) entries[v] = Gamma16<D>(static_cast<uint16_t>(v));
+  if (fastpow::FastPowUsable()) {
+    // Under round-to-nearest the results are those of the tables computed at build time.
+    std::memcpy(entries, D == GammaDirection::kForward ? kGammaFwdTable16u : kGammaInvTable16u,
+                sizeof kGammaFwdTable16u);
+  } else {
+    for (int v = 0; v < 65536; ++v) entries[v] = Gamma16<D>(static_cast<uint16_t>(v));
+  }
   GammaDriver<kStride>(im, TableLookup<uint16_t>{entries});
   return moxOk;
 }
