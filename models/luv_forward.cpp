@@ -102,26 +102,69 @@ void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
   }
 }
 
-// The same with the checked fast power (common/fast_pow.h): blocks of four pixels, their four
-// cube roots at once, pow for a root the fast power does not settle. Only under round-to-nearest
-// without flush-to-zero or denormals-are-zero.
+// The same with the checked fast power (common/fast_pow.h): blocks of four pixels, each step of
+// LuvXyz8u and LuvStore8u four lanes at a time in the same operations (a zero Y gives u' = v' =
+// 0 as in the scalar form, its division made by 1 instead), the four cube roots at once and pow
+// for a root the fast power does not settle. Only under round-to-nearest without flush-to-zero
+// or denormals-are-zero.
 template <int kCh, Order kOrder>
 void RGBToLUVRow_8uFast(const Mox8u* src, Mox8u* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   int x = 0;
   for (; x + 4 <= width; x += 4) {
-    alignas(16) float xyz[4][3], y[4], c[4];
-    for (int j = 0; j < 4; ++j) {
-      LuvXyz8u<kOrder>(src + kCh * (x + j), xyz[j]);
-      y[j] = xyz[j][1];
+    const Mox8u* s = src + kCh * x;
+    const auto channel = [s](int c) {
+      return _mm_cvtepi32_ps(_mm_setr_epi32(s[c], s[kCh + c], s[2 * kCh + c], s[3 * kCh + c]));
+    };
+    const __m128 ch[3] = {channel(kBgr ? 2 : 0), channel(1), channel(kBgr ? 0 : 2)};
+    __m128 xyz[3];
+    for (int k = 0; k < 3; ++k) {
+      const __m128 p0 = _mm_mul_ps(ch[0], _mm_set1_ps(CoeffXyzD65::m[k][0]));
+      const __m128 p1 = _mm_mul_ps(ch[1], _mm_set1_ps(CoeffXyzD65::m[k][1]));
+      const __m128 p2 = _mm_mul_ps(ch[2], _mm_set1_ps(CoeffXyzD65::m[k][2]));
+      xyz[k] = _mm_div_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), _mm_set1_ps(255.0f));
     }
-    __m128 root;
-    const __m128 dark = _mm_cmple_ps(_mm_load_ps(y), _mm_set1_ps(W::kEpsilon));
-    const int unsettled = fastpow::PowToFloat4(_mm_load_ps(y), fastpow::kPowTableThird, &root) &
-                          ~_mm_movemask_ps(dark);
-    _mm_store_ps(c, root);
+    const __m128 X = xyz[0], Y = xyz[1], Z = xyz[2];
+    const __m128 dark = _mm_cmple_ps(Y, _mm_set1_ps(W::kEpsilon));
+    __m128 c;
+    const int unsettled =
+        fastpow::PowToFloat4(Y, fastpow::kPowTableThird, &c) & ~_mm_movemask_ps(dark);
+    if (unsettled != 0) {
+      alignas(16) float y[4], root[4];
+      _mm_store_ps(y, Y);
+      _mm_store_ps(root, c);
+      for (int j = 0; j < 4; ++j) {
+        if (unsettled & (1 << j)) root[j] = LuvCubeRoot8u(y[j]);
+      }
+      c = _mm_load_ps(root);
+    }
+    const __m128 l = Select(dark, _mm_mul_ps(Y, _mm_set1_ps(W::kKappa)),
+                            _mm_sub_ps(_mm_mul_ps(c, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f)));
+    const __m128 yZero = _mm_cmpeq_ps(Y, _mm_setzero_ps());
+    const __m128 z3 = _mm_mul_ps(Z, _mm_set1_ps(3.0f)), y15 = _mm_mul_ps(Y, _mm_set1_ps(15.0f));
+    const __m128 d = Select(yZero, _mm_set1_ps(1.0f), _mm_add_ps(_mm_add_ps(z3, X), y15));
+    const __m128 up = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(X, _mm_set1_ps(4.0f)), d));
+    const __m128 vp = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(Y, _mm_set1_ps(9.0f)), d));
+    const __m128 l13 = _mm_mul_ps(l, _mm_set1_ps(13.0f));
+    const __m128 uu =
+        _mm_add_ps(_mm_mul_ps(_mm_sub_ps(up, _mm_set1_ps(W::kUn)), l13), _mm_set1_ps(134.0f));
+    const __m128 vv =
+        _mm_add_ps(_mm_mul_ps(l13, _mm_sub_ps(vp, _mm_set1_ps(W::kVn))), _mm_set1_ps(140.0f));
+    alignas(16) int32_t o[3][4];
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(o[0]),
+        _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(_mm_set1_ps(255.0f), l), _mm_set1_ps(100.0f))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(o[1]),
+                    _mm_cvttps_epi32(_mm_add_ps(
+                        _mm_div_ps(_mm_mul_ps(uu, _mm_set1_ps(255.0f)), _mm_set1_ps(354.0f)),
+                        _mm_set1_ps(0.5f))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(o[2]),
+                    _mm_cvttps_epi32(_mm_add_ps(
+                        _mm_div_ps(_mm_mul_ps(vv, _mm_set1_ps(255.0f)), _mm_set1_ps(262.0f)),
+                        _mm_set1_ps(0.5f))));
+    Mox8u* out = dst + kCh * x;
     for (int j = 0; j < 4; ++j) {
-      if (unsettled & (1 << j)) c[j] = LuvCubeRoot8u(y[j]);
-      LuvStore8u(xyz[j], c[j], dst + kCh * (x + j));
+      for (int k = 0; k < 3; ++k) out[kCh * j + k] = static_cast<Mox8u>(o[k][j]);
     }
   }
   for (; x < width; ++x) {
