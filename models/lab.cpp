@@ -19,6 +19,7 @@
 #include "frame/impl.h"
 #include "models/cube_root.h"
 #include "models/model_frame.h"
+#include "models/model_rows.h"
 
 namespace mox {
 namespace models {
@@ -110,16 +111,75 @@ inline void LabStore(float y, float fx, float fy, float fz, D* d) {
   }
 }
 
-// With the fast power: blocks of four pixels, their twelve f values four at a time.
+// With the fast power: blocks of four pixels, each step of LabXyz and LabStore four lanes at a
+// time in the same operations, the f values by LabF4.
 template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRowFast(const S* src, D* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
   int x = 0;
   for (; x + 4 <= width; x += 4) {
-    alignas(16) float t[12], f[12];  // X, Y, Z of the four pixels
-    for (int j = 0; j < 4; ++j) LabXyz<kForm, kOrder>(src + 3 * (x + j), t + 3 * j);
-    for (int k = 0; k < 12; k += 4) _mm_store_ps(f + k, LabF4(_mm_load_ps(t + k)));
-    for (int j = 0; j < 4; ++j) {
-      LabStore<kForm>(t[3 * j + 1], f[3 * j], f[3 * j + 1], f[3 * j + 2], dst + 3 * (x + j));
+    const S* s = src + 3 * x;
+    const auto channel = [s](int c) {
+      if constexpr (kForm == LabForm::k32f) {
+        return _mm_setr_ps(simd::LoadElem<S>(s + c), simd::LoadElem<S>(s + 3 + c),
+                           simd::LoadElem<S>(s + 6 + c), simd::LoadElem<S>(s + 9 + c));
+      } else {
+        return _mm_cvtepi32_ps(_mm_setr_epi32(s[c], s[3 + c], s[6 + c], s[9 + c]));
+      }
+    };
+    const __m128 r = channel(kBgr ? 2 : 0), g = channel(1), b = channel(kBgr ? 0 : 2);
+    const auto mul = [](float k, __m128 v) { return _mm_mul_ps(_mm_set1_ps(k), v); };
+    __m128 y = _mm_add_ps(_mm_add_ps(mul(0.072169f, b), mul(0.715160f, g)), mul(0.212671f, r));
+    __m128 xx = _mm_add_ps(_mm_add_ps(mul(0.180423f, b), mul(0.357580f, g)), mul(0.412453f, r));
+    __m128 z = _mm_add_ps(_mm_add_ps(mul(0.950227f, b), mul(0.119193f, g)), mul(0.019334f, r));
+    if constexpr (kForm == LabForm::k32f) {
+      const auto divide = [](__m128 v, uint64_t bits) {
+        const __m128d k = _mm_set1_pd(DoubleFromBits(bits));
+        return _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(v), k)),
+                             _mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), k)));
+      };
+      xx = divide(xx, 0x3FEE6A22BFE24777ull);
+      z = divide(z, 0x3FF16B89405B0EEFull);
+    } else {
+      y = _mm_div_ps(y, _mm_set1_ps(255.0f));
+      xx = _mm_div_ps(xx, _mm_set1_ps(242.366f));
+      z = _mm_div_ps(z, _mm_set1_ps(277.632f));
+    }
+    const __m128 fx = LabF4(xx), fy = LabF4(y), fz = LabF4(z);
+    const __m128 l = Select(_mm_cmpgt_ps(y, _mm_set1_ps(W::kEpsilon)),
+                            _mm_sub_ps(mul(116.0f, fy), _mm_set1_ps(16.0f)), mul(W::kKappa, y));
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(fx, fy), _mm_set1_ps(500.0f));
+    const __m128 bb = _mm_mul_ps(_mm_sub_ps(fy, fz), _mm_set1_ps(200.0f));
+    D* d = dst + 3 * x;
+    if constexpr (kForm == LabForm::k32f) {
+      alignas(16) float o[3][4];
+      _mm_store_ps(o[0], l);
+      _mm_store_ps(o[1], a);
+      _mm_store_ps(o[2], bb);
+      for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 3; ++k) simd::StoreElem<D>(d + 3 * j + k, o[k][j]);
+      }
+    } else {
+      __m128i v[3];
+      if constexpr (kForm == LabForm::k8u) {
+        v[0] = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(255.0f)), _mm_set1_ps(100.0f)),
+                       _mm_set1_ps(0.5f)));
+        v[1] = _mm_cvttps_epi32(_mm_add_ps(a, _mm_set1_ps(128.5f)));
+        v[2] = _mm_cvttps_epi32(_mm_add_ps(bb, _mm_set1_ps(128.5f)));
+      } else {
+        v[0] =
+            _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(65535.0f)), _mm_set1_ps(100.0f)));
+        v[1] =
+            _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(a, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
+        v[2] =
+            _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(bb, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
+      }
+      alignas(16) int32_t o[3][4];
+      for (int k = 0; k < 3; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(o[k]), v[k]);
+      for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 3; ++k) simd::StoreElem<D>(d + 3 * j + k, static_cast<D>(o[k][j]));
+      }
     }
   }
   for (; x < width; ++x) {
