@@ -8,7 +8,9 @@
 // tone/gamma_curves.h (which calls pow), and the cube root f(t) of the Lab and LUV forms,
 // (float)pow((double)t, 1/3), with the fast path's result. It prints the mismatches (there must
 // be none), the number of inputs the fast path left to pow, and the first inputs where the two
-// ends of the bracket differ (the test suite's recorded boundary inputs).
+// ends of the bracket differ (the test suite's recorded boundary inputs). Then all 2^24 8-bit
+// colours through RGB to Lab 8u, BGR to Lab 8u16u and RGB to LUV 8u against scalar references
+// with pow.
 #include <xmmintrin.h>
 
 #include <atomic>
@@ -23,6 +25,7 @@
 
 #include "common/fast_pow.h"
 #include "moxcc.h"
+#include "tests/models/luv_reference.h"
 #include "tone/gamma_curves.h"
 
 namespace {
@@ -134,6 +137,65 @@ void CubeRootRange(uint32_t first, uint32_t count, Result& res) {
   }
 }
 
+float PowThird(float t) {
+  return mox::simd::CurrentToF32(
+      std::pow(static_cast<double>(t), static_cast<double>(1.0f / 3.0f)));
+}
+float LabF(float t) { return t > 0.008856f ? PowThird(t) : t * 7.787f + 0.137931034f; }
+void LabRef(float R, float G, float B, float lab[3]) {
+  float Y = ((0.072169f * B) + (0.715160f * G)) + (0.212671f * R);
+  float X = ((0.180423f * B) + (0.357580f * G)) + (0.412453f * R);
+  float Z = ((B * 0.950227f) + (G * 0.119193f)) + (R * 0.019334f);
+  Y /= 255.0f;
+  X /= 242.366f;
+  Z /= 277.632f;
+  const float fy = LabF(Y), fx = LabF(X), fz = LabF(Z);
+  lab[0] = Y > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * Y;
+  lab[1] = (fx - fy) * 500.0f;
+  lab[2] = (fy - fz) * 200.0f;
+}
+int Trunc(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
+
+// Every 8-bit colour (R, G, B) = (i >> 16, i >> 8, i): one row of 65536 pixels per red value.
+void AllColours() {
+  uint64_t bad[3] = {0, 0, 0};
+  std::vector<uint8_t> in(3 * 65536), lab(3 * 65536), luv(3 * 65536);
+  std::vector<uint16_t> lab16(3 * 65536);
+  for (int red = 0; red < 256; ++red) {
+    for (int i = 0; i < 65536; ++i) {
+      in[3 * i] = static_cast<uint8_t>(red);
+      in[3 * i + 1] = static_cast<uint8_t>(i >> 8);
+      in[3 * i + 2] = static_cast<uint8_t>(i);
+    }
+    const MoxImageSize size{65536, 1};
+    moxiRGBToLab_8u_C3R(in.data(), 3 * 65536, lab.data(), 3 * 65536, size);
+    moxiBGRToLab_8u16u_C3R(in.data(), 3 * 65536, lab16.data(), 6 * 65536, size);
+    moxiRGBToLUV_8u_C3R(in.data(), 3 * 65536, luv.data(), 3 * 65536, size);
+    for (int i = 0; i < 65536; ++i) {
+      const uint8_t* p = &in[3 * i];
+      float v[3];
+      LabRef(p[0], p[1], p[2], v);
+      const uint8_t want8[3] = {static_cast<uint8_t>(Trunc(v[0] * 255.0f / 100.0f + 0.5f)),
+                                static_cast<uint8_t>(Trunc(v[1] + 128.5f)),
+                                static_cast<uint8_t>(Trunc(v[2] + 128.5f))};
+      LabRef(p[2], p[1], p[0], v);
+      const uint16_t want16[3] = {static_cast<uint16_t>(Trunc(v[0] * 65535.0f / 100.0f)),
+                                  static_cast<uint16_t>(Trunc((v[1] + 128.0f) * 255.0f)),
+                                  static_cast<uint16_t>(Trunc((v[2] + 128.0f) * 255.0f))};
+      uint8_t wantLuv[3];
+      luvref::Fwd8u(p, wantLuv, false);
+      for (int k = 0; k < 3; ++k) {
+        bad[0] += lab[3 * i + k] != want8[k];
+        bad[1] += lab16[3 * i + k] != want16[k];
+        bad[2] += luv[3 * i + k] != wantLuv[k];
+      }
+    }
+  }
+  std::printf("all 2^24 colours: %" PRIu64 " RGB to Lab 8u, %" PRIu64 " BGR to Lab 8u16u, %" PRIu64
+              " RGB to LUV 8u samples differ from pow\n",
+              bad[0], bad[1], bad[2]);
+}
+
 template <class Job>
 void Run(const char* name, int threads, Job job) {
   Result res;
@@ -162,6 +224,7 @@ int main(int argc, char** argv) {
     std::printf("needs round-to-nearest without flush-to-zero or denormals-are-zero\n");
     return 2;
   }
+  AllColours();
   using mox::GammaDirection;
   Run("gamma fwd [0, 1]", threads, [](uint32_t f, uint32_t n, Result& r) {
     GammaRange<GammaDirection::kForward>(f, n, 0.0f, 1.0f, r);
