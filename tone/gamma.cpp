@@ -78,20 +78,25 @@ struct GammaFloatFast {
   static constexpr bool kQuads = true;
   float operator()(float s) const { return plain(s); }
 
-  // The results of the four samples in `s`: GammaFloat's operations two lanes at a time, the
-  // power segment by the fast power and the chain to the output run on both ends of its bracket.
-  // Bit b of the return value is set where lane b is not settled and must be converted by
-  // operator() instead.
-  int Quad(__m128 s, __m128* out) const {
+  // The results of the 4 kQ samples in s[0..kQ-1]: GammaFloat's operations two lanes at a time,
+  // the power segment by the fast power and the chain to the output run on both ends of its
+  // bracket. Bit 4 q + b of the return value is set where lane b of s[q] is not settled and must
+  // be converted by operator() instead.
+  template <int kQ>
+  int Lanes(const __m128 s[kQ], __m128 out[kQ]) const {
     using namespace gamma709;
     constexpr bool kFwd = D == GammaDirection::kForward;
-    const __m128 shifted = _mm_sub_ps(s, _mm_set1_ps(plain.rangeMin));
-    const __m128d t[2] = {_mm_cvtps_pd(shifted), _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted))};
+    constexpr int kH = 2 * kQ;  // pairs of doubles
     const __m128d range = _mm_set1_pd(plain.range);
     const __m128d lo = _mm_set1_pd(static_cast<double>(plain.rangeMin));
-    __m128d linear[2], base[2], p[2], valid[2];
-    __m128 outLow[2], outHigh[2], outLinear[2];
-    for (int h = 0; h < 2; ++h) {
+    __m128d t[kH], linear[kH], base[kH], p[kH], valid[kH];
+    __m128 outLow[kH], outHigh[kH], outLinear[kH];
+    for (int q = 0; q < kQ; ++q) {
+      const __m128 shifted = _mm_sub_ps(s[q], _mm_set1_ps(plain.rangeMin));
+      t[2 * q] = _mm_cvtps_pd(shifted);
+      t[2 * q + 1] = _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted));
+    }
+    for (int h = 0; h < kH; ++h) {
       const __m128d x = _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
       // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
       linear[h] = _mm_cmplt_pd(x, _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold));
@@ -99,27 +104,31 @@ struct GammaFloatFast {
           _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(t[h], _mm_set1_pd(kFwd ? kFwdSlope : kInvSlope)), lo));
       base[h] = kFwd ? x : _mm_mul_pd(_mm_add_pd(x, _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
     }
-    fastpow::Pow2N<2>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
-    const auto chain = [&](__m128d q) {
-      if (kFwd) q = _mm_sub_pd(_mm_mul_pd(q, _mm_set1_pd(kFwdFactor)), _mm_set1_pd(kOffset));
-      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(q, range), lo));
+    fastpow::Pow2N<kH>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
+    const auto chain = [&](__m128d v) {
+      if (kFwd) v = _mm_sub_pd(_mm_mul_pd(v, _mm_set1_pd(kFwdFactor)), _mm_set1_pd(kOffset));
+      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(v, range), lo));
     };
-    for (int h = 0; h < 2; ++h) {
+    for (int h = 0; h < kH; ++h) {
       outLow[h] = chain(fastpow::BracketLow(p[h]));
       outHigh[h] = chain(fastpow::BracketHigh(p[h]));
     }
-    const __m128 low = _mm_movelh_ps(outLow[0], outLow[1]);
-    const __m128 high = _mm_movelh_ps(outHigh[0], outHigh[1]);
-    const __m128 lin = _mm_movelh_ps(outLinear[0], outLinear[1]);
-    const __m128 linearLanes =
-        _mm_shuffle_ps(_mm_castpd_ps(linear[0]), _mm_castpd_ps(linear[1]), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 validLanes =
-        _mm_shuffle_ps(_mm_castpd_ps(valid[0]), _mm_castpd_ps(valid[1]), _MM_SHUFFLE(2, 0, 2, 0));
-    *out = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
-    const __m128 same =
-        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
-    const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(validLanes, same)));
-    return ~settled & 15;
+    int unsettled = 0;
+    for (int q = 0; q < kQ; ++q) {
+      const __m128 low = _mm_movelh_ps(outLow[2 * q], outLow[2 * q + 1]);
+      const __m128 high = _mm_movelh_ps(outHigh[2 * q], outHigh[2 * q + 1]);
+      const __m128 lin = _mm_movelh_ps(outLinear[2 * q], outLinear[2 * q + 1]);
+      const __m128 linearLanes = _mm_shuffle_ps(
+          _mm_castpd_ps(linear[2 * q]), _mm_castpd_ps(linear[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128 validLanes = _mm_shuffle_ps(
+          _mm_castpd_ps(valid[2 * q]), _mm_castpd_ps(valid[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
+      out[q] = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
+      const __m128 same =
+          _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
+      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(validLanes, same)));
+      unsettled |= (~settled & 15) << (4 * q);
+    }
+    return unsettled;
   }
 };
 
@@ -142,15 +151,16 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   };
   // A form with a four-lane path converts four samples at a time; a lane it does not settle is
   // converted again by the form's per-sample path.
-  [[maybe_unused]] const auto quad = [&](__m128 s, T* out) {
+  [[maybe_unused]] const auto lanes = [&](const auto& s, T* out) {
     if constexpr (HasQuads<Form>::value) {
-      __m128 r;
-      const int unsettled = form.Quad(s, &r);
-      _mm_storeu_ps(out, r);
+      constexpr int kQ = sizeof(s) / sizeof(__m128);
+      __m128 r[kQ];
+      const int unsettled = form.template Lanes<kQ>(s, r);
+      for (int q = 0; q < kQ; ++q) _mm_storeu_ps(out + 4 * q, r[q]);
       if (unsettled != 0) {
-        alignas(16) float in[4];
-        _mm_store_ps(in, s);
-        for (int j = 0; j < 4; ++j) {
+        alignas(16) float in[4 * kQ];
+        for (int q = 0; q < kQ; ++q) _mm_store_ps(in + 4 * q, s[q]);
+        for (int j = 0; j < 4 * kQ; ++j) {
           if (unsettled & (1 << j)) out[j] = form(in[j]);
         }
       }
@@ -166,14 +176,12 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
       if constexpr (HasQuads<Form>::value) {
         const T* a = src + 4 * x;
         const auto one = [](const T* p) { return _mm_load_ss(p); };
-        quad(_mm_movelh_ps(_mm_unpacklo_ps(one(a), one(a + 1)),
-                           _mm_unpacklo_ps(one(a + 2), one(a + 4))),
-             v);
-        __m128 rest;
-        const int unsettled = form.Quad(_mm_unpacklo_ps(one(a + 5), one(a + 6)), &rest);
-        _mm_storel_pi(reinterpret_cast<__m64*>(v + 4), rest);
-        if (unsettled & 1) v[4] = convert(4 * x + 5);
-        if (unsettled & 2) v[5] = convert(4 * x + 6);
+        const __m128 s[2] = {_mm_movelh_ps(_mm_unpacklo_ps(one(a), one(a + 1)),
+                                           _mm_unpacklo_ps(one(a + 2), one(a + 4))),
+                             _mm_unpacklo_ps(one(a + 5), one(a + 6))};
+        T r[8];
+        lanes(s, r);  // lanes 6 and 7 are not samples
+        for (int j = 0; j < 6; ++j) v[j] = r[j];
       } else {
         for (int j = 0; j < 6; ++j) v[j] = convert(4 * x + (j / 3) * 4 + j % 3);
       }
@@ -188,7 +196,8 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
     for (; i + kBlock <= n; i += kBlock) {
       T v[kBlock];
       if constexpr (HasQuads<Form>::value) {
-        for (int j = 0; j < kBlock; j += 4) quad(_mm_loadu_ps(src + i + j), v + j);
+        const __m128 s[2] = {_mm_loadu_ps(src + i), _mm_loadu_ps(src + i + 4)};
+        lanes(s, v);
       } else {
         for (int j = 0; j < kBlock; ++j) v[j] = convert(i + j);
       }
