@@ -171,6 +171,21 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   constexpr int kBlock = 8;
   if (kStride == 4) {
     ptrdiff_t x = 0;
+    if constexpr (HasQuads<Form>::value) {
+      // Four pixels, twelve samples, all read before any is written.
+      for (; x + 4 <= pixels; x += 4) {
+        const T* a = src + 4 * x;
+        const auto one = [](const T* p) { return _mm_load_ss(p); };
+        const auto four = [&](int i0, int i1, int i2, int i3) {
+          return _mm_movelh_ps(_mm_unpacklo_ps(one(a + i0), one(a + i1)),
+                               _mm_unpacklo_ps(one(a + i2), one(a + i3)));
+        };
+        const __m128 s[3] = {four(0, 1, 2, 4), four(5, 6, 8, 9), four(10, 12, 13, 14)};
+        T v[12];
+        lanes(s, v);
+        for (int j = 0; j < 12; ++j) simd::StoreElem<T>(dst + 4 * x + (j / 3) * 4 + j % 3, v[j]);
+      }
+    }
     for (; x + 2 <= pixels; x += 2) {
       T v[6];
       if constexpr (HasQuads<Form>::value) {
