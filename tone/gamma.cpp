@@ -175,7 +175,7 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
       // Four pixels, twelve samples, all read before any is written.
       for (; x + 4 <= pixels; x += 4) {
         const T* a = src + 4 * x;
-        const auto one = [](const T* p) { return _mm_load_ss(p); };
+        const auto one = [](const T* p) { return _mm_set_ss(simd::LoadElem<T>(p)); };
         const auto four = [&](int i0, int i1, int i2, int i3) {
           return _mm_movelh_ps(_mm_unpacklo_ps(one(a + i0), one(a + i1)),
                                _mm_unpacklo_ps(one(a + i2), one(a + i3)));
@@ -190,7 +190,7 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
       T v[6];
       if constexpr (HasQuads<Form>::value) {
         const T* a = src + 4 * x;
-        const auto one = [](const T* p) { return _mm_load_ss(p); };
+        const auto one = [](const T* p) { return _mm_set_ss(simd::LoadElem<T>(p)); };
         const __m128 s[2] = {_mm_movelh_ps(_mm_unpacklo_ps(one(a), one(a + 1)),
                                            _mm_unpacklo_ps(one(a + 2), one(a + 4))),
                              _mm_unpacklo_ps(one(a + 5), one(a + 6))};
