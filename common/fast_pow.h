@@ -5,8 +5,9 @@
 // [p (1 - 2^-47), p (1 + 2^-47)]. Every step of such a chain (a product by a positive constant,
 // a sum, a conversion to float or to an integer) is monotone under round-to-nearest, so where the
 // chain gives the same output at both ends of the bracket, that is its output for pow(x, e) too.
-// Elsewhere (about 1 in 4 million inputs in range, and every input outside [2^-256, 2^256), NaN,
-// infinities, zero and negatives) the caller computes the sample with pow as before.
+// Elsewhere (a few hundred of the 2^30-odd float inputs in range of each form tried, and every
+// input outside [2^-256, 2^256), NaN, infinities, zero and negatives) the caller computes the
+// sample with pow as before.
 //
 // The method, two lanes of doubles:
 //   x = 2^k z, z in [1, 2); i = the top 7 bits of z's fraction; c = 1 + (i + 1/2) / 128, the
