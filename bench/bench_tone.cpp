@@ -1,5 +1,8 @@
-// Gamma curves and tone mapping at 1920x1080. No peer: neither libyuv nor OpenCV has the BT.709
-// transfer curve or a maximum/mean tone map to 8 bits.
+// Gamma curves and tone mapping at 1920x1080. Neither libyuv nor OpenCV has the BT.709 transfer
+// curve or a maximum/mean tone map to 8 bits; the float curve is timed beside a plain loop over
+// its formula with pow.
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -49,10 +52,11 @@ void RegisterFrames(const char* name, int count, int channels, Call call, float 
   });
 }
 
-#define GAMMA_BENCH(Dir, t, T, ...)                                                              \
+#define GAMMA_BENCH(Dir, t, T, peer, ...)                                                        \
   RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_C3R", 1, 3, [](Frame<T>& s, Frame<T>& d) {      \
     return moxiGamma##Dir##_##t##_C3R(s.ptr[0], s.pitch, d.ptr[0], d.pitch, kSize __VA_ARGS__);  \
   });                                                                                            \
+  peer;                                                                                          \
   RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_C3IR", 1, 3, [](Frame<T>& s, Frame<T>&) {       \
     return moxiGamma##Dir##_##t##_C3IR(s.ptr[0], s.pitch, kSize __VA_ARGS__);                    \
   });                                                                                            \
@@ -69,13 +73,44 @@ void RegisterFrames(const char* name, int count, int channels, Call call, float 
     return moxiGamma##Dir##_##t##_IP3R(s.ptr, s.pitch, kSize __VA_ARGS__);                       \
   })
 
+// The float curve over [0, 1] as a plain loop with the C library's pow, one sample at a time
+// (the per-sample formula the float exports compute).
+template <bool kFwd>
+int GammaFormula32f(Frame<float>& s, Frame<float>& d) {
+  const double r = 1.0 / 1.0;
+  for (int y = 0; y < kHeight; ++y) {
+    const float* in = reinterpret_cast<const float*>(reinterpret_cast<const char*>(s.ptr[0]) +
+                                                     static_cast<ptrdiff_t>(y) * s.pitch);
+    float* out = reinterpret_cast<float*>(reinterpret_cast<char*>(d.ptr[0]) +
+                                          static_cast<ptrdiff_t>(y) * d.pitch);
+    for (int i = 0; i < 3 * kWidth; ++i) {
+      const double t = static_cast<double>(in[i] - 0.0f);
+      const double x = r * t;
+      double v;
+      if (kFwd)
+        v = 0.018 > x ? t * 4.5 : (std::pow(x, 0.45) * 1.099 - 0.099) * 1.0;
+      else
+        v = 0.0812 > x ? t * 0.2222222222222222
+                       : std::pow((x + 0.099) * 0.9099181073703366, 2.2222222222222223) * 1.0;
+      out[i] = static_cast<float>(v + 0.0);
+    }
+  }
+  return 0;
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
-  GAMMA_BENCH(Fwd, 8u, Mox8u);
-  GAMMA_BENCH(Inv, 8u, Mox8u);
-  GAMMA_BENCH(Fwd, 16u, Mox16u);
-  GAMMA_BENCH(Inv, 16u, Mox16u);
-  GAMMA_BENCH(Fwd, 32f, Mox32f, , 0.0f, 1.0f);
-  GAMMA_BENCH(Inv, 32f, Mox32f, , 0.0f, 1.0f);
+  GAMMA_BENCH(Fwd, 8u, Mox8u, {});
+  GAMMA_BENCH(Inv, 8u, Mox8u, {});
+  GAMMA_BENCH(Fwd, 16u, Mox16u, {});
+  GAMMA_BENCH(Inv, 16u, Mox16u, {});
+  GAMMA_BENCH(
+      Fwd, 32f, Mox32f,
+      RegisterFrames<float>("BM_moxiGammaFwd_32f_C3R/formula:pow", 1, 3, GammaFormula32f<true>), ,
+      0.0f, 1.0f);
+  GAMMA_BENCH(
+      Inv, 32f, Mox32f,
+      RegisterFrames<float>("BM_moxiGammaInv_32f_C3R/formula:pow", 1, 3, GammaFormula32f<false>), ,
+      0.0f, 1.0f);
   RegisterFrames<float>(
       "BM_moxiToneMapLinear_32f8u_C1R", 1, 1,
       [](Frame<float>& s, Frame<float>& d) {

@@ -1,7 +1,8 @@
 // RGB and BGR to CIE Lab (D65) and back: 32f, 8u, 8-bit BGR to 16-bit Lab and 16-bit Lab to
 // 8-bit BGR. Every pixel is converted in scalar single precision (double where stated), the
-// cube roots by the standard library's double-precision pow; rows are stepped by the byte
-// pitches themselves in every form.
+// cube roots by the standard library's double-precision pow (forward, under round-to-nearest:
+// by the checked fast power of common/fast_pow.h, the same values); rows are stepped by the
+// byte pitches themselves in every form.
 //
 // Forward: Y = ((0.072169 B) + (0.715160 G)) + (0.212671 R), likewise X and Z (blue term first);
 // normalised by the white point; f(t) = pow(t, 1/3) when t > eps, else (t * 7.787) + 16/116;
@@ -11,12 +12,14 @@
 // matrix.
 #include <cmath>
 
+#include "common/fast_pow.h"
 #include "common/float_simd.h"
 #include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "models/cube_root.h"
 #include "models/model_frame.h"
+#include "models/model_rows.h"
 
 namespace mox {
 namespace models {
@@ -39,46 +42,171 @@ inline float LabF(float t) {
   return (t * kLinearSlope) + kLinearOffset;
 }
 
+// LabF of four values: the linear segment lane-wise in the same operations, the cube roots by
+// the checked fast power (common/fast_pow.h), and pow for a lane the fast power does not settle.
+// Only under round-to-nearest without flush-to-zero or denormals-are-zero.
+inline __m128 LabF4(__m128 t) {
+  const __m128 cube = _mm_cmpgt_ps(t, _mm_set1_ps(W::kEpsilon));  // false for NaN, as in LabF
+  const __m128 linear =
+      _mm_add_ps(_mm_mul_ps(t, _mm_set1_ps(kLinearSlope)), _mm_set1_ps(kLinearOffset));
+  __m128 root;
+  const int unsettled =
+      fastpow::PowToFloat4(t, fastpow::kPowTableThird, &root) & _mm_movemask_ps(cube);
+  __m128 f = _mm_or_ps(_mm_and_ps(cube, root), _mm_andnot_ps(cube, linear));
+  if (unsettled != 0) {
+    alignas(16) float in[4], out[4];
+    _mm_store_ps(in, t);
+    _mm_store_ps(out, f);
+    for (int j = 0; j < 4; ++j) {
+      if (unsettled & (1 << j)) out[j] = LabF(in[j]);
+    }
+    f = _mm_load_ps(out);
+  }
+  return f;
+}
+
 // ---- forward -----------------------------------------------------------------------------------
+
+// X, Y, Z of one pixel, normalised by the white point (the 8-bit forms also by 255).
+template <LabForm kForm, Order kOrder, class S>
+inline void LabXyz(const S* s, float* xyz) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
+  const float r = static_cast<float>(simd::LoadElem<S>(s + (kBgr ? 2 : 0)));
+  const float g = static_cast<float>(simd::LoadElem<S>(s + 1));
+  const float b = static_cast<float>(simd::LoadElem<S>(s + (kBgr ? 0 : 2)));
+  float y = ((0.072169f * b) + (0.715160f * g)) + (0.212671f * r);
+  float xx = ((0.180423f * b) + (0.357580f * g)) + (0.412453f * r);
+  float z = ((b * 0.950227f) + (g * 0.119193f)) + (r * 0.019334f);
+  if constexpr (kForm == LabForm::k32f) {
+    xx = simd::CurrentToF32(static_cast<double>(xx) / DoubleFromBits(0x3FEE6A22BFE24777ull));
+    z = simd::CurrentToF32(static_cast<double>(z) / DoubleFromBits(0x3FF16B89405B0EEFull));
+  } else {
+    y = y / 255.0f;
+    xx = xx / 242.366f;
+    z = z / 277.632f;
+  }
+  xyz[0] = xx;
+  xyz[1] = y;
+  xyz[2] = z;
+}
+
+// L, a, b of one pixel from Y and the three f values, written in the form's layout.
+template <LabForm kForm, class D>
+inline void LabStore(float y, float fx, float fy, float fz, D* d) {
+  const float l = y > W::kEpsilon ? (116.0f * fy) - 16.0f : W::kKappa * y;
+  const float a = (fx - fy) * 500.0f;
+  const float bb = (fy - fz) * 200.0f;
+  if constexpr (kForm == LabForm::k32f) {
+    simd::StoreElem<D>(d, l);
+    simd::StoreElem<D>(d + 1, a);
+    simd::StoreElem<D>(d + 2, bb);
+  } else if constexpr (kForm == LabForm::k8u) {
+    d[0] = static_cast<D>(simd::TruncToI32(((l * 255.0f) / 100.0f) + 0.5f));
+    d[1] = static_cast<D>(simd::TruncToI32(a + 128.5f));
+    d[2] = static_cast<D>(simd::TruncToI32(bb + 128.5f));
+  } else {
+    simd::StoreElem<D>(d, static_cast<D>(simd::TruncToI32((l * 65535.0f) / 100.0f)));
+    simd::StoreElem<D>(d + 1, static_cast<D>(simd::TruncToI32((a + 128.0f) * 255.0f)));
+    simd::StoreElem<D>(d + 2, static_cast<D>(simd::TruncToI32((bb + 128.0f) * 255.0f)));
+  }
+}
+
+// With the fast power: blocks of four pixels, each step of LabXyz and LabStore four lanes at a
+// time in the same operations, the f values by LabF4.
+template <LabForm kForm, Order kOrder, class S, class D>
+void RGBToLabRowFast(const S* src, D* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const S* s = src + 3 * x;
+    const auto channel = [s](int c) {
+      if constexpr (kForm == LabForm::k32f) {
+        return _mm_setr_ps(simd::LoadElem<S>(s + c), simd::LoadElem<S>(s + 3 + c),
+                           simd::LoadElem<S>(s + 6 + c), simd::LoadElem<S>(s + 9 + c));
+      } else {
+        return _mm_cvtepi32_ps(_mm_setr_epi32(s[c], s[3 + c], s[6 + c], s[9 + c]));
+      }
+    };
+    const __m128 r = channel(kBgr ? 2 : 0), g = channel(1), b = channel(kBgr ? 0 : 2);
+    const auto mul = [](float k, __m128 v) { return _mm_mul_ps(_mm_set1_ps(k), v); };
+    __m128 y = _mm_add_ps(_mm_add_ps(mul(0.072169f, b), mul(0.715160f, g)), mul(0.212671f, r));
+    __m128 xx = _mm_add_ps(_mm_add_ps(mul(0.180423f, b), mul(0.357580f, g)), mul(0.412453f, r));
+    __m128 z = _mm_add_ps(_mm_add_ps(mul(0.950227f, b), mul(0.119193f, g)), mul(0.019334f, r));
+    if constexpr (kForm == LabForm::k32f) {
+      const auto divide = [](__m128 v, uint64_t bits) {
+        const __m128d k = _mm_set1_pd(DoubleFromBits(bits));
+        return _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(v), k)),
+                             _mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), k)));
+      };
+      xx = divide(xx, 0x3FEE6A22BFE24777ull);
+      z = divide(z, 0x3FF16B89405B0EEFull);
+    } else {
+      y = _mm_div_ps(y, _mm_set1_ps(255.0f));
+      xx = _mm_div_ps(xx, _mm_set1_ps(242.366f));
+      z = _mm_div_ps(z, _mm_set1_ps(277.632f));
+    }
+    const __m128 fx = LabF4(xx), fy = LabF4(y), fz = LabF4(z);
+    const __m128 l = Select(_mm_cmpgt_ps(y, _mm_set1_ps(W::kEpsilon)),
+                            _mm_sub_ps(mul(116.0f, fy), _mm_set1_ps(16.0f)), mul(W::kKappa, y));
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(fx, fy), _mm_set1_ps(500.0f));
+    const __m128 bb = _mm_mul_ps(_mm_sub_ps(fy, fz), _mm_set1_ps(200.0f));
+    D* d = dst + 3 * x;
+    if constexpr (kForm == LabForm::k32f) {
+      alignas(16) float o[3][4];
+      _mm_store_ps(o[0], l);
+      _mm_store_ps(o[1], a);
+      _mm_store_ps(o[2], bb);
+      for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 3; ++k) simd::StoreElem<D>(d + 3 * j + k, o[k][j]);
+      }
+    } else {
+      __m128i v[3];
+      if constexpr (kForm == LabForm::k8u) {
+        v[0] = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(255.0f)), _mm_set1_ps(100.0f)),
+                       _mm_set1_ps(0.5f)));
+        v[1] = _mm_cvttps_epi32(_mm_add_ps(a, _mm_set1_ps(128.5f)));
+        v[2] = _mm_cvttps_epi32(_mm_add_ps(bb, _mm_set1_ps(128.5f)));
+      } else {
+        v[0] =
+            _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(65535.0f)), _mm_set1_ps(100.0f)));
+        v[1] =
+            _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(a, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
+        v[2] =
+            _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(bb, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
+      }
+      alignas(16) int32_t o[3][4];
+      for (int k = 0; k < 3; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(o[k]), v[k]);
+      for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 3; ++k) simd::StoreElem<D>(d + 3 * j + k, static_cast<D>(o[k][j]));
+      }
+    }
+  }
+  for (; x < width; ++x) {
+    float t[3];
+    LabXyz<kForm, kOrder>(src + 3 * x, t);
+    LabStore<kForm>(t[1], LabF(t[0]), LabF(t[1]), LabF(t[2]), dst + 3 * x);
+  }
+}
 
 template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRow(const S* src, D* dst, int width) {
-  constexpr bool kBgr = kOrder == Order::kBgr;
   for (int x = 0; x < width; ++x) {
-    const S* s = src + 3 * x;
-    const float r = static_cast<float>(simd::LoadElem<S>(s + (kBgr ? 2 : 0)));
-    const float g = static_cast<float>(simd::LoadElem<S>(s + 1));
-    const float b = static_cast<float>(simd::LoadElem<S>(s + (kBgr ? 0 : 2)));
-    float y = ((0.072169f * b) + (0.715160f * g)) + (0.212671f * r);
-    float xx = ((0.180423f * b) + (0.357580f * g)) + (0.412453f * r);
-    float z = ((b * 0.950227f) + (g * 0.119193f)) + (r * 0.019334f);
-    if constexpr (kForm == LabForm::k32f) {
-      xx = simd::CurrentToF32(static_cast<double>(xx) / DoubleFromBits(0x3FEE6A22BFE24777ull));
-      z = simd::CurrentToF32(static_cast<double>(z) / DoubleFromBits(0x3FF16B89405B0EEFull));
-    } else {
-      y = y / 255.0f;
-      xx = xx / 242.366f;
-      z = z / 277.632f;
-    }
-    const float fy = LabF(y), fx = LabF(xx), fz = LabF(z);
-    const float l = y > W::kEpsilon ? (116.0f * fy) - 16.0f : W::kKappa * y;
-    const float a = (fx - fy) * 500.0f;
-    const float bb = (fy - fz) * 200.0f;
-    D* d = dst + 3 * x;
-    if constexpr (kForm == LabForm::k32f) {
-      simd::StoreElem<D>(d, l);
-      simd::StoreElem<D>(d + 1, a);
-      simd::StoreElem<D>(d + 2, bb);
-    } else if constexpr (kForm == LabForm::k8u) {
-      d[0] = static_cast<D>(simd::TruncToI32(((l * 255.0f) / 100.0f) + 0.5f));
-      d[1] = static_cast<D>(simd::TruncToI32(a + 128.5f));
-      d[2] = static_cast<D>(simd::TruncToI32(bb + 128.5f));
-    } else {
-      simd::StoreElem<D>(d, static_cast<D>(simd::TruncToI32((l * 65535.0f) / 100.0f)));
-      simd::StoreElem<D>(d + 1, static_cast<D>(simd::TruncToI32((a + 128.0f) * 255.0f)));
-      simd::StoreElem<D>(d + 2, static_cast<D>(simd::TruncToI32((bb + 128.0f) * 255.0f)));
-    }
+    float t[3];
+    LabXyz<kForm, kOrder>(src + 3 * x, t);
+    LabStore<kForm>(t[1], LabF(t[0]), LabF(t[1]), LabF(t[2]), dst + 3 * x);
   }
+}
+// The forward exports: the fast row under round-to-nearest without flush-to-zero or
+// denormals-are-zero (the control word read once per call), otherwise the row with pow.
+template <LabForm kForm, Order kOrder, class S, class D>
+MoxResult RGBToLab(const S* src, int srcPitch, D* dst, int dstPitch, MoxImageSize size) {
+  if (fastpow::FastPowUsable()) {
+    return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, size,
+                                     RGBToLabRowFast<kForm, kOrder, S, D>);
+  }
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, size,
+                                   RGBToLabRow<kForm, kOrder, S, D>);
 }
 
 // ---- inverse -----------------------------------------------------------------------------------
@@ -141,16 +269,17 @@ void LabToRGBRow(const S* src, D* dst, int width) {
 
 using mox::models::LabForm;
 using mox::models::Order;
-MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_32f_C3R, Mox32f, Mox32f,
-                          (mox::models::RGBToLabRow<LabForm::k32f, Order::kRgb, Mox32f, Mox32f>))
-MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_32f_C3R, Mox32f, Mox32f,
-                          (mox::models::RGBToLabRow<LabForm::k32f, Order::kBgr, Mox32f, Mox32f>))
-MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLab_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::RGBToLabRow<LabForm::k8u, Order::kRgb, Mox8u, Mox8u>))
-MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::RGBToLabRow<LabForm::k8u, Order::kBgr, Mox8u, Mox8u>))
-MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLab_8u16u_C3R, Mox8u, Mox16u,
-                          (mox::models::RGBToLabRow<LabForm::k16u, Order::kBgr, Mox8u, Mox16u>))
+#define MOX_LAB_FORWARD_EXPORT(name, S, D, form, order)                                        \
+  MoxResult mox::impl::name(const S* src, int srcPitch, D* dst, int dstPitch,                  \
+                            MoxImageSize regionSize) {                                         \
+    return mox::models::RGBToLab<form, order, S, D>(src, srcPitch, dst, dstPitch, regionSize); \
+  }
+MOX_LAB_FORWARD_EXPORT(moxiRGBToLab_32f_C3R, Mox32f, Mox32f, LabForm::k32f, Order::kRgb)
+MOX_LAB_FORWARD_EXPORT(moxiBGRToLab_32f_C3R, Mox32f, Mox32f, LabForm::k32f, Order::kBgr)
+MOX_LAB_FORWARD_EXPORT(moxiRGBToLab_8u_C3R, Mox8u, Mox8u, LabForm::k8u, Order::kRgb)
+MOX_LAB_FORWARD_EXPORT(moxiBGRToLab_8u_C3R, Mox8u, Mox8u, LabForm::k8u, Order::kBgr)
+MOX_LAB_FORWARD_EXPORT(moxiBGRToLab_8u16u_C3R, Mox8u, Mox16u, LabForm::k16u, Order::kBgr)
+#undef MOX_LAB_FORWARD_EXPORT
 MOX_MODEL_EXPORT_BY_BYTES(moxiLabToRGB_32f_C3R, Mox32f, Mox32f,
                           (mox::models::LabToRGBRow<LabForm::k32f, Order::kRgb, Mox32f, Mox32f>))
 MOX_MODEL_EXPORT_BY_BYTES(moxiLabToBGR_32f_C3R, Mox32f, Mox32f,

@@ -6,7 +6,8 @@
 //   X, Y, Z = (R m0 + G m1) + B m2 with the rows of CoeffXyzD65;
 //   8u: X, Y, Z divided by 255; 16-bit: Yn = Y * (1/65535); 32f: as they are;
 //   dark (Y <= eps, 16-bit Y <= 580.377991): L = Y * kappa (16-bit Yn * kappa), else
-//   L = (c * 116) - 16 with c the cube root of Y (Yn): 8u by pow, the others by seed and series;
+//   L = (c * 116) - 16 with c the cube root of Y (Yn): 8u by pow (under round-to-nearest by the
+//   checked fast power of common/fast_pow.h, the same values), the others by seed and series;
 //   d = ((Z * 3) + (Y * 15)) + X (8u: ((Z * 3) + X) + (Y * 15)); u' = (X * 4) / d, v' = (Y * 9) /
 //   d; u = (u' - u'n) * (L * 13), v = (v' - v'n) * (L * 13).
 #include <tmmintrin.h>
@@ -15,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/fast_pow.h"
 #include "common/float_simd.h"
 #include "common/simd.h"
 #include "frame/impl.h"
@@ -51,43 +53,137 @@ inline __m128 ZeroToThree(__m128 d) {
 
 // ---- 8u ----------------------------------------------------------------------------------------
 
-// One pixel at a time; Order::kBgr reads B at 0 and R at 2.
+// X, Y, Z of one pixel divided by 255; Order::kBgr reads B at 0 and R at 2.
+template <Order kOrder>
+inline void LuvXyz8u(const Mox8u* s, float* xyz) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
+  const float ch[3] = {float(s[kBgr ? 2 : 0]), float(s[1]), float(s[kBgr ? 0 : 2])};
+  for (int k = 0; k < 3; ++k) {
+    const float p0 = ch[0] * CoeffXyzD65::m[k][0], p1 = ch[1] * CoeffXyzD65::m[k][1],
+                p2 = ch[2] * CoeffXyzD65::m[k][2];
+    const float sum = p0 + p1;
+    xyz[k] = (sum + p2) / 255.0f;
+  }
+}
+
+// The cube root of Y (Y above the threshold) by pow.
+inline float LuvCubeRoot8u(float Y) {
+  return simd::CurrentToF32(std::pow(static_cast<double>(Y), kThirdExponent));
+}
+
+// L, u, v of one pixel from X, Y, Z and the cube root c of Y (used when Y is above the
+// threshold).
+inline void LuvStore8u(const float* xyz, float c, Mox8u* o) {
+  const float X = xyz[0], Y = xyz[1], Z = xyz[2];
+  const float l = Y <= W::kEpsilon ? Y * W::kKappa : (c * 116.0f) - 16.0f;
+  float up = 0.0f, vp = 0.0f;
+  if (Y != 0.0f) {
+    const float z3 = Z * 3.0f, y15 = Y * 15.0f;
+    const float d = (z3 + X) + y15;
+    up = (X * 4.0f) / d;
+    vp = (Y * 9.0f) / d;
+  }
+  const float l13 = l * 13.0f;
+  const float uu = ((up - W::kUn) * l13) + 134.0f;
+  const float vv = (l13 * (vp - W::kVn)) + 140.0f;
+  o[0] = static_cast<Mox8u>(simd::TruncToI32((255.0f * l) / 100.0f));
+  o[1] = static_cast<Mox8u>(simd::TruncToI32(((uu * 255.0f) / 354.0f) + 0.5f));
+  o[2] = static_cast<Mox8u>(simd::TruncToI32(((vv * 255.0f) / 262.0f) + 0.5f));
+}
+
+// One pixel at a time, the cube root by pow.
 template <int kCh, Order kOrder>
 void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
-  constexpr bool kBgr = kOrder == Order::kBgr;
   for (int x = 0; x < width; ++x) {
-    const Mox8u* s = src + kCh * x;
-    Mox8u* o = dst + kCh * x;
-    const float ch[3] = {float(s[kBgr ? 2 : 0]), float(s[1]), float(s[kBgr ? 0 : 2])};
     float xyz[3];
-    for (int k = 0; k < 3; ++k) {
-      const float p0 = ch[0] * CoeffXyzD65::m[k][0], p1 = ch[1] * CoeffXyzD65::m[k][1],
-                  p2 = ch[2] * CoeffXyzD65::m[k][2];
-      const float sum = p0 + p1;
-      xyz[k] = (sum + p2) / 255.0f;
-    }
-    const float X = xyz[0], Y = xyz[1], Z = xyz[2];
-    float l;
-    if (Y <= W::kEpsilon) {
-      l = Y * W::kKappa;
-    } else {
-      const float c = simd::CurrentToF32(std::pow(static_cast<double>(Y), kThirdExponent));
-      l = (c * 116.0f) - 16.0f;
-    }
-    float up = 0.0f, vp = 0.0f;
-    if (Y != 0.0f) {
-      const float z3 = Z * 3.0f, y15 = Y * 15.0f;
-      const float d = (z3 + X) + y15;
-      up = (X * 4.0f) / d;
-      vp = (Y * 9.0f) / d;
-    }
-    const float l13 = l * 13.0f;
-    const float uu = ((up - W::kUn) * l13) + 134.0f;
-    const float vv = (l13 * (vp - W::kVn)) + 140.0f;
-    o[0] = static_cast<Mox8u>(simd::TruncToI32((255.0f * l) / 100.0f));
-    o[1] = static_cast<Mox8u>(simd::TruncToI32(((uu * 255.0f) / 354.0f) + 0.5f));
-    o[2] = static_cast<Mox8u>(simd::TruncToI32(((vv * 255.0f) / 262.0f) + 0.5f));
+    LuvXyz8u<kOrder>(src + kCh * x, xyz);
+    const float c = xyz[1] <= W::kEpsilon ? 0.0f : LuvCubeRoot8u(xyz[1]);
+    LuvStore8u(xyz, c, dst + kCh * x);
   }
+}
+
+// The same with the checked fast power (common/fast_pow.h): blocks of four pixels, each step of
+// LuvXyz8u and LuvStore8u four lanes at a time in the same operations (a zero Y gives u' = v' =
+// 0 as in the scalar form, its division made by 1 instead), the four cube roots at once and pow
+// for a root the fast power does not settle. Only under round-to-nearest without flush-to-zero
+// or denormals-are-zero.
+template <int kCh, Order kOrder>
+void RGBToLUVRow_8uFast(const Mox8u* src, Mox8u* dst, int width) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const Mox8u* s = src + kCh * x;
+    const auto channel = [s](int c) {
+      return _mm_cvtepi32_ps(_mm_setr_epi32(s[c], s[kCh + c], s[2 * kCh + c], s[3 * kCh + c]));
+    };
+    const __m128 ch[3] = {channel(kBgr ? 2 : 0), channel(1), channel(kBgr ? 0 : 2)};
+    __m128 xyz[3];
+    for (int k = 0; k < 3; ++k) {
+      const __m128 p0 = _mm_mul_ps(ch[0], _mm_set1_ps(CoeffXyzD65::m[k][0]));
+      const __m128 p1 = _mm_mul_ps(ch[1], _mm_set1_ps(CoeffXyzD65::m[k][1]));
+      const __m128 p2 = _mm_mul_ps(ch[2], _mm_set1_ps(CoeffXyzD65::m[k][2]));
+      xyz[k] = _mm_div_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), _mm_set1_ps(255.0f));
+    }
+    const __m128 X = xyz[0], Y = xyz[1], Z = xyz[2];
+    const __m128 dark = _mm_cmple_ps(Y, _mm_set1_ps(W::kEpsilon));
+    __m128 c;
+    const int unsettled =
+        fastpow::PowToFloat4(Y, fastpow::kPowTableThird, &c) & ~_mm_movemask_ps(dark);
+    if (unsettled != 0) {
+      alignas(16) float y[4], root[4];
+      _mm_store_ps(y, Y);
+      _mm_store_ps(root, c);
+      for (int j = 0; j < 4; ++j) {
+        if (unsettled & (1 << j)) root[j] = LuvCubeRoot8u(y[j]);
+      }
+      c = _mm_load_ps(root);
+    }
+    const __m128 l = Select(dark, _mm_mul_ps(Y, _mm_set1_ps(W::kKappa)),
+                            _mm_sub_ps(_mm_mul_ps(c, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f)));
+    const __m128 yZero = _mm_cmpeq_ps(Y, _mm_setzero_ps());
+    const __m128 z3 = _mm_mul_ps(Z, _mm_set1_ps(3.0f)), y15 = _mm_mul_ps(Y, _mm_set1_ps(15.0f));
+    const __m128 d = Select(yZero, _mm_set1_ps(1.0f), _mm_add_ps(_mm_add_ps(z3, X), y15));
+    const __m128 up = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(X, _mm_set1_ps(4.0f)), d));
+    const __m128 vp = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(Y, _mm_set1_ps(9.0f)), d));
+    const __m128 l13 = _mm_mul_ps(l, _mm_set1_ps(13.0f));
+    const __m128 uu =
+        _mm_add_ps(_mm_mul_ps(_mm_sub_ps(up, _mm_set1_ps(W::kUn)), l13), _mm_set1_ps(134.0f));
+    const __m128 vv =
+        _mm_add_ps(_mm_mul_ps(l13, _mm_sub_ps(vp, _mm_set1_ps(W::kVn))), _mm_set1_ps(140.0f));
+    alignas(16) int32_t o[3][4];
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(o[0]),
+        _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(_mm_set1_ps(255.0f), l), _mm_set1_ps(100.0f))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(o[1]),
+                    _mm_cvttps_epi32(_mm_add_ps(
+                        _mm_div_ps(_mm_mul_ps(uu, _mm_set1_ps(255.0f)), _mm_set1_ps(354.0f)),
+                        _mm_set1_ps(0.5f))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(o[2]),
+                    _mm_cvttps_epi32(_mm_add_ps(
+                        _mm_div_ps(_mm_mul_ps(vv, _mm_set1_ps(255.0f)), _mm_set1_ps(262.0f)),
+                        _mm_set1_ps(0.5f))));
+    Mox8u* out = dst + kCh * x;
+    for (int j = 0; j < 4; ++j) {
+      for (int k = 0; k < 3; ++k) out[kCh * j + k] = static_cast<Mox8u>(o[k][j]);
+    }
+  }
+  for (; x < width; ++x) {
+    float xyz[3];
+    LuvXyz8u<kOrder>(src + kCh * x, xyz);
+    const float c = xyz[1] <= W::kEpsilon ? 0.0f : LuvCubeRoot8u(xyz[1]);
+    LuvStore8u(xyz, c, dst + kCh * x);
+  }
+}
+
+// The 8u exports: the fast row under round-to-nearest without flush-to-zero or
+// denormals-are-zero (the control word read once per call), otherwise the row with pow.
+template <int kCh, Order kOrder>
+MoxResult RGBToLUV8u(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch, MoxImageSize size) {
+  if (fastpow::FastPowUsable()) {
+    return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, size,
+                                     RGBToLUVRow_8uFast<kCh, kOrder>);
+  }
+  return ConvertModelRegionByBytes(src, srcPitch, dst, dstPitch, size, RGBToLUVRow_8u<kCh, kOrder>);
 }
 
 // ---- 16u and 16s -------------------------------------------------------------------------------
@@ -247,12 +343,15 @@ void BGRToLUVRow_32f_C3(const Mox32f* s, Mox32f* d, int w) {
 }  // namespace models
 }  // namespace mox
 
-MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::RGBToLUVRow_8u<3, mox::models::Order::kRgb>))
-MOX_MODEL_EXPORT_BY_BYTES(moxiRGBToLUV_8u_AC4R, Mox8u, Mox8u,
-                          (mox::models::RGBToLUVRow_8u<4, mox::models::Order::kRgb>))
-MOX_MODEL_EXPORT_BY_BYTES(moxiBGRToLUV_8u_C3R, Mox8u, Mox8u,
-                          (mox::models::RGBToLUVRow_8u<3, mox::models::Order::kBgr>))
+#define MOX_LUV_8U_EXPORT(name, ch, order)                                               \
+  MoxResult mox::impl::name(const Mox8u* src, int srcPitch, Mox8u* dst, int dstPitch,    \
+                            MoxImageSize regionSize) {                                   \
+    return mox::models::RGBToLUV8u<ch, order>(src, srcPitch, dst, dstPitch, regionSize); \
+  }
+MOX_LUV_8U_EXPORT(moxiRGBToLUV_8u_C3R, 3, mox::models::Order::kRgb)
+MOX_LUV_8U_EXPORT(moxiRGBToLUV_8u_AC4R, 4, mox::models::Order::kRgb)
+MOX_LUV_8U_EXPORT(moxiBGRToLUV_8u_C3R, 3, mox::models::Order::kBgr)
+#undef MOX_LUV_8U_EXPORT
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_C3R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 3>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16u_AC4R, Mox16u, (mox::models::RGBToLUVRow_16<Mox16u, 4>))
 MOX_MODEL_EXPORT(moxiRGBToLUV_16s_C3R, Mox16s, (mox::models::RGBToLUVRow_16<Mox16s, 3>))

@@ -1,9 +1,13 @@
 // The BT.709 gamma exports: 8-bit by table, 16-bit by the double-precision curve per sample or,
-// for larger images, through a per-call table of all 65536 results, float over a caller's range.
+// for larger images, through a per-call table of all 65536 results, float over a caller's range
+// (under round-to-nearest with the checked fast power of common/fast_pow.h, otherwise with pow).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "common/checks.h"
+#include "common/fast_pow.h"
 #include "common/rows.h"
 #include "common/simd.h"
 #include "frame/impl.h"
@@ -63,6 +67,76 @@ struct Curve16 {
   uint16_t operator()(uint16_t v) const { return Gamma16<D>(v); }
 };
 
+// The float form with the checked power of common/fast_pow.h, two samples at a time: the same
+// outputs as GammaFloat, whose path (with pow) takes every sample outside the linear segment
+// that the fast power does not settle. Used only under round-to-nearest without flush-to-zero
+// or denormals-are-zero (fastpow::FastPowUsable).
+template <GammaDirection D>
+struct GammaFloatFast {
+  GammaFloat<D> plain;
+
+  static constexpr bool kQuads = true;
+  float operator()(float s) const { return plain(s); }
+
+  // The results of the 4 kQ samples in s[0..kQ-1]: GammaFloat's operations two lanes at a time,
+  // the power segment by the fast power and the chain to the output run on both ends of its
+  // bracket. Bit 4 q + b of the return value is set where lane b of s[q] is not settled and must
+  // be converted by operator() instead.
+  template <int kQ>
+  int Lanes(const __m128 s[kQ], __m128 out[kQ]) const {
+    using namespace gamma709;
+    constexpr bool kFwd = D == GammaDirection::kForward;
+    constexpr int kH = 2 * kQ;  // pairs of doubles
+    const __m128d range = _mm_set1_pd(plain.range);
+    const __m128d lo = _mm_set1_pd(static_cast<double>(plain.rangeMin));
+    __m128d t[kH], linear[kH], base[kH], p[kH], valid[kH];
+    __m128 outLow[kH], outHigh[kH], outLinear[kH];
+    for (int q = 0; q < kQ; ++q) {
+      const __m128 shifted = _mm_sub_ps(s[q], _mm_set1_ps(plain.rangeMin));
+      t[2 * q] = _mm_cvtps_pd(shifted);
+      t[2 * q + 1] = _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted));
+    }
+    for (int h = 0; h < kH; ++h) {
+      const __m128d x = _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
+      // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
+      linear[h] = _mm_cmplt_pd(x, _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold));
+      outLinear[h] =
+          _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(t[h], _mm_set1_pd(kFwd ? kFwdSlope : kInvSlope)), lo));
+      base[h] = kFwd ? x : _mm_mul_pd(_mm_add_pd(x, _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
+    }
+    fastpow::Pow2N<kH>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
+    const auto chain = [&](__m128d v) {
+      if (kFwd) v = _mm_sub_pd(_mm_mul_pd(v, _mm_set1_pd(kFwdFactor)), _mm_set1_pd(kOffset));
+      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(v, range), lo));
+    };
+    for (int h = 0; h < kH; ++h) {
+      outLow[h] = chain(fastpow::BracketLow(p[h]));
+      outHigh[h] = chain(fastpow::BracketHigh(p[h]));
+    }
+    int unsettled = 0;
+    for (int q = 0; q < kQ; ++q) {
+      const __m128 low = _mm_movelh_ps(outLow[2 * q], outLow[2 * q + 1]);
+      const __m128 high = _mm_movelh_ps(outHigh[2 * q], outHigh[2 * q + 1]);
+      const __m128 lin = _mm_movelh_ps(outLinear[2 * q], outLinear[2 * q + 1]);
+      const __m128 linearLanes = _mm_shuffle_ps(
+          _mm_castpd_ps(linear[2 * q]), _mm_castpd_ps(linear[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128 validLanes = _mm_shuffle_ps(
+          _mm_castpd_ps(valid[2 * q]), _mm_castpd_ps(valid[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
+      out[q] = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
+      const __m128 same =
+          _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
+      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(validLanes, same)));
+      unsettled |= (~settled & 15) << (4 * q);
+    }
+    return unsettled;
+  }
+};
+
+template <class Form, class = void>
+struct HasQuads : std::false_type {};
+template <class Form>
+struct HasQuads<Form, std::void_t<decltype(Form::kQuads)>> : std::true_type {};
+
 // One row: channels 0..2 of `pixels` pixels of kStride elements, in order, each sample read
 // before its result is written (so src == dst converts in place). kStride 1 is one plane's
 // row, 3 an interleaved RGB row (one run of 3 * pixels samples), 4 a four-channel row whose
@@ -75,14 +149,57 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   const auto convert = [&](ptrdiff_t i) {
     return static_cast<T>(form(simd::LoadElem<T>(src + i)));
   };
+  // A form with a four-lane path converts four samples at a time; a lane it does not settle is
+  // converted again by the form's per-sample path.
+  [[maybe_unused]] const auto lanes = [&](const auto& s, T* out) {
+    if constexpr (HasQuads<Form>::value) {
+      constexpr int kQ = sizeof(s) / sizeof(__m128);
+      __m128 r[kQ];
+      const int unsettled = form.template Lanes<kQ>(s, r);
+      for (int q = 0; q < kQ; ++q) _mm_storeu_ps(out + 4 * q, r[q]);
+      if (unsettled != 0) {
+        alignas(16) float in[4 * kQ];
+        for (int q = 0; q < kQ; ++q) _mm_store_ps(in + 4 * q, s[q]);
+        for (int j = 0; j < 4 * kQ; ++j) {
+          if (unsettled & (1 << j)) out[j] = form(in[j]);
+        }
+      }
+    }
+  };
   // Blocks of eight samples are all read before any is written, which lets the lookups of a
   // block overlap; a sample is still read before its own result is written.
   constexpr int kBlock = 8;
   if (kStride == 4) {
     ptrdiff_t x = 0;
+    if constexpr (HasQuads<Form>::value) {
+      // Four pixels, twelve samples, all read before any is written.
+      for (; x + 4 <= pixels; x += 4) {
+        const T* a = src + 4 * x;
+        const auto one = [](const T* p) { return _mm_set_ss(simd::LoadElem<T>(p)); };
+        const auto four = [&](int i0, int i1, int i2, int i3) {
+          return _mm_movelh_ps(_mm_unpacklo_ps(one(a + i0), one(a + i1)),
+                               _mm_unpacklo_ps(one(a + i2), one(a + i3)));
+        };
+        const __m128 s[3] = {four(0, 1, 2, 4), four(5, 6, 8, 9), four(10, 12, 13, 14)};
+        T v[12];
+        lanes(s, v);
+        for (int j = 0; j < 12; ++j) simd::StoreElem<T>(dst + 4 * x + (j / 3) * 4 + j % 3, v[j]);
+      }
+    }
     for (; x + 2 <= pixels; x += 2) {
       T v[6];
-      for (int j = 0; j < 6; ++j) v[j] = convert(4 * x + (j / 3) * 4 + j % 3);
+      if constexpr (HasQuads<Form>::value) {
+        const T* a = src + 4 * x;
+        const auto one = [](const T* p) { return _mm_set_ss(simd::LoadElem<T>(p)); };
+        const __m128 s[2] = {_mm_movelh_ps(_mm_unpacklo_ps(one(a), one(a + 1)),
+                                           _mm_unpacklo_ps(one(a + 2), one(a + 4))),
+                             _mm_unpacklo_ps(one(a + 5), one(a + 6))};
+        T r[8];
+        lanes(s, r);  // lanes 6 and 7 are not samples
+        for (int j = 0; j < 6; ++j) v[j] = r[j];
+      } else {
+        for (int j = 0; j < 6; ++j) v[j] = convert(4 * x + (j / 3) * 4 + j % 3);
+      }
       for (int j = 0; j < 6; ++j) simd::StoreElem<T>(dst + 4 * x + (j / 3) * 4 + j % 3, v[j]);
     }
     for (; x < pixels; ++x) {
@@ -93,7 +210,12 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
     ptrdiff_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
       T v[kBlock];
-      for (int j = 0; j < kBlock; ++j) v[j] = convert(i + j);
+      if constexpr (HasQuads<Form>::value) {
+        const __m128 s[2] = {_mm_loadu_ps(src + i), _mm_loadu_ps(src + i + 4)};
+        lanes(s, v);
+      } else {
+        for (int j = 0; j < kBlock; ++j) v[j] = convert(i + j);
+      }
       for (int j = 0; j < kBlock; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
     }
     for (; i < n; ++i) simd::StoreElem<T>(dst + i, convert(i));
@@ -122,7 +244,10 @@ MoxResult GammaApply(const GammaImage<uint8_t>& im) {
 }
 
 // Images of at most 65536 samples are converted sample by sample; larger ones through a table
-// of all 65536 results (the same values), allocated for the call.
+// of all 65536 results (the same values), allocated for the call: copied from the tables
+// generated at build time (Gamma16 under round-to-nearest) when the caller rounds to nearest
+// without flush-to-zero or denormals-are-zero, otherwise computed.
+#include "gamma16_tables.inc"
 constexpr int64_t kDirectSamples16 = 65536;
 
 template <GammaDirection D, int kStride>
@@ -135,7 +260,13 @@ MoxResult GammaApply(const GammaImage<uint16_t>& im) {
   ScratchBlock table(Malloc16(65536));
   if (!table) return moxErrNoMemory;
   uint16_t* entries = table.as<uint16_t>();
-  for (int v = 0; v < 65536; ++v) entries[v] = Gamma16<D>(static_cast<uint16_t>(v));
+  if (fastpow::FastPowUsable()) {
+    // Under round-to-nearest the results are those of the tables computed at build time.
+    std::memcpy(entries, D == GammaDirection::kForward ? kGammaFwdTable16u : kGammaInvTable16u,
+                sizeof kGammaFwdTable16u);
+  } else {
+    for (int v = 0; v < 65536; ++v) entries[v] = Gamma16<D>(static_cast<uint16_t>(v));
+  }
   GammaDriver<kStride>(im, TableLookup<uint16_t>{entries});
   return moxOk;
 }
@@ -163,8 +294,12 @@ MoxResult GammaPacked32f(const float* src, int srcPitch, float* dst, int dstPitc
                          MoxImageSize size, float rangeMin, float rangeMax) {
   if (EmptyRange(rangeMin, rangeMax)) return moxErrEmptyRange;
   if (MoxResult r = CheckPacked(src, srcPitch, dst, dstPitch, size)) return r;
-  GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size),
-                       GammaFloat<D>(rangeMin, rangeMax - rangeMin));
+  const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
+  if (fastpow::FastPowUsable()) {
+    GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+  } else {
+    GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), form);
+  }
   return moxOk;
 }
 template <GammaDirection D>
@@ -172,8 +307,12 @@ MoxResult GammaPlanar32f(const float* const* src, int srcPitch, float* const* ds
                          MoxImageSize size, float rangeMin, float rangeMax) {
   if (EmptyRange(rangeMin, rangeMax)) return moxErrEmptyRange;
   if (MoxResult r = CheckPlanar(src, srcPitch, dst, dstPitch, size)) return r;
-  GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size),
-                 GammaFloat<D>(rangeMin, rangeMax - rangeMin));
+  const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
+  if (fastpow::FastPowUsable()) {
+    GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+  } else {
+    GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), form);
+  }
   return moxOk;
 }
 

@@ -1,0 +1,135 @@
+// A checked power x^e for the float forms that round a double-precision pow(x, e) through a
+// short chain of double operations to their output (the gamma curves, the Lab and LUV cube
+// roots). The fast value p is accurate to better than 2^-49.9 relative, so both the exact power
+// and the C library's pow (within one unit in the last place of it) lie in
+// [p (1 - 2^-47), p (1 + 2^-47)]. Every step of such a chain (a product by a positive constant,
+// a sum, a conversion to float or to an integer) is monotone under round-to-nearest, so where the
+// chain gives the same output at both ends of the bracket, that is its output for pow(x, e) too.
+// Elsewhere (a few hundred of the 2^30-odd float inputs in range of each form tried, and every
+// input outside [2^-256, 2^256), NaN, infinities, zero and negatives) the caller computes the
+// sample with pow as before.
+//
+// The method, two lanes of doubles:
+//   x = 2^k z, z in [1, 2); i = the top 7 bits of z's fraction; c = 1 + (i + 1/2) / 128, the
+//   midpoint of z's interval; r = (z - c) * (1 / c), |r| <= 2^-8;
+//   x^e = 2^(e k) * c^e * (1 + r)^e, the first two from tables, the last by the binomial series
+//   1 + r (a1 + r (a2 + r (a3 + r (a4 + r a5)))) with an = binom(e, n);
+//   p = (2^(e k) * c^e) * s.
+//
+// Error bound (u = 2^-53, relative errors; second-order terms are folded into the last digit):
+// - z - c is exact (both in [1, 2), the difference a multiple of 2^-52 below 2^-8); 1 / c is
+//   rounded once (u) and the product once (u), so r carries a relative error below 2.01u, which
+//   moves (1 + r)^e by at most |e| |r| 2.01u <= 2.23 * 2^-8 * 2.01u < 0.018u.
+// - Truncation after r^5: |a6| |r|^6 / (1 - |r|) with |a6| = 0.0220 (e = 0.45), 0.0235
+//   (e = 1/3), 0.0032 (e = 2.22) and |r|^6 <= 2^-48 = 32u: below 0.76u.
+// - Horner: the inner sums are rounded (relative u each) but enter multiplied by r, so the
+//   bracket r (...) has relative error below 2.1u and absolute below 2.3 * 2^-8 * 2.1u < 0.02u;
+//   the coefficients' own roundings add below 0.01u; the final 1 + (...) is rounded once (u).
+//   So s = (1 + r)^e (1 + es), |es| < 0.018u + 0.76u + 0.02u + 0.01u + u < 1.81u.
+// - The table entries are computed in long double and rounded once: below (1 + 2^-10)u each.
+// - Two rounded products: u each.
+// Total: |p / x^e - 1| < 1.81u + 2 (1.001u) + 2u < 5.9u < 2^-50.4 (under 2^-49.9 with room).
+// The bracket ends p (1 -+ 2^-47) = p (1 -+ 64u) are rounded once more (u) and pow adds at most
+// 2u, so the bracket holds both the exact power and pow's result with a margin of over 50u.
+//
+// Only round-to-nearest without flush-to-zero or denormals-are-zero makes the chain monotone in
+// the way used above and keeps pow's result within the bracket as measured; FastPowUsable reads
+// the caller's control word (never writes it) and the callers keep today's path otherwise.
+#ifndef MOXCC_COMMON_FAST_POW_H
+#define MOXCC_COMMON_FAST_POW_H
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+#include <cstdint>
+
+namespace mox {
+namespace fastpow {
+
+// The tables of one exponent e (generated at build time by tools/gen_fast_pow_tables.cpp).
+struct alignas(64) FastPowTable {
+  double mid[128][2];  // {1 / c_i, c_i^e}, c_i = 1 + (i + 1/2) / 128
+  double scale[512];   // 2^(e k) at k + 256, k = -256..255
+  double coef[6];      // binom(e, n), n = 0..5
+  double exponent;
+};
+
+#include "fast_pow_tables.inc"
+
+// The inputs the fast path takes: [2^-256, 2^256).
+constexpr double kMinInput = 0x1p-256;
+constexpr double kMaxInput = 0x1p256;  // excluded
+
+// The bracket's relative half-width, 2^-47.
+constexpr double kBracketLow = 1.0 - 0x1p-47;
+constexpr double kBracketHigh = 1.0 + 0x1p-47;
+
+// True when the caller's SSE control word rounds to nearest and neither flushes results nor
+// treats denormal inputs as zero (bits 13-14, 15 and 6 all clear).
+inline bool FastPowUsable() { return (_mm_getcsr() & 0xE040u) == 0; }
+
+// p[n] = x[n]^e lane-wise for x in [2^-256, 2^256); valid[n] is all ones in those lanes and
+// zero in the others (NaN, infinities, zero, negatives, out of range), whose p is meaningless.
+// The kN independent pairs are interleaved step by step so their serial chains overlap.
+template <int kN>
+inline void Pow2N(const __m128d x[kN], const FastPowTable& t, __m128d p[kN], __m128d valid[kN]) {
+  const __m128d one = _mm_set1_pd(1.0);
+  __m128d r[kN], head[kN], q[kN];
+  for (int n = 0; n < kN; ++n) {
+    const __m128d ok = _mm_and_pd(_mm_cmpge_pd(x[n], _mm_set1_pd(kMinInput)),
+                                  _mm_cmplt_pd(x[n], _mm_set1_pd(kMaxInput)));
+    valid[n] = ok;
+    // Invalid lanes work on 1.0, so every index stays inside the tables.
+    const __m128i bits = _mm_castpd_si128(_mm_or_pd(_mm_and_pd(ok, x[n]), _mm_andnot_pd(ok, one)));
+    // The biased exponent and the top 7 fraction bits: j = bits >> 45 = exponent * 128 + i.
+    const __m128i j = _mm_srli_epi64(bits, 45);
+    const int64_t j0 = _mm_cvtsi128_si64(j);
+    const int64_t j1 = _mm_cvtsi128_si64(_mm_unpackhi_epi64(j, j));
+    const __m128d m0 = _mm_load_pd(t.mid[j0 & 127]);
+    const __m128d m1 = _mm_load_pd(t.mid[j1 & 127]);
+    const __m128d invC = _mm_unpacklo_pd(m0, m1);
+    const __m128d powC = _mm_unpackhi_pd(m0, m1);
+    const __m128d scale = _mm_loadh_pd(_mm_load_sd(&t.scale[(j0 >> 7) - (1023 - 256)]),
+                                       &t.scale[(j1 >> 7) - (1023 - 256)]);
+    head[n] = _mm_mul_pd(scale, powC);
+    // z: x's significand with exponent 0; c: z with the bits below the index replaced by a half.
+    const __m128i zBits = _mm_or_si128(_mm_and_si128(bits, _mm_set1_epi64x(0x000FFFFFFFFFFFFFll)),
+                                       _mm_castpd_si128(one));
+    const __m128i cBits =
+        _mm_or_si128(_mm_andnot_si128(_mm_set1_epi64x((int64_t{1} << 45) - 1), zBits),
+                     _mm_set1_epi64x(int64_t{1} << 44));
+    r[n] = _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(zBits), _mm_castsi128_pd(cBits)), invC);
+    q[n] = _mm_set1_pd(t.coef[5]);
+  }
+  for (int k = 4; k >= 1; --k) {
+    for (int n = 0; n < kN; ++n) q[n] = _mm_add_pd(_mm_set1_pd(t.coef[k]), _mm_mul_pd(r[n], q[n]));
+  }
+  for (int n = 0; n < kN; ++n) p[n] = _mm_mul_pd(head[n], _mm_add_pd(one, _mm_mul_pd(r[n], q[n])));
+}
+
+// The bracket [p (1 - 2^-47), p (1 + 2^-47)] of a fast value p.
+inline __m128d BracketLow(__m128d p) { return _mm_mul_pd(p, _mm_set1_pd(kBracketLow)); }
+inline __m128d BracketHigh(__m128d p) { return _mm_mul_pd(p, _mm_set1_pd(kBracketHigh)); }
+
+// The four floats in `v` raised to e and rounded to float (cvtpd2ps, round-to-nearest), in
+// *out. Bit b of the return value is set where lane b is not settled (out of range or at a
+// rounding boundary) and the caller must compute it with pow instead.
+inline int PowToFloat4(__m128 v, const FastPowTable& t, __m128* out) {
+  const __m128d x[2] = {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))};
+  __m128d p[2], valid[2];
+  Pow2N<2>(x, t, p, valid);
+  const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p[0])), _mm_cvtpd_ps(BracketLow(p[1])));
+  const __m128 high =
+      _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p[0])), _mm_cvtpd_ps(BracketHigh(p[1])));
+  const __m128 validLanes =
+      _mm_shuffle_ps(_mm_castpd_ps(valid[0]), _mm_castpd_ps(valid[1]), _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 same =
+      _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
+  *out = low;
+  return ~_mm_movemask_ps(_mm_and_ps(validLanes, same)) & 15;
+}
+
+}  // namespace fastpow
+}  // namespace mox
+
+#endif
