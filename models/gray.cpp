@@ -84,10 +84,9 @@ inline __m128i GrayBlock8(const __m128i c[3], const __m128i k[3]) {
 // Channels 0..2 of pixels kFirst .. kFirst + 7 of the run in v as 16-bit lanes holding 256 x.
 template <int kCh, int kFirst>
 inline void GatherTimes256(const __m128i* v, __m128i c[3]) {
-  constexpr bool kTimes256 = true;  // GatherChannel's High
-  c[0] = simd::GatherChannel<kCh, 0, kFirst, kTimes256>(v);
-  c[1] = simd::GatherChannel<kCh, 1, kFirst, kTimes256>(v);
-  c[2] = simd::GatherChannel<kCh, 2, kFirst, kTimes256>(v);
+  c[0] = simd::GatherChannel<kCh, 0, kFirst, simd::kHighByte>(v);
+  c[1] = simd::GatherChannel<kCh, 1, kFirst, simd::kHighByte>(v);
+  c[2] = simd::GatherChannel<kCh, 2, kFirst, simd::kHighByte>(v);
 }
 
 template <int kCh>
