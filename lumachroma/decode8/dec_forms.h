@@ -24,7 +24,7 @@
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
-#include "lumachroma/decode8/dec_names.h"
+#include "lumachroma/common/layout_names.h"
 #include "moxcc.h"
 
 namespace mox {
