@@ -91,7 +91,7 @@ inline void GatherTimes256(const __m128i* v, __m128i c[3]) {
 
 template <int kCh>
 void ColorToGrayRow_8u(const Mox8u* src, Mox8u* dst, int width, const GrayQ15& q) {
-  const int blockEnd = kCh == 3 ? width - width % 4 : width - width % 8;
+  const int blockEnd = kCh == 3 ? WholeBlocks<4>(width) : WholeBlocks<8>(width);
   int x = 0;
   if (q.fast) {
     const __m128i k[3] = {simd::Set16(int(q.k[0])), simd::Set16(int(q.k[1])),
@@ -235,7 +235,7 @@ void ColorToGrayRow_64f(const Mox64f* src, Mox64f* dst, int width, const GrayWei
     wb = _mm_set1_pd(g.w[1]);
     wc = _mm_setr_pd(g.w[2], g.w[0]);
   } else {
-    pairEnd = width & ~1;
+    pairEnd = WholeBlocks<2>(width);
     wa = _mm_set1_pd(g.w[0]);
     wb = _mm_set1_pd(g.w[1]);
     wc = _mm_set1_pd(g.w[2]);

@@ -41,7 +41,6 @@ using dec::Chroma;
 using dec::Luma;
 using dec::Order;
 using dec::Round;
-using dec::WholeBlocks;
 
 // No folded offsets (the forms that centre their samples).
 inline constexpr DecFold kNoFold{0, 0, 0};

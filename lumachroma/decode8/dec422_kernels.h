@@ -31,7 +31,6 @@ using dec::Chroma;
 using dec::Luma;
 using dec::Order;
 using dec::Round;
-using dec::WholeBlocks;
 
 // ---- scalar formulas (32-bit, clamped through the shared table) ---------------------------------
 
