@@ -52,26 +52,23 @@ void RegisterFrames(const char* name, int count, int channels, Call call, float 
   });
 }
 
-#define GAMMA_BENCH(Dir, t, T, peer, ...)                                                        \
-  RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_C3R", 1, 3, [](Frame<T>& s, Frame<T>& d) {      \
-    return moxiGamma##Dir##_##t##_C3R(s.ptr[0], s.pitch, d.ptr[0], d.pitch, kSize __VA_ARGS__);  \
-  });                                                                                            \
-  peer;                                                                                          \
-  RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_C3IR", 1, 3, [](Frame<T>& s, Frame<T>&) {       \
-    return moxiGamma##Dir##_##t##_C3IR(s.ptr[0], s.pitch, kSize __VA_ARGS__);                    \
-  });                                                                                            \
-  RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_AC4R", 1, 4, [](Frame<T>& s, Frame<T>& d) {     \
-    return moxiGamma##Dir##_##t##_AC4R(s.ptr[0], s.pitch, d.ptr[0], d.pitch, kSize __VA_ARGS__); \
-  });                                                                                            \
-  RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_AC4IR", 1, 4, [](Frame<T>& s, Frame<T>&) {      \
-    return moxiGamma##Dir##_##t##_AC4IR(s.ptr[0], s.pitch, kSize __VA_ARGS__);                   \
-  });                                                                                            \
-  RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_P3R", 3, 1, [](Frame<T>& s, Frame<T>& d) {      \
-    return moxiGamma##Dir##_##t##_P3R(s.ptr, s.pitch, d.ptr, d.pitch, kSize __VA_ARGS__);        \
-  });                                                                                            \
-  RegisterFrames<T>("BM_moxiGamma" #Dir "_" #t "_IP3R", 3, 1, [](Frame<T>& s, Frame<T>&) {       \
-    return moxiGamma##Dir##_##t##_IP3R(s.ptr, s.pitch, kSize __VA_ARGS__);                       \
+// One row per export: fn on frames of T, `ch` channels interleaved or three planes, in place
+// or not; arguments after an empty slot (the 32f value range) follow the size.
+#define GAMMA_PACKED(fn, T, ch, ...)                                    \
+  RegisterFrames<T>("BM_" #fn, 1, ch, [](Frame<T>& s, Frame<T>& d) {    \
+    return fn(s.ptr[0], s.pitch, d.ptr[0], d.pitch, kSize __VA_ARGS__); \
   })
+#define GAMMA_PACKED_I(fn, T, ch, ...)                             \
+  RegisterFrames<T>("BM_" #fn, 1, ch, [](Frame<T>& s, Frame<T>&) { \
+    return fn(s.ptr[0], s.pitch, kSize __VA_ARGS__);               \
+  })
+#define GAMMA_PLANAR(fn, T, ...)                                    \
+  RegisterFrames<T>("BM_" #fn, 3, 1, [](Frame<T>& s, Frame<T>& d) { \
+    return fn(s.ptr, s.pitch, d.ptr, d.pitch, kSize __VA_ARGS__);   \
+  })
+#define GAMMA_PLANAR_I(fn, T, ...)   \
+  RegisterFrames<T>("BM_" #fn, 3, 1, \
+                    [](Frame<T>& s, Frame<T>&) { return fn(s.ptr, s.pitch, kSize __VA_ARGS__); })
 
 // The float curve over [0, 1] as a plain loop with the C library's pow, one sample at a time
 // (the per-sample formula the float exports compute).
@@ -99,18 +96,44 @@ int GammaFormula32f(Frame<float>& s, Frame<float>& d) {
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
-  GAMMA_BENCH(Fwd, 8u, Mox8u, {});
-  GAMMA_BENCH(Inv, 8u, Mox8u, {});
-  GAMMA_BENCH(Fwd, 16u, Mox16u, {});
-  GAMMA_BENCH(Inv, 16u, Mox16u, {});
-  GAMMA_BENCH(
-      Fwd, 32f, Mox32f,
-      RegisterFrames<float>("BM_moxiGammaFwd_32f_C3R/formula:pow", 1, 3, GammaFormula32f<true>), ,
-      0.0f, 1.0f);
-  GAMMA_BENCH(
-      Inv, 32f, Mox32f,
-      RegisterFrames<float>("BM_moxiGammaInv_32f_C3R/formula:pow", 1, 3, GammaFormula32f<false>), ,
-      0.0f, 1.0f);
+  GAMMA_PACKED(moxiGammaFwd_8u_C3R, Mox8u, 3);
+  GAMMA_PACKED_I(moxiGammaFwd_8u_C3IR, Mox8u, 3);
+  GAMMA_PACKED(moxiGammaFwd_8u_AC4R, Mox8u, 4);
+  GAMMA_PACKED_I(moxiGammaFwd_8u_AC4IR, Mox8u, 4);
+  GAMMA_PLANAR(moxiGammaFwd_8u_P3R, Mox8u);
+  GAMMA_PLANAR_I(moxiGammaFwd_8u_IP3R, Mox8u);
+  GAMMA_PACKED(moxiGammaInv_8u_C3R, Mox8u, 3);
+  GAMMA_PACKED_I(moxiGammaInv_8u_C3IR, Mox8u, 3);
+  GAMMA_PACKED(moxiGammaInv_8u_AC4R, Mox8u, 4);
+  GAMMA_PACKED_I(moxiGammaInv_8u_AC4IR, Mox8u, 4);
+  GAMMA_PLANAR(moxiGammaInv_8u_P3R, Mox8u);
+  GAMMA_PLANAR_I(moxiGammaInv_8u_IP3R, Mox8u);
+  GAMMA_PACKED(moxiGammaFwd_16u_C3R, Mox16u, 3);
+  GAMMA_PACKED_I(moxiGammaFwd_16u_C3IR, Mox16u, 3);
+  GAMMA_PACKED(moxiGammaFwd_16u_AC4R, Mox16u, 4);
+  GAMMA_PACKED_I(moxiGammaFwd_16u_AC4IR, Mox16u, 4);
+  GAMMA_PLANAR(moxiGammaFwd_16u_P3R, Mox16u);
+  GAMMA_PLANAR_I(moxiGammaFwd_16u_IP3R, Mox16u);
+  GAMMA_PACKED(moxiGammaInv_16u_C3R, Mox16u, 3);
+  GAMMA_PACKED_I(moxiGammaInv_16u_C3IR, Mox16u, 3);
+  GAMMA_PACKED(moxiGammaInv_16u_AC4R, Mox16u, 4);
+  GAMMA_PACKED_I(moxiGammaInv_16u_AC4IR, Mox16u, 4);
+  GAMMA_PLANAR(moxiGammaInv_16u_P3R, Mox16u);
+  GAMMA_PLANAR_I(moxiGammaInv_16u_IP3R, Mox16u);
+  GAMMA_PACKED(moxiGammaFwd_32f_C3R, Mox32f, 3, , 0.0f, 1.0f);
+  RegisterFrames<float>("BM_moxiGammaFwd_32f_C3R/formula:pow", 1, 3, GammaFormula32f<true>);
+  GAMMA_PACKED_I(moxiGammaFwd_32f_C3IR, Mox32f, 3, , 0.0f, 1.0f);
+  GAMMA_PACKED(moxiGammaFwd_32f_AC4R, Mox32f, 4, , 0.0f, 1.0f);
+  GAMMA_PACKED_I(moxiGammaFwd_32f_AC4IR, Mox32f, 4, , 0.0f, 1.0f);
+  GAMMA_PLANAR(moxiGammaFwd_32f_P3R, Mox32f, , 0.0f, 1.0f);
+  GAMMA_PLANAR_I(moxiGammaFwd_32f_IP3R, Mox32f, , 0.0f, 1.0f);
+  GAMMA_PACKED(moxiGammaInv_32f_C3R, Mox32f, 3, , 0.0f, 1.0f);
+  RegisterFrames<float>("BM_moxiGammaInv_32f_C3R/formula:pow", 1, 3, GammaFormula32f<false>);
+  GAMMA_PACKED_I(moxiGammaInv_32f_C3IR, Mox32f, 3, , 0.0f, 1.0f);
+  GAMMA_PACKED(moxiGammaInv_32f_AC4R, Mox32f, 4, , 0.0f, 1.0f);
+  GAMMA_PACKED_I(moxiGammaInv_32f_AC4IR, Mox32f, 4, , 0.0f, 1.0f);
+  GAMMA_PLANAR(moxiGammaInv_32f_P3R, Mox32f, , 0.0f, 1.0f);
+  GAMMA_PLANAR_I(moxiGammaInv_32f_IP3R, Mox32f, , 0.0f, 1.0f);
   RegisterFrames<float>(
       "BM_moxiToneMapLinear_32f8u_C1R", 1, 1,
       [](Frame<float>& s, Frame<float>& d) {

@@ -140,40 +140,60 @@ int RegisterAll() {
 #undef INV
 
   // ---- colour twist ----
-// peer: a statement registering the peer of the _C3R row, right after it.
-#define TWIST(fam, t, T, isFloat, peer)                                                            \
-  Register("BM_" #fam #t "_C3R", Packed(3 * sizeof(T), 1), Packed(3 * sizeof(T), 2), isFloat,      \
+// One row per export: fn on T pixels (isFloat: float images), `ch` channels interleaved or
+// three planes, in place or not.
+#define TWIST_PACKED(fn, T, ch, isFloat)                                                     \
+  Register("BM_" #fn, Packed(ch * sizeof(T), 1), Packed(ch * sizeof(T), 2), isFloat,         \
+           [](Image& s, Image& d) {                                                          \
+             return fn(Elems<const T>(s), s.pitch(), Elems<T>(d), d.pitch(), kSize, kTwist); \
+           })
+#define TWIST_PACKED_I(fn, T, ch, isFloat)                                           \
+  Register("BM_" #fn, Packed(ch * sizeof(T), 1), Packed(ch * sizeof(T), 2), isFloat, \
+           [](Image& s, Image&) { return fn(Elems<T>(s), s.pitch(), kSize, kTwist); })
+#define TWIST_PLANAR(fn, T, isFloat)                                                               \
+  Register("BM_" #fn, Planes3(sizeof(T), 1), Planes3(sizeof(T), 4), isFloat,                       \
            [](Image& s, Image& d) {                                                                \
-             return fam##t##_C3R(Elems<const T>(s), s.pitch(), Elems<T>(d), d.pitch(), kSize,      \
-                                 kTwist);                                                          \
-           });                                                                                     \
-  peer;                                                                                            \
-  Register("BM_" #fam #t "_C3IR", Packed(3 * sizeof(T), 1), Packed(3 * sizeof(T), 2), isFloat,     \
-           [](Image& s, Image&) { return fam##t##_C3IR(Elems<T>(s), s.pitch(), kSize, kTwist); }); \
-  Register("BM_" #fam #t "_AC4R", Packed(4 * sizeof(T), 1), Packed(4 * sizeof(T), 2), isFloat,     \
-           [](Image& s, Image& d) {                                                                \
-             return fam##t##_AC4R(Elems<const T>(s), s.pitch(), Elems<T>(d), d.pitch(), kSize,     \
-                                  kTwist);                                                         \
-           });                                                                                     \
-  Register(                                                                                        \
-      "BM_" #fam #t "_AC4IR", Packed(4 * sizeof(T), 1), Packed(4 * sizeof(T), 2), isFloat,         \
-      [](Image& s, Image&) { return fam##t##_AC4IR(Elems<T>(s), s.pitch(), kSize, kTwist); });     \
-  Register("BM_" #fam #t "_P3R", Planes3(sizeof(T), 1), Planes3(sizeof(T), 4), isFloat,            \
-           [](Image& s, Image& d) {                                                                \
-             return fam##t##_P3R(PlanesOf<const T>(s), s.pitch(), PlanesOf<T>(d), d.pitch(),       \
-                                 kSize, kTwist);                                                   \
-           });                                                                                     \
-  Register(                                                                                        \
-      "BM_" #fam #t "_IP3R", Planes3(sizeof(T), 1), Planes3(sizeof(T), 4), isFloat,                \
-      [](Image& s, Image&) { return fam##t##_IP3R(PlanesOf<T>(s), s.pitch(), kSize, kTwist); })
-  TWIST(moxiColorTwist32f_, 8u, Mox8u, false,
-        TRANSFORM_PEER("BM_moxiColorTwist32f_8u_C3R", CV_8UC3, 3, false, kTwist, 3));
-  TWIST(moxiColorTwist32f_, 8s, Mox8s, false, (void)0);
-  TWIST(moxiColorTwist32f_, 16u, Mox16u, false, (void)0);
-  TWIST(moxiColorTwist32f_, 16s, Mox16s, false, (void)0);
-  TWIST(moxiColorTwist_, 32f, Mox32f, true,
-        TRANSFORM_PEER("BM_moxiColorTwist_32f_C3R", CV_32FC3, 12, true, kTwist, 3));
-#undef TWIST
+             return fn(PlanesOf<const T>(s), s.pitch(), PlanesOf<T>(d), d.pitch(), kSize, kTwist); \
+           })
+#define TWIST_PLANAR_I(fn, T, isFloat)                                       \
+  Register("BM_" #fn, Planes3(sizeof(T), 1), Planes3(sizeof(T), 4), isFloat, \
+           [](Image& s, Image&) { return fn(PlanesOf<T>(s), s.pitch(), kSize, kTwist); })
+  TWIST_PACKED(moxiColorTwist32f_8u_C3R, Mox8u, 3, false);
+  TRANSFORM_PEER("BM_moxiColorTwist32f_8u_C3R", CV_8UC3, 3, false, kTwist, 3);
+  TWIST_PACKED_I(moxiColorTwist32f_8u_C3IR, Mox8u, 3, false);
+  TWIST_PACKED(moxiColorTwist32f_8u_AC4R, Mox8u, 4, false);
+  TWIST_PACKED_I(moxiColorTwist32f_8u_AC4IR, Mox8u, 4, false);
+  TWIST_PLANAR(moxiColorTwist32f_8u_P3R, Mox8u, false);
+  TWIST_PLANAR_I(moxiColorTwist32f_8u_IP3R, Mox8u, false);
+  TWIST_PACKED(moxiColorTwist32f_8s_C3R, Mox8s, 3, false);
+  TWIST_PACKED_I(moxiColorTwist32f_8s_C3IR, Mox8s, 3, false);
+  TWIST_PACKED(moxiColorTwist32f_8s_AC4R, Mox8s, 4, false);
+  TWIST_PACKED_I(moxiColorTwist32f_8s_AC4IR, Mox8s, 4, false);
+  TWIST_PLANAR(moxiColorTwist32f_8s_P3R, Mox8s, false);
+  TWIST_PLANAR_I(moxiColorTwist32f_8s_IP3R, Mox8s, false);
+  TWIST_PACKED(moxiColorTwist32f_16u_C3R, Mox16u, 3, false);
+  TWIST_PACKED_I(moxiColorTwist32f_16u_C3IR, Mox16u, 3, false);
+  TWIST_PACKED(moxiColorTwist32f_16u_AC4R, Mox16u, 4, false);
+  TWIST_PACKED_I(moxiColorTwist32f_16u_AC4IR, Mox16u, 4, false);
+  TWIST_PLANAR(moxiColorTwist32f_16u_P3R, Mox16u, false);
+  TWIST_PLANAR_I(moxiColorTwist32f_16u_IP3R, Mox16u, false);
+  TWIST_PACKED(moxiColorTwist32f_16s_C3R, Mox16s, 3, false);
+  TWIST_PACKED_I(moxiColorTwist32f_16s_C3IR, Mox16s, 3, false);
+  TWIST_PACKED(moxiColorTwist32f_16s_AC4R, Mox16s, 4, false);
+  TWIST_PACKED_I(moxiColorTwist32f_16s_AC4IR, Mox16s, 4, false);
+  TWIST_PLANAR(moxiColorTwist32f_16s_P3R, Mox16s, false);
+  TWIST_PLANAR_I(moxiColorTwist32f_16s_IP3R, Mox16s, false);
+  TWIST_PACKED(moxiColorTwist_32f_C3R, Mox32f, 3, true);
+  TRANSFORM_PEER("BM_moxiColorTwist_32f_C3R", CV_32FC3, 12, true, kTwist, 3);
+  TWIST_PACKED_I(moxiColorTwist_32f_C3IR, Mox32f, 3, true);
+  TWIST_PACKED(moxiColorTwist_32f_AC4R, Mox32f, 4, true);
+  TWIST_PACKED_I(moxiColorTwist_32f_AC4IR, Mox32f, 4, true);
+  TWIST_PLANAR(moxiColorTwist_32f_P3R, Mox32f, true);
+  TWIST_PLANAR_I(moxiColorTwist_32f_IP3R, Mox32f, true);
+#undef TWIST_PACKED
+#undef TWIST_PACKED_I
+#undef TWIST_PLANAR
+#undef TWIST_PLANAR_I
   Register("BM_moxiColorTwist_32f_C4R", Packed(16, 1), Packed(16, 2), true, [](Image& s, Image& d) {
     return moxiColorTwist_32f_C4R(Elems<const Mox32f>(s), s.pitch(), Elems<Mox32f>(d), d.pitch(),
                                   kSize, kTwist4);

@@ -34,6 +34,15 @@ constexpr ptrdiff_t ElementPitch(ptrdiff_t bytePitch) {
   return bytePitch / static_cast<ptrdiff_t>(sizeof(T));
 }
 
+// The end of the whole blocks of kN pixels (or pairs; kN a power of two) at the start of a run
+// of n >= 0: kN floor(n / kN). A zone of whole blocks of kN is [0, WholeBlocks<kN>(n)); the
+// fewer than kN left after it are the run's tail.
+template <int kN, class I>
+constexpr I WholeBlocks(I n) {
+  static_assert(kN > 0 && (kN & (kN - 1)) == 0, "a power of two");
+  return n & ~I(kN - 1);
+}
+
 // The row walk of a driver: row(y) for y = 0..height-1, top to bottom.
 template <class F>
 inline void ForEachRow(int height, const F& row) {

@@ -56,8 +56,12 @@ inline __m128i SetPair16(int even, int odd) {
 // parameter), by name: Load16<kAligned>(p) for an address known to be 16-byte aligned.
 enum Alignment : bool { kUnaligned = false, kAligned = true };
 
+// Where a gathered byte sample goes in its 16-bit lane (the bool template parameter High of
+// kLaneMask and GatherChannel), by name: the low byte (value v) or the high byte (value 256 v).
+enum LaneByte : bool { kLowByte = false, kHighByte = true };
+
 // 16 bytes; Aligned: p is 16-byte aligned.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline __m128i Load16(const void* p) {
   if constexpr (Aligned) return _mm_load_si128(static_cast<const __m128i*>(p));
   return _mm_loadu_si128(static_cast<const __m128i*>(p));
@@ -87,7 +91,7 @@ inline __m128i Load8Lanes(const void* p) { return _mm_unpacklo_epi8(Load8(p), Ze
 // ---- stores -------------------------------------------------------------------------------------
 
 // 16 bytes; Aligned: p is 16-byte aligned.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Store16(void* p, __m128i v) {
   if constexpr (Aligned)
     _mm_store_si128(static_cast<__m128i*>(p), v);
@@ -219,7 +223,7 @@ inline constexpr ByteMask kGather8 = Gather8Mask(Stride, Reg, ChanLo, ChanHi);
 // Channel `chan` of pixels first..first+7 (pixels of `stride` bytes) into eight 16-bit lanes,
 // taking only the bytes held by source register `reg`: the sample goes to the low byte of its
 // lane (value v), or with `high` to the high byte (value 256 v); everything else is zero.
-constexpr ByteMask LaneMask(int stride, int chan, int first, int reg, bool high = false) {
+constexpr ByteMask LaneMask(int stride, int chan, int first, int reg, bool high = kLowByte) {
   ByteMask m{};
   for (int i = 0; i < 8; ++i) {
     const int byte = stride * (first + i) + chan;
@@ -229,7 +233,7 @@ constexpr ByteMask LaneMask(int stride, int chan, int first, int reg, bool high 
   }
   return m;
 }
-template <int Stride, int Chan, int First, int Reg, bool High = false>
+template <int Stride, int Chan, int First, int Reg, bool High = kLowByte>
 inline constexpr ByteMask kLaneMask = LaneMask(Stride, Chan, First, Reg, High);
 
 // For the 16 x 16 -> 32 multiply-add of four four-byte pixels: 32-bit lane i holds channel
@@ -305,7 +309,7 @@ inline __m128i Gather3Channel(__m128i a0, __m128i a1, __m128i a2, int c) {
 }
 
 // 16 two-byte pixels (32 bytes) into the planes of their bytes 0 and 1.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Split2x16(const uint8_t* p, __m128i& c0, __m128i& c1) {
   const __m128i a = Load16<Aligned>(p), b = Load16<Aligned>(p + 16);
   const __m128i lo = Set16(0x00ff);
@@ -335,7 +339,7 @@ inline constexpr ByteMask kTranspose4x4 = {{0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 
 inline __m128i Transpose4(__m128i v) { return Shuffle(v, kTranspose4x4); }
 
 // 16 four-byte pixels (64 bytes) into the planes of their bytes 0, 1, 2.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Split4x16(const uint8_t* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   const __m128i p0 = Transpose4(Load16<Aligned>(p));
   const __m128i p1 = Transpose4(Load16<Aligned>(p + 16));
@@ -351,7 +355,7 @@ inline void Split4x16(const uint8_t* p, __m128i& c0, __m128i& c1, __m128i& c2) {
 }
 
 // 8 four-byte pixels (32 bytes); bytes 8..15 of the results are to be ignored.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Split4x8(const uint8_t* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   const __m128i p0 = Transpose4(Load16<Aligned>(p));
   const __m128i p1 = Transpose4(Load16<Aligned>(p + 16));
@@ -369,14 +373,14 @@ inline void Split16(const uint8_t* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   if constexpr (Bpp == 3)
     Split3x16(p, c0, c1, c2);
   else
-    Split4x16<false>(p, c0, c1, c2);
+    Split4x16<kUnaligned>(p, c0, c1, c2);
 }
 
 // ---- separating interleaved pixels into 16-bit lanes --------------------------------------------
 
 // Channel `Chan` of pixels First..First+7 (pixels of `Stride` bytes; v[k] holds bytes
 // 16k..16k+15 of the run) as eight 16-bit lanes: v (0..255), or 256 v with High.
-template <int Stride, int Chan, int First, bool High = false>
+template <int Stride, int Chan, int First, bool High = kLowByte>
 inline __m128i GatherChannel(const __m128i* v) {
   constexpr int lo = (Stride * First + Chan) / 16;
   constexpr int hi = (Stride * (First + 7) + Chan) / 16;
@@ -394,7 +398,7 @@ inline __m128i OddBytes(__m128i v) { return _mm_srli_epi16(v, 8); }
 // ---- re-interleaving ----------------------------------------------------------------------------
 
 // Two channels of 16 pixels (bytes) to 32 bytes at p, pixel-major.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Merge2x16(uint8_t* p, __m128i c0, __m128i c1) {
   Store16<Aligned>(p, _mm_unpacklo_epi8(c0, c1));
   Store16<Aligned>(p + 16, _mm_unpackhi_epi8(c0, c1));
@@ -405,7 +409,7 @@ inline __m128i Merge2Lanes8(__m128i c0, __m128i c1) {
 }
 
 // Three channels of 16 pixels (bytes) to 48 bytes at p, pixel-major.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Merge3x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
   for (int reg = 0; reg < 3; ++reg) {
     const __m128i o = _mm_or_si128(
@@ -418,7 +422,7 @@ inline void Merge3x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
 // Three channels of 16 pixels as two pair registers p0 = [c0 of 0..7, c1 of 0..7],
 // p1 = [c0 of 8..15, c1 of 8..15] and t = c2 of 0..15, to 48 bytes at p (bytes 0..15 hold
 // pixels 0..5, 16..31 pixels 5..10, 32..47 pixels 10..15).
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Merge3Pairs16(uint8_t* p, __m128i p0, __m128i p1, __m128i t) {
   Store16<Aligned>(p, _mm_or_si128(Shuffle(p0, kMerge3Pair<0, 0>), Shuffle(t, kMerge3Third<0>)));
   Store16<Aligned>(p + 16, _mm_or_si128(_mm_or_si128(Shuffle(p0, kMerge3Pair<1, 0>),
@@ -430,7 +434,7 @@ inline void Merge3Pairs16(uint8_t* p, __m128i p0, __m128i p1, __m128i t) {
 
 // Three channels of 16 pixels as 16-bit lanes (c[0] pixels 0..7, c[1] pixels 8..15; values
 // saturated to 0..255 by the packs) to 48 bytes at p.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Merge3Lanes16(uint8_t* p, const __m128i c0[2], const __m128i c1[2],
                           const __m128i c2[2]) {
   Merge3Pairs16<Aligned>(p, _mm_packus_epi16(c0[0], c1[0]), _mm_packus_epi16(c0[1], c1[1]),
@@ -471,7 +475,7 @@ inline void Interleave4x16(__m128i c0, __m128i c1, __m128i c2, __m128i c3, __m12
   o[3] = _mm_unpackhi_epi16(hi01, hi23);
 }
 // Four channels of 16 pixels (bytes) to 64 bytes at p.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Merge4x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
   __m128i o[4];
   Interleave4x16(c0, c1, c2, c3, o);
@@ -479,7 +483,7 @@ inline void Merge4x16(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3
 }
 
 // Four channels of 8 pixels as 16-bit lanes (saturated to 0..255 by the packs) to 32 bytes at p.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Merge4Lanes8(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
   __m128i o0, o1;
   Interleave4x8(_mm_packus_epi16(c0, c2), _mm_packus_epi16(c1, c3), o0, o1);

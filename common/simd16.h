@@ -40,7 +40,7 @@ inline __m128i Gather3Words(__m128i a0, __m128i a1, __m128i a2, int c) {
 
 // Eight three-word pixels at p (exactly 48 bytes read) into 16-bit lanes of
 // channels 0, 1, 2.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Split3Words8(const void* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   const __m128i a0 = Load16<Aligned>(b), a1 = Load16<Aligned>(b + 16), a2 = Load16<Aligned>(b + 32);
@@ -68,7 +68,7 @@ inline void Transpose4Words(__m128i a, __m128i b, __m128i& lo, __m128i& hi) {
 }
 // Four four-word pixels at p (32 bytes) into lanes 0..3 of channels 0, 1, 2
 // (the fourth is not used).
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Split4Words4(const void* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   __m128i lo, hi;
@@ -78,7 +78,7 @@ inline void Split4Words4(const void* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   c2 = hi;
 }
 // Eight four-word pixels at p (64 bytes) into 16-bit lanes of channels 0, 1, 2.
-template <bool Aligned = false>
+template <bool Aligned = kUnaligned>
 inline void Split4Words8(const void* p, __m128i& c0, __m128i& c1, __m128i& c2) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   __m128i lo0, hi0, lo1, hi1;

@@ -84,15 +84,14 @@ inline __m128i GrayBlock8(const __m128i c[3], const __m128i k[3]) {
 // Channels 0..2 of pixels kFirst .. kFirst + 7 of the run in v as 16-bit lanes holding 256 x.
 template <int kCh, int kFirst>
 inline void GatherTimes256(const __m128i* v, __m128i c[3]) {
-  constexpr bool kTimes256 = true;  // GatherChannel's High
-  c[0] = simd::GatherChannel<kCh, 0, kFirst, kTimes256>(v);
-  c[1] = simd::GatherChannel<kCh, 1, kFirst, kTimes256>(v);
-  c[2] = simd::GatherChannel<kCh, 2, kFirst, kTimes256>(v);
+  c[0] = simd::GatherChannel<kCh, 0, kFirst, simd::kHighByte>(v);
+  c[1] = simd::GatherChannel<kCh, 1, kFirst, simd::kHighByte>(v);
+  c[2] = simd::GatherChannel<kCh, 2, kFirst, simd::kHighByte>(v);
 }
 
 template <int kCh>
 void ColorToGrayRow_8u(const Mox8u* src, Mox8u* dst, int width, const GrayQ15& q) {
-  const int blockEnd = kCh == 3 ? width - width % 4 : width - width % 8;
+  const int blockEnd = kCh == 3 ? WholeBlocks<4>(width) : WholeBlocks<8>(width);
   int x = 0;
   if (q.fast) {
     const __m128i k[3] = {simd::Set16(int(q.k[0])), simd::Set16(int(q.k[1])),
@@ -236,7 +235,7 @@ void ColorToGrayRow_64f(const Mox64f* src, Mox64f* dst, int width, const GrayWei
     wb = _mm_set1_pd(g.w[1]);
     wc = _mm_setr_pd(g.w[2], g.w[0]);
   } else {
-    pairEnd = width & ~1;
+    pairEnd = WholeBlocks<2>(width);
     wa = _mm_set1_pd(g.w[0]);
     wb = _mm_set1_pd(g.w[1]);
     wc = _mm_set1_pd(g.w[2]);

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "common/float_simd.h"
+#include "common/rows.h"
 #include "common/scalar.h"
 #include "common/simd.h"
 #include "models/model_frame.h"
@@ -270,7 +271,7 @@ template <int kCh, class Form>
 inline void BytePixelRow(const uint8_t* src, uint8_t* dst, int width) {
   int x = 0;
   if constexpr (kCh == 3) {
-    const int bodyEnd = width & ~7;
+    const int bodyEnd = WholeBlocks<8>(width);
     for (; x < bodyEnd; x += 8) {
       __m128i c[3];
       LoadPixels8C3(src + 3 * x, c);
@@ -278,7 +279,7 @@ inline void BytePixelRow(const uint8_t* src, uint8_t* dst, int width) {
       StorePixels8C3(dst + 3 * x, c);
     }
   } else {
-    const int bodyEnd = width & ~3;
+    const int bodyEnd = WholeBlocks<4>(width);
     for (; x + 8 <= bodyEnd; x += 8) {
       __m128i c[3];
       LoadPixelsAC4<8>(src + 4 * x, c);

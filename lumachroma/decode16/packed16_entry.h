@@ -11,7 +11,7 @@
 
 #include "common/checks.h"
 #include "common/rows.h"
-#include "lumachroma/decode8/dec_names.h"
+#include "lumachroma/common/layout_names.h"
 #include "moxcc.h"
 
 namespace mox {

@@ -31,8 +31,8 @@
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
+#include "lumachroma/common/layout_names.h"
 #include "lumachroma/decode8/dec_forms.h"
-#include "lumachroma/decode8/dec_names.h"
 
 namespace mox {
 namespace packed16 {

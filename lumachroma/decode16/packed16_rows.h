@@ -111,7 +111,7 @@ void SubsampledPlanarDriver(const uint8_t* const src[3], const int srcPitch[3], 
                             ptrdiff_t pitch16, int w, int h, Order order) {
   using P = Packer<kFmt, kDither>;
   const Q13Lanes<kSet> k;
-  const int evenW = w & ~1, rowGroups = h / kRows;
+  const int evenW = WholeBlocks<2>(w), rowGroups = h / kRows;
   for (int j = 0; j < rowGroups; ++j) {
     const uint8_t* ys[kRows];
     uint8_t* ds[kRows];

@@ -24,7 +24,6 @@ using dec::DstC4;
 using dec::Luma;
 using dec::Order;
 using dec::Round;
-using dec::WholeBlocks;
 
 // The two sets of the exports: the vector form with its Q13 set, and the Q16 set of the scalar
 // pairs and odd last pixel with its luma term.

@@ -28,8 +28,8 @@
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
+#include "lumachroma/common/layout_names.h"
 #include "lumachroma/decode8/dec_forms.h"
-#include "lumachroma/decode8/dec_names.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -41,7 +41,6 @@ using dec::Chroma;
 using dec::Luma;
 using dec::Order;
 using dec::Round;
-using dec::WholeBlocks;
 
 // No folded offsets (the forms that centre their samples).
 inline constexpr DecFold kNoFold{0, 0, 0};

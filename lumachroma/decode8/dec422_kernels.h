@@ -20,9 +20,9 @@
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
+#include "lumachroma/common/layout_names.h"
 #include "lumachroma/decode8/dec422_geometry.h"
 #include "lumachroma/decode8/dec_forms.h"
-#include "lumachroma/decode8/dec_names.h"
 
 namespace mox {
 namespace dec422 {
@@ -31,7 +31,6 @@ using dec::Chroma;
 using dec::Luma;
 using dec::Order;
 using dec::Round;
-using dec::WholeBlocks;
 
 // ---- scalar formulas (32-bit, clamped through the shared table) ---------------------------------
 

@@ -24,7 +24,7 @@
 #include "common/simd.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/decoder_coeffs.h"
-#include "lumachroma/decode8/dec_names.h"
+#include "lumachroma/common/layout_names.h"
 #include "moxcc.h"
 
 namespace mox {
@@ -370,17 +370,6 @@ template <Luma kLuma, Round kRound>
 inline void ScalarQ16(int Y, int Cb, int Cr, const DecCoeff& k, uint8_t& R, uint8_t& G,
                       uint8_t& B) {
   ScalarForm<16, kLuma, kRound>::Run(k, Y, Cb, Cr, R, G, B);
-}
-
-// ---- zone bounds --------------------------------------------------------------------------------
-
-// The end of the whole blocks of kN pixels (or pairs; kN a power of two) at the start of a run
-// of n: kN floor(n / kN). A zone of whole blocks of kN is [0, WholeBlocks<kN>(n)); the fewer
-// than kN left after it are the run's tail.
-template <int kN, class I>
-constexpr I WholeBlocks(I n) {
-  static_assert(kN > 0 && (kN & (kN - 1)) == 0, "a power of two");
-  return n & ~I(kN - 1);
 }
 
 // ---- source accessors ---------------------------------------------------------------------------

@@ -24,7 +24,6 @@ using dec::DstC4;
 using dec::Luma;
 using dec::Order;
 using dec::Round;
-using dec::WholeBlocks;
 
 struct Src411 {
   const uint8_t* y;

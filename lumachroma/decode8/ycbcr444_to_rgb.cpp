@@ -28,7 +28,6 @@ using dec::Round;
 using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
-using dec::WholeBlocks;
 
 // Whole-row vector form, planar source (the BGR image routines): Form with the set k to the
 // destination Dst (C3, or C4 with the fourth byte alpha).

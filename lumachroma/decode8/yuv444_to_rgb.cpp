@@ -26,7 +26,6 @@ using dec::Round;
 using dec::SrcAC4;
 using dec::SrcC3;
 using dec::SrcP3;
-using dec::WholeBlocks;
 
 // The YUV sets have no luma offset.
 template <class Form, Round kRound, class Src, class Dst>

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
@@ -99,7 +100,7 @@ inline void Block411Round(__m128i r, __m128i g, __m128i b, __m128i& y, __m128i& 
 template <int kChannels>
 inline void GroupTail(const uint8_t* src, const Planes411& out, int x0, int w) {
   constexpr Rgb3 kb = EncCoeffYCbCr601::kCb16, kr = EncCoeffYCbCr601::kCr16;
-  const int groupEnd = w & ~3;
+  const int groupEnd = WholeBlocks<4>(w);
   int x = x0;
   for (; x < groupEnd; x += 4) {
     int r4 = 0, g4 = 0, b4 = 0;
@@ -128,7 +129,7 @@ inline void Store411(const Planes411& out, int x, __m128i y, __m128i c) {
 }
 
 void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
-  const int vecEnd = w & ~31;
+  const int vecEnd = WholeBlocks<32>(w);
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
@@ -140,7 +141,7 @@ void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
 }
 
 void BGRToYCbCr411Row_C3(const uint8_t* src, const Planes411& out, int w) {
-  const int vecEnd = w & ~15;
+  const int vecEnd = WholeBlocks<16>(w);
   int x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {

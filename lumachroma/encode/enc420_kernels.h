@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/rows.h"
 #include "common/simd.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/enc_rows.h"
@@ -354,15 +355,15 @@ inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
 //    when 8 to 15 pixels are left); the two-plane routines and the rounded-form ones;
 //  - VecEndRoundTo16Plus4: w rounded down to a multiple of 16, plus 4 when w mod 8 >= 4; the
 //    truncating three-plane routines.
-inline int VecEndRoundTo8(int w) { return w & ~7; }
-inline int VecEndRoundTo16Plus4(int w) { return (w & ~15) + (w & 4); }
+inline int VecEndRoundTo8(int w) { return WholeBlocks<8>(w); }
+inline int VecEndRoundTo16Plus4(int w) { return WholeBlocks<16>(w) + (w & 4); }
 
 // Whole image: floor(h/2) row pairs. c1/c2 are the Cb/Cr planes (Chroma::kSeparatePlanes) or c1
 // the interleaved chroma plane (Chroma::kInterleaved, c2 unused).
 template <class Form, class K, int Bpp, Order O, Chroma C>
 void PairDriver420(const uint8_t* src, int srcPitch, uint8_t* yp, int yPitch, uint8_t* c1,
                    int c1Pitch, uint8_t* c2, int c2Pitch, int w, int h, int vecEnd) {
-  const int pairEnd = w & ~1;
+  const int pairEnd = WholeBlocks<2>(w);
   enc::ForEachRowPair(
       src, srcPitch, srcPitch, yp, yPitch, c1, c1Pitch, C == Chroma::kInterleaved ? nullptr : c2,
       c2Pitch, h,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/rows.h"
 #include "common/simd.h"
 #include "lumachroma/common/encoder_coeffs.h"
 #include "lumachroma/encode/luma_q15.h"
@@ -198,7 +199,7 @@ template <class Src, class Dst>
 void YCbCr422Q15Row(const Src& s, const Dst& o, int width) {
   using namespace EncCoeffYCbCr601;
   const ptrdiff_t w = width;
-  const ptrdiff_t n32 = w - w % 32;
+  const ptrdiff_t n32 = WholeBlocks<32>(w);
   ptrdiff_t x = 0;
   for (; x < n32; x += 16) {
     __m128i r[2], g[2], b[2];

@@ -16,6 +16,7 @@ namespace mox {
 namespace enc444 {
 
 using simd::kGather8;
+using simd::kHighByte;
 using simd::kLaneMask;
 using simd::kPair;
 using simd::Load16;
@@ -57,9 +58,6 @@ inline Gathered8 GatherC4x8(const uint8_t* p) {
 struct Lanes16 {
   __m128i r[2], g[2], b[2];
 };
-
-// The lane-mask argument that puts each sample in the high byte of its 16-bit lane (v * 256).
-constexpr bool kHighByte = true;
 
 // 16 three-byte pixels straight into 16-bit lanes holding v * 256 (the sample in the high
 // byte), two registers per channel (pixels 0..7 and 8..15).

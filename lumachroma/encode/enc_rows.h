@@ -9,12 +9,13 @@
 #include <cstdint>
 
 #include "common/rows.h"
+#include "lumachroma/common/layout_names.h"
 
 namespace mox {
 namespace enc {
 
 // Byte order of the colour samples of a source pixel (any fourth byte is ignored).
-enum class Order { kBgr, kRgb };
+using lc::Order;
 
 // Which chroma sample comes first: in the plane order dst[1], dst[2] or in each packed slot.
 enum class ChromaOrder { kCbCr, kCrCb };

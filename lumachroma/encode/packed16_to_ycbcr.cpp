@@ -128,8 +128,8 @@ inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
 template <Pix16 F>
 void RowFn411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
   int x = 0;
-  for (; x < w - w % 32; x += 16) Step411<F, 16>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
-  for (; x < w - w % 4; x += 4) Step411<F, 4>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
+  for (; x < WholeBlocks<32>(w); x += 16) Step411<F, 16>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
+  for (; x < WholeBlocks<4>(w); x += 4) Step411<F, 4>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
   if (F == Pix16::BGR555)
     for (; x < w; ++x) y[x] = LumaYS(p16::PixelAt<F>(s, x));
 }
@@ -165,7 +165,7 @@ template <Pix16 F>
 void RowPair420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
                 uint8_t* cr, int w) {
   int x = 0;
-  for (; x < w - w % 16; x += 8)
+  for (; x < WholeBlocks<16>(w); x += 8)
     Step420<F, 8>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
   if (w % 8 >= 4) {
     Step420<F, 4>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
@@ -238,7 +238,7 @@ inline void Step422x8(const uint8_t* s, const Dst& o, ptrdiff_t x) {
 template <Pix16 F, class Dst>
 void YCbCr422Row(const uint8_t* s, const Dst& o, int w) {
   int x = 0;
-  for (; x < w - w % 32; x += 16) Step422x16<F>(s + 2 * x, o, x);
+  for (; x < WholeBlocks<32>(w); x += 16) Step422x16<F>(s + 2 * x, o, x);
   if (w % 16 >= 8) {
     Step422x8<F>(s + 2 * x, o, x);
     x += 8;

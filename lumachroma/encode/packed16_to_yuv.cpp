@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "common/simd.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
@@ -91,7 +92,7 @@ void BgrYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], co
   enc::ForEachRowPair(src, srcPitch, p16::PairRowOffset(srcPitch), dst[0], dstPitch[0], dst[1],
                       dstPitch[1], dst[2], dstPitch[2], h, [w](const enc::RowPair420& p) {
                         int x = 0;
-                        for (; x < w - w % 8; x += 8)
+                        for (; x < WholeBlocks<8>(w); x += 8)
                           StepBgr420<F, 8>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x,
                                            p.c1 + x / 2, p.c2 + x / 2);
                         if (w % 8 >= 4) {
@@ -142,7 +143,7 @@ void RgbYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], co
                      int w, int h) {
   enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [w](const enc::RowPair420& p) {
     int x = 0;
-    for (; x < w - w % 16; x += 8)
+    for (; x < WholeBlocks<16>(w); x += 8)
       StepRgb420(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2, p.c2 + x / 2);
     for (; x + 1 < w; x += 2) BlockQ16<Pix16::RGB565>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, x, 0);
   });
@@ -164,7 +165,7 @@ void RgbYuv422Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], co
   enc::ForEachPlanarRow(
       src, srcPitch, dst, dstPitch, h, [w](const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
         int x = 0;
-        for (; x < w - w % 16; x += 8) StepRgb422(s + 2 * x, y + x, u + x / 2, v + x / 2);
+        for (; x < WholeBlocks<16>(w); x += 8) StepRgb422(s + 2 * x, y + x, u + x / 2, v + x / 2);
         for (; x + 1 < w; x += 2) {
           const Rgb8 p0 = p16::PixelAt<Pix16::RGB565>(s, x),
                      p1 = p16::PixelAt<Pix16::RGB565>(s, x + 1);

@@ -183,7 +183,7 @@ inline void BgrScalarTail(const uint8_t* src, uint8_t* dst, int x0, int w) {
 // Four-byte BGR(A) row: 8-pixel vector blocks over w - w mod 8 (two at a time while 16 fit).
 template <BgrForm kForm, bool Aligned>
 void BgrAC4Row(const uint8_t* src, uint8_t* dst, int w) {
-  const int vecEnd = w & ~7;
+  const int vecEnd = WholeBlocks<8>(w);
   int x = 0;
   __m128i b, g, r, o0, o1;
   for (; x + 16 <= vecEnd; x += 16) {
@@ -205,7 +205,7 @@ void BgrAC4Row(const uint8_t* src, uint8_t* dst, int w) {
 // w mod 16 >= 8, then pairs.
 template <BgrForm kForm>
 void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
-  const int runEnd = w & ~31;
+  const int runEnd = WholeBlocks<32>(w);
   int x = 0;
   __m128i b, g, r, o0, o1;
   for (; x < runEnd; x += 16) {
@@ -401,7 +401,7 @@ constexpr int kGammaChunk = 256;
 template <Transfer T>
 void RgbFilterRow(const uint8_t* src, uint8_t* dst, int w) {
   using S = RgbSample<T>;
-  const int pairEnd = w & ~1;
+  const int pairEnd = WholeBlocks<2>(w);
   FilterCarry carry;
   if constexpr (T == Transfer::kNone) {
     RgbFilterPairs(src, dst, pairEnd / 2, carry);

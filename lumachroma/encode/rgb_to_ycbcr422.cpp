@@ -40,7 +40,7 @@ void YCbCr422PackedRow(const Src& s, uint8_t* d, int width) {
   using namespace EncCoeffYCbCr601;
   constexpr bool kCrFirst = Order == ChromaOrder::kCrCb;
   const ptrdiff_t w = width;
-  const ptrdiff_t nb = w - w % 8;
+  const ptrdiff_t nb = WholeBlocks<8>(w);
   const __m128i yr = Set16(kY16.r), yg = Set16(kY16.g), yb = Set16(kY16.b);
   const __m128i y16 = Set16(16);
   const __m128i cbr = Set16(kCb16.r), cbg = Set16(kCb16.g), cbb = Set16(kCb16.b);

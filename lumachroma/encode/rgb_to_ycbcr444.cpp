@@ -152,7 +152,7 @@ inline void FormA8ToPlanes(const Gathered8& px, uint8_t* y, uint8_t* cb, uint8_t
 template <class Layout>
 void RGBToYCbCrFormARow(const uint8_t* src, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
   constexpr int S = Layout::kStride;
-  const int n = w & ~7;
+  const int n = WholeBlocks<8>(w);
   for (ptrdiff_t x = 0; x < n; x += 8) {
     const Gathered8 px = S == 3 ? GatherC3x8(src + S * x) : GatherC4x8(src + S * x);
     FormA8ToPlanes(px, y + x, cb + x, cr + x);
@@ -189,7 +189,7 @@ inline void FormA16Planar(const uint8_t* r, const uint8_t* g, const uint8_t* b, 
 // the remaining w mod 8 pixels scalar.
 void RGBToYCbCrPlanarRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                          uint8_t* cb, uint8_t* cr, int w) {
-  const int n = w & ~7;
+  const int n = WholeBlocks<8>(w);
   ptrdiff_t x = 0;
   for (; x + 16 <= n; x += 16)
     FormA16Planar<simd::kUnaligned>(r + x, g + x, b + x, y + x, cb + x, cr + x);
@@ -248,7 +248,7 @@ inline FormBHalf FormBPacked(__m128i r7, __m128i g7, __m128i b7) {
 // destination row is 16-aligned), the remaining w mod 16 pixels scalar.
 template <bool Aligned>
 void RGBToYCbCrC3Row(const uint8_t* src, uint8_t* dst, int w) {
-  const int n = w & ~15;
+  const int n = WholeBlocks<16>(w);
   for (ptrdiff_t x = 0; x < n; x += 16) {
     const uint8_t* s = src + 3 * x;
     // Pixels 0..7 come from source bytes 0..23, pixels 8..15 from bytes 24..47; the samples go
@@ -278,7 +278,7 @@ void RGBToYCbCrRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
 // last w mod 4 pixels one by one. The G factor 33030 does not fit a signed 16-bit lane and is
 // split as 16646 + 16384 over the two multiply-adds.
 void RGBToYCbCrRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
-  const int n = w & ~3;
+  const int n = WholeBlocks<4>(w);
   const __m128i kY0 = _mm_set1_epi32(static_cast<int32_t>(
       (static_cast<uint32_t>(K::kY16.g - 16384) << 16) | static_cast<uint16_t>(K::kY16.r)));
   const __m128i kY1 =

@@ -98,7 +98,7 @@ inline void StepV15(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* 
 
 void BgrToYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
                        const int dstPitch[3], int w, int h) {
-  const int vecEnd = w - w % 16;
+  const int vecEnd = WholeBlocks<16>(w);
   const int blocks = w / 2;
   enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [=](const enc::RowPair420& p) {
     int x = 0;
@@ -212,7 +212,7 @@ template <bool Aligned>
 void RgbToYuv420PairRow(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                         uint8_t* v, int n) {
   int k = 0;
-  for (; k < n - n % 8; k += 8)
+  for (; k < WholeBlocks<8>(n); k += 8)
     Step16V14<Aligned>(s0 + 6 * k, s1 + 6 * k, y0 + 2 * k, y1 + 2 * k, u + k, v + k);
   if (n % 8 >= 4) {
     Step8V14<Aligned>(s0 + 6 * k, s1 + 6 * k, y0 + 2 * k, y1 + 2 * k, u + k, v + k);

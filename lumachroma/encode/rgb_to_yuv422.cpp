@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "common/checks.h"
+#include "common/rows.h"
 #include "frame/impl.h"
 #include "lumachroma/common/clip_table.h"
 #include "lumachroma/common/encoder_coeffs.h"
@@ -224,7 +225,7 @@ struct PlanarYuvDst : PlanarYCbCrDst {
 
 template <class Block, class PairForm, class SingleForm, class Src, class Dst>
 void YUV422Row(const Src& s, const Dst& o, ptrdiff_t w) {
-  const ptrdiff_t nb = w - w % 16;
+  const ptrdiff_t nb = WholeBlocks<16>(w);
   ptrdiff_t x = 0;
   for (; x < nb; x += 16) {
     __m128i r[2], g[2], b[2], y, u, v;
@@ -300,14 +301,14 @@ inline bool UseContiguousRun(MoxImageSize size, ptrdiff_t& n) {
 
 void RGBToYUV422RunDriver_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
                                   ptrdiff_t n) {
-  const ptrdiff_t m = n - n % 8;
+  const ptrdiff_t m = WholeBlocks<8>(n);
   RGBToYUV422Row_8u_C3P3(src, y, u, v, m);
   if (n % 8 != 0) RGBToYUV422Row_8u_C3P3(src + 3 * m, y + m, u + m / 2, v + m / 2, n % 8);
 }
 
 void RGBToYUV422RunDriver_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y,
                                 uint8_t* u, uint8_t* v, ptrdiff_t n) {
-  const ptrdiff_t m = n - n % 8;
+  const ptrdiff_t m = WholeBlocks<8>(n);
   RGBToYUV422Row_8u_P3(r, g, b, y, u, v, m);
   if (n % 8 != 0) RGBToYUV422Row_8u_P3(r + m, g + m, b + m, y + m, u + m / 2, v + m / 2, n % 8);
 }

@@ -137,7 +137,7 @@ inline void StorePlanes1(uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t x, const 
 // (16 x 16 -> 32 multiply-adds; G's 38470 split as 19235 + 19235; dV * 57475 formed as
 // dV * 65536 - dV * 8061; the packs clamp V), the last w mod 4 pixels one by one.
 void RGBToYUVRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
-  const int n = w & ~3;
+  const int n = WholeBlocks<4>(w);
   const __m128i kRG = _mm_set1_epi32(static_cast<int32_t>(
       (static_cast<uint32_t>(KY::kY16.g / 2) << 16) | static_cast<uint16_t>(KY::kY16.r)));
   const __m128i kBG = _mm_set1_epi32(
@@ -175,7 +175,7 @@ void RGBToYUVRow_8u_AC4(const uint8_t* src, uint8_t* dst, int w) {
 
 // C3 to three planes: 8-pixel blocks of D, the rest S2.
 void RGBToYUVRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v, int w) {
-  const int n = w & ~7;
+  const int n = WholeBlocks<8>(w);
   const __m128i z = _mm_setzero_si128();
   ptrdiff_t x = 0;
   for (; x < n; x += 8) {
@@ -192,7 +192,7 @@ void RGBToYUVRow_8u_C3P3(const uint8_t* src, uint8_t* y, uint8_t* u, uint8_t* v,
 
 // C3 to C3: 16-pixel blocks of D, the rest S2.
 void RGBToYUVRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
-  const int n = w & ~15;
+  const int n = WholeBlocks<16>(w);
   ptrdiff_t x = 0;
   for (; x < n; x += 16) {
     const Lanes16 px = GatherC3x16Times256(src + 3 * x);
@@ -214,7 +214,7 @@ void RGBToYUVRow_8u_C3(const uint8_t* src, uint8_t* dst, int w) {
 // One pass of the planar row: output plane Out (0 Y, 1 U, 2 V), 16-pixel blocks of D, the rest S3.
 template <int Out>
 void RGBToYUVPlanePass(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* d, int w) {
-  const int n = w & ~15;
+  const int n = WholeBlocks<16>(w);
   const __m128i z = _mm_setzero_si128();
   ptrdiff_t x = 0;
   for (; x < n; x += 16) {
@@ -253,7 +253,7 @@ void RGBToYUVRow_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uin
 // source byte goes unchanged to the fourth plane.
 void RGBToYUVDriver_8u_AC4P4(const uint8_t* src, int srcPitch, Mox8u* const dst[4], int dstPitch,
                              int w, int h) {
-  const int n = w & ~7;
+  const int n = WholeBlocks<8>(w);
   const __m128i z = _mm_setzero_si128();
   for (int row = 0; row < h; ++row) {
     const uint8_t* s = RowAt(src, row, srcPitch);

@@ -42,10 +42,10 @@ inline Rgb W5(int Y, int Cb, int Cr) {
 // Z1: Q16 on the raw bytes, truncating.
 inline Rgb Z1(int Y, int Cb, int Cr) {
   using decref::Clamp255;
-  using decref::FloorShift;
-  return {Clamp255(FloorShift(76284LL * Y + 104595LL * Cr - 14608761, 16)),
-          Clamp255(FloorShift(76284LL * Y - 25690LL * Cb - 53281LL * Cr + 8887730, 16)),
-          Clamp255(FloorShift(76284LL * Y + 132186LL * Cb - 18140365, 16))};
+  using decref::FloorShr;
+  return {Clamp255(FloorShr(76284LL * Y + 104595LL * Cr - 14608761, 16)),
+          Clamp255(FloorShr(76284LL * Y - 25690LL * Cb - 53281LL * Cr + 8887730, 16)),
+          Clamp255(FloorShr(76284LL * Y + 132186LL * Cb - 18140365, 16))};
 }
 // Z2: Q16 rounded, main values.
 inline Rgb Z2(int Y, int Cb, int Cr) {

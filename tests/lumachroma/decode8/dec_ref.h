@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/reference_math.h"
 
 namespace decref {
 
@@ -21,14 +22,8 @@ struct Px {
   int r, g, b;
 };
 
-inline int FloorShift(int64_t v, int s) {
-  // floor division by 2^s, independent of how the compiler shifts negative values
-  const int64_t d = int64_t(1) << s;
-  int64_t q = v / d;
-  if (v % d != 0 && v < 0) --q;
-  return static_cast<int>(q);
-}
-inline int MulHi(int a, int b) { return FloorShift(int64_t(a) * b, 16); }
+using moxtest::FloorShr;
+inline int MulHi(int a, int b) { return FloorShr(int64_t(a) * b, 16); }
 inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // A 16-bit-lane vector form.
@@ -51,17 +46,17 @@ inline Px Vec(const VecFormRef& f, const K5& k, int Y, int Cb, int Cr) {
   const int b = y + MulHi(u, k.e);
   const int g = f.neg ? y + MulHi(v, -k.c) + MulHi(u, -k.d) : y - MulHi(v, k.c) - MulHi(u, k.d);
   const int bias = (f.round && f.outShift > 0) ? 1 << (f.outShift - 1) : 0;
-  return Px{Clamp255(FloorShift(r + bias, f.outShift)), Clamp255(FloorShift(g + bias, f.outShift)),
-            Clamp255(FloorShift(b + bias, f.outShift))};
+  return Px{Clamp255(FloorShr(r + bias, f.outShift)), Clamp255(FloorShr(g + bias, f.outShift)),
+            Clamp255(FloorShr(b + bias, f.outShift))};
 }
 
 // Q12 raw-byte vector form: y = mulhi(Y * 128, a), products of Cb * 128 and Cr * 128, the
 // offsets folded into one constant per channel (subtracted from R and B, added to G), >> 3.
 inline Px VecRawQ12(const K5& k, int foldR, int foldG, int foldB, int Y, int Cb, int Cr) {
   const int y = MulHi(128 * Y, k.a), u = 128 * Cb, v = 128 * Cr;
-  return Px{Clamp255(FloorShift(y + MulHi(v, k.b) - foldR, 3)),
-            Clamp255(FloorShift(y - MulHi(u, k.d) - MulHi(v, k.c) + foldG, 3)),
-            Clamp255(FloorShift(y + MulHi(u, k.e) - foldB, 3))};
+  return Px{Clamp255(FloorShr(y + MulHi(v, k.b) - foldR, 3)),
+            Clamp255(FloorShr(y - MulHi(u, k.d) - MulHi(v, k.c) + foldG, 3)),
+            Clamp255(FloorShr(y + MulHi(u, k.e) - foldB, 3))};
 }
 
 // Scalar form with s fraction bits: luma term a * (Y - 16) or Y * 2^s.
@@ -69,9 +64,9 @@ inline Px ScalarS(const K5& k, int s, bool lumaOffset, bool round, int Y, int Cb
   const int64_t yt = lumaOffset ? int64_t(k.a) * (Y - 16) : int64_t(Y) << s;
   const int u = Cb - 128, v = Cr - 128;
   const int64_t r = round ? int64_t(1) << (s - 1) : 0;
-  return Px{Clamp255(FloorShift(yt + int64_t(k.b) * v + r, s)),
-            Clamp255(FloorShift(yt - int64_t(k.c) * v - int64_t(k.d) * u + r, s)),
-            Clamp255(FloorShift(yt + int64_t(k.e) * u + r, s))};
+  return Px{Clamp255(FloorShr(yt + int64_t(k.b) * v + r, s)),
+            Clamp255(FloorShr(yt - int64_t(k.c) * v - int64_t(k.d) * u + r, s)),
+            Clamp255(FloorShr(yt + int64_t(k.e) * u + r, s))};
 }
 // Scalar form with 16 fraction bits.
 inline Px Scalar(const K5& k, bool lumaOffset, bool round, int Y, int Cb, int Cr) {

@@ -16,6 +16,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "support/reference_math.h"
 #include "tests/lumachroma/encode/enc_reference.h"
 
 namespace enc420test {
@@ -119,8 +120,7 @@ inline int Mulhu(int a, int b) { return static_cast<int>((uint32_t(a) * uint32_t
 inline int Mulhrs(int a, int b) { return (a * b + 16384) >> 15; }
 using enctest::Clamp8;
 inline int Clamp1(const CoeffSet& k, int v) { return k.clamp ? std::min(254, std::max(1, v)) : v; }
-// floor division by 2^n for any sign
-inline int FloorShift(int v, int n) { return v >= 0 ? v >> n : -((-v + (1 << n) - 1) >> n); }
+using moxtest::FloorShr;  // floor division by 2^n for any sign
 
 struct Rgb {
   int r, g, b;
@@ -140,20 +140,20 @@ inline int LumaRounded(Rgb p) {
 }
 // Chroma of a block from its sums.
 inline void ChromaScalar(const CoeffSet& k, Rgb s, int& cb, int& cr) {
-  cb = Clamp1(k, FloorShift(k.cb16[0] * s.r + k.cb16[1] * s.g + k.cb16[2] * s.b + 33587200, 18));
-  cr = Clamp1(k, FloorShift(k.cr16[0] * s.r + k.cr16[1] * s.g + k.cr16[2] * s.b + 33587200, 18));
+  cb = Clamp1(k, FloorShr(k.cb16[0] * s.r + k.cb16[1] * s.g + k.cb16[2] * s.b + 33587200, 18));
+  cr = Clamp1(k, FloorShr(k.cr16[0] * s.r + k.cr16[1] * s.g + k.cr16[2] * s.b + 33587200, 18));
 }
 inline void ChromaTrunc(const CoeffSet& k, Rgb s, int& cb, int& cr) {
   const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
   const int b = Mulhu(sb, k.cbPos) - (Mulhu(sr, k.cbNegR) + Mulhu(sg, k.cbNegG)) + k.cOff;
   const int r = Mulhu(sr, k.crPos) - (Mulhu(sg, k.crNegG) + Mulhu(sb, k.crNegB)) + k.cOff;
-  cb = Clamp1(k, Clamp8(FloorShift(b, k.cShift)));
-  cr = Clamp1(k, Clamp8(FloorShift(r, k.cShift)));
+  cb = Clamp1(k, Clamp8(FloorShr(b, k.cShift)));
+  cr = Clamp1(k, Clamp8(FloorShr(r, k.cShift)));
 }
 inline void ChromaRounded(Rgb s, int& cb, int& cr) {
   const int sr = s.r * 32, sg = s.g * 32, sb = s.b * 32;
-  cb = Clamp8(FloorShift(Mulhrs(sb, 7193) - Mulhrs(sr, 2425) - Mulhrs(sg, 4768) + 8194, 6));
-  cr = Clamp8(FloorShift(Mulhrs(sr, 7193) - Mulhrs(sb, 1163) - Mulhrs(sg, 6029) + 8194, 6));
+  cb = Clamp8(FloorShr(Mulhrs(sb, 7193) - Mulhrs(sr, 2425) - Mulhrs(sg, 4768) + 8194, 6));
+  cr = Clamp8(FloorShr(Mulhrs(sr, 7193) - Mulhrs(sb, 1163) - Mulhrs(sg, 6029) + 8194, 6));
 }
 
 // ---- export descriptions ----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "support/reference_math.h"
 #include "tests/lumachroma/encode/enc_reference.h"
 
 namespace enc422test {
@@ -21,14 +22,8 @@ namespace enc422test {
 using moxtest::Pitch;
 using moxtest::Plane;
 
-// floor(v / 2^s) without relying on the shift of negative values.
-inline int64_t Shr(int64_t v, int s) {
-  const int64_t d = int64_t{1} << s;
-  int64_t q = v / d;
-  if (v % d != 0 && v < 0) --q;
-  return q;
-}
 using enctest::Clamp8;
+using moxtest::FloorShr;
 
 struct Rgb {
   int r, g, b;
@@ -267,15 +262,18 @@ inline int CrSum(int rs, int gs, int bs, int64_t off, int shift) {
 }
 // Q15 luma of the blocks, each product truncated on its own, Q7 with 16.5 offset.
 inline int YBlockQ15(Rgb p) {
-  return std::min(255,
-                  int((Shr(p.r * 8422, 8) + Shr(p.g * 16515, 8) + Shr(p.b * 3212, 8) + 2112) >> 7));
+  return std::min(255, int((FloorShr(p.r * 8422, 8) + FloorShr(p.g * 16515, 8) +
+                            FloorShr(p.b * 3212, 8) + 2112) >>
+                           7));
 }
 // Q6 chroma of the blocks from the pair sums.
 inline int CbBlockQ6(int rs, int gs, int bs) {
-  return int(Shr(Shr(bs * 28770, 11) - Shr(rs * 9699, 11) - Shr(gs * 19071, 11) + 8200, 6));
+  return int(FloorShr(
+      FloorShr(bs * 28770, 11) - FloorShr(rs * 9699, 11) - FloorShr(gs * 19071, 11) + 8200, 6));
 }
 inline int CrBlockQ6(int rs, int gs, int bs) {
-  return int(Shr(Shr(rs * 28770, 11) - Shr(gs * 24117, 11) - Shr(bs * 4653, 11) + 8200, 6));
+  return int(FloorShr(
+      FloorShr(rs * 28770, 11) - FloorShr(gs * 24117, 11) - FloorShr(bs * 4653, 11) + 8200, 6));
 }
 
 // One row through the Q15/Q6 zones: blocks over w - w mod 32 pixels plus 8 more when

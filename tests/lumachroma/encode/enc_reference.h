@@ -8,13 +8,11 @@
 #include <cstdint>
 
 #include "common/scalar.h"
+#include "support/reference_math.h"
 
 namespace enctest {
 
-// floor(v / 2^n) for any sign.
-inline int64_t FloorShr(int64_t v, int n) {
-  return v >= 0 ? v >> n : -((-v + (int64_t(1) << n) - 1) >> n);
-}
+using moxtest::FloorShr;  // floor(v / 2^n) for any sign
 // v clamped to 0..255, the clamp of every encoder test.
 inline int Clamp8(int64_t v) { return int(mox::ClampToByte(v)); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/reference_math.h"
 
 namespace p16test {
 
@@ -42,9 +43,7 @@ inline Rgb8 Widen(Fmt f, uint16_t p) {
 inline Rgb8 PixelAt(Fmt f, const uint8_t* row, int x) { return Widen(f, WordAt(row + 2 * x)); }
 
 inline int Clamp(int64_t v) { return int(std::min<int64_t>(255, std::max<int64_t>(0, v))); }
-inline int64_t Shr(int64_t v, int n) {  // floor division by 2^n
-  return v >= 0 ? v >> n : -((-v + (int64_t(1) << n) - 1) >> n);
-}
+using moxtest::FloorShr;  // floor division by 2^n
 
 // The sweep cases: every zone width with small heights, heights over the zone list with a few
 // widths, negative odd pitches at every zone width; pitch kind, misalignment and extra pad (odd

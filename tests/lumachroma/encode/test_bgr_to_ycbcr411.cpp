@@ -9,6 +9,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "support/reference_math.h"
 #include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
@@ -26,8 +27,8 @@ int Hi(int a, int b) { return static_cast<int>(std::floor(double(a) * double(b) 
 int HiRound(int a, int b) {
   return static_cast<int>(std::floor((double(a) * double(b) + 16384.0) / 32768.0));
 }
-int Shr(int v, int s) { return static_cast<int>(std::floor(double(v) / double(1 << s))); }
 using enctest::Clamp8;
+using moxtest::FloorShr;
 
 struct Out411 {
   std::vector<uint8_t> y, cb, cr;
@@ -68,9 +69,11 @@ Out411 RefImage(bool fourByte, const std::vector<uint8_t>& src, int w, int h) {
         cr = (Hi(32 * r4, 28770) - Hi(32 * g4, 24117) - Hi(32 * b4, 4653) + 16400) >> 7;
       } else if (4 * j < vecEnd) {
         cb = Clamp8(
-            Shr(HiRound(32 * b4, 7193) - HiRound(32 * r4, 2425) - HiRound(32 * g4, 4768), 6) + 128);
+            FloorShr(HiRound(32 * b4, 7193) - HiRound(32 * r4, 2425) - HiRound(32 * g4, 4768), 6) +
+            128);
         cr = Clamp8(
-            Shr(HiRound(32 * r4, 7193) - HiRound(32 * g4, 6029) - HiRound(32 * b4, 1163), 6) + 128);
+            FloorShr(HiRound(32 * r4, 7193) - HiRound(32 * g4, 6029) - HiRound(32 * b4, 1163), 6) +
+            128);
       } else {
         cb = enctest::Cb601Q16(r4, g4, b4, 33587200, 18);
         cr = enctest::Cr601Q16(r4, g4, b4, 33587200, 18);

@@ -12,6 +12,7 @@
 #include "lumachroma/common/gamma709_table.h"
 #include "moxcc.h"
 #include "support/harness.h"
+#include "support/reference_math.h"
 #include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
@@ -25,7 +26,7 @@ using moxtest::Plane;
 
 // High half of a 16x16-bit product, floor(a * b / 65536) for either sign.
 int Hi(int a, int b) { return static_cast<int>(std::floor(double(a) * double(b) / 65536.0)); }
-int Shr(int v, int s) { return static_cast<int>(std::floor(double(v) / double(1 << s))); }
+using moxtest::FloorShr;
 int Lim(int v) { return v < 1 ? 1 : (v > 254 ? 254 : v); }
 using enctest::Clamp8;
 
@@ -66,14 +67,16 @@ std::vector<uint8_t> RefBgrRow(Kind k, const uint8_t* row, int w) {
       y0 = yVec(x);
       y1 = yVec(x + 1);
       if (k == Kind::Bgr601AC4) {
-        cb = Clamp8(Shr(Hi(64 * rs, -9699) + Hi(64 * gs, -19071) + Hi(64 * bs, 28770) + 16448, 7));
-        cr = Clamp8(Shr(Hi(64 * rs, 28770) + Hi(64 * gs, -24117) + Hi(64 * bs, -4653) + 16448, 7));
+        cb = Clamp8(
+            FloorShr(Hi(64 * rs, -9699) + Hi(64 * gs, -19071) + Hi(64 * bs, 28770) + 16448, 7));
+        cr = Clamp8(
+            FloorShr(Hi(64 * rs, 28770) + Hi(64 * gs, -24117) + Hi(64 * bs, -4653) + 16448, 7));
       } else if (k == Kind::HdtvAC4) {
-        cb = Lim(Shr(Hi(64 * rs, -3834) + Hi(64 * gs, -12911) + Hi(64 * bs, 16744) + 8224, 6));
-        cr = Lim(Shr(Hi(64 * rs, 16744) + Hi(64 * gs, -15204) + Hi(64 * bs, -1540) + 8224, 6));
+        cb = Lim(FloorShr(Hi(64 * rs, -3834) + Hi(64 * gs, -12911) + Hi(64 * bs, 16744) + 8224, 6));
+        cr = Lim(FloorShr(Hi(64 * rs, 16744) + Hi(64 * gs, -15204) + Hi(64 * bs, -1540) + 8224, 6));
       } else {
-        cb = Lim(Shr(Hi(64 * bs, 16744) - Hi(64 * rs, 3834) - Hi(64 * gs, 12911) + 8224, 6));
-        cr = Lim(Shr(Hi(64 * rs, 16744) - Hi(64 * gs, 15204) - Hi(64 * bs, 1540) + 8224, 6));
+        cb = Lim(FloorShr(Hi(64 * bs, 16744) - Hi(64 * rs, 3834) - Hi(64 * gs, 12911) + 8224, 6));
+        cr = Lim(FloorShr(Hi(64 * rs, 16744) - Hi(64 * gs, 15204) - Hi(64 * bs, 1540) + 8224, 6));
       }
     } else {
       y0 = yScalar(x);
@@ -82,14 +85,14 @@ std::vector<uint8_t> RefBgrRow(Kind k, const uint8_t* row, int w) {
         cb = enctest::Cb601Q16(rs, gs, bs, 16842752, 17);
         cr = enctest::Cr601Q16(rs, gs, bs, 16842750, 17);
       } else {
-        cb = Lim(Shr(-7668 * rs - 25821 * gs + 33489 * bs + 16842752, 17));
-        cr = Lim(Shr(33489 * rs - 30409 * gs - 3080 * bs + 16842750, 17));
+        cb = Lim(FloorShr(-7668 * rs - 25821 * gs + 33489 * bs + 16842752, 17));
+        cr = Lim(FloorShr(33489 * rs - 30409 * gs - 3080 * bs + 16842750, 17));
       }
     }
     out.insert(out.end(), {uint8_t(cb), uint8_t(y0), uint8_t(cr), uint8_t(y1)});
   }
   if (x < w) {
-    const int cb = hdtv ? Lim(Shr(-7668 * R(x) - 25821 * G(x) + 33489 * B(x) + 8421376, 16))
+    const int cb = hdtv ? Lim(FloorShr(-7668 * R(x) - 25821 * G(x) + 33489 * B(x) + 8421376, 16))
                         : enctest::Cb601Q16(R(x), G(x), B(x), 8421376, 16);
     out.insert(out.end(), {uint8_t(cb), uint8_t(yScalar(x))});
   }
@@ -109,8 +112,8 @@ std::vector<uint8_t> RefRgbRow(bool gamma, const uint8_t* row, int w) {
     const int bc = -2426 * S(x, 0) - 4769 * S(x, 1) + 7193 * S(x, 2);
     const int rc = 7193 * S(x, 0) - 6030 * S(x, 1) - 1164 * S(x, 2);
     const int leftB = x == 0 ? 0 : Bq(x - 1), leftR = x == 0 ? 0 : Rq(x - 1);
-    const int cb = Shr(bc + leftB + Bq(x + 1) + 4210687, 15);
-    const int cr = Shr(rc + leftR + Rq(x + 1) + 4210687, 15);
+    const int cb = FloorShr(bc + leftB + Bq(x + 1) + 4210687, 15);
+    const int cr = FloorShr(rc + leftR + Rq(x + 1) + 4210687, 15);
     out.insert(out.end(), {uint8_t(cb), uint8_t(Y(x)), uint8_t(cr), uint8_t(Y(x + 1))});
   }
   if (x < w) {

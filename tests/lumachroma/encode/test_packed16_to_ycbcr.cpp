@@ -35,10 +35,10 @@ struct Sums {
 int64_t T(int64_t s, int64_t k) { return (s * 32 * k) >> 16; }
 // vector chroma: groups of four (off 16400, >> 7) or pairs (8200, >> 6)
 int CbV(const Sums& s, int off, int sh) {
-  return int(Shr(T(s.b, 28770) - T(s.r, 9699) - T(s.g, 19071) + off, sh));
+  return int(FloorShr(T(s.b, 28770) - T(s.r, 9699) - T(s.g, 19071) + off, sh));
 }
 int CrV(const Sums& s, int off, int sh) {
-  return int(Shr(T(s.r, 28770) - T(s.g, 24117) - T(s.b, 4653) + off, sh));
+  return int(FloorShr(T(s.r, 28770) - T(s.g, 24117) - T(s.b, 4653) + off, sh));
 }
 // scalar chroma over n pixels: shift 18, 17, 16 for n = 4, 2, 1, offset 128.125 * 2^shift
 int CbS(const Sums& s, int sh) {

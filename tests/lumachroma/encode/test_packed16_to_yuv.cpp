@@ -34,8 +34,8 @@ Block VecBgr(const Rgb8 p[4]) {
         int((((p[i].r * 9798) >> 8) + ((p[i].g * 19235) >> 8) + ((p[i].b * 3736) >> 8) + 64) >> 7);
     sy += o.y[i], sb += p[i].b, sr += p[i].r;
   }
-  o.u = Clamp(Shr(Shr(32 * (sb - sy) * 16122, 16) + 8224, 6));
-  o.v = Clamp(Shr(Shr(32 * (sr - sy) * 28737, 16) + 8224, 6));
+  o.u = Clamp(FloorShr(FloorShr(32 * (sb - sy) * 16122, 16) + 8224, 6));
+  o.v = Clamp(FloorShr(FloorShr(32 * (sr - sy) * 28737, 16) + 8224, 6));
   return o;
 }
 
@@ -50,8 +50,8 @@ Block VecRgb(const Rgb8 p[4]) {
     o.y[i] = int((Y2(p[i]) + 1) >> 1);
     sy += Y2(p[i]), sb += p[i].b, sr += p[i].r;
   }
-  o.u = Clamp(128 + Shr(((sb >> 1) - (sy >> 2)) * 16121, 16));
-  o.v = Clamp(128 + Shr(((sr >> 1) - (sy >> 2)) * 28737, 16));
+  o.u = Clamp(128 + FloorShr(((sb >> 1) - (sy >> 2)) * 16121, 16));
+  o.v = Clamp(128 + FloorShr(((sr >> 1) - (sy >> 2)) * 28737, 16));
   return o;
 }
 
@@ -59,8 +59,8 @@ using Pair = enctest::PairYuv;
 Pair VecRgbPair(Rgb8 a, Rgb8 b) {
   const int64_t sy = Y2(a) + Y2(b);
   return {int((Y2(a) + 1) >> 1), int((Y2(b) + 1) >> 1),
-          Clamp(128 + Shr((a.b + b.b - (sy >> 1)) * 16121, 16)),
-          Clamp(128 + Shr((a.r + b.r - (sy >> 1)) * 28737, 16))};
+          Clamp(128 + FloorShr((a.b + b.b - (sy >> 1)) * 16121, 16)),
+          Clamp(128 + FloorShr((a.r + b.r - (sy >> 1)) * 28737, 16))};
 }
 Pair ScalarRgbPair(Rgb8 a, Rgb8 b) { return enctest::PairQ16<65535>(a, b); }
 

@@ -19,7 +19,9 @@ using moxtest::ForBothPaths;
 
 // Block luma: three products truncated to Q8 one by one, summed, >> 8, plus 16.
 int YBlock8(Rgb p) {
-  return int(Shr(Shr(p.r * 16843, 8) + Shr(p.g * 33030, 8) + Shr(p.b * 6423, 8), 8)) + 16;
+  return int(FloorShr(FloorShr(p.r * 16843, 8) + FloorShr(p.g * 33030, 8) + FloorShr(p.b * 6423, 8),
+                      8)) +
+         16;
 }
 
 std::vector<int> RefPackedRow(const Row& px, bool crFirst) {

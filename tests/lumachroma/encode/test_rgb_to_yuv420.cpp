@@ -10,6 +10,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "support/reference_math.h"
 #include "tests/lumachroma/encode/enc_reference.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Rgb {
 using Block = enctest::Block;  // y: (0,0), (1,0), (0,1), (1,1)
 int Clamp(int64_t v) { return int(std::min<int64_t>(255, std::max<int64_t>(0, v))); }
 // floor division by 2^n for any sign
-int64_t Shr(int64_t v, int n) { return v >= 0 ? v >> n : -((-v + (int64_t(1) << n) - 1) >> n); }
+using moxtest::FloorShr;
 
 // ---- scalar reference forms ------------------------------------------------------------------
 
@@ -46,8 +47,8 @@ Block FormV15(const Rgb p[4]) {
     sr += p[i].r;
   }
   const int64_t du = (sb >> 1) - (sy >> 2), dv = (sr >> 1) - (sy >> 2);
-  o.u = Clamp(128 + Shr(du * 16121, 16));
-  o.v = Clamp(128 + Shr(dv * 28737, 16));
+  o.u = Clamp(128 + FloorShr(du * 16121, 16));
+  o.v = Clamp(128 + FloorShr(dv * 28737, 16));
   return o;
 }
 
@@ -64,8 +65,8 @@ Block FormV14(const Rgb p[4]) {
     sr += p[i].r;
   }
   const int64_t du = 32 * sb - (sy >> 1), dv = 32 * sr - (sy >> 1);
-  o.u = Clamp(128 + Shr(Shr(du * 8061 + 16384, 15), 6));
-  o.v = Clamp(128 + Shr(Shr(dv * 14369 + 16384, 15), 6));
+  o.u = Clamp(128 + FloorShr(FloorShr(du * 8061 + 16384, 15), 6));
+  o.v = Clamp(128 + FloorShr(FloorShr(dv * 14369 + 16384, 15), 6));
   return o;
 }
 
@@ -79,9 +80,9 @@ Block FormQ14(const Rgb p[4], bool aligned) {
     sb += p[i].b;
     sr += p[i].r;
   }
-  const int64_t du = Shr(sb * 16384 - s, 14), dv = Shr(sr * 16384 - s, 14);
-  o.u = int(128 + Shr(du * 8061, 16));
-  o.v = Clamp(128 + Shr(dv * 14369, 16));
+  const int64_t du = FloorShr(sb * 16384 - s, 14), dv = FloorShr(sr * 16384 - s, 14);
+  o.u = int(128 + FloorShr(du * 8061, 16));
+  o.v = Clamp(128 + FloorShr(dv * 14369, 16));
   return o;
 }
 

@@ -27,7 +27,7 @@ struct OneYuv {
 using PairForm = PairYuv (*)(Rgb, Rgb);
 using OneForm = OneYuv (*)(Rgb);
 
-int64_t Y2T(Rgb p) { return Shr(9798 * p.r + 19235 * p.g, 14) + Shr(3736 * p.b, 14); }
+int64_t Y2T(Rgb p) { return FloorShr(9798 * p.r + 19235 * p.g, 14) + FloorShr(3736 * p.b, 14); }
 
 // Block-T halves the luma sums rounding down, Block-TR rounding halves up.
 enum class Round { kDown, kHalfUp };
@@ -36,31 +36,35 @@ template <Round R>
 PairYuv BlockT(Rgb a, Rgb b) {
   constexpr bool kHalfUp = R == Round::kHalfUp;
   const int64_t ya = Y2T(a), yb = Y2T(b);
-  const int64_t s = kHalfUp ? Shr(ya + yb + 2, 1) : Shr(ya + yb, 1);
-  return {int(kHalfUp ? Shr(ya + 1, 1) : Shr(ya, 1)), int(kHalfUp ? Shr(yb + 1, 1) : Shr(yb, 1)),
-          Clamp8(Shr((a.b + b.b - s) * 16121, 16) + 128),
-          Clamp8(Shr((a.r + b.r - s) * 28737, 16) + 128)};
+  const int64_t s = kHalfUp ? FloorShr(ya + yb + 2, 1) : FloorShr(ya + yb, 1);
+  return {int(kHalfUp ? FloorShr(ya + 1, 1) : FloorShr(ya, 1)),
+          int(kHalfUp ? FloorShr(yb + 1, 1) : FloorShr(yb, 1)),
+          Clamp8(FloorShr((a.b + b.b - s) * 16121, 16) + 128),
+          Clamp8(FloorShr((a.r + b.r - s) * 28737, 16) + 128)};
 }
 
 int64_t Y6R(Rgb p) {
-  return Shr(4899 * p.r + 128, 8) + Shr(9617 * p.g + 128, 8) + Shr(1868 * p.b + 128, 8);
+  return FloorShr(4899 * p.r + 128, 8) + FloorShr(9617 * p.g + 128, 8) +
+         FloorShr(1868 * p.b + 128, 8);
 }
 PairYuv BlockR(Rgb a, Rgb b) {
   const int64_t ya = Y6R(a), yb = Y6R(b), s6 = ya + yb;
-  return {int(Shr(ya, 6)), int(Shr(yb, 6)),
-          Clamp8(Shr(Shr((64 * (a.b + b.b) - s6) * 8061 + 16384, 15), 6) + 128),
-          Clamp8(Shr(Shr((64 * (a.r + b.r) - s6) * 14369 + 16384, 15), 6) + 128)};
+  return {int(FloorShr(ya, 6)), int(FloorShr(yb, 6)),
+          Clamp8(FloorShr(FloorShr((64 * (a.b + b.b) - s6) * 8061 + 16384, 15), 6) + 128),
+          Clamp8(FloorShr(FloorShr((64 * (a.r + b.r) - s6) * 14369 + 16384, 15), 6) + 128)};
 }
 
 int Wide(int c) { return (257 * c) >> 6; }
 int64_t Y2W(Rgb p) {
-  return Shr(9798 * Wide(p.r), 16) + Shr(19235 * Wide(p.g), 16) + Shr(3736 * Wide(p.b), 16);
+  return FloorShr(9798 * Wide(p.r), 16) + FloorShr(19235 * Wide(p.g), 16) +
+         FloorShr(3736 * Wide(p.b), 16);
 }
 PairYuv BlockW(Rgb a, Rgb b) {
   const int64_t ya = Y2W(a), yb = Y2W(b), s = ya + yb;
-  const int64_t rh = Shr(Wide(a.r) + Wide(b.r), 1), bh = Shr(Wide(a.b) + Wide(b.b), 1);
-  return {int(Shr(ya, 1)), int(Shr(yb, 1)), Clamp8(Shr(Shr((bh - s) * 16121, 16), 1) + 128),
-          Clamp8(Shr(Shr((rh - s) * 28737, 16), 1) + 128)};
+  const int64_t rh = FloorShr(Wide(a.r) + Wide(b.r), 1), bh = FloorShr(Wide(a.b) + Wide(b.b), 1);
+  return {int(FloorShr(ya, 1)), int(FloorShr(yb, 1)),
+          Clamp8(FloorShr(FloorShr((bh - s) * 16121, 16), 1) + 128),
+          Clamp8(FloorShr(FloorShr((rh - s) * 28737, 16), 1) + 128)};
 }
 
 int64_t Q(Rgb p) { return 19595 * p.r + 38470 * p.g + 7471 * p.b; }
@@ -68,13 +72,14 @@ int64_t P(Rgb p) { return 9798 * p.r + 19235 * p.g + 3736 * p.b; }
 
 template <int OffU, int OffV>
 OneYuv SingleQ15(Rgb p) {
-  const int64_t du = Shr((int64_t(p.b) << 15) - P(p) + OffU, 15);
-  const int64_t dv = Shr((int64_t(p.r) << 15) - P(p) + OffV, 15);
-  return {int(Shr(P(p), 15)), int(Shr(du * 16121, 15) + 128), Clamp8(Shr(dv * 28737, 15) + 128)};
+  const int64_t du = FloorShr((int64_t(p.b) << 15) - P(p) + OffU, 15);
+  const int64_t dv = FloorShr((int64_t(p.r) << 15) - P(p) + OffV, 15);
+  return {int(FloorShr(P(p), 15)), int(FloorShr(du * 16121, 15) + 128),
+          Clamp8(FloorShr(dv * 28737, 15) + 128)};
 }
 OneYuv SingleN(Rgb p) {
-  const int64_t du = Shr((int64_t(p.b) << 16) - Q(p) + 32768, 16);
-  return {int(Shr(Q(p) + 32768, 16)), int(Shr(du * 32244, 16) + 128), -1};
+  const int64_t du = FloorShr((int64_t(p.b) << 16) - Q(p) + 32768, 16);
+  return {int(FloorShr(Q(p) + 32768, 16)), int(FloorShr(du * 32244, 16) + 128), -1};
 }
 
 struct Kernel {
