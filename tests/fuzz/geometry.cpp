@@ -262,15 +262,6 @@ std::vector<OperandShape> OperandsOf(const std::string& name, const GeometryArgs
     out[1].planes.push_back(Plane(bytes, h, 1));
     return out;
   }
-  if (core == "YCbCr422ToGray") {
-    // Luma of packed 4:2:2: output byte x is input byte 2x, so the last byte read is 2w - 2.
-    out.resize(2);
-    out[0].planes.push_back(Plane(2 * w - 1, h, 1));
-    out[1].write = true;
-    out[1].planes.push_back(Plane(w, h, 1));
-    return out;
-  }
-
   // --- the two sides ---
   std::string srcFamily = core, dstFamily = core;
   const size_t to = core.find("To", 1);
@@ -305,6 +296,11 @@ std::vector<OperandShape> OperandsOf(const std::string& name, const GeometryArgs
     bw = bh = 2;
   }
   const int64_t wr = FloorTo(w, bw), hr = FloorTo(h, bh);
+  // The dropped columns and rows are never written; the source keeps the whole region, which
+  // may be read, except where the header says they are not read either (the 8-bit 4:2:0
+  // encoders and the field-wise conversions).
+  const bool dropsSource =
+      Has(mods, "Interlace") || (dstS == Sampling::k420 && !layoutConversion && !from16);
 
   // Chroma of an incomplete block: decoders from 4:2:2 planes and to packed 16-bit read the
   // sample of a lone last pixel (ceil(w/2), and ceil(h/2) rows for 4:2:0), YUV 4:2:2 encoders
@@ -322,9 +318,10 @@ std::vector<OperandShape> OperandsOf(const std::string& name, const GeometryArgs
   }
   // Whole-image forms derive every pitch from the full width, so their planes keep it (one
   // column and row more than the 4:2:0 forms touch for odd sizes: generous, still guarded).
-  const int64_t ew = whole ? w : wr, eh = whole ? h : hr;
-  AddSide(out, srcFamily, srcUnit, srcElem, srcS, srcPartial, ew, eh, false, whole);
-  AddSide(out, dstFamily, dstUnit, dstElem, dstS, dstPartial, ew, eh, true, whole);
+  const int64_t dw = whole ? w : wr, dh = whole ? h : hr;
+  const int64_t sw = dropsSource ? dw : w, sh = dropsSource ? dh : h;
+  AddSide(out, srcFamily, srcUnit, srcElem, srcS, srcPartial, sw, sh, false, whole);
+  AddSide(out, dstFamily, dstUnit, dstElem, dstS, dstPartial, dw, dh, true, whole);
 
   if (sliced) {
     // Sliced vertical smoothing: a middle (4) or bottom (16) band reads luma rows -3 .. and
