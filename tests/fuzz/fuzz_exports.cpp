@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -143,12 +144,15 @@ void SpanOf(const PlaneShape& s, int pitch, int64_t* lo, int64_t* hi) {
 
 constexpr int64_t kMaxSpan = 1 << 22;
 
-bool Place(GuardedPlane& g, const PlaneShape& s, int pitch, size_t slack) {
+// `align` > 1 moves the span off the guard by the few bytes that make row 0's address a
+// multiple of it.
+bool Place(GuardedPlane& g, const PlaneShape& s, int pitch, size_t slack, size_t align) {
   g.pitch = pitch;
   SpanOf(s, pitch, &g.spanLo, &g.spanHi);
   const int64_t span = g.spanHi - g.spanLo;
   if (span > kMaxSpan) return false;
-  const size_t inner = ((static_cast<size_t>(span) + slack + kPage - 1) / kPage) * kPage;
+  const size_t inner =
+      ((static_cast<size_t>(span) + slack + align - 1 + kPage - 1) / kPage) * kPage;
   g.mapSize = inner + 2 * kPage;
   void* m = mmap(nullptr, g.mapSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (m == MAP_FAILED) return false;
@@ -160,6 +164,9 @@ bool Place(GuardedPlane& g, const PlaneShape& s, int pitch, size_t slack) {
   // other its highest byte at their end (shifted by `slack` to vary the alignment).
   uint8_t* spanStart = pitch < 0 ? g.lo + slack : g.hi - slack - span;
   g.row0 = spanStart - g.spanLo;
+  const size_t off = reinterpret_cast<uintptr_t>(g.row0) % align;
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(off);
+  if (off != 0) g.row0 += pitch < 0 ? static_cast<std::ptrdiff_t>(align) - shift : -shift;
   return true;
 }
 
@@ -173,16 +180,26 @@ std::vector<bool> RowMask(const GuardedPlane& g, const PlaneShape& s) {
   return mask;
 }
 
-// Exports with a known fault: with rows or pointers that are not a multiple of the element size
-// (which their interface allows: rows step by the byte pitch as given) they load and store
-// Mox16u / Mox32f through misaligned pointers, undefined behaviour that UBSan's alignment check
-// reports (tone/gamma.cpp, the 16u and 32f row loops; bayer/ahd_engine.h, the 16u pipeline).
-// Until that is mended they are fuzzed with element-aligned pitches and pointers only.
+// Exports with a known fault: with a pitch that is not a multiple of the element size (which
+// their interface allows: rows step by the byte pitch as given) they load and store Mox16u /
+// Mox32f through misaligned pointers, undefined behaviour that UBSan's alignment check reports
+// (tone/gamma.cpp, the 16u and 32f row loops, e.g. moxiGammaFwd_16u_C3R 3x2 with srcPitch 19).
+// Until that is mended they are fuzzed with element-aligned pitches and pointers only, unless
+// MOXCC_FUZZ_KNOWN_FAULTS is set (to reproduce the fault or check a mend).
 bool MisalignedFault(const char* name) {
-  for (const char* prefix : {"moxiGammaFwd_16u_", "moxiGammaFwd_32f_", "moxiGammaInv_16u_",
-                             "moxiGammaInv_32f_", "moxiDemosaicAHD_16u_"})
+  static const bool all = std::getenv("MOXCC_FUZZ_KNOWN_FAULTS") != nullptr;
+  if (all) return false;
+  for (const char* prefix :
+       {"moxiGammaFwd_16u_", "moxiGammaFwd_32f_", "moxiGammaInv_16u_", "moxiGammaInv_32f_"})
     if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
   return false;
+}
+
+// Exports whose interface allows any pitch but not a misaligned sample pointer: row 0 is placed
+// at a multiple of the element size (the AHD scratch, like its image operands, is an array of
+// Mox16u whose rows step by the pitch rounded to even bytes).
+bool AlignedPointers(const char* name) {
+  return std::strncmp(name, "moxiDemosaicAHD_16u_", 20) == 0;
 }
 
 // ---- one call ---------------------------------------------------------------------------------
@@ -273,6 +290,7 @@ class Call {
   // Decodes the size and the int arguments the geometry needs, then the operands.
   bool Prepare(std::string* error) {
     alignedOnly_ = MisalignedFault(name_);
+    alignedPointers_ = AlignedPointers(name_);
     const bool bayer = std::string(name_).find("CFAToRGB") != std::string::npos ||
                        std::string(name_).find("Demosaic") != std::string::npos;
     ga_.width = SizeFrom(in_.at(kWidth), 64);
@@ -313,7 +331,8 @@ class Call {
           slack -= slack % static_cast<size_t>(s.elem);
         }
         op.pitches[p] = pitch;
-        if (!Place(op.planes[p], s, pitch, slack)) return false;
+        const size_t align = alignedOnly_ || alignedPointers_ ? static_cast<size_t>(s.elem) : 1;
+        if (!Place(op.planes[p], s, pitch, slack, align)) return false;
         op.pointers[p] = op.planes[p].row0;
         GuardedPlane& g = op.planes[p];
         // Sources (and in-place operands) from the input's bytes, destinations a pattern; the
@@ -473,7 +492,7 @@ class Call {
   int nextInt_ = 0, nextFloat_ = 0, nullable_ = 0;
   Operand* pending_ = nullptr;
   bool dry_ = true;
-  bool alignedOnly_ = false;
+  bool alignedOnly_ = false, alignedPointers_ = false;
   std::string mismatch_;
   Mox32f matrix_[4][4] = {};
   Mox32f weights32_[3] = {};
