@@ -567,53 +567,67 @@ void Report() {
     std::fprintf(stderr, "moxcc fuzz: no successful call:%s\n", missing.c_str());
 }
 
-// One seed a export: a small region that converts (sizes and arguments every family accepts).
+// Seeds: for every export a base input with a size and arguments every family accepts (a
+// successful call), then a sweep of sizes that reach the row zones (vector blocks of 4, 8, 16
+// and 32, pairs, odd last pixels; 1 and 2 rows, odd heights) with the pitch modes in turn.
 void WriteSeeds(const std::string& dir) {
+  struct Variant {
+    uint8_t width, height;
+  };
+  static const Variant kVariants[] = {{20, 8},  {1, 1},  {3, 2},  {12, 4},  {17, 3}, {31, 5},
+                                      {33, 16}, {60, 2}, {63, 9}, {64, 16}, {8, 8},  {16, 12},
+                                      {7, 1},   {44, 6}, {28, 7}, {2, 2},   {4, 4}};
+  static const uint8_t kModes[] = {0, 3, 5, 6, 8};  // exact, padded, negative, both, odd
+  size_t written = 0;
   for (size_t k = 0; k < kImages; ++k) {
-    std::vector<uint8_t> s(kHeader + 96, 0);
-    s[kExport] = static_cast<uint8_t>(k & 0xff);
-    s[kExport + 1] = static_cast<uint8_t>(k >> 8);
-    s[kFlags] = static_cast<uint8_t>(k & 1);
     const std::string name = kAll[k + kFirstImage].name;
     const bool bayer =
         name.find("CFAToRGB") != std::string::npos || name.find("Demosaic") != std::string::npos;
-    s[kWidth] = bayer ? 12 : 20;
-    s[kHeight] = bayer ? 9 : 8;
-    // Int codes (IntFrom): 4, then 99 (a level count valid for every destination), 4, 4; the
-    // bit-depth reductions take noise (or bit offset) 0 and the sliced filters the whole image.
-    s[kInts] = 4;
-    s[kInts + 1] = 16;
-    s[kInts + 2] = 4;
-    s[kInts + 3] = 4;
-    if (name.find("ReduceBits") != std::string::npos) s[kInts] = 0;
-    if (name.find("Filter_8u_P2") != std::string::npos) s[kInts] = 12;  // 21
-    s[kFloats] = 0;
-    s[kFloats + 1] = 1;  // range 0 .. 1
-    for (int i = 0; i < 16; ++i) s[kMatrix + i] = static_cast<uint8_t>(i % 5 == 0 ? 1 : 2);
-    s[kWeights] = 0;
-    s[kScalar] = 0xff;
-    s[kDither] = 0;
-    s[kCfa] = 1;
-    s[kRect] = 5;
-    s[kRect + 1] = 6;
-    s[kRect + 2] = 8;
-    s[kRect + 3] = 6;
-    s[kNull] = 0xff;
-    for (int p = 0; p < 12; ++p) {
-      s[kPitches + 2 * p] = static_cast<uint8_t>((k + p) % 2 == 0 ? 0 : 3);
-      s[kPitches + 2 * p + 1] = 5;
-    }
-    for (size_t i = kHeader; i < s.size(); ++i) s[i] = static_cast<uint8_t>(i * 37 + k);
-    const std::string path = dir + "/seed-" + std::to_string(k);
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-      std::fwrite(s.data(), 1, s.size(), f);
-      std::fclose(f);
-    } else {
-      std::fprintf(stderr, "moxcc fuzz: cannot write %s\n", path.c_str());
-      std::exit(1);
+    for (size_t v = 0; v < sizeof(kVariants) / sizeof(kVariants[0]); ++v) {
+      std::vector<uint8_t> s(kHeader + 96, 0);
+      s[kExport] = static_cast<uint8_t>(k & 0xff);
+      s[kExport + 1] = static_cast<uint8_t>(k >> 8);
+      s[kFlags] = static_cast<uint8_t>((k + v) & 1);
+      s[kWidth] = v == 0 && bayer ? 12 : kVariants[v].width;
+      s[kHeight] = bayer ? static_cast<uint8_t>(kVariants[v].height + 1) : kVariants[v].height;
+      // Int codes (IntFrom): 4, then 99 (a level count valid for every destination), 4, 4; the
+      // bit-depth reductions take noise (or bit offset) 0 and the sliced filters the whole image.
+      s[kInts] = 4;
+      s[kInts + 1] = 16;
+      s[kInts + 2] = 4;
+      s[kInts + 3] = 4;
+      if (name.find("ReduceBits") != std::string::npos) s[kInts] = 0;
+      if (name.find("Filter_8u_P2") != std::string::npos) s[kInts] = 12;  // 21
+      s[kFloats] = 0;
+      s[kFloats + 1] = 1;  // range 0 .. 1
+      for (int i = 0; i < 16; ++i) s[kMatrix + i] = static_cast<uint8_t>(i % 5 == 0 ? 1 : 2);
+      s[kWeights] = 0;
+      s[kScalar] = 0xff;
+      s[kDither] = 0;
+      s[kCfa] = 1;
+      s[kRect] = 5;
+      s[kRect + 1] = 6;
+      s[kRect + 2] = 8;
+      s[kRect + 3] = 6;
+      s[kNull] = 0xff;
+      for (int p = 0; p < 12; ++p) {
+        s[kPitches + 2 * p] =
+            v == 0 ? static_cast<uint8_t>((k + p) % 2 == 0 ? 0 : 3) : kModes[(v + p) % 5];
+        s[kPitches + 2 * p + 1] = 5;
+      }
+      for (size_t i = kHeader; i < s.size(); ++i) s[i] = static_cast<uint8_t>(i * 37 + k + v);
+      const std::string path = dir + "/seed-" + std::to_string(k) + "-" + std::to_string(v);
+      if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(s.data(), 1, s.size(), f);
+        std::fclose(f);
+        ++written;
+      } else {
+        std::fprintf(stderr, "moxcc fuzz: cannot write %s\n", path.c_str());
+        std::exit(1);
+      }
     }
   }
-  std::fprintf(stderr, "moxcc fuzz: wrote %zu seeds to %s\n", kImages, dir.c_str());
+  std::fprintf(stderr, "moxcc fuzz: wrote %zu seeds to %s\n", written, dir.c_str());
 }
 
 // Every export's prototype walked once against the geometry of a typical size: the operand
