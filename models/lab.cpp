@@ -44,7 +44,7 @@ inline float LabF(float t) {
 template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRow(const S* src, D* dst, int width) {
   constexpr bool kBgr = kOrder == Order::kBgr;
-  for (int x = 0; x < width; ++x) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
     const S* s = src + 3 * x;
     const float r = static_cast<float>(simd::LoadElem<S>(s + (kBgr ? 2 : 0)));
     const float g = static_cast<float>(simd::LoadElem<S>(s + 1));
@@ -90,7 +90,7 @@ void LabToRGBRow(const S* src, D* dst, int width) {
   const float xs = kF ? 0.950456023f : 242.366f;  // 0x3F735116 / 0x43725DB2
   const float ys = kF ? 1.0f : 255.0f;
   const float zs = kF ? 1.08875394f : 277.632f;  // 0x3F8B5C4A / 0x438AD0E5
-  for (int x = 0; x < width; ++x) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
     const S* s = src + 3 * x;
     const float c0 = static_cast<float>(simd::LoadElem<S>(s));
     const float c1 = static_cast<float>(simd::LoadElem<S>(s + 1));

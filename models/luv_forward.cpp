@@ -55,7 +55,7 @@ inline __m128 ZeroToThree(__m128 d) {
 template <int kCh, Order kOrder>
 void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
   constexpr bool kBgr = kOrder == Order::kBgr;
-  for (int x = 0; x < width; ++x) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
     const Mox8u* s = src + kCh * x;
     Mox8u* o = dst + kCh * x;
     const float ch[3] = {float(s[kBgr ? 2 : 0]), float(s[1]), float(s[kBgr ? 0 : 2])};
@@ -134,7 +134,7 @@ template <class T, int kCh>
 void RGBToLUVRow_16(const T* src, T* dst, int width) {
   constexpr bool kSigned = std::is_signed_v<T>;
   using Tail = std::conditional_t<!kSigned && kCh == 4, Luv16Trunc, Luv16Current>;
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 c[3];
     LoadPixels4W<T, kCh>(src + x * kCh, c);
@@ -222,7 +222,7 @@ struct Luv32fBgr {
 // per pass where it can; the scalar tail is the same.
 template <int kCh, class Body, class Tail>
 void LuvPixelRow_32f(const Mox32f* src, Mox32f* dst, int width) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 8 <= width; x += 8) {
     __m128 c[2][3];
     LoadPixels4F<kCh>(src + x * kCh, c[0]);

@@ -72,7 +72,7 @@ constexpr ReverseTable kReverse;
 
 void ThresholdRow(const uint8_t* src, uint8_t* dst, int o, int width, uint8_t threshold) {
   BitWriter out(dst, o);
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x < width && !out.ByteAligned(); ++x) out.Put(src[x] > threshold);
   // Whole bytes, 16 pixels at a time: s > threshold as a signed compare of s ^ 0x80.
   const __m128i bias = simd::Set8(-128);
@@ -97,7 +97,7 @@ struct StuckiRowState {
   const int32_t* e1;
   int32_t* e0;
 
-  void Pixel(int x, int32_t limit) {
+  void Pixel(ptrdiff_t x, int32_t limit) {
     const int32_t s = (e2[x - 2] + e2[x + 2]) +
                       2 * (e2[x - 1] + e2[x + 1] + e1[x - 2] + e1[x + 2]) +
                       4 * (e2[x] + e1[x - 1] + e1[x + 1] + e0[x - 2]) + 8 * (e1[x] + e0[x - 1]);
@@ -126,13 +126,13 @@ void StuckiRowsDriver(const uint8_t* src, int srcPitch, uint8_t* first, int dstP
   for (; y + 1 < h; y += 2) {
     StuckiRowState a = rowOf(y), b = rowOf(y + 1);
     SkewedPairRow<kLag>(
-        w, [&](int x) { a.Pixel(x, limit); }, [&](int x) { b.Pixel(x, limit); });
+        w, [&](ptrdiff_t x) { a.Pixel(x, limit); }, [&](ptrdiff_t x) { b.Pixel(x, limit); });
     a.out.Flush();
     b.out.Flush();
   }
   if (y < h) {
     StuckiRowState a = rowOf(y);
-    for (int x = 0; x < w; ++x) a.Pixel(x, limit);
+    for (ptrdiff_t x = 0; x < w; ++x) a.Pixel(x, limit);
     a.out.Flush();
   }
 }
