@@ -127,6 +127,15 @@ extern "C" {
 #define MOX_API
 #endif
 
+/* The enumerations' underlying type: int in C++, so that every int a C caller passes is a valid
+   value there too (an out-of-range value is rejected with its result code, never undefined); a C
+   enumeration has int-sized values already. */
+#ifdef __cplusplus
+#define MOX_ENUM_INT : int
+#else
+#define MOX_ENUM_INT
+#endif
+
 typedef uint8_t Mox8u;
 typedef int8_t Mox8s;
 typedef uint16_t Mox16u;
@@ -1817,7 +1826,7 @@ MOX_API MoxResult moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3], con
    every output row once, in any order, with the neighbours of a whole-image call; values may
    differ from the whole-image call by one where the rounding forms differ. The caller must pass
    bands of one image (the rows above a middle or bottom band must be readable and writable). */
-typedef enum MoxiSliceLayout {
+typedef enum MoxiSliceLayout MOX_ENUM_INT {
   moxiSliceTop = 1,
   moxiSliceMiddle = 4,
   moxiSliceBottom = 16,
@@ -2267,7 +2276,9 @@ MOX_API MoxResult moxiHLSToBGR_8u_P3R(const Mox8u* const src[3], int srcPitch, M
    RGBToHSV 16u, one pixel at a time with exact divisions: S = trunc(((d / V) * 65535) + 0.5);
    rd = 1 / d; h = Bc - Gc where R = V, then (Rc + 2) - Bc where G = V, then (4 - Rc) + Gc where
    B = V (a later test overrides an earlier); h + 6 when h + 1.1920929e-7 < 0;
-   H = trunc(((h * 65535) / 6) + 0.5). Unaffected by the rounding mode.
+   H = trunc(((h * 65535) / 6) + 0.5). The final conversions truncate, but every float
+   operation before them rounds in the caller's SSE rounding mode, so another mode than
+   round-to-nearest can give one unit lower.
    HSVToRGB: S = 0 gives (V, V, V); else h = (H * 0.0166666675) * k (k = 1.41176474 = 0x3FB4B4B5
    for 8u, 0.00549324788 = 0x3BB400B4 for 16u; 0.0166666675 = 0x3C888889), h = 0 when H is 255
    (8u) or 65535 (16u); s = S * 0.00392156886 (0x3B808081) or S * 1.52590219e-05 (0x37800080);
@@ -2922,7 +2933,7 @@ MOX_API MoxResult moxiToneMapMean_32f8u_C1R(const Mox32f* src, int srcPitch, Mox
 /* ----- Bit-depth reduction ----- */
 
 /* Dither method of the bit-depth reduction functions. */
-typedef enum MoxiDitherMethod {
+typedef enum MoxiDitherMethod MOX_ENUM_INT {
   moxiDitherOff = 0,               /* no dither */
   moxiDitherFloydSteinberg = 1,    /* error diffusion, weights 7, 3, 5, 1 over 16 */
   moxiDitherJarvisJudiceNinke = 2, /* error diffusion, 7 5 / 3 5 7 5 3 / 1 3 5 3 1 over 48 */
@@ -3136,7 +3147,7 @@ MOX_API MoxResult moxiReduceBits_8u1u_C1R(const Mox8u* src, int srcPitch, Mox8u*
    pattern names the colours of the image's top-left 2x2 block, row 0 then row 1; the pixel in
    row r and column c of the whole image has the colour at block position (r mod 2, c mod 2),
    whatever region a call processes. Other values are rejected with moxErrBadArgument. */
-typedef enum MoxiCfaPattern {
+typedef enum MoxiCfaPattern MOX_ENUM_INT {
   moxiCfaBGGR = 0, /* B G / G R */
   moxiCfaRGGB = 1, /* R G / G B */
   moxiCfaGBRG = 2, /* G B / R G */

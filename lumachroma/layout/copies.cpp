@@ -6,13 +6,13 @@
 
 #include <cstring>
 
+#include "common/checks.h"
+#include "common/rows.h"
 #include "common/simd.h"
 
 namespace mox {
 namespace layout {
 namespace {
-
-inline uintptr_t Addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 // Fixed-size moves through memcpy (one load and one store each; any alignment).
 template <int N>
@@ -27,8 +27,6 @@ inline void Step(const uint8_t*& s, uint8_t*& d) {
   d += N;
 }
 
-inline __m128i LoadU(const uint8_t* p) { return simd::Load16<false>(p); }
-inline __m128i LoadA(const uint8_t* p) { return simd::Load16<true>(p); }
 inline __m128i Load8Pair(const uint8_t* p) {
   return _mm_unpacklo_epi64(simd::Load8(p), simd::Load8(p + 8));
 }
@@ -36,29 +34,29 @@ inline __m128i Load4Quad(const uint8_t* p) {
   return _mm_unpacklo_epi64(_mm_unpacklo_epi32(simd::Load4(p), simd::Load4(p + 4)),
                             _mm_unpacklo_epi32(simd::Load4(p + 8), simd::Load4(p + 12)));
 }
-inline void StoreU(uint8_t* p, __m128i v) { simd::Store16<false>(p, v); }
-inline void StoreA(uint8_t* p, __m128i v) { simd::Store16<true>(p, v); }
-inline void StoreNT(uint8_t* p, __m128i v) { simd::StoreStream16(p, v); }
 
 // How a 16-byte unit is read: aligned, two 8-byte halves, four 4-byte words, or unaligned.
 enum class Src { Aligned, Pairs8, Quads4, Unaligned };
 template <Src S>
 inline __m128i Load(const uint8_t* p) {
-  if constexpr (S == Src::Aligned) return LoadA(p);
+  if constexpr (S == Src::Aligned) return simd::Load16<simd::kAligned>(p);
   if constexpr (S == Src::Pairs8) return Load8Pair(p);
   if constexpr (S == Src::Quads4) return Load4Quad(p);
-  return LoadU(p);
+  return simd::Load16<simd::kUnaligned>(p);
 }
 
+// How the units are written: aligned stores, or non-temporal (streaming) stores.
+enum class Dst { Cached, Streaming };
+
 // `units` 16-byte units from s to the 16-aligned d.
-template <Src S, bool Stream = false>
+template <Src S, Dst D = Dst::Cached>
 inline void Units(const uint8_t* s, uint8_t* d, int units) {
   for (int k = 0; k < units; ++k) {
     const __m128i v = Load<S>(s + 16 * k);
-    if constexpr (Stream)
-      StoreNT(d + 16 * k, v);
+    if constexpr (D == Dst::Streaming)
+      simd::StoreStream16(d + 16 * k, v);
     else
-      StoreA(d + 16 * k, v);
+      simd::Store16<simd::kAligned>(d + 16 * k, v);
   }
 }
 
@@ -76,15 +74,15 @@ inline void RowBlocks(const uint8_t*& s, uint8_t*& d, ptrdiff_t& n) {
 
 // The destination lies 16 to 320 bytes above the source modulo 64 KiB.
 inline bool StoreCollides(const uint8_t* s, const uint8_t* d) {
-  const uint32_t delta = static_cast<uint32_t>(Addr(s) - Addr(d)) & 0xFFFF;
+  const uint32_t delta = static_cast<uint32_t>(simd::AlignBits(s) - simd::AlignBits(d)) & 0xFFFF;
   return delta >= 0xFEC0 && delta <= 0xFFF0;
 }
 
 void CopyRowBody(const uint8_t* s, uint8_t* d, int32_t length, int32_t stream) {
   ptrdiff_t n = length;
   if (n >= 64) {
-    if (const uintptr_t mis = Addr(d) & 15) {
-      StoreU(d, LoadU(s));
+    if (const uintptr_t mis = simd::AlignBits(d) & 15) {
+      simd::Store16<simd::kUnaligned>(d, simd::Load16<simd::kUnaligned>(s));
       const ptrdiff_t step = static_cast<ptrdiff_t>(16 - mis);
       s += step;
       d += step;
@@ -92,11 +90,11 @@ void CopyRowBody(const uint8_t* s, uint8_t* d, int32_t length, int32_t stream) {
     }
     if (n >= 64) {
       if (stream != 0 && !StoreCollides(s, d)) {
-        for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Pairs8, true>(s, d, 4);
+        for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Pairs8, Dst::Streaming>(s, d, 4);
         simd::StoreFence();
-      } else if ((Addr(s) & 15) == 0) {
+      } else if ((simd::AlignBits(s) & 15) == 0) {
         RowBlocks<Src::Aligned>(s, d, n);
-      } else if ((Addr(s) & 7) == 4) {
+      } else if ((simd::AlignBits(s) & 7) == 4) {
         RowBlocks<Src::Quads4>(s, d, n);
       } else {
         RowBlocks<Src::Pairs8>(s, d, n);
@@ -133,31 +131,31 @@ void OrdinaryRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     LastBytesBackwards(s, d, n);
     return;
   }
-  if (Addr(d) & 1) {
+  if (simd::AlignBits(d) & 1) {
     *d++ = *s++;
     n -= 1;
   }
-  if (Addr(d) & 2) {
+  if (simd::AlignBits(d) & 2) {
     Step<2>(s, d);
     n -= 2;
   }
-  if (Addr(d) & 4) {
+  if (simd::AlignBits(d) & 4) {
     Step<4>(s, d);
     n -= 4;
   }
-  if (Addr(d) & 8) {
+  if (simd::AlignBits(d) & 8) {
     Step<8>(s, d);
     n -= 8;
   }
-  if ((Addr(s) & 15) == 0)
+  if ((simd::AlignBits(s) & 15) == 0)
     OrdinaryTail<Src::Aligned>(s, d, n);
   else
     OrdinaryTail<Src::Pairs8>(s, d, n);
 }
 
 void StreamingRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
-  for (; n > 0 && (Addr(d) & 63) != 0; --n) *d++ = *s++;
-  for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Unaligned, true>(s, d, 4);
+  for (; n > 0 && (simd::AlignBits(d) & 63) != 0; --n) *d++ = *s++;
+  for (; n >= 64; n -= 64, s += 64, d += 64) Units<Src::Unaligned, Dst::Streaming>(s, d, 4);
   for (; n > 0; --n) *d++ = *s++;
 }
 
@@ -165,12 +163,12 @@ void StreamingRow(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
 
 void NarrowRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   if (n & 32) {
-    StoreU(d, LoadU(s));
-    StoreU(d + 16, LoadU(s + 16));
+    simd::Store16<simd::kUnaligned>(d, simd::Load16<simd::kUnaligned>(s));
+    simd::Store16<simd::kUnaligned>(d + 16, simd::Load16<simd::kUnaligned>(s + 16));
     s += 32, d += 32;
   }
   if (n & 16) {
-    StoreU(d, LoadU(s));
+    simd::Store16<simd::kUnaligned>(d, simd::Load16<simd::kUnaligned>(s));
     s += 16, d += 16;
   }
   if (n & 8) Step<8>(s, d);
@@ -209,21 +207,23 @@ void BackwardRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   }
   if (n & 16) {
     se -= 16, de -= 16;
-    StoreA(de, LoadA(se));
+    simd::Store16<simd::kAligned>(de, simd::Load16<simd::kAligned>(se));
   }
   if (n & 32) {
     se -= 32, de -= 32;
-    const __m128i a = LoadA(se + 16), b = LoadA(se);
-    StoreA(de + 16, a);
-    StoreA(de, b);
+    const __m128i a = simd::Load16<simd::kAligned>(se + 16), b = simd::Load16<simd::kAligned>(se);
+    simd::Store16<simd::kAligned>(de + 16, a);
+    simd::Store16<simd::kAligned>(de, b);
   }
   for (ptrdiff_t left = n >> 6; left > 0; --left) {
     se -= 64, de -= 64;
-    const __m128i a = LoadA(se + 48), b = LoadA(se + 32), c = LoadA(se + 16), e = LoadA(se);
-    StoreA(de + 48, a);
-    StoreA(de + 32, b);
-    StoreA(de + 16, c);
-    StoreA(de, e);
+    const __m128i a = simd::Load16<simd::kAligned>(se + 48),
+                  b = simd::Load16<simd::kAligned>(se + 32),
+                  c = simd::Load16<simd::kAligned>(se + 16), e = simd::Load16<simd::kAligned>(se);
+    simd::Store16<simd::kAligned>(de + 48, a);
+    simd::Store16<simd::kAligned>(de + 32, b);
+    simd::Store16<simd::kAligned>(de + 16, c);
+    simd::Store16<simd::kAligned>(de, e);
   }
 }
 
@@ -232,13 +232,16 @@ void BackwardRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
 template <int Off>
 void ShiftedBlocksQ7(const uint8_t*& s, uint8_t*& d, ptrdiff_t& n) {
   const uint8_t* a = s - Off;
-  __m128i prev = LoadA(a);
+  __m128i prev = simd::Load16<simd::kAligned>(a);
   for (; n >= 80; n -= 64, s += 64, d += 64, a += 64) {
-    const __m128i v0 = LoadA(a + 16), v1 = LoadA(a + 32), v2 = LoadA(a + 48), v3 = LoadA(a + 64);
-    StoreA(d, _mm_alignr_epi8(v0, prev, Off));
-    StoreA(d + 16, _mm_alignr_epi8(v1, v0, Off));
-    StoreA(d + 32, _mm_alignr_epi8(v2, v1, Off));
-    StoreA(d + 48, _mm_alignr_epi8(v3, v2, Off));
+    const __m128i v0 = simd::Load16<simd::kAligned>(a + 16),
+                  v1 = simd::Load16<simd::kAligned>(a + 32),
+                  v2 = simd::Load16<simd::kAligned>(a + 48),
+                  v3 = simd::Load16<simd::kAligned>(a + 64);
+    simd::Store16<simd::kAligned>(d, _mm_alignr_epi8(v0, prev, Off));
+    simd::Store16<simd::kAligned>(d + 16, _mm_alignr_epi8(v1, v0, Off));
+    simd::Store16<simd::kAligned>(d + 32, _mm_alignr_epi8(v2, v1, Off));
+    simd::Store16<simd::kAligned>(d + 48, _mm_alignr_epi8(v3, v2, Off));
     prev = v3;
   }
 }
@@ -263,14 +266,14 @@ void OrdinaryRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     NarrowRowQ7(s, d, n);
     return;
   }
-  if (const uintptr_t mis = Addr(d) & 15) {
-    StoreU(d, LoadU(s));
+  if (const uintptr_t mis = simd::AlignBits(d) & 15) {
+    simd::Store16<simd::kUnaligned>(d, simd::Load16<simd::kUnaligned>(s));
     const ptrdiff_t step = static_cast<ptrdiff_t>(16 - mis);
     s += step, d += step, n -= step;
   }
-  if ((Addr(s) & 15) == 0) {
-    const ptrdiff_t diff =
-        static_cast<ptrdiff_t>(Addr(s) & 4095) - static_cast<ptrdiff_t>(Addr(d) & 4095);
+  if ((simd::AlignBits(s) & 15) == 0) {
+    const ptrdiff_t diff = static_cast<ptrdiff_t>(simd::AlignBits(s) & 4095) -
+                           static_cast<ptrdiff_t>(simd::AlignBits(d) & 4095);
     if ((diff >= -160 && diff <= -1) || diff >= 3936) {
       BackwardRowQ7(s, d, n);
       return;
@@ -287,9 +290,9 @@ void OrdinaryRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     SmallForward(s, d, n);
     return;
   }
-  const uintptr_t off = Addr(s) & 15;
+  const uintptr_t off = simd::AlignBits(s) & 15;
   if ((off & 3) == 0) {
-    StoreA(d, LoadU(s));
+    simd::Store16<simd::kAligned>(d, simd::Load16<simd::kUnaligned>(s));
     s += 16, d += 16, n -= 16;
     if (off == 4)
       ShiftedBlocksQ7<4>(s, d, n);
@@ -305,21 +308,23 @@ inline void TouchLine(const uint8_t* p) { (void)*reinterpret_cast<const volatile
 
 void StreamingRowQ7(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
   constexpr ptrdiff_t kChunk = 262144;
-  for (; n > 0 && (Addr(d) & 15) != 0; --n) *d++ = *s++;
+  for (; n > 0 && (simd::AlignBits(d) & 15) != 0; --n) *d++ = *s++;
   for (; n >= kChunk; n -= kChunk, s += kChunk, d += kChunk) {
     for (ptrdiff_t k = 0; k < kChunk; k += 64) TouchLine(s + k);
-    for (ptrdiff_t k = 0; k < kChunk; k += 16) StoreNT(d + k, LoadU(s + k));
+    for (ptrdiff_t k = 0; k < kChunk; k += 16)
+      simd::StoreStream16(d + k, simd::Load16<simd::kUnaligned>(s + k));
   }
   for (ptrdiff_t k = n - 64; k >= 0; k -= 64) TouchLine(s + k);
-  for (; n >= 16; n -= 16, s += 16, d += 16) StoreNT(d, LoadU(s));
+  for (; n >= 16; n -= 16, s += 16, d += 16)
+    simd::StoreStream16(d, simd::Load16<simd::kUnaligned>(s));
   for (; n > 0; --n) *d++ = *s++;
 }
 
+// Row y of the copy from src to dst by rowFn (OrdinaryRow, StreamingRowQ7, ...), for every row.
 template <class RowFn>
-inline void ForEachRow(const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t w, int32_t h,
-                       RowFn row) {
-  for (int32_t y = 0; y < h; ++y)
-    row(s + static_cast<ptrdiff_t>(y) * sp, d + static_cast<ptrdiff_t>(y) * dp, w);
+inline void CopyEachRow(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
+                        int32_t w, int32_t h, RowFn rowFn) {
+  ForEachRow(h, [&](ptrdiff_t y) { rowFn(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w); });
 }
 
 uint32_t DetectCacheSize(const uint8_t* table) {
@@ -358,7 +363,7 @@ bool RowCopyStreams(const void* src, const void* dst, int32_t length, int32_t st
   const uint8_t* d = static_cast<const uint8_t*>(dst);
   ptrdiff_t n = length;
   if (stream == 0 || n < 64) return false;
-  if (const uintptr_t mis = Addr(d) & 15) {
+  if (const uintptr_t mis = simd::AlignBits(d) & 15) {
     s += 16 - mis;
     d += 16 - mis;
     n -= static_cast<ptrdiff_t>(16 - mis);
@@ -400,13 +405,13 @@ void RunPlaneCopy(PlaneEngine engine, const PlaneCopyPlan& plan, const uint8_t* 
   const bool q7 = engine == PlaneEngine::KernelQ7;
   switch (plan.mode) {
     case PlaneCopyMode::Narrow:
-      ForEachRow(src, srcPitch, dst, dstPitch, w, h, NarrowRowQ7);
+      CopyEachRow(src, srcPitch, dst, dstPitch, w, h, NarrowRowQ7);
       break;
     case PlaneCopyMode::Ordinary:
-      ForEachRow(src, srcPitch, dst, dstPitch, w, h, q7 ? OrdinaryRowQ7 : OrdinaryRow);
+      CopyEachRow(src, srcPitch, dst, dstPitch, w, h, q7 ? OrdinaryRowQ7 : OrdinaryRow);
       break;
     case PlaneCopyMode::Streaming:
-      ForEachRow(src, srcPitch, dst, dstPitch, w, h, q7 ? StreamingRowQ7 : StreamingRow);
+      CopyEachRow(src, srcPitch, dst, dstPitch, w, h, q7 ? StreamingRowQ7 : StreamingRow);
       simd::StoreFence();
       break;
   }
@@ -428,16 +433,14 @@ void CopyPlaneKernelQ7(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32
 
 MoxResult CopyPlane(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
                     int32_t width, int32_t height) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (width < 1 || height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck({width, height}, 1, 1))) return r;
   CopyPlaneKernel(src, srcPitch, dst, dstPitch, width, height);
   return moxOk;
 }
 
 MoxResult CopyPlaneQ7(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
                       int32_t width, int32_t height) {
-  if (src == nullptr || dst == nullptr) return moxErrNullPointer;
-  if (width < 1 || height < 1) return moxErrBadSize;
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), SizeCheck({width, height}, 1, 1))) return r;
   CopyPlaneKernelQ7(src, srcPitch, dst, dstPitch, width, height);
   return moxOk;
 }

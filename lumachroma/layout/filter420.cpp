@@ -28,17 +28,14 @@ inline uint8_t FourTap(int a, int b, int c, int d) {
 // 16 samples of one interpolated row from the four tap rows.
 inline __m128i FourTapLanes(__m128i a, __m128i b, __m128i c, __m128i d, __m128i nine,
                             __m128i eight) {
-  const __m128i z = simd::Zero();
   __m128i out[2];
   for (int half = 0; half < 2; ++half) {
-    auto widen = [&](__m128i v) {
-      return half ? _mm_unpackhi_epi8(v, z) : _mm_unpacklo_epi8(v, z);
-    };
-    __m128i s = _mm_mullo_epi16(_mm_add_epi16(widen(b), widen(c)), nine);
+    auto widen = [&](__m128i v) { return half ? simd::WidenHi(v) : simd::WidenLo(v); };
+    __m128i s = simd::MulLo(_mm_add_epi16(widen(b), widen(c)), nine);
     s = _mm_sub_epi16(s, _mm_add_epi16(widen(a), widen(d)));
     out[half] = _mm_srai_epi16(_mm_add_epi16(s, eight), 4);
   }
-  return _mm_packus_epi16(out[0], out[1]);
+  return simd::PackU8(out[0], out[1]);
 }
 
 // Odd row 2k + 1 of one destination plane (rows 2i hold source row i), `vector` samples (a
@@ -62,47 +59,47 @@ void FourTapPlanes(uint8_t* const* dst, const int32_t* dstPitch, int32_t w, int3
                    ptrdiff_t vector) {
   const ptrdiff_t n = h / 2;
   for (int p = 1; p <= 2; ++p)
-    for (ptrdiff_t k = 0; k < n; ++k) FourTapRow(dst[p], dstPitch[p], k, n, w / 2, vector);
+    ForEachRow(n, [&](ptrdiff_t k) { FourTapRow(dst[p], dstPitch[p], k, n, w / 2, vector); });
 }
 
-void LumaByRows(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
-                int32_t h) {
-  for (ptrdiff_t y = 0; y < h; ++y)
-    CopyRow(RowAt(luma, y, lumaPitch), RowAt(dst, y, dstPitch), w, 0);
-}
-
-void YCbCr420ToYCbCr422Image_Filter_8u_P2P3(const uint8_t* luma, int32_t lumaPitch,
-                                            const uint8_t* chroma, int32_t chromaPitch,
-                                            uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                            int32_t h) {
-  LumaByRows(luma, lumaPitch, dst[0], dstPitch[0], w, h);
-  for (ptrdiff_t k = 0; k < h / 2; ++k)
+void YCbCr420ToYCbCr422FilterP2P3Driver(const uint8_t* luma, int32_t lumaPitch,
+                                        const uint8_t* chroma, int32_t chromaPitch,
+                                        uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                        int32_t h) {
+  CopyRows(CopyRow, luma, lumaPitch, dst[0], dstPitch[0], w, h, 0);
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     SplitRow<StepList<32, 16, 8>>(RowAt(chroma, k, chromaPitch), RowAt(dst[1], 2 * k, dstPitch[1]),
                                   RowAt(dst[2], 2 * k, dstPitch[2]), w / 2);
+  });
   FourTapPlanes(dst, dstPitch, w, h, (w / 2) & ~31);
 }
 
 // A non-zero swap takes Cb from source plane 2 and Cr from plane 1 (Y, Cr, Cb sources).
-void YCbCr420ToYCbCr422Image_Filter_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                          uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                          int32_t h, int32_t swap) {
+void YCbCr420ToYCbCr422FilterP3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                      uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                      int32_t h, int32_t swap) {
   const int first = swap ? 2 : 1;
-  LumaByRows(src[0], srcPitch[0], dst[0], dstPitch[0], w, h);
-  for (ptrdiff_t k = 0; k < h / 2; ++k)
+  CopyRows(CopyRow, src[0], srcPitch[0], dst[0], dstPitch[0], w, h, 0);
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     for (int p = 1; p <= 2; ++p) {
       const int s = p == 1 ? first : 3 - first;
       CopyRow(RowAt(src[s], k, srcPitch[s]), RowAt(dst[p], 2 * k, dstPitch[p]), w / 2, 0);
     }
+  });
   FourTapPlanes(dst, dstPitch, w, h, (w / 2) & ~15);
 }
 
-MoxResult FilterP3(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                   const int dstPitch[3], MoxImageSize size, int32_t swap) {
-  return Convert(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)),
-      Rule::G, size, [&](int32_t w, int32_t h) {
-        YCbCr420ToYCbCr422Image_Filter_8u_P3(src, srcPitch, dst, dstPitch, w, h, swap);
-      });
+// The steps of moxiYCbCr420ToYCbCr422_Filter_8u_P3R (swap 0) and
+// moxiYCrCb420ToYCbCr422_Filter_8u_P3R (1).
+MoxResult YCbCr420ToYCbCr422FilterP3Entry(const Mox8u* const src[3], const int srcPitch[3],
+                                          Mox8u* const dst[3], const int dstPitch[3],
+                                          MoxImageSize size, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::G, size)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::G, size);
+  YCbCr420ToYCbCr422FilterP3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
 }
 
 }  // namespace
@@ -117,23 +114,25 @@ MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Mox8u* srcLuma
                                                             int srcChromaPitch, Mox8u* const dst[3],
                                                             const int dstPitch[3],
                                                             MoxImageSize regionSize) {
-  return Convert(FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3)),
-                 Rule::G, regionSize, [&](int32_t w, int32_t h) {
-                   YCbCr420ToYCbCr422Image_Filter_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                          srcChromaPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::G, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::G, regionSize);
+  YCbCr420ToYCbCr422FilterP2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                     dstPitch, k.width, k.height);
+  return moxOk;
 }
 MoxResult mox::impl::moxiYCbCr420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
                                                           const int srcPitch[3],
                                                           Mox8u* const dst[3],
                                                           const int dstPitch[3],
                                                           MoxImageSize regionSize) {
-  return FilterP3(src, srcPitch, dst, dstPitch, regionSize, 0);
+  return YCbCr420ToYCbCr422FilterP3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 MoxResult mox::impl::moxiYCrCb420ToYCbCr422_Filter_8u_P3R(const Mox8u* const src[3],
                                                           const int srcPitch[3],
                                                           Mox8u* const dst[3],
                                                           const int dstPitch[3],
                                                           MoxImageSize regionSize) {
-  return FilterP3(src, srcPitch, dst, dstPitch, regionSize, 1);
+  return YCbCr420ToYCbCr422FilterP3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }

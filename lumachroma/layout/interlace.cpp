@@ -14,6 +14,8 @@
 #include <emmintrin.h>
 #include <tmmintrin.h>
 
+#include <type_traits>
+
 #include "common/rows.h"
 #include "common/simd.h"
 #include "frame/impl.h"
@@ -25,6 +27,11 @@ namespace layout {
 namespace {
 
 using PlaneCopy = MoxResult (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
+
+// The alignment of a vector step's loads or stores as a type, for the generic lambdas that run the
+// aligned or the unaligned form of a loop.
+using AlignedTag = std::integral_constant<simd::Alignment, simd::kAligned>;
+using UnalignedTag = std::integral_constant<simd::Alignment, simd::kUnaligned>;
 
 // (w0 a + w1 b + round) >> shift for the bytes of two rows given as interleaved pairs a, b.
 template <int Round, int Shift>
@@ -58,11 +65,11 @@ inline uint8_t Up(unsigned wa, unsigned a, unsigned wb, unsigned b) {
 alignas(16) constexpr simd::ByteMask kCbYCrSplit = {
     {1, 3, 5, 7, 9, 11, 13, 15, 0, 4, 8, 12, 2, 6, 10, 14}};
 
-template <bool Aligned>
+template <simd::Alignment Loads>
 void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const int32_t* dp,
                      int32_t w, int32_t h) {
   const __m128i weights = simd::SetPair16(3 | (1 << 8), 3 | (1 << 8));
-  for (ptrdiff_t g = 0; g < h / 4; ++g) {
+  ForEachRow(h / 4, [&](ptrdiff_t g) {
     const uint8_t* s[4];
     uint8_t* y[4];
     for (int r = 0; r < 4; ++r) {
@@ -76,8 +83,8 @@ void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const 
       constexpr int N = decltype(pixels)::value;
       __m128i v[4];
       for (int r = 0; r < 4; ++r) {
-        v[r] = simd::Shuffle(
-            N == 8 ? simd::Load16<Aligned>(s[r] + 2 * x) : simd::Load8(s[r] + 2 * x), kCbYCrSplit);
+        v[r] = simd::Shuffle(N == 8 ? simd::Load16<Loads>(s[r] + 2 * x) : simd::Load8(s[r] + 2 * x),
+                             kCbYCrSplit);
         simd::StoreN<N>(y[r] + x, v[r]);
       }
       const __m128i even = WeighPairs<2, 2>(_mm_unpackhi_epi8(v[0], v[2]), weights);
@@ -104,30 +111,30 @@ void CbYCrDownGroups(const uint8_t* src, int32_t sp, uint8_t* const* dst, const 
         out[1][x / 2] = Down(s[3][2 * x + 2 * c], s[1][2 * x + 2 * c]);
       }
     }
-  }
+  });
 }
 
-// Both code paths: the same kernel (aligned loads when the source and its pitch allow).
-void CbYCr422ToYCbCr420Image_Interlace_8u_C2P3(const uint8_t* src, int32_t sp, uint8_t* const* dst,
-                                               const int32_t* dp, int32_t w, int32_t h) {
-  (simd::AllAligned16(src, ptrdiff_t{sp}) ? CbYCrDownGroups<true>
-                                          : CbYCrDownGroups<false>)(src, sp, dst, dp, w, h);
+// Aligned loads when the source and its pitch allow.
+void CbYCr422ToYCbCr420InterlaceC2P3Driver(const uint8_t* src, int32_t sp, uint8_t* const* dst,
+                                           const int32_t* dp, int32_t w, int32_t h) {
+  (simd::AllAligned16(src, sp) ? CbYCrDownGroups<simd::kAligned>
+                               : CbYCrDownGroups<simd::kUnaligned>)(src, sp, dst, dp, w, h);
 }
 
 // 16 columns of both output rows of a group.
-template <bool AlignedLoad, bool AlignedStore2>
+template <simd::Alignment Loads, simd::Alignment Store2>
 inline void PlaneDown16(const uint8_t* const* s, uint8_t* d0, uint8_t* d1, ptrdiff_t x,
                         __m128i wts) {
-  const __m128i r0 = simd::Load16<AlignedLoad>(s[0] + x), r1 = simd::Load16<AlignedLoad>(s[1] + x);
-  const __m128i r2 = simd::Load16<AlignedLoad>(s[2] + x), r3 = simd::Load16<AlignedLoad>(s[3] + x);
-  simd::Store16<true>(d0 + x, Weigh16<2, 2>(r0, r2, wts));
-  simd::Store16<AlignedStore2>(d1 + x, Weigh16<2, 2>(r3, r1, wts));
+  const __m128i r0 = simd::Load16<Loads>(s[0] + x), r1 = simd::Load16<Loads>(s[1] + x);
+  const __m128i r2 = simd::Load16<Loads>(s[2] + x), r3 = simd::Load16<Loads>(s[3] + x);
+  simd::Store16<simd::kAligned>(d0 + x, Weigh16<2, 2>(r0, r2, wts));
+  simd::Store16<Store2>(d1 + x, Weigh16<2, 2>(r3, r1, wts));
 }
 
 void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t n,
                      int32_t h) {
   const __m128i wts = simd::SetPair16(3 | (1 << 8), 3 | (1 << 8));
-  for (ptrdiff_t g = 0; g < h / 4; ++g) {
+  ForEachRow(h / 4, [&](ptrdiff_t g) {
     const uint8_t* s[4];
     for (int r = 0; r < 4; ++r) s[r] = RowAt(src, 4 * g + r, sp);
     uint8_t* d0 = RowAt(dst, 2 * g, dp);
@@ -139,11 +146,16 @@ void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, p
     ptrdiff_t x = 0;
     for (; x < n && (simd::AlignBits(d0 + x) & 15) != 0; ++x) single(x);
     if (x + 16 <= n) {
-      const bool al = simd::AllAligned16(s[0] + x, ptrdiff_t{sp});
-      const bool as = (dp & 15) == 0;
-      auto body = al ? (as ? PlaneDown16<true, true> : PlaneDown16<true, false>)
-                     : (as ? PlaneDown16<false, true> : PlaneDown16<false, false>);
-      for (; x + 16 <= n; x += 16) body(s, d0, d1, x, wts);
+      const bool al = simd::AllAligned16(s[0] + x, sp);
+      const bool as = simd::AllAligned16(dp);
+      auto blocks = [&](auto loads, auto store2) {
+        for (; x + 16 <= n; x += 16)
+          PlaneDown16<decltype(loads)::value, decltype(store2)::value>(s, d0, d1, x, wts);
+      };
+      if (al)
+        as ? blocks(AlignedTag(), AlignedTag()) : blocks(AlignedTag(), UnalignedTag());
+      else
+        as ? blocks(UnalignedTag(), AlignedTag()) : blocks(UnalignedTag(), UnalignedTag());
     }
     if (x + 8 <= n) {
       simd::Store8(d0 + x, Weigh8<2, 2>(simd::Load8(s[0] + x), simd::Load8(s[2] + x), wts));
@@ -151,13 +163,13 @@ void PlaneDownGroups(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, p
       x += 8;
     }
     for (; x < n; ++x) single(x);
-  }
+  });
 }
 
-// The planar kernel of a code path: the luma by that path's plane copy, then Cb, then Cr.
+// The planar driver of a code path: the luma by that path's plane copy, then Cb, then Cr.
 template <PlaneCopy Copy>
-void YCbCr422To420Planes(const uint8_t* const* src, const int32_t* sp, uint8_t* const* dst,
-                         const int32_t* dp, int32_t w, int32_t h) {
+void YCbCr422To420InterlaceP3Driver(const uint8_t* const* src, const int32_t* sp,
+                                    uint8_t* const* dst, const int32_t* dp, int32_t w, int32_t h) {
   Copy(src[0], sp[0], dst[0], dp[0], w, h);
   for (int p = 1; p <= 2; ++p) PlaneDownGroups(src[p], sp[p], dst[p], dp[p], w / 2, h);
 }
@@ -177,21 +189,21 @@ inline void UpColumn(const uint8_t* const* c, uint8_t* const* o, ptrdiff_t x) {
   o[3][x] = Up(3, c[1][x], 5, c[3][x]);
 }
 
-template <bool AlignedLoad, bool AlignedStore>
+template <simd::Alignment Loads, simd::Alignment Stores>
 inline void PlaneUp16(const uint8_t* const* c, uint8_t* const* o, ptrdiff_t x, const UpWeights& w) {
-  const __m128i r0 = simd::Load16<AlignedLoad>(c[0] + x), r1 = simd::Load16<AlignedLoad>(c[1] + x);
-  const __m128i r2 = simd::Load16<AlignedLoad>(c[2] + x), r3 = simd::Load16<AlignedLoad>(c[3] + x);
-  simd::Store16<AlignedStore>(o[0] + x, Weigh16<4, 3>(r0, r2, w.w53));
-  simd::Store16<AlignedStore>(o[1] + x, Weigh16<4, 3>(r3, r1, w.w17));
-  simd::Store16<AlignedStore>(o[2] + x, Weigh16<4, 3>(r0, r2, w.w17));
-  simd::Store16<AlignedStore>(o[3] + x, Weigh16<4, 3>(r3, r1, w.w53));
+  const __m128i r0 = simd::Load16<Loads>(c[0] + x), r1 = simd::Load16<Loads>(c[1] + x);
+  const __m128i r2 = simd::Load16<Loads>(c[2] + x), r3 = simd::Load16<Loads>(c[3] + x);
+  simd::Store16<Stores>(o[0] + x, Weigh16<4, 3>(r0, r2, w.w53));
+  simd::Store16<Stores>(o[1] + x, Weigh16<4, 3>(r3, r1, w.w17));
+  simd::Store16<Stores>(o[2] + x, Weigh16<4, 3>(r0, r2, w.w17));
+  simd::Store16<Stores>(o[3] + x, Weigh16<4, 3>(r3, r1, w.w53));
 }
 
 template <PlaneCopy Copy>
 void PlaneUp(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t n, int32_t h) {
   const UpWeights wts;
   Copy(src, sp, dst, dp, int32_t(n), 2);
-  const bool headed = (simd::AlignBits(dst) & 3) == 0 && (dp & 15) == 0;
+  const bool headed = (simd::AlignBits(dst) & 3) == 0 && simd::AllAligned16(dp);
   for (ptrdiff_t k = 0; 4 * k + 2 < h - 2; ++k) {
     const uint8_t* c[4];
     uint8_t* o[4];
@@ -200,13 +212,18 @@ void PlaneUp(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t
       o[r] = RowAt(dst, 4 * k + 2 + r, dp);
     }
     ptrdiff_t x = 0;
+    auto blocks = [&](auto loads, auto stores) {
+      for (; x + 16 <= n; x += 16)
+        PlaneUp16<decltype(loads)::value, decltype(stores)::value>(c, o, x, wts);
+    };
     if (headed) {
       for (; x < n && (simd::AlignBits(o[0] + x) & 15) != 0; ++x) UpColumn(c, o, x);
-      auto body = simd::AllAligned16(c[0] + x, ptrdiff_t{sp}) ? PlaneUp16<true, true>
-                                                              : PlaneUp16<false, true>;
-      for (; x + 16 <= n; x += 16) body(c, o, x, wts);
+      if (simd::AllAligned16(c[0] + x, sp))
+        blocks(AlignedTag(), AlignedTag());
+      else
+        blocks(UnalignedTag(), AlignedTag());
     } else {
-      for (; x + 16 <= n; x += 16) PlaneUp16<false, false>(c, o, x, wts);
+      blocks(UnalignedTag(), UnalignedTag());
     }
     for (; x < n; ++x) UpColumn(c, o, x);
   }
@@ -214,18 +231,18 @@ void PlaneUp(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, ptrdiff_t
 }
 
 template <PlaneCopy Copy>
-void YCbCr420To422Planes(const uint8_t* const* src, const int32_t* sp, uint8_t* const* dst,
-                         const int32_t* dp, int32_t w, int32_t h) {
+void YCbCr420To422InterlaceP3Driver(const uint8_t* const* src, const int32_t* sp,
+                                    uint8_t* const* dst, const int32_t* dp, int32_t w, int32_t h) {
   Copy(src[0], sp[0], dst[0], dp[0], w, h);
   for (int p = 1; p <= 2; ++p) PlaneUp<Copy>(src[p], sp[p], dst[p], dp[p], w / 2, h);
 }
 
 // Packed Cb, Y0, Cr, Y1 from the luma bytes and the Cb and Cr results (low bytes of cb, cr).
-template <bool AlignedLoad, bool AlignedStore>
+template <simd::Alignment Loads, simd::Alignment Stores>
 inline void PackStep16(uint8_t* d, const uint8_t* y, __m128i cb, __m128i cr) {
-  const __m128i c = _mm_unpacklo_epi8(cb, cr), l = simd::Load16<AlignedLoad>(y);
-  simd::Store16<AlignedStore>(d, _mm_unpacklo_epi8(c, l));
-  simd::Store16<AlignedStore>(d + 16, _mm_unpackhi_epi8(c, l));
+  const __m128i c = _mm_unpacklo_epi8(cb, cr), l = simd::Load16<Loads>(y);
+  simd::Store16<Stores>(d, _mm_unpacklo_epi8(c, l));
+  simd::Store16<Stores>(d + 16, _mm_unpackhi_epi8(c, l));
 }
 inline void PackStep8(uint8_t* d, const uint8_t* y, __m128i cb, __m128i cr) {
   simd::Store16(d, _mm_unpacklo_epi8(_mm_unpacklo_epi8(cb, cr), simd::Load8(y)));
@@ -243,10 +260,12 @@ void PackedEdgeRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8
   ptrdiff_t x = 0;  // pixel
   if (aligned)
     for (; x + 16 <= w; x += 16)
-      PackStep16<true, true>(d + 2 * x, y + x, simd::Load8(cb + x / 2), simd::Load8(cr + x / 2));
+      PackStep16<simd::kAligned, simd::kAligned>(d + 2 * x, y + x, simd::Load8(cb + x / 2),
+                                                 simd::Load8(cr + x / 2));
   else
     for (; x + 16 <= w; x += 16)
-      PackStep16<false, false>(d + 2 * x, y + x, simd::Load8(cb + x / 2), simd::Load8(cr + x / 2));
+      PackStep16<simd::kUnaligned, simd::kUnaligned>(d + 2 * x, y + x, simd::Load8(cb + x / 2),
+                                                     simd::Load8(cr + x / 2));
   if (x + 8 <= w) {
     PackStep8(d + 2 * x, y + x, simd::Load4(cb + x / 2), simd::Load4(cr + x / 2));
     x += 8;
@@ -254,18 +273,18 @@ void PackedEdgeRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8
   for (; x < w; x += 2) PackPair(d, y, x / 2, cb[x / 2], cr[x / 2]);
 }
 
-void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const int32_t* sp,
-                                               uint8_t* dst, int32_t dp, int32_t w, int32_t h) {
+void YCbCr420ToCbYCr422InterlaceP3C2Driver(const uint8_t* const* src, const int32_t* sp,
+                                           uint8_t* dst, int32_t dp, int32_t w, int32_t h) {
   const UpWeights wts;
   auto edge = [&](ptrdiff_t r, ptrdiff_t j) {
     const uint8_t* y = RowAt(src[0], r, sp[0]);
     uint8_t* d = RowAt(dst, r, dp);
     PackedEdgeRow(y, RowAt(src[1], j, sp[1]), RowAt(src[2], j, sp[2]), d, w,
-                  simd::AllAligned16(y, d, ptrdiff_t{sp[0]}, ptrdiff_t{dp}));
+                  simd::AllAligned16(y, d, sp[0], dp));
   };
   edge(0, 0);
   edge(1, 1);
-  const bool headed = (simd::AlignBits(dst) & 3) == 0 && (dp & 15) == 0;
+  const bool headed = (simd::AlignBits(dst) & 3) == 0 && simd::AllAligned16(dp);
   for (ptrdiff_t k = 0; 4 * k + 2 < h - 2; ++k) {
     const uint8_t *cb[4], *cr[4], *y[4];
     uint8_t* d[4];
@@ -275,12 +294,10 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
       y[r] = RowAt(src[0], 4 * k + 2 + r, sp[0]);
       d[r] = RowAt(dst, 4 * k + 2 + r, dp);
     }
-    // The four rows' Cb or Cr results of 8 (or 4) chroma columns at column j.
-    auto weigh = [&](const uint8_t* const* c, ptrdiff_t j, __m128i* out, bool four) {
-      const __m128i r0 = four ? simd::Load4(c[0] + j) : simd::Load8(c[0] + j);
-      const __m128i r1 = four ? simd::Load4(c[1] + j) : simd::Load8(c[1] + j);
-      const __m128i r2 = four ? simd::Load4(c[2] + j) : simd::Load8(c[2] + j);
-      const __m128i r3 = four ? simd::Load4(c[3] + j) : simd::Load8(c[3] + j);
+    // The four rows' Cb or Cr results of 4 chroma columns at column j.
+    auto weigh4 = [&](const uint8_t* const* c, ptrdiff_t j, __m128i* out) {
+      const __m128i r0 = simd::Load4(c[0] + j), r1 = simd::Load4(c[1] + j);
+      const __m128i r2 = simd::Load4(c[2] + j), r3 = simd::Load4(c[3] + j);
       out[0] = Weigh8<4, 3>(r0, r2, wts.w53);
       out[1] = Weigh8<4, 3>(r3, r1, wts.w17);
       out[2] = Weigh8<4, 3>(r0, r2, wts.w17);
@@ -294,7 +311,7 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
       for (int r = 0; r < 4; ++r) PackPair(d[r], y[r], i, vb[r], vr[r]);
     };
     ptrdiff_t x = 0;  // pixel
-    auto steps16 = [&](auto alignedLoad, auto alignedStore) {
+    auto steps16 = [&](auto loads, auto stores) {
       // 8 Cb samples in the low and 8 Cr samples in the high half of one register per row.
       for (; x + 16 <= w; x += 16) {
         __m128i r[4];
@@ -304,25 +321,23 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
             Weigh16<4, 3>(r[0], r[2], wts.w53), Weigh16<4, 3>(r[3], r[1], wts.w17),
             Weigh16<4, 3>(r[0], r[2], wts.w17), Weigh16<4, 3>(r[3], r[1], wts.w53)};
         for (int k = 0; k < 4; ++k)
-          PackStep16<decltype(alignedLoad)::value, decltype(alignedStore)::value>(
-              d[k] + 2 * x, y[k] + x, o[k], _mm_srli_si128(o[k], 8));
+          PackStep16<decltype(loads)::value, decltype(stores)::value>(d[k] + 2 * x, y[k] + x, o[k],
+                                                                      _mm_srli_si128(o[k], 8));
       }
     };
-    using T = std::true_type;
-    using F = std::false_type;
     if (headed) {
       for (; x < w && (simd::AlignBits(d[0] + 2 * x) & 15) != 0; x += 2) pair(x / 2);
-      if (simd::AllAligned16(y[0] + x, ptrdiff_t{sp[0]}))
-        steps16(T(), T());
+      if (simd::AllAligned16(y[0] + x, sp[0]))
+        steps16(AlignedTag(), AlignedTag());
       else
-        steps16(F(), T());
+        steps16(UnalignedTag(), AlignedTag());
     } else {
-      steps16(F(), F());
+      steps16(UnalignedTag(), UnalignedTag());
     }
     if (x + 8 <= w) {
       __m128i b[4], c[4];
-      weigh(cb, x / 2, b, true);
-      weigh(cr, x / 2, c, true);
+      weigh4(cb, x / 2, b);
+      weigh4(cr, x / 2, c);
       for (int r = 0; r < 4; ++r) PackStep8(d[r] + 2 * x, y[r] + x, b[r], c[r]);
       x += 8;
     }
@@ -334,36 +349,21 @@ void YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(const uint8_t* const* src, const 
 
 // ---- drivers and entry points ---------------------------------------------------------------
 
-// The drivers reduce the caller's region: width to even, height to a multiple of 4.
-template <class Kernel>
-void InterlaceDriver(MoxImageSize s, Kernel&& kernel) {
-  kernel(s.width & ~1, s.height & ~3);
-}
+using PlanarDriver = void (*)(const uint8_t* const*, const int32_t*, uint8_t* const*,
+                              const int32_t*, int32_t, int32_t);
 
-// Rule I, the driver, then the warning for a width that is odd or a height that is not a
-// multiple of 4.
-template <class Driver>
-MoxResult Interlaced(MoxResult pointers, MoxImageSize size, Driver&& driver) {
-  const MoxResult r =
-      Convert(pointers, Rule::I, size, [&](int32_t, int32_t) { InterlaceDriver(size, driver); });
-  if (r != moxOk) return r;
-  return (size.width & 1) != 0 || (size.height & 3) != 0 ? moxWarnSizeNotMultiple : moxOk;
-}
-
-template <PlaneCopy Copy>
-MoxResult Down422To420(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                       const int dstPitch[3], MoxImageSize size) {
-  return Interlaced(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), size,
-      [&](int32_t w, int32_t h) { YCbCr422To420Planes<Copy>(src, srcPitch, dst, dstPitch, w, h); });
-}
-
-template <PlaneCopy Copy>
-MoxResult Up420To422(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                     const int dstPitch[3], MoxImageSize size) {
-  return Interlaced(
-      FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3), PlanesCheck(dst, 3)), size,
-      [&](int32_t w, int32_t h) { YCbCr420To422Planes<Copy>(src, srcPitch, dst, dstPitch, w, h); });
+// The steps of the planar exports of both code paths (the drivers differ only in the luma plane
+// copy): rule I, the driver on the reduced region, then the warning for a width that is odd or a
+// height that is not a multiple of 4, as every export of this file.
+template <PlanarDriver Driver>
+MoxResult InterlaceP3Entry(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
+                           const int dstPitch[3], MoxImageSize size) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::I, size)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::I, size);
+  Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(size, 2, 4);
 }
 
 }  // namespace
@@ -373,15 +373,17 @@ MoxResult Up420To422(const Mox8u* const src[3], const int srcPitch[3], Mox8u* co
 using namespace mox;
 using namespace mox::layout;
 
-// The packed down-sampling kernel is one for both code paths; one implementation fills both slots.
+// One implementation for both code paths (layout_entry.h).
 MoxResult mox::impl::moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                                Mox8u* const dst[3],
                                                                const int dstPitch[3],
                                                                MoxImageSize regionSize) {
-  return Interlaced(FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3)), regionSize,
-                    [&](int32_t w, int32_t h) {
-                      CbYCr422ToYCbCr420Image_Interlace_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
-                    });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::I, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::I, regionSize);
+  CbYCr422ToYCbCr420InterlaceC2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(regionSize, 2, 4);
 }
 
 MoxResult mox::impl::moxiYCbCr422To420_Interlace_8u_P3R_q7(const Mox8u* const src[3],
@@ -389,35 +391,41 @@ MoxResult mox::impl::moxiYCbCr422To420_Interlace_8u_P3R_q7(const Mox8u* const sr
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Down422To420<CopyPlaneQ7>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr422To420InterlaceP3Driver<CopyPlaneQ7>>(src, srcPitch, dst, dstPitch,
+                                                                       regionSize);
 }
 MoxResult mox::impl::moxiYCbCr422To420_Interlace_8u_P3R_q9(const Mox8u* const src[3],
                                                            const int srcPitch[3],
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Down422To420<CopyPlane>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr422To420InterlaceP3Driver<CopyPlane>>(src, srcPitch, dst, dstPitch,
+                                                                     regionSize);
 }
 MoxResult mox::impl::moxiYCbCr420To422_Interlace_8u_P3R_q7(const Mox8u* const src[3],
                                                            const int srcPitch[3],
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Up420To422<CopyPlaneQ7>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr420To422InterlaceP3Driver<CopyPlaneQ7>>(src, srcPitch, dst, dstPitch,
+                                                                       regionSize);
 }
 MoxResult mox::impl::moxiYCbCr420To422_Interlace_8u_P3R_q9(const Mox8u* const src[3],
                                                            const int srcPitch[3],
                                                            Mox8u* const dst[3],
                                                            const int dstPitch[3],
                                                            MoxImageSize regionSize) {
-  return Up420To422<CopyPlane>(src, srcPitch, dst, dstPitch, regionSize);
+  return InterlaceP3Entry<YCbCr420To422InterlaceP3Driver<CopyPlane>>(src, srcPitch, dst, dstPitch,
+                                                                     regionSize);
 }
 MoxResult mox::impl::moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Mox8u* const src[3],
                                                                const int srcPitch[3], Mox8u* dst,
                                                                int dstPitch,
                                                                MoxImageSize regionSize) {
-  return Interlaced(FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3)), regionSize,
-                    [&](int32_t w, int32_t h) {
-                      YCbCr420ToCbYCr422Image_Interlace_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
-                    });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::I, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::I, regionSize);
+  YCbCr420ToCbYCr422InterlaceP3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(regionSize, 2, 4);
 }

@@ -4,14 +4,15 @@
 // block sizes of the conversion that uses it) and finishes the row in its scalar form; the bytes
 // written never depend on the steps, the store kind or the alignment.
 //
-// Packed 4:2:2 byte orders are given by LumaOdd: false for Y0 C Y1 C' (YCbCr422, YCrCb422),
-// true for C Y0 C' Y1 (CbYCr422). "First" and "second" chroma are the chroma bytes of a 4-byte
-// group in memory order (Cb, Cr for YCbCr422 and CbYCr422; Cr, Cb for YCrCb422).
+// Packed 4:2:2 byte orders are given by PackedOrder. "First" and "second" chroma are the chroma
+// bytes of a 4-byte group in memory order (Cb, Cr for YCbCr422 and CbYCr422; Cr, Cb for
+// YCrCb422).
 #ifndef MOXCC_LUMACHROMA_LAYOUT_LAYOUT_ROWS_H
 #define MOXCC_LUMACHROMA_LAYOUT_LAYOUT_ROWS_H
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "common/rows.h"
@@ -29,19 +30,20 @@ struct StepList {
   }
 };
 
-// Rows 0..h-1 (nothing for h <= 0).
-template <class F>
-inline void ForRows(int32_t h, F&& f) {
-  for (int32_t y = 0; y < h; ++y) f(static_cast<ptrdiff_t>(y));
-}
-
 // ---- packed 4:2:2 rows ------------------------------------------------------------------------
 
+// The byte order of a packed 4:2:2 group: Y0 C Y1 C' (YCbCr422, YCrCb422) or C Y0 C' Y1
+// (CbYCr422).
+enum class PackedOrder { LumaFirst, ChromaFirst };
+// The offsets of the first luma byte and of the first chroma byte in a group.
+constexpr int LumaOffset(PackedOrder o) { return o == PackedOrder::ChromaFirst ? 1 : 0; }
+constexpr int ChromaOffset(PackedOrder o) { return 1 - LumaOffset(o); }
+
 // Luma and interleaved chroma (first, second, first, ...) of N pixels at pixel x.
-template <bool LumaOdd, int N, bool Aligned = false>
+template <PackedOrder Order, int N, simd::Alignment Loads = simd::kUnaligned>
 inline void SplitPacked(const uint8_t* row, ptrdiff_t x, Run<N>& y, Run<N>& ch) {
-  const Run<2 * N> p = LoadRun<2 * N, Aligned>(row + 2 * x);
-  if constexpr (LumaOdd) {
+  const Run<2 * N> p = LoadRun<2 * N, Loads>(row + 2 * x);
+  if constexpr (Order == PackedOrder::ChromaFirst) {
     y = OddBytes<N>(p);
     ch = EvenBytes<N>(p);
   } else {
@@ -49,9 +51,9 @@ inline void SplitPacked(const uint8_t* row, ptrdiff_t x, Run<N>& y, Run<N>& ch) 
     ch = OddBytes<N>(p);
   }
 }
-template <bool LumaOdd, int N>
+template <PackedOrder Order, int N>
 inline Run<2 * N> JoinPacked(const Run<N>& y, const Run<N>& ch) {
-  if constexpr (LumaOdd)
+  if constexpr (Order == PackedOrder::ChromaFirst)
     return InterleaveBytes<N>(ch, y);
   else
     return InterleaveBytes<N>(y, ch);
@@ -121,17 +123,17 @@ struct NoChroma {
 };
 
 // A packed row of w pixels (w even) to its luma row y and the chroma destination.
-template <bool LumaOdd, class StepsT, St LumaStore = St::Plain, St ChromaStore = St::Plain,
-          bool AlignedLoads = false, class Sink>
+template <PackedOrder Order, class StepsT, St LumaStore = St::Plain, St ChromaStore = St::Plain,
+          simd::Alignment Loads = simd::kUnaligned, class Sink>
 inline void PackedToPlanesRow(const uint8_t* src, uint8_t* y, const Sink& sink, ptrdiff_t w) {
   const ptrdiff_t done = StepsT::Walk(w, [&](auto units, ptrdiff_t x) {
     constexpr int N = decltype(units)::value;
     Run<N> luma, ch;
-    SplitPacked<LumaOdd, N, AlignedLoads>(src, x, luma, ch);
+    SplitPacked<Order, N, Loads>(src, x, luma, ch);
     StoreRun<N, LumaStore>(y + x, luma);
     sink.template Vector<ChromaStore>(x, ch);
   });
-  constexpr int kY = LumaOdd ? 1 : 0, kC = LumaOdd ? 0 : 1;
+  constexpr int kY = LumaOffset(Order), kC = ChromaOffset(Order);
   for (ptrdiff_t i = done / 2; i < w / 2; ++i) {
     const uint8_t* g = src + 4 * i;
     y[2 * i] = g[kY];
@@ -189,14 +191,15 @@ struct ChromaFromPlanes411 {
 };
 
 // Luma row y and a chroma source to a packed row of w pixels (w even).
-template <bool LumaOdd, class StepsT, St Store = St::Plain, bool AlignedLoads = false, class Source>
+template <PackedOrder Order, class StepsT, St Store = St::Plain,
+          simd::Alignment Loads = simd::kUnaligned, class Source>
 inline void PlanesToPackedRow(const uint8_t* y, const Source& c, uint8_t* dst, ptrdiff_t w) {
   const ptrdiff_t done = StepsT::Walk(w, [&](auto units, ptrdiff_t x) {
     constexpr int N = decltype(units)::value;
-    const Run<N> luma = LoadRun<N, AlignedLoads>(y + x);
-    StoreRun<2 * N, Store>(dst + 2 * x, JoinPacked<LumaOdd, N>(luma, c.template Vector<N>(x)));
+    const Run<N> luma = LoadRun<N, Loads>(y + x);
+    StoreRun<2 * N, Store>(dst + 2 * x, JoinPacked<Order, N>(luma, c.template Vector<N>(x)));
   });
-  constexpr int kY = LumaOdd ? 1 : 0, kC = LumaOdd ? 0 : 1;
+  constexpr int kY = LumaOffset(Order), kC = ChromaOffset(Order);
   for (ptrdiff_t i = done / 2; i < w / 2; ++i) {
     uint8_t* g = dst + 4 * i;
     g[kY] = y[2 * i];
@@ -241,7 +244,7 @@ inline void SplitRow(const uint8_t* s, uint8_t* a, uint8_t* b, ptrdiff_t n) {
 template <class CopyFn>
 inline void CopyRows(CopyFn copyRow, const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                      int32_t dstPitch, int32_t w, int32_t h, int32_t stream) {
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     copyRow(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w, stream);
   });
 }
@@ -276,6 +279,27 @@ inline int64_t PitchSumTimes(int32_t h, I... pitch) {
   return SaturatedProduct((static_cast<int64_t>(pitch) + ...), h);
 }
 inline int64_t Area(int32_t w, int32_t h) { return static_cast<int64_t>(w) * h; }
+// The streaming request of the luma copies of the drivers that stream a large luma plane: an
+// area of at least 348603 pixels.
+inline int32_t LargeArea(int32_t w, int32_t h) { return Area(w, h) >= 348603 ? 1 : 0; }
+
+// The streaming rule of the drivers that write packed 4:2:2 rows: the sum of the pitches read and
+// written times H (PitchSumTimes) above 512 KiB, and the destination and its pitch 16-aligned.
+inline bool PackedStreams(int64_t pitchSumTimesH, const uint8_t* dst, int32_t dstPitch) {
+  return pitchSumTimesH > 0x80000 && simd::AllAligned16(dst, dstPitch);
+}
+
+// rows(store) with store = St::Stream followed by a store fence when `stream`, else with
+// St::Plain: the store kind as an integral_constant, so that each form compiles on its own.
+template <class Rows>
+inline void StreamOrPlain(bool stream, Rows&& rows) {
+  if (stream) {
+    rows(std::integral_constant<St, St::Stream>{});
+    simd::StoreFence();
+  } else {
+    rows(std::integral_constant<St, St::Plain>{});
+  }
+}
 
 }  // namespace layout
 }  // namespace mox

@@ -36,7 +36,7 @@ struct Run {
   __m128i v[kRegs];
 };
 
-template <int N, bool Aligned = false>
+template <int N, simd::Alignment A = simd::kUnaligned>
 inline Run<N> LoadRun(const uint8_t* p) {
   Run<N> r;
   if constexpr (N == 2)
@@ -46,7 +46,7 @@ inline Run<N> LoadRun(const uint8_t* p) {
   else if constexpr (N == 8)
     r.v[0] = simd::Load8(p);
   else
-    for (int k = 0; k < Run<N>::kRegs; ++k) r.v[k] = simd::Load16<Aligned>(p + 16 * k);
+    for (int k = 0; k < Run<N>::kRegs; ++k) r.v[k] = simd::Load16<A>(p + 16 * k);
   return r;
 }
 
@@ -74,9 +74,9 @@ inline __m128i Reg(const Run<N>& r, int k) {
   return k < Run<N>::kRegs ? r.v[k] : simd::Zero();
 }
 // Words 0, 2, 4, 6 into bytes 0..7 and words 1, 3, 5, 7 into bytes 8..15.
-inline __m128i SortWords(__m128i v) {
-  return _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15));
-}
+inline constexpr simd::ByteMask kSortWords = {
+    {0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15}};
+inline __m128i SortWords(__m128i v) { return simd::Shuffle(v, kSortWords); }
 }  // namespace detail
 
 // Bytes 0, 2, 4, ... (Even) or 1, 3, 5, ... (Odd) of a run of 2N bytes.
@@ -188,16 +188,15 @@ template <int First, int... Rest, class Step>
 inline ptrdiff_t Steps(ptrdiff_t n, Step&& step) {
   ptrdiff_t x = 0;
   for (; n - x >= First; x += First) step(Units<First>{}, x);
-  (void)((n - x >= Rest ? (step(Units<Rest>{}, x), x += Rest, 0) : 0), ...);
+  (
+      [&] {
+        if (n - x >= Rest) {
+          step(Units<Rest>{}, x);
+          x += Rest;
+        }
+      }(),
+      ...);
   return x;
-}
-
-// Whether every value is a multiple of 16 (pointers by address).
-inline bool Multiple16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
-inline bool Multiple16(int32_t v) { return (v & 15) == 0; }
-template <class... T>
-inline bool AllMultiple16(const T&... v) {
-  return (Multiple16(v) && ...);
 }
 
 }  // namespace layout

@@ -33,33 +33,34 @@ void ReorderRow(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     for (int k = 0; k < 4; ++k) d[4 * i + k] = s[4 * i + M.b[k]];
 }
 
-// Streams (when allowed) above 512 KiB of rows read and written, with a 16-aligned destination.
-template <const simd::ByteMask& M, class StepsT, bool MayStream>
-void ReorderImage(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
-                  int32_t h) {
-  if (MayStream && PitchSumTimes(h, srcPitch, dstPitch) > 0x80000 && AllMultiple16(dst, dstPitch)) {
-    ForRows(h, [&](ptrdiff_t y) {
-      ReorderRow<M, StepsT, St::Stream>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
+// Whether a reorder may stream its rows (by PackedStreams).
+enum class Streaming { Never, WhenLarge };
+
+template <const simd::ByteMask& M, class StepsT, Streaming Policy>
+void ReorderDriver(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
+                   int32_t h) {
+  const bool stream = Policy == Streaming::WhenLarge &&
+                      PackedStreams(PitchSumTimes(h, srcPitch, dstPitch), dst, dstPitch);
+  StreamOrPlain(stream, [&](auto store) {
+    ForEachRow(h, [&](ptrdiff_t y) {
+      ReorderRow<M, StepsT, decltype(store)::value>(RowAt(src, y, srcPitch),
+                                                    RowAt(dst, y, dstPitch), w);
     });
-    simd::StoreFence();
-    return;
-  }
-  ForRows(h, [&](ptrdiff_t y) {
-    ReorderRow<M, StepsT, St::Plain>(RowAt(src, y, srcPitch), RowAt(dst, y, dstPitch), w);
   });
 }
 
-void CbYCr422ToYCbCr422Image_8u_C2(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
-                                   int32_t dstPitch, int32_t w, int32_t h) {
-  ReorderImage<kSwapWordBytes, Steps32, false>(src, srcPitch, dst, dstPitch, w, h);
+void CbYCr422ToYCbCr422C2Driver(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                int32_t dstPitch, int32_t w, int32_t h) {
+  ReorderDriver<kSwapWordBytes, Steps32, Streaming::Never>(src, srcPitch, dst, dstPitch, w, h);
 }
-void YCbCr422ToCbYCr422Image_8u_C2(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
-                                   int32_t dstPitch, int32_t w, int32_t h) {
-  ReorderImage<kSwapWordBytes, Steps32, true>(src, srcPitch, dst, dstPitch, w, h);
+void YCbCr422ToCbYCr422C2Driver(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                int32_t dstPitch, int32_t w, int32_t h) {
+  ReorderDriver<kSwapWordBytes, Steps32, Streaming::WhenLarge>(src, srcPitch, dst, dstPitch, w, h);
 }
-void YCbCr422ToYCrCb422Image_8u_C2(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
-                                   int32_t dstPitch, int32_t w, int32_t h) {
-  ReorderImage<kSwapChroma, Steps32_16_8, true>(src, srcPitch, dst, dstPitch, w, h);
+void YCbCr422ToYCrCb422C2Driver(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                int32_t dstPitch, int32_t w, int32_t h) {
+  ReorderDriver<kSwapChroma, Steps32_16_8, Streaming::WhenLarge>(src, srcPitch, dst, dstPitch, w,
+                                                                 h);
 }
 
 // ---- splits -----------------------------------------------------------------------------------
@@ -67,88 +68,90 @@ void YCbCr422ToYCrCb422Image_8u_C2(const uint8_t* src, int32_t srcPitch, uint8_t
 // Packed rows to three planes: luma to plane 0, the first chroma byte of each group to plane 1,
 // the second to plane 2 (after the exchange that `swap` asks for). The aligned form loads the
 // packed rows and stores the luma rows with aligned accesses (W a multiple of 16).
-template <bool LumaOdd, bool Aligned>
-void SplitImage(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst, const int32_t* dstPitch,
-                int32_t w, int32_t h, int32_t swap) {
+template <PackedOrder Order, simd::Alignment A>
+void SplitDriver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                 int32_t w, int32_t h, int32_t swap) {
+  constexpr St kLumaStore = A == simd::kAligned ? St::Aligned : St::Plain;
   const DstPlanes d(dst, dstPitch, swap);
-  ForRows(h, [&](ptrdiff_t y) {
-    PackedToPlanesRow<LumaOdd, Steps32_16_8, Aligned ? St::Aligned : St::Plain, St::Plain, Aligned>(
+  ForEachRow(h, [&](ptrdiff_t y) {
+    PackedToPlanesRow<Order, Steps32_16_8, kLumaStore, St::Plain, A>(
         RowAt(src, y, srcPitch), d.Row(0, y), ChromaToPlanes{d.Row(1, y), d.Row(2, y)}, w);
   });
 }
 
-void CbYCr422ToYCbCr422Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
-  SplitImage<true, false>(src, srcPitch, dst, dstPitch, w, h, 0);
+void CbYCr422ToYCbCr422C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                                  const int32_t* dstPitch, int32_t w, int32_t h) {
+  SplitDriver<PackedOrder::ChromaFirst, simd::kUnaligned>(src, srcPitch, dst, dstPitch, w, h, 0);
 }
-// The YCbCr422 and YCrCb422 split kernels are one algorithm; the flag places the chroma.
-void YCbCr422Image_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                           const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
-  SplitImage<false, false>(src, srcPitch, dst, dstPitch, w, h, swap);
+// The YCbCr422 and YCrCb422 splits are one driver; the flag places the chroma.
+void YCbCr422C2P3Driver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                        const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
+  SplitDriver<PackedOrder::LumaFirst, simd::kUnaligned>(src, srcPitch, dst, dstPitch, w, h, swap);
 }
-void YCbCr422ImageAligned_8u_C2P3(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
-                                  const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
-  SplitImage<false, true>(src, srcPitch, dst, dstPitch, w, h, swap);
+void YCbCr422C2P3AlignedDriver(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
+                               const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
+  SplitDriver<PackedOrder::LumaFirst, simd::kAligned>(src, srcPitch, dst, dstPitch, w, h, swap);
 }
 
 // The packed alignment test: src, srcPitch, dst[0], dstPitch[0] and the reduced W multiples of 16.
 bool PackedAligned(const uint8_t* src, int32_t srcPitch, uint8_t* const* dst,
                    const int32_t* dstPitch, int32_t w) {
-  return AllMultiple16(src, srcPitch, dst[0], dstPitch[0], w);
+  return simd::AllAligned16(src, srcPitch, dst[0], dstPitch[0], w);
 }
 
 // ---- merges -----------------------------------------------------------------------------------
 
 // Planes (Y, first chroma, second chroma as `c1`, `c2` name them) to packed rows.
-template <bool LumaOdd, class StepsT, St S, bool AlignedLoads>
-void MergeRows(const uint8_t* const* src, const int32_t* srcPitch, int c1, int c2, uint8_t* dst,
-               int32_t dstPitch, int32_t w, int32_t h) {
+template <PackedOrder Order, class StepsT, St S, simd::Alignment Loads>
+void MergeDriver(const uint8_t* const* src, const int32_t* srcPitch, int c1, int c2, uint8_t* dst,
+                 int32_t dstPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h, [&](ptrdiff_t y) {
-    PlanesToPackedRow<LumaOdd, StepsT, S, AlignedLoads>(
+  ForEachRow(h, [&](ptrdiff_t y) {
+    PlanesToPackedRow<Order, StepsT, S, Loads>(
         s.Row(0, y), ChromaFromPlanes{s.Row(c1, y), s.Row(c2, y)}, RowAt(dst, y, dstPitch), w);
   });
 }
 
 // P1, Y0, P2, Y1. Aligned luma loads and output stores when srcPitch[0], srcPitch[1], dstPitch,
 // dst and src[0] are multiples of 16 and srcPitch[2], src[1], src[2] multiples of 8.
-void YCbCr422ToCbYCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h) {
-  const auto m8 = [](auto v) { return (static_cast<uintptr_t>(v) & 7) == 0; };
-  const bool aligned = AllMultiple16(srcPitch[0], srcPitch[1], dstPitch, dst, src[0]) &&
-                       m8(srcPitch[2]) && m8(reinterpret_cast<uintptr_t>(src[1])) &&
-                       m8(reinterpret_cast<uintptr_t>(src[2]));
+void YCbCr422ToCbYCr422P3C2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
+                                  int32_t dstPitch, int32_t w, int32_t h) {
+  const auto m8 = [](auto v) { return (simd::AlignBits(v) & 7) == 0; };
+  const bool aligned = simd::AllAligned16(srcPitch[0], srcPitch[1], dstPitch, dst, src[0]) &&
+                       m8(ptrdiff_t{srcPitch[2]}) && m8(src[1]) && m8(src[2]);
   if (aligned)
-    MergeRows<true, Steps16_8, St::Aligned, true>(src, srcPitch, 1, 2, dst, dstPitch, w, h);
+    MergeDriver<PackedOrder::ChromaFirst, Steps16_8, St::Aligned, simd::kAligned>(
+        src, srcPitch, 1, 2, dst, dstPitch, w, h);
   else
-    MergeRows<true, Steps16_8, St::Plain, false>(src, srcPitch, 1, 2, dst, dstPitch, w, h);
+    MergeDriver<PackedOrder::ChromaFirst, Steps16_8, St::Plain, simd::kUnaligned>(
+        src, srcPitch, 1, 2, dst, dstPitch, w, h);
 }
 
-// Y0, P2, Y1, P1; streams above 512 KiB of rows read and written with a 16-aligned destination.
-void YCbCr422ToYCrCb422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h) {
-  if (PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch) > 0x80000 &&
-      AllMultiple16(dst, dstPitch)) {
-    MergeRows<false, Steps32_16, St::Stream, false>(src, srcPitch, 2, 1, dst, dstPitch, w, h);
-    simd::StoreFence();
-    return;
-  }
-  MergeRows<false, Steps32_16, St::Plain, false>(src, srcPitch, 2, 1, dst, dstPitch, w, h);
+// Y0, P2, Y1, P1; streams by PackedStreams.
+void YCbCr422ToYCrCb422P3C2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
+                                  int32_t dstPitch, int32_t w, int32_t h) {
+  const int64_t pitchSumTimesH = PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch);
+  StreamOrPlain(PackedStreams(pitchSumTimesH, dst, dstPitch), [&](auto store) {
+    MergeDriver<PackedOrder::LumaFirst, Steps32_16, decltype(store)::value, simd::kUnaligned>(
+        src, srcPitch, 2, 1, dst, dstPitch, w, h);
+  });
 }
 
 // Y0, P1, Y1, P2; each row picks aligned luma loads and output stores when its luma and output
 // addresses are both multiples of 16.
-void YCbCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
-                           int32_t dstPitch, int32_t w, int32_t h) {
+void YCbCr422P3C2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
+                        int32_t dstPitch, int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     const uint8_t* luma = s.Row(0, y);
     uint8_t* out = RowAt(dst, y, dstPitch);
     const ChromaFromPlanes c{s.Row(1, y), s.Row(2, y)};
-    if (AllMultiple16(luma, out))
-      PlanesToPackedRow<false, Steps16_8, St::Aligned, true>(luma, c, out, w);
+    if (simd::AllAligned16(luma, out))
+      PlanesToPackedRow<PackedOrder::LumaFirst, Steps16_8, St::Aligned, simd::kAligned>(luma, c,
+                                                                                        out, w);
     else
-      PlanesToPackedRow<false, Steps16_8, St::Plain, false>(luma, c, out, w);
+      PlanesToPackedRow<PackedOrder::LumaFirst, Steps16_8, St::Plain, simd::kUnaligned>(luma, c,
+                                                                                        out, w);
   });
 }
 
@@ -156,7 +159,7 @@ void YCbCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch, u
 
 // Output byte x = input byte 2x for x < count (a multiple of 4): 16 pixels with one byte shuffle
 // per 16 source bytes, then 8, then groups of 4.
-void YCbCr422ToGrayRow_8u_C2C1(const uint8_t* s, uint8_t* d, ptrdiff_t count) {
+void YCbCr422ToGrayRow(const uint8_t* s, uint8_t* d, ptrdiff_t count) {
   const __m128i m = simd::LoadMask(kEvenByteShuffle);
   const ptrdiff_t done = Steps<16, 8>(count, [&](auto units, ptrdiff_t x) {
     if constexpr (decltype(units)::value == 16) {
@@ -170,6 +173,21 @@ void YCbCr422ToGrayRow_8u_C2C1(const uint8_t* s, uint8_t* d, ptrdiff_t count) {
   for (ptrdiff_t x = done; x < count; ++x) d[x] = s[2 * x];
 }
 
+// The steps of moxiYCbCr422_8u_C2P3R (swap 0) and moxiYCrCb422ToYCbCr422_8u_C2P3R (1): the driver
+// by the packed alignment test.
+MoxResult YCbCr422C2P3Entry(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
+                            const int dstPitch[3], MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  if (PackedAligned(src, srcPitch, dst, dstPitch, k.width))
+    YCbCr422C2P3AlignedDriver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  else
+    YCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
+}
+
 }  // namespace
 }  // namespace layout
 }  // namespace mox
@@ -179,94 +197,93 @@ using namespace mox::layout;
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dst), Rule::K, regionSize, [&](int32_t w, int32_t h) {
-    CbYCr422ToYCbCr422Image_8u_C2(src, srcPitch, dst, dstPitch, w, h);
-  });
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::K, regionSize))) return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  CbYCr422ToYCbCr422C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToCbYCr422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dst), Rule::K, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr422ToCbYCr422Image_8u_C2(src, srcPitch, dst, dstPitch, w, h);
-  });
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::K, regionSize))) return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  YCbCr422ToCbYCr422C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb422_8u_C2R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                    int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dst), Rule::E, regionSize, [&](int32_t w, int32_t h) {
-    YCbCr422ToYCrCb422Image_8u_C2(src, srcPitch, dst, dstPitch, w, h);
-  });
+  if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::E, regionSize))) return r;
+  const MoxImageSize k = Reduced(Rule::E, regionSize);
+  YCbCr422ToYCrCb422C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiCbYCr422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   CbYCr422ToYCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(src, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  CbYCr422ToYCbCr422C2P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch, Mox8u* const dst[3],
                                            const int dstPitch[3], MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   if (PackedAligned(src, srcPitch, dst, dstPitch, w))
-                     YCbCr422ImageAligned_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
-                   else
-                     YCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 0);
-                 });
+  return YCbCr422C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCrCb422ToYCbCr422_8u_C2P3R(const Mox8u* src, int srcPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(src, dstPitch, Planes(dst)), Rule::K, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   if (PackedAligned(src, srcPitch, dst, dstPitch, w))
-                     YCbCr422ImageAligned_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
-                   else
-                     YCbCr422Image_8u_C2P3(src, srcPitch, dst, dstPitch, w, h, 1);
-                 });
+  return YCbCr422C2P3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr422ToCbYCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  const MoxResult r = Convert(PointerTests(dst, srcPitch, Planes(src)), Rule::K, regionSize,
-                              [&](int32_t w, int32_t h) {
-                                YCbCr422ToCbYCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
-                              });
-  return r == moxOk ? OddWidthWarning(regionSize) : r;
+  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  YCbCr422ToCbYCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return MultipleResult(regionSize, 2, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr422ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(dst, srcPitch, Planes(src)), Rule::E, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr422ToYCrCb422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h);
-                 });
+  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::E, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::E, regionSize);
+  YCbCr422ToYCrCb422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr422_8u_P3C2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dst, int dstPitch, MoxImageSize regionSize) {
-  return Convert(
-      PointerTests(dst, srcPitch, Planes(src)), Rule::K, regionSize,
-      [&](int32_t w, int32_t h) { YCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h); });
+  if (MoxResult r = FirstFailure(NullCheck(dst, srcPitch), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::K, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::K, regionSize);
+  YCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
-// Both code paths' grey row kernels are one algorithm with the same bytes; one implementation
-// serves both slots. The row kernel takes the pixels in groups of 4; the entry point writes the
+// One implementation for both code paths (layout_entry.h).
+// The row kernel takes the pixels in groups of 4; the entry point writes the
 // last one to three pixels of each row itself (an odd last pixel from byte 2W - 2).
 MoxResult mox::impl::moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch, Mox8u* dst,
                                                  int dstPitch, MoxImageSize regionSize) {
   if (MoxResult r = FirstFailure(NullCheck(src, dst), RuleCheck(Rule::Y, regionSize))) return r;
   const int32_t w = regionSize.width, count = w & ~3;
-  ForRows(regionSize.height, [&](ptrdiff_t y) {
+  ForEachRow(regionSize.height, [&](ptrdiff_t y) {
     const uint8_t* s = RowAt(src, y, srcPitch);
     uint8_t* d = RowAt(dst, y, dstPitch);
-    YCbCr422ToGrayRow_8u_C2C1(s, d, count);
+    YCbCr422ToGrayRow(s, d, count);
     for (int32_t x = count; x < w; ++x) d[x] = s[2 * x];
   });
   return moxOk;

@@ -14,9 +14,6 @@ using Steps16 = StepList<16>;
 using Steps32 = StepList<32>;
 using Steps32_16 = StepList<32, 16>;
 
-// The luma copies of the kernels that ask for streaming: at least 348603 pixels.
-inline int32_t LargeArea(int32_t w, int32_t h) { return Area(w, h) >= 348603 ? 1 : 0; }
-
 // ---- 4:1:1 to 4:2:0 ---------------------------------------------------------------------------
 
 // Two 4:1:1 chroma rows of n pairs (a, b) to one 4:2:0 Cb row and one Cr row of 2n samples:
@@ -37,23 +34,23 @@ void InterleavePairRows(const uint8_t* a, const uint8_t* b, uint8_t* cb, uint8_t
 }
 
 // A non-zero flag exchanges the destination planes 1 and 2 (Y, Cr, Cb destinations).
-void YCbCr411ToYCbCr420Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h, int32_t swap) {
+void YCbCr411ToYCbCr420P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                                  int32_t w, int32_t h, int32_t swap) {
   const DstPlanes d(dst, dstPitch, swap);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     InterleavePairRows(RowAt(chroma, 2 * k, chromaPitch), RowAt(chroma, 2 * k + 1, chromaPitch),
                        d.Row(1, k), d.Row(2, k), w / 4);
   });
 }
 
 // 4:2:0 chroma row k: pairs 2j = (Cb, Cr) of 4:1:1 row 2k, pairs 2j + 1 those of row 2k + 1.
-void YCbCr411ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
-                                     int32_t chromaPitch, int32_t w, int32_t h) {
+void YCbCr411ToYCbCr420P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     const uint8_t *cbA = s.Row(1, 2 * k), *crA = s.Row(2, 2 * k);
     const uint8_t *cbB = s.Row(1, 2 * k + 1), *crB = s.Row(2, 2 * k + 1);
     uint8_t* out = RowAt(chroma, k, chromaPitch);
@@ -76,13 +73,13 @@ void YCbCr411ToYCbCr420Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, LargeArea(w, h));
 }
 
-void YCbCr411ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                   uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                   int32_t h) {
+void YCbCr411ToYCbCr420P3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
+                                int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     for (int p = 1; p <= 2; ++p)
       InterleaveRow<Steps32_16>(s.Row(p, 2 * k), s.Row(p, 2 * k + 1), d.Row(p, k), w / 4);
   });
@@ -92,12 +89,12 @@ void YCbCr411ToYCbCr420Image_8u_P3(const uint8_t* const* src, const int32_t* src
 
 // 4:2:0 chroma row k (n pairs): pairs 2j to 4:1:1 row 2k, pairs 2j + 1 to row 2k + 1, Cb to
 // plane 1 and Cr to plane 2.
-void YCbCr420ToYCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
+void YCbCr420ToYCbCr411P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                                  int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     const uint8_t* c = RowAt(chroma, k, chromaPitch);
     uint8_t *cbA = d.Row(1, 2 * k), *crA = d.Row(2, 2 * k);
     uint8_t *cbB = d.Row(1, 2 * k + 1), *crB = d.Row(2, 2 * k + 1);
@@ -123,12 +120,12 @@ void YCbCr420ToYCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, con
 // Interleaved 4:1:1 rows 2k and 2k + 1 from 4:2:0 planes: the even bytes from plane 2 and the
 // odd bytes from plane 1 when the flag is 0 (Y, Cr, Cb sources), from planes 1 and 2 when it is
 // non-zero (Y, Cb, Cr sources).
-void YCbCr420ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* luma, int32_t lumaPitch, uint8_t* chroma,
-                                     int32_t chromaPitch, int32_t w, int32_t h, int32_t swap) {
+void YCbCr420ToYCbCr411P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                                  int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch,
+                                  int32_t w, int32_t h, int32_t swap) {
   const SrcPlanes s(src, srcPitch, swap == 0 ? 1 : 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, 0);
-  ForRows(h / 2, [&](ptrdiff_t k) {
+  ForEachRow(h / 2, [&](ptrdiff_t k) {
     const uint8_t *e = s.Row(1, k), *o = s.Row(2, k);
     uint8_t* rowA = RowAt(chroma, 2 * k, chromaPitch);
     uint8_t* rowB = RowAt(chroma, 2 * k + 1, chromaPitch);
@@ -151,37 +148,29 @@ void YCbCr420ToYCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* s
 // ---- 4:1:1 to 4:2:2 -----------------------------------------------------------------------------
 
 // Rows of luma and 4:1:1 chroma to packed YCbCr422 (or YCrCb422 with the chroma exchanged),
-// each 4:1:1 sample given to two pixel pairs; streams the vector steps when the pitch sum times
-// H is above 512 KiB and the destination and its pitch are 16-aligned.
+// each 4:1:1 sample given to two pixel pairs; streams the vector steps by PackedStreams.
 template <class ChromaOf>
 void Replicate411ToPacked(const uint8_t* luma, int32_t lumaPitch, uint8_t* dst, int32_t dstPitch,
                           int32_t w, int32_t h, int64_t pitchSumTimesH, ChromaOf&& chromaOf) {
-  if (pitchSumTimesH > 0x80000 && AllMultiple16(dst, dstPitch)) {
-    ForRows(h, [&](ptrdiff_t y) {
-      PlanesToPackedRow<false, Steps32_16, St::Stream>(RowAt(luma, y, lumaPitch), chromaOf(y),
-                                                       RowAt(dst, y, dstPitch), w);
+  StreamOrPlain(PackedStreams(pitchSumTimesH, dst, dstPitch), [&](auto store) {
+    ForEachRow(h, [&](ptrdiff_t y) {
+      PlanesToPackedRow<PackedOrder::LumaFirst, Steps32_16, decltype(store)::value>(
+          RowAt(luma, y, lumaPitch), chromaOf(y), RowAt(dst, y, dstPitch), w);
     });
-    simd::StoreFence();
-    return;
-  }
-  ForRows(h, [&](ptrdiff_t y) {
-    PlanesToPackedRow<false, Steps32_16, St::Plain>(RowAt(luma, y, lumaPitch), chromaOf(y),
-                                                    RowAt(dst, y, dstPitch), w);
   });
 }
 
-void YCbCr411ToYCbCr422Image_8u_P2C2(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
-                                     int32_t h) {
+void YCbCr411ToYCbCr422P2C2Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
+                                  int32_t h) {
   Replicate411ToPacked(
       luma, lumaPitch, dst, dstPitch, w, h, PitchSumTimes(h, lumaPitch, chromaPitch, dstPitch),
       [&](ptrdiff_t y) { return ChromaFromInterleaved411{RowAt(chroma, y, chromaPitch)}; });
 }
 
 // A non-zero flag exchanges the source planes 1 and 2 (YCrCb422 output).
-void YCbCr411ToYCbCr422Image_8u_P3C2(const uint8_t* const* src, const int32_t* srcPitch,
-                                     uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h,
-                                     int32_t swap) {
+void YCbCr411ToYCbCr422P3C2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* dst,
+                                  int32_t dstPitch, int32_t w, int32_t h, int32_t swap) {
   const SrcPlanes s(src, srcPitch, swap);
   Replicate411ToPacked(s.p[0], s.pitch[0], dst, dstPitch, w, h,
                        PitchSumTimes(h, srcPitch[0], srcPitch[1], srcPitch[2], dstPitch),
@@ -215,67 +204,98 @@ void SplitDoubleRow(const uint8_t* c, uint8_t* cb, uint8_t* cr, ptrdiff_t n) {
   }
 }
 
-void YCbCr411ToYCbCr422Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                                     int32_t chromaPitch, uint8_t* const* dst,
-                                     const int32_t* dstPitch, int32_t w, int32_t h) {
+void YCbCr411ToYCbCr422P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                                  int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                                  int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRowAlt, luma, lumaPitch, d.p[0], d.pitch[0], w, h, LargeArea(w, h));
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     SplitDoubleRow(RowAt(chroma, y, chromaPitch), d.Row(1, y), d.Row(2, y), w / 4);
   });
 }
 
 // A non-zero flag exchanges the source planes 1 and 2 (Y, Cr, Cb destinations).
-void YCbCr411ToYCbCr422Image_8u_P3(const uint8_t* const* src, const int32_t* srcPitch,
-                                   uint8_t* const* dst, const int32_t* dstPitch, int32_t w,
-                                   int32_t h, int32_t swap) {
+void YCbCr411ToYCbCr422P3Driver(const uint8_t* const* src, const int32_t* srcPitch,
+                                uint8_t* const* dst, const int32_t* dstPitch, int32_t w, int32_t h,
+                                int32_t swap) {
   const SrcPlanes s(src, srcPitch, swap);
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, s.p[0], s.pitch[0], d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     for (int p = 1; p <= 2; ++p) DoubleSamplesRow(s.Row(p, y), d.Row(p, y), w / 4);
   });
 }
 
 // ---- between the 4:1:1 layouts ------------------------------------------------------------------
 
-void YCbCr411Image_8u_P2P3(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
-                           int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
-                           int32_t w, int32_t h) {
+void YCbCr411P2P3Driver(const uint8_t* luma, int32_t lumaPitch, const uint8_t* chroma,
+                        int32_t chromaPitch, uint8_t* const* dst, const int32_t* dstPitch,
+                        int32_t w, int32_t h) {
   const DstPlanes d(dst, dstPitch, 0);
   CopyRows(CopyRow, luma, lumaPitch, d.p[0], d.pitch[0], w, h, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     SplitRow<Steps32_16>(RowAt(chroma, y, chromaPitch), d.Row(1, y), d.Row(2, y), w / 4);
   });
 }
 
-void YCbCr411Image_8u_P3P2(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
-                           int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch, int32_t w,
-                           int32_t h) {
+void YCbCr411P3P2Driver(const uint8_t* const* src, const int32_t* srcPitch, uint8_t* luma,
+                        int32_t lumaPitch, uint8_t* chroma, int32_t chromaPitch, int32_t w,
+                        int32_t h) {
   const SrcPlanes s(src, srcPitch, 0);
-  ForRows(h, [&](ptrdiff_t y) {
+  ForEachRow(h, [&](ptrdiff_t y) {
     InterleaveRow<Steps32_16>(s.Row(1, y), s.Row(2, y), RowAt(chroma, y, chromaPitch), w / 4);
   });
   CopyRows(CopyRow, s.p[0], s.pitch[0], luma, lumaPitch, w, h, LargeArea(w, h));
 }
 
-// ---- entry-point shapes
-// ---------------------------------------------------------------------------
+// The steps of moxiYCbCr411ToYCbCr420_8u_P2P3R (swap 0) and moxiYCbCr411ToYCrCb420_8u_P2P3R (1).
+MoxResult YCbCr411ToYCbCr420P2P3Entry(const Mox8u* srcLuma, int srcLumaPitch,
+                                      const Mox8u* srcChroma, int srcChromaPitch,
+                                      Mox8u* const dst[3], const int dstPitch[3],
+                                      MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height, swap);
+  return moxOk;
+}
 
-template <class K>
-MoxResult FromTwoPlanes(const Mox8u* srcLuma, const Mox8u* srcChroma, Mox8u* const dst[3],
-                        const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(PointerTests(srcLuma, srcChroma, dstPitch, Planes(dst)), rule, size, kernel);
+// The steps of moxiYCbCr420ToYCbCr411_8u_P3P2R (swap 1) and moxiYCrCb420ToYCbCr411_8u_P3P2R (0).
+MoxResult YCbCr420ToYCbCr411P3P2Entry(const Mox8u* const src[3], const int srcPitch[3],
+                                      Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
+                                      int dstChromaPitch, MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr420ToYCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height, swap);
+  return moxOk;
 }
-template <class K>
-MoxResult PlanesToTwoPlanes(const Mox8u* const src[3], const int srcPitch[3], const Mox8u* dstLuma,
-                            const Mox8u* dstChroma, Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(PointerTests(srcPitch, dstLuma, dstChroma, Planes(src)), rule, size, kernel);
+
+// The steps of moxiYCbCr411ToYCbCr422_8u_P3R (swap 0) and moxiYCbCr411ToYCrCb422_8u_P3R (1).
+MoxResult YCbCr411ToYCbCr422P3Entry(const Mox8u* const src[3], const int srcPitch[3],
+                                    Mox8u* const dst[3], const int dstPitch[3],
+                                    MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
 }
-template <class K>
-MoxResult PlanesToPlanes(const Mox8u* const src[3], const int srcPitch[3], Mox8u* const dst[3],
-                         const int dstPitch[3], Rule rule, MoxImageSize size, K&& kernel) {
-  return Convert(PointerTests(srcPitch, dstPitch, Planes(src), Planes(dst)), rule, size, kernel);
+
+// The steps of moxiYCbCr411ToYCbCr422_8u_P3C2R (swap 0) and moxiYCbCr411ToYCrCb422_8u_P3C2R (1).
+MoxResult YCbCr411ToYCbCr422P3C2Entry(const Mox8u* const src[3], const int srcPitch[3], Mox8u* dst,
+                                      int dstPitch, MoxImageSize regionSize, int32_t swap) {
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dst), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P3C2Driver(src, srcPitch, dst, dstPitch, k.width, k.height, swap);
+  return moxOk;
 }
 
 }  // namespace
@@ -289,152 +309,142 @@ MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P2P3R(const Mox8u* srcLuma, int s
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h, 0);
-                       });
+  return YCbCr411ToYCbCr420P2P3Entry(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                     dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb420_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr420Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h, 1);
-                       });
+  return YCbCr411ToYCbCr420P2P3Entry(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst,
+                                     dstPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411ToYCbCr422Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h);
-                       });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                            const Mox8u* srcChroma, int srcChromaPitch,
                                            Mox8u* const dst[3], const int dstPitch[3],
                                            MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::F, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                               dst, dstPitch, w, h);
-                       });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch, k.width,
+                     k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P2P3R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* const dst[3], const int dstPitch[3],
                                                      MoxImageSize regionSize) {
-  return FromTwoPlanes(srcLuma, srcChroma, dst, dstPitch, Rule::B, regionSize,
-                       [&](int32_t w, int32_t h) {
-                         YCbCr420ToYCbCr411Image_8u_P2P3(srcLuma, srcLumaPitch, srcChroma,
-                                                         srcChromaPitch, dst, dstPitch, w, h);
-                       });
+  if (MoxResult r = FirstFailure(NullCheck(srcLuma, srcChroma, dstPitch), PlanesCheck(dst, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr420ToYCbCr411P2P3Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr411ToYCbCr420Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                             dstChroma, dstChromaPitch, w, h);
-                           });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411_8u_P3P2R(const Mox8u* const src[3], const int srcPitch[3],
                                            Mox8u* dstLuma, int dstLumaPitch, Mox8u* dstChroma,
                                            int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::F, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
-                                                   dstChromaPitch, w, h);
-                           });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstLuma, dstChroma), PlanesCheck(src, 3),
+                                 RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411P3P2Driver(src, srcPitch, dstLuma, dstLumaPitch, dstChroma, dstChromaPitch, k.width,
+                     k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                             dstChroma, dstChromaPitch, w, h, 1);
-                           });
+  return YCbCr420ToYCbCr411P3P2Entry(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                     dstChromaPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCrCb420ToYCbCr411_8u_P3P2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dstLuma,
                                                      int dstLumaPitch, Mox8u* dstChroma,
                                                      int dstChromaPitch, MoxImageSize regionSize) {
-  return PlanesToTwoPlanes(src, srcPitch, dstLuma, dstChroma, Rule::B, regionSize,
-                           [&](int32_t w, int32_t h) {
-                             YCbCr420ToYCbCr411Image_8u_P3P2(src, srcPitch, dstLuma, dstLumaPitch,
-                                                             dstChroma, dstChromaPitch, w, h, 0);
-                           });
+  return YCbCr420ToYCbCr411P3P2Entry(src, srcPitch, dstLuma, dstLumaPitch, dstChroma,
+                                     dstChromaPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr420_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::B, regionSize,
-                        [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr420Image_8u_P3(src, srcPitch, dst, dstPitch, w, h);
-                        });
+  if (MoxResult r = FirstFailure(NullCheck(srcPitch, dstPitch), PlanesCheck(src, 3),
+                                 PlanesCheck(dst, 3), RuleCheck(Rule::B, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::B, regionSize);
+  YCbCr411ToYCbCr420P3Driver(src, srcPitch, dst, dstPitch, k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
-                        [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 0);
-                        });
+  return YCbCr411ToYCbCr422P3Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3R(const Mox8u* const src[3], const int srcPitch[3],
                                                    Mox8u* const dst[3], const int dstPitch[3],
                                                    MoxImageSize regionSize) {
-  return PlanesToPlanes(src, srcPitch, dst, dstPitch, Rule::F, regionSize,
-                        [&](int32_t w, int32_t h) {
-                          YCbCr411ToYCbCr422Image_8u_P3(src, srcPitch, dst, dstPitch, w, h, 1);
-                        });
+  return YCbCr411ToYCbCr422P3Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P2C2R(const Mox8u* srcLuma, int srcLumaPitch,
                                                      const Mox8u* srcChroma, int srcChromaPitch,
                                                      Mox8u* dst, int dstPitch,
                                                      MoxImageSize regionSize) {
-  return Convert(PointerTests(srcLuma, srcChroma, dst), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422Image_8u_P2C2(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch,
-                                                   dst, dstPitch, w, h);
-                 });
+  if (MoxResult r =
+          FirstFailure(NullCheck(srcLuma, srcChroma, dst), RuleCheck(Rule::F, regionSize)))
+    return r;
+  const MoxImageSize k = Reduced(Rule::F, regionSize);
+  YCbCr411ToYCbCr422P2C2Driver(srcLuma, srcLumaPitch, srcChroma, srcChromaPitch, dst, dstPitch,
+                               k.width, k.height);
+  return moxOk;
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCbCr422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 0);
-                 });
+  return YCbCr411ToYCbCr422P3C2Entry(src, srcPitch, dst, dstPitch, regionSize, 0);
 }
 
 MoxResult mox::impl::moxiYCbCr411ToYCrCb422_8u_P3C2R(const Mox8u* const src[3],
                                                      const int srcPitch[3], Mox8u* dst,
                                                      int dstPitch, MoxImageSize regionSize) {
-  return Convert(PointerTests(srcPitch, dst, Planes(src)), Rule::F, regionSize,
-                 [&](int32_t w, int32_t h) {
-                   YCbCr411ToYCbCr422Image_8u_P3C2(src, srcPitch, dst, dstPitch, w, h, 1);
-                 });
+  return YCbCr411ToYCbCr422P3C2Entry(src, srcPitch, dst, dstPitch, regionSize, 1);
 }
