@@ -13,8 +13,7 @@
 //   models: GrayToRGBRow_8u (C1C4R), ColorToGrayRow_8u (ColorToGray and RGBToGray AC4C1R).
 //   encode: BgrYuv420/PairRow kernels of moxiBGRToYCbCr420{,_709CSC,_709HDTV}_8u_AC4P3R and
 //     moxiBGRToYCrCb420{,_709CSC}_8u_AC4P3R, the two-plane kernel of moxiRGBToYCbCr420_8u_C4P2R.
-// Skipped under AddressSanitizer, whose shadow memory and signal handling do not take a fault
-// handler that opens memory under a running call.
+//   PackedRowKernels and OtherShapes below list theirs (accesses and result code only).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,13 +28,6 @@
 #include "lumachroma/decode16/packed16_reference.h"
 #include "moxcc.h"
 #include "support/sparse_memory.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MOXTEST_WIDE_SKIP() \
-  GTEST_SKIP() << "sparse-memory fault handling is not run under AddressSanitizer"
-#else
-#define MOXTEST_WIDE_SKIP() (void)0
-#endif
 
 namespace {
 
@@ -86,7 +78,6 @@ uint16_t Packed16Expected(const p16test::Export& e, const uint8_t* const* p, int
 }
 
 TEST(WideRows, Packed16Decoders) {
-  MOXTEST_WIDE_SKIP();
   using p16test::Layout;
   const int w = 1073741832;  // 2^30 + 8 pixels: 2 GiB + 16 bytes of destination per row
   const size_t uw = static_cast<size_t>(w), cw = (uw + 1) / 2;
@@ -148,7 +139,6 @@ TEST(WideRows, Packed16Decoders) {
 // ----------------------------------------------------------------------------------------
 
 TEST(WideRows, GrayToRGB_8u_C1C4R) {
-  MOXTEST_WIDE_SKIP();
   const int w = 536870920;  // four bytes per pixel: 2 GiB + 32 bytes of destination
   const size_t uw = static_cast<size_t>(w);
   SparseSpan span;
@@ -173,7 +163,6 @@ TEST(WideRows, GrayToRGB_8u_C1C4R) {
 
 // ColorToGray and RGBToGray read four bytes a pixel: 2 GiB + 32 bytes of source.
 TEST(WideRows, ColorToGray_8u_AC4C1R) {
-  MOXTEST_WIDE_SKIP();
   const int w = 536870920;
   const size_t uw = static_cast<size_t>(w);
   const Mox32f weights[3] = {0.25f, 0.5f, 0.25f};
@@ -204,7 +193,6 @@ TEST(WideRows, ColorToGray_8u_AC4C1R) {
 // ---------------------------------------------------------------------------
 
 TEST(WideRows, Encoders420FromFourBytes) {
-  MOXTEST_WIDE_SKIP();
   const int w = 536870920, h = 2;  // 2 GiB + 32 bytes of source per row
   const size_t uw = static_cast<size_t>(w);
   using P3 = MoxResult (*)(const Mox8u*, int, Mox8u* const*, const int*, MoxImageSize);
@@ -240,6 +228,144 @@ TEST(WideRows, Encoders420FromFourBytes) {
     r = moxiRGBToYCbCr420_8u_C4P2R(src, kPitch, y, w, c, w, {w, h});
   })) << span.Report();
   EXPECT_EQ(r, moxOk);
+}
+
+// ---- more row drivers: accesses and result code
+// --------------------------------------------------
+
+// The width at which a row of `bytes` bytes per pixel passes 2^31 bytes (by 16 to 32 bytes).
+int WideWidth(int bytes) { return static_cast<int>((size_t{1} << 31) / bytes + 8); }
+
+// Packed source to packed destination, one row: (src, srcPitch, dst, dstPitch, size).
+using PackedFn = MoxResult (*)(const Mox8u*, int, Mox8u*, int, MoxImageSize);
+struct PackedCase {
+  const char* name;
+  PackedFn fn;
+  int srcBytes, dstBytes;  // per pixel
+};
+
+// Row kernels reached (one export each): dec_forms MixedRow over AC4 source and destination
+// (YUVToRGB AC4R); the 4:2:2 encoder rows to C2 (RGBToYCbCr422 C3C2R) and the CbYCr filter row
+// (RGBToCbYCr422 C3C2R); the 4:2:2 decoder rows (YCbCr422ToBGR C2C3R); the layout 4:2:2 to grey
+// row and tail; the colour-model rows BytePixelRow (RGBToXYZ C3R), HSV and HLS pixel rows, the
+// LUV to RGB 8u row, the 4:4:4 encoder AC4 row (RGBToYCbCr AC4R); GammaRow of stride 4. (The
+// scalar Lab and RGB to LUV 8u rows take too long on a row of this size for the test program.)
+TEST(WideRows, PackedRowKernels) {
+  const std::vector<PackedCase> cases = {
+      {"moxiYUVToRGB_8u_AC4R", moxiYUVToRGB_8u_AC4R, 4, 4},
+      {"moxiRGBToYCbCr422_8u_C3C2R", moxiRGBToYCbCr422_8u_C3C2R, 3, 2},
+      {"moxiRGBToCbYCr422_8u_C3C2R", moxiRGBToCbYCr422_8u_C3C2R, 3, 2},
+      {"moxiYCbCr422ToBGR_8u_C2C3R", moxiYCbCr422ToBGR_8u_C2C3R, 2, 3},
+      {"moxiYCbCr422ToGray_8u_C2C1R", moxiYCbCr422ToGray_8u_C2C1R, 2, 1},
+      {"moxiRGBToXYZ_8u_C3R", moxiRGBToXYZ_8u_C3R, 3, 3},
+      {"moxiRGBToHSV_8u_AC4R", moxiRGBToHSV_8u_AC4R, 4, 4},
+      {"moxiHSVToRGB_8u_AC4R", moxiHSVToRGB_8u_AC4R, 4, 4},
+      {"moxiRGBToHLS_8u_AC4R", moxiRGBToHLS_8u_AC4R, 4, 4},
+      {"moxiLUVToRGB_8u_AC4R", moxiLUVToRGB_8u_AC4R, 4, 4},
+      {"moxiRGBToYCbCr_8u_AC4R", moxiRGBToYCbCr_8u_AC4R, 4, 4},
+      {"moxiGammaFwd_8u_AC4R", moxiGammaFwd_8u_AC4R, 4, 4},
+  };
+  for (const PackedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int w = WideWidth(std::max(c.srcBytes, c.dstBytes)) & ~7;
+    const size_t uw = static_cast<size_t>(w);
+    SparseSpan span;
+    ASSERT_TRUE(span.ok());
+    const uint8_t* src = span.Source(c.srcBytes * uw, 1, kPitch);
+    uint8_t* dst = span.Destination(c.dstBytes * uw, 1, kPitch);
+    MoxResult r = moxErrNullPointer;
+    ASSERT_TRUE(span.Run([&] { r = c.fn(src, kPitch, dst, kPitch, {w, 1}); })) << span.Report();
+    EXPECT_EQ(r, moxOk);
+  }
+}
+
+// Exports of other shapes: the 4:2:2 decoder to C4 with alpha, the integer colour twist, the
+// 4:2:0 three-plane decoder driver to C4 (row pairs), the 4:1:1 decoder to packed 16-bit (Dst16),
+// the whole-image 4:2:0 decoder and encoder (pitches 3 * width), the 4:1:1 encoder from AC4 and
+// the encoders from packed 16-bit to 4:2:0 (YCbCr and YUV kernels).
+TEST(WideRows, OtherShapes) {
+  const Mox32f twist[3][4] = {{0.5f, 0.25f, 0.25f, 1}, {0, 1, 0, 0}, {0.25f, 0, 0.75f, -2}};
+  struct Case {
+    const char* name;
+    std::function<MoxResult(SparseSpan&)> call;
+  };
+  const int w4 = WideWidth(4) & ~7, w3 = WideWidth(3) & ~7, w2 = WideWidth(2) & ~7;
+  const size_t u4 = size_t(w4), u3 = size_t(w3), u2 = size_t(w2);
+  const std::vector<Case> cases = {
+      {"moxiYCbCr422ToBGR_8u_C2C4R",
+       [&](SparseSpan& s) {
+         return moxiYCbCr422ToBGR_8u_C2C4R(s.Source(2 * u4, 1, kPitch), kPitch,
+                                           s.Destination(4 * u4, 1, kPitch), kPitch, {w4, 1}, 7);
+       }},
+      {"moxiColorTwist32f_8u_AC4R",
+       [&](SparseSpan& s) {
+         return moxiColorTwist32f_8u_AC4R(s.Source(4 * u4, 1, kPitch), kPitch,
+                                          s.Destination(4 * u4, 1, kPitch), kPitch, {w4, 1}, twist);
+       }},
+      {"moxiYCbCr420ToBGR_8u_P3C4R",
+       [&](SparseSpan& s) {
+         const Mox8u* const src[3] = {s.Source(u4, 2, kPitch), s.Source(u4 / 2, 1, kPitch),
+                                      s.Source(u4 / 2, 1, kPitch)};
+         const int pitches[3] = {kPitch, kPitch, kPitch};
+         return moxiYCbCr420ToBGR_8u_P3C4R(src, pitches, s.Destination(4 * u4, 2, kPitch), kPitch,
+                                           {w4, 2}, 9);
+       }},
+      {"moxiYCbCr411ToBGR565_8u16u_P3C3R",
+       [&](SparseSpan& s) {
+         const Mox8u* const src[3] = {s.Source(u2, 1, kPitch), s.Source(u2 / 4, 1, kPitch),
+                                      s.Source(u2 / 4, 1, kPitch)};
+         const int pitches[3] = {kPitch, kPitch, kPitch};
+         return moxiYCbCr411ToBGR565_8u16u_P3C3R(
+             src, pitches, reinterpret_cast<Mox16u*>(s.Destination(2 * u2, 1, kPitch)), kPitch,
+             {w2, 1});
+       }},
+      {"moxiYUV420ToRGB_8u_P3C3",
+       [&](SparseSpan& s) {
+         const Mox8u* const src[3] = {s.Source(u3, 2, u3), s.Source(u3 / 2, 1, u3 / 2),
+                                      s.Source(u3 / 2, 1, u3 / 2)};
+         return moxiYUV420ToRGB_8u_P3C3(src, s.Destination(3 * u3, 2, 3 * u3), {w3, 2});
+       }},
+      {"moxiRGBToYUV420_8u_C3P3",
+       [&](SparseSpan& s) {
+         Mox8u* const dst[3] = {s.Destination(u3, 2, u3), s.Destination(u3 / 2, 1, u3 / 2),
+                                s.Destination(u3 / 2, 1, u3 / 2)};
+         return moxiRGBToYUV420_8u_C3P3(s.Source(3 * u3, 2, 3 * u3), dst, {w3, 2});
+       }},
+      {"moxiBGRToYCbCr411_8u_AC4P3R",
+       [&](SparseSpan& s) {
+         Mox8u* const dst[3] = {s.Destination(u4, 1, kPitch), s.Destination(u4 / 4, 1, kPitch),
+                                s.Destination(u4 / 4, 1, kPitch)};
+         const int pitches[3] = {kPitch, kPitch, kPitch};
+         return moxiBGRToYCbCr411_8u_AC4P3R(s.Source(4 * u4, 1, kPitch), kPitch, dst, pitches,
+                                            {w4, 1});
+       }},
+      {"moxiBGR565ToYCbCr420_16u8u_C3P3R",
+       [&](SparseSpan& s) {
+         Mox8u* const dst[3] = {s.Destination(u2, 2, u2), s.Destination(u2 / 2, 1, kPitch),
+                                s.Destination(u2 / 2, 1, kPitch)};
+         const int pitches[3] = {w2, kPitch, kPitch};
+         return moxiBGR565ToYCbCr420_16u8u_C3P3R(
+             reinterpret_cast<const Mox16u*>(s.Source(2 * u2, 2, kPitch)), kPitch, dst, pitches,
+             {w2, 2});
+       }},
+      {"moxiBGR565ToYUV420_16u8u_C3P3R",
+       [&](SparseSpan& s) {
+         Mox8u* const dst[3] = {s.Destination(u2, 2, u2), s.Destination(u2 / 2, 1, kPitch),
+                                s.Destination(u2 / 2, 1, kPitch)};
+         const int pitches[3] = {w2, kPitch, kPitch};
+         return moxiBGR565ToYUV420_16u8u_C3P3R(
+             reinterpret_cast<const Mox16u*>(s.Source(2 * u2, 2, kPitch)), kPitch, dst, pitches,
+             {w2, 2});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SparseSpan span;
+    ASSERT_TRUE(span.ok());
+    MoxResult r = moxErrNullPointer;
+    ASSERT_TRUE(span.Run([&] { r = c.call(span); })) << span.Report();
+    EXPECT_EQ(r, moxOk);
+  }
 }
 
 }  // namespace
