@@ -282,7 +282,8 @@ TEST(WideRows, PackedRowKernels) {
 // Exports of other shapes: the 4:2:2 decoder to C4 with alpha, the integer colour twist, the
 // 4:2:0 three-plane decoder driver to C4 (row pairs), the 4:1:1 decoder to packed 16-bit (Dst16),
 // the whole-image 4:2:0 decoder and encoder (pitches 3 * width), the 4:1:1 encoder from AC4 and
-// the encoders from packed 16-bit to 4:2:0 (YCbCr and YUV kernels).
+// the encoders from packed 16-bit to 4:2:0 (YCbCr and YUV kernels), and the CFA demosaic's
+// interior driver and band row (CfaInteriorDriver, CfaBilinearRow).
 TEST(WideRows, OtherShapes) {
   const Mox32f twist[3][4] = {{0.5f, 0.25f, 0.25f, 1}, {0, 1, 0, 0}, {0.25f, 0, 0.75f, -2}};
   struct Case {
@@ -347,6 +348,13 @@ TEST(WideRows, OtherShapes) {
          return moxiBGR565ToYCbCr420_16u8u_C3P3R(
              reinterpret_cast<const Mox16u*>(s.Source(2 * u2, 2, kPitch)), kPitch, dst, pitches,
              {w2, 2});
+       }},
+      {"moxiCFAToRGB_8u_C1C3R",
+       [&](SparseSpan& s) {
+         // Row 2 of a five-row mosaic: the interior kernel with the band columns at both ends.
+         const uint8_t* src = s.Source(u3, 5, u3);
+         return moxiCFAToRGB_8u_C1C3R(src, {0, 2, w3, 1}, {w3, 5}, w3,
+                                      s.Destination(3 * u3, 1, kPitch), kPitch, moxiCfaGRBG, 0);
        }},
       {"moxiBGR565ToYUV420_16u8u_C3P3R",
        [&](SparseSpan& s) {
