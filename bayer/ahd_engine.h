@@ -378,7 +378,7 @@ class AhdPipeline {
       if (s > 0) dirH = 1;
       if (s < 0) dirH = 0;
       const int32_t e = i + 3;
-      uint8_t* px = out + 3 * i * static_cast<intptr_t>(sizeof(T));
+      uint8_t* px = out + intptr_t{3} * i * static_cast<intptr_t>(sizeof(T));
       AhdStore<T>(px, cand[dirH][0][e]);
       AhdStore<T>(px + sizeof(T), cand[dirH][1][e]);
       AhdStore<T>(px + 2 * sizeof(T), cand[dirH][2][e]);

@@ -101,7 +101,7 @@ void CfaInteriorRow(const typename L::T* up2, const typename L::T* up, const typ
                     const typename L::T* dn, const typename L::T* dn2, int width,
                     typename L::T* out) {
   using T = typename L::T;
-  int x = 0;
+  ptrdiff_t x = 0;
   // The R or B sites are the even pixels of a step when green is odd.
   constexpr bool kSiteEven = !kGreenEven;
   const __m128i lo = L::LowMask(), hi = L::HighMask(), two = L::Two();

@@ -132,13 +132,13 @@ void TwistRow32fC3(const float* s, float* d, int width, const TwistColumns& t,
 // One row of four-float pixels of which elements 0..2 are read and written.
 void TwistRow32fAC4(const float* s, float* d, int width, const TwistColumns& t,
                     const TwistBroadcasts&) {
-  for (int x = 0; x < width; ++x) TwistPixelC3(s + 4 * x, d + 4 * x, t);
+  for (ptrdiff_t x = 0; x < width; ++x) TwistPixelC3(s + 4 * x, d + 4 * x, t);
 }
 
 // One row of three planes (element rows s[k], d[k]).
 void TwistRow32fP3(const uint8_t* const s[3], uint8_t* const d[3], int width, const TwistColumns& t,
                    const TwistBroadcasts& b) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     const ptrdiff_t o = 4 * static_cast<ptrdiff_t>(x);
     __m128 c[3];

@@ -92,7 +92,7 @@ inline void GatherTimes256(const __m128i* v, __m128i c[3]) {
 template <int kCh>
 void ColorToGrayRow_8u(const Mox8u* src, Mox8u* dst, int width, const GrayQ15& q) {
   const int blockEnd = kCh == 3 ? WholeBlocks<4>(width) : WholeBlocks<8>(width);
-  int x = 0;
+  ptrdiff_t x = 0;
   if (q.fast) {
     const __m128i k[3] = {simd::Set16(int(q.k[0])), simd::Set16(int(q.k[1])),
                           simd::Set16(int(q.k[2]))};
@@ -155,7 +155,7 @@ inline __m128 GraySum(const __m128 c[3], const GrayWeights32f& g) {
 template <class T, int kCh>
 void ColorToGrayRow_16(const T* src, T* dst, int width, const GrayWeights32f& g) {
   const __m128i flip = std::is_signed_v<T> ? simd::Set16(-32768) : simd::Zero();
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 c[3];
     LoadPixels4W<T, kCh>(src + kCh * x, c);
@@ -175,7 +175,7 @@ void ColorToGrayRow_16(const T* src, T* dst, int width, const GrayWeights32f& g)
 
 template <int kCh>
 void ColorToGrayRow_32f(const Mox32f* src, Mox32f* dst, int width, const GrayWeights32f& g) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 c[3];
     LoadPixels4F<kCh>(src + kCh * x, c);
@@ -224,7 +224,7 @@ inline double GraySum64(const double* s, const GrayWeights64f& g) {
 // every AC4 pixel, in the order (w0 x0 + w1 x1) + w2 x2. Pairs go through two-lane vectors.
 template <int kCh>
 void ColorToGrayRow_64f(const Mox64f* src, Mox64f* dst, int width, const GrayWeights64f& g) {
-  int x = 0, pairEnd = 0;
+  ptrdiff_t x = 0, pairEnd = 0;
   __m128d wa, wb, wc;
   if constexpr (kCh == 3) {
     const int p = (reinterpret_cast<uintptr_t>(dst) & 15) >= 8 ? 1 : 0;
@@ -287,7 +287,7 @@ void GrayToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width4, Mox8u alpha) {
   constexpr bool kAlpha = kA == Alpha::kFill;
   constexpr int kCh = kAlpha ? 4 : 3;
   const __m128i a = simd::Set8(alpha);
-  int x = 0;
+  ptrdiff_t x = 0;
   auto expand = [&](__m128i g, __m128i o[4]) {  // 16 grey bytes to 48 or 64 bytes
     if constexpr (kAlpha) {
       simd::Interleave4x16(g, g, g, a, o);
@@ -327,7 +327,7 @@ void GrayToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width4, Mox8u alpha) {
 // 16u: C1C3 8 and 4 pixels per step, C1C4 4 pixels per step.
 template <Alpha kA>
 void GrayToRGBRow_16u(const Mox16u* src, Mox16u* dst, int width4, Mox16u alpha) {
-  int x = 0;
+  ptrdiff_t x = 0;
   if constexpr (kA == Alpha::kFill) {
     const __m128i a = simd::Set16(alpha);
     for (; x + 4 <= width4; x += 4) {
@@ -360,7 +360,7 @@ void GrayToRGBRow_16u(const Mox16u* src, Mox16u* dst, int width4, Mox16u alpha) 
 template <Alpha kA>
 void GrayToRGBRow_32f(const Mox32f* src, Mox32f* dst, int width4, uint32_t alphaBits) {
   const __m128i a = simd::Set32(int32_t(alphaBits));
-  for (int x = 0; x + 4 <= width4; x += 4) {
+  for (ptrdiff_t x = 0; x + 4 <= width4; x += 4) {
     const __m128i g = simd::Load16(src + x);
     if constexpr (kA == Alpha::kFill) {
       const __m128i gg0 = _mm_unpacklo_epi32(g, g), ga0 = _mm_unpacklo_epi32(g, a);
@@ -401,7 +401,7 @@ MoxResult GrayToColor(const E* src, int srcPitch, E* dst, int dstPitch, MoxImage
     const E* s = ByteRowAt(src, y, srcPitch);
     E* d = ByteRowAt(dst, y, dstPitch);
     GrayToRGBRow<kA>(s, d, w4, alphaBits);
-    for (int x = w4; x < size.width; ++x) {
+    for (ptrdiff_t x = w4; x < size.width; ++x) {
       const Bits g = simd::LoadElem<Bits>(s + x);
       for (int k = 0; k < 3; ++k) simd::StoreElem<Bits>(d + kCh * x + k, g);
       if constexpr (kCh == 4) simd::StoreElem<Bits>(d + 4 * x + 3, alphaBits);

@@ -83,12 +83,12 @@ struct PixelsIn {
   const uint8_t* p;
   static PixelsIn At(const uint8_t* base, int y, int pitch) { return {ByteRowAt(base, y, pitch)}; }
   static auto Check(const uint8_t* base) { return NullCheck(base); }
-  __m128i Load4(int x) const {
+  __m128i Load4(ptrdiff_t x) const {
     if constexpr (kCh == 4) return simd::Transpose4(simd::Load16(p + 4 * x));
     const __m128i v = _mm_unpacklo_epi64(simd::Load8(p + 3 * x), simd::Load4(p + 3 * x + 8));
     return simd::Shuffle(v, kPlanesOf3);
   }
-  void Load1(int x, int v[4]) const {
+  void Load1(ptrdiff_t x, int v[4]) const {
     const uint8_t* q = p + kCh * x;
     v[0] = q[0];
     v[1] = q[1];
@@ -106,13 +106,13 @@ struct PlanesIn {
     return in;
   }
   static auto Check(const uint8_t* const* base) { return PlanesCheck(base, kN); }
-  __m128i Load4(int x) const {
+  __m128i Load4(ptrdiff_t x) const {
     __m128i v = _mm_unpacklo_epi32(simd::Load4(p[0] + x), simd::Load4(p[1] + x));
     const __m128i w = _mm_unpacklo_epi32(simd::Load4(p[2] + x),
                                          kN == 4 ? simd::Load4(p[kN - 1] + x) : simd::Zero());
     return _mm_unpacklo_epi64(v, w);
   }
-  void Load1(int x, int v[4]) const {
+  void Load1(ptrdiff_t x, int v[4]) const {
     for (int k = 0; k < 3; ++k) v[k] = p[k][x];
     v[3] = kN == 4 ? p[kN - 1][x] : 0;
   }
@@ -124,7 +124,7 @@ struct PixelsOut {
   uint8_t* p;
   static PixelsOut At(uint8_t* base, int y, int pitch) { return {ByteRowAt(base, y, pitch)}; }
   static auto Check(uint8_t* base) { return NullCheck(base); }
-  void Store4(int x, __m128i v) const {
+  void Store4(ptrdiff_t x, __m128i v) const {
     if constexpr (kCh == 4) {
       simd::Store16(p + 4 * x, simd::Transpose4(v));
     } else {
@@ -133,7 +133,7 @@ struct PixelsOut {
       simd::Store4(p + 3 * x + 8, _mm_srli_si128(b, 8));
     }
   }
-  void Store1(int x, const int v[4]) const {
+  void Store1(ptrdiff_t x, const int v[4]) const {
     uint8_t* q = p + kCh * x;
     for (int k = 0; k < kCh; ++k) q[k] = static_cast<uint8_t>(v[k]);
   }
@@ -142,8 +142,8 @@ struct PixelsOut {
 // 2-byte store (bytes 0, 1) and one 1-byte store (byte 2).
 struct PixelsOut3Of4 {
   uint8_t* p;
-  void Store4(int x, __m128i v) const { simd::Store3Of4(p + 4 * x, simd::Transpose4(v)); }
-  void Store1(int x, const int v[4]) const {
+  void Store4(ptrdiff_t x, __m128i v) const { simd::Store3Of4(p + 4 * x, simd::Transpose4(v)); }
+  void Store1(ptrdiff_t x, const int v[4]) const {
     uint8_t* q = p + 4 * x;
     q[0] = static_cast<uint8_t>(v[0]);
     q[1] = static_cast<uint8_t>(v[1]);
@@ -155,7 +155,7 @@ struct PixelsOut3Of4 {
 template <int kBytes>
 struct PixelsOutKeep4 {
   uint8_t* p;
-  void Store4(int x, __m128i v) const {
+  void Store4(ptrdiff_t x, __m128i v) const {
     uint8_t* q = p + 4 * x;
     const __m128i keep = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
     const __m128i b = _mm_andnot_si128(keep, simd::Transpose4(v));
@@ -164,7 +164,7 @@ struct PixelsOutKeep4 {
       simd::StoreN<kBytes>(q + i, _mm_or_si128(ShiftBytes(b, i), _mm_and_si128(keep, old)));
     }
   }
-  void Store1(int x, const int v[4]) const { PixelsOut3Of4{p}.Store1(x, v); }
+  void Store1(ptrdiff_t x, const int v[4]) const { PixelsOut3Of4{p}.Store1(x, v); }
 };
 // kN (3 or 4) planes, written.
 template <int kN>
@@ -176,12 +176,12 @@ struct PlanesOut {
     return out;
   }
   static auto Check(uint8_t* const* base) { return PlanesCheck(base, kN); }
-  void Store4(int x, __m128i v) const {
+  void Store4(ptrdiff_t x, __m128i v) const {
     for (int k = 0; k < kN; ++k) {
       simd::Store4(p[k] + x, ShiftBytes(v, 4 * k));
     }
   }
-  void Store1(int x, const int v[4]) const {
+  void Store1(ptrdiff_t x, const int v[4]) const {
     for (int k = 0; k < kN; ++k) p[k][x] = static_cast<uint8_t>(v[k]);
   }
 };
@@ -190,7 +190,7 @@ struct PlanesOut {
 // rest one at a time through tail(in[4], out[4]).
 template <class In, class Out, class Body, class Tail>
 inline void Group4Row(const In& in, const Out& out, int width, Body&& body, Tail&& tail) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) out.Store4(x, body(in.Load4(x)));
   for (; x < width; ++x) {
     int v[4], r[4];

@@ -95,7 +95,7 @@ void RGBToHSVRow_8u(const Mox8u* s, Mox8u* d, int w) {
 
 template <int kCh>
 void RGBToHSVRow_16u(const Mox16u* src, Mox16u* dst, int w) {
-  for (int x = 0; x < w; ++x) {
+  for (ptrdiff_t x = 0; x < w; ++x) {
     const Mox16u* p = src + kCh * x;
     Mox16u* o = dst + kCh * x;
     const int R = simd::LoadElem<Mox16u>(p), G = simd::LoadElem<Mox16u>(p + 1),
@@ -177,7 +177,7 @@ void HSVToRGBRow_8u(const Mox8u* s, Mox8u* d, int w) {
 
 template <int kCh>
 void HSVToRGBRow_16u(const Mox16u* src, Mox16u* dst, int w) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= w; x += 4) {
     __m128 c[3];
     LoadPixels4W<Mox16u, kCh>(src + kCh * x, c);

@@ -116,7 +116,7 @@ inline void LabStore(float y, float fx, float fy, float fz, D* d) {
 template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRowFast(const S* src, D* dst, int width) {
   constexpr bool kBgr = kOrder == Order::kBgr;
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     const S* s = src + 3 * x;
     const auto channel = [s](int c) {
@@ -191,7 +191,7 @@ void RGBToLabRowFast(const S* src, D* dst, int width) {
 
 template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRow(const S* src, D* dst, int width) {
-  for (int x = 0; x < width; ++x) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
     float t[3];
     LabXyz<kForm, kOrder>(src + 3 * x, t);
     LabStore<kForm>(t[1], LabF(t[0]), LabF(t[1]), LabF(t[2]), dst + 3 * x);
@@ -218,7 +218,7 @@ void LabToRGBRow(const S* src, D* dst, int width) {
   const float xs = kF ? 0.950456023f : 242.366f;  // 0x3F735116 / 0x43725DB2
   const float ys = kF ? 1.0f : 255.0f;
   const float zs = kF ? 1.08875394f : 277.632f;  // 0x3F8B5C4A / 0x438AD0E5
-  for (int x = 0; x < width; ++x) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
     const S* s = src + 3 * x;
     const float c0 = static_cast<float>(simd::LoadElem<S>(s));
     const float c1 = static_cast<float>(simd::LoadElem<S>(s + 1));

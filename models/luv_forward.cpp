@@ -94,7 +94,7 @@ inline void LuvStore8u(const float* xyz, float c, Mox8u* o) {
 // One pixel at a time, the cube root by pow.
 template <int kCh, Order kOrder>
 void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
-  for (int x = 0; x < width; ++x) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
     float xyz[3];
     LuvXyz8u<kOrder>(src + kCh * x, xyz);
     const float c = xyz[1] <= W::kEpsilon ? 0.0f : LuvCubeRoot8u(xyz[1]);
@@ -110,7 +110,7 @@ void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
 template <int kCh, Order kOrder>
 void RGBToLUVRow_8uFast(const Mox8u* src, Mox8u* dst, int width) {
   constexpr bool kBgr = kOrder == Order::kBgr;
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     const Mox8u* s = src + kCh * x;
     const auto channel = [s](int c) {
@@ -230,7 +230,7 @@ template <class T, int kCh>
 void RGBToLUVRow_16(const T* src, T* dst, int width) {
   constexpr bool kSigned = std::is_signed_v<T>;
   using Tail = std::conditional_t<!kSigned && kCh == 4, Luv16Trunc, Luv16Current>;
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 c[3];
     LoadPixels4W<T, kCh>(src + x * kCh, c);
@@ -318,7 +318,7 @@ struct Luv32fBgr {
 // per pass where it can; the scalar tail is the same.
 template <int kCh, class Body, class Tail>
 void LuvPixelRow_32f(const Mox32f* src, Mox32f* dst, int width) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 8 <= width; x += 8) {
     __m128 c[2][3];
     LoadPixels4F<kCh>(src + x * kCh, c[0]);

@@ -195,7 +195,7 @@ inline void Body8u(__m128i c[3]) {
 template <int kCh, Order kOrder>
 void LUVToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width) {
   constexpr bool kBgr = kOrder == Order::kBgr;
-  int x = 0;
+  ptrdiff_t x = 0;
   if constexpr (!kBgr) {
     if constexpr (kCh == 3) {
       for (; x + 8 <= width; x += 8) {
@@ -228,7 +228,7 @@ void LUVToRGBRow_8u(const Mox8u* src, Mox8u* dst, int width) {
 // code 0) is black in the body as in the tail, whatever its chroma codes.
 template <class T, int kCh>
 void LUVToRGBRow_16(const T* src, T* dst, int width) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 c[3];
     LoadPixels4W<T, kCh>(src + x * kCh, c);

@@ -103,7 +103,7 @@ inline void StorePixels4F(float* p, const __m128 c[3]) {
 // 32f row: blocks of 4 pixels through Body, the last w mod 4 one at a time through Tail.
 template <int kCh, class Body, class Tail = Body>
 inline void FloatPixelRow(const float* src, float* dst, int width) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 c[3];
     LoadPixels4F<kCh>(src + x * kCh, c);
@@ -185,7 +185,7 @@ inline void StorePixels4W(T* p, __m128i r0, __m128i r1, __m128i r2) {
 // Tail; results clamped to the working range 0..65535 and converted by each form's rounding.
 template <class T, int kCh, class Body, class Tail = Body>
 inline void Word16PixelRow(const T* src, T* dst, int width) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 c[3];
     LoadPixels4W<T, kCh>(src + x * kCh, c);
@@ -269,7 +269,7 @@ inline void StorePixelsAC4(uint8_t* p, const __m128i c[3]) {
 // Form::Body, the others through Form::Tail; results saturated to 0..255.
 template <int kCh, class Form>
 inline void BytePixelRow(const uint8_t* src, uint8_t* dst, int width) {
-  int x = 0;
+  ptrdiff_t x = 0;
   if constexpr (kCh == 3) {
     const int bodyEnd = WholeBlocks<8>(width);
     for (; x < bodyEnd; x += 8) {

@@ -104,7 +104,7 @@ constexpr bool kLanes32 = sizeof(Src) == 2 && F != Form::kRev16;
 // Pixels x .. x+7 (N = 8) or x .. x+3 (N = 4) of a row; Stores::kStream: aligned loads and
 // streaming stores (32-bit planes, aligned rows).
 template <class Src, class Dst, int C, Form F, int N, Stores kS = Stores::kPlain>
-inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
+inline void Block(const uint8_t* s, uint8_t* const o[3], ptrdiff_t x) {
   __m128i b, g, r;
   if constexpr (N == 8)
     Load8Px<Src, C, kLoadAlignment<kS>>(s + static_cast<ptrdiff_t>(x) * C * sizeof(Src), b, g, r);
@@ -147,7 +147,7 @@ inline void Block(const uint8_t* s, uint8_t* const o[3], int x) {
 // Pixels x .. x+15 of an 8-bit source (three or four bytes a pixel): each channel of each half
 // gathered straight into 16-bit lanes.
 template <int C, Form F>
-inline void Block16Bytes(const uint8_t* s, uint8_t* const o[3], int x) {
+inline void Block16Bytes(const uint8_t* s, uint8_t* const o[3], ptrdiff_t x) {
   const uint8_t* p = s + static_cast<ptrdiff_t>(x) * C;
   __m128i v[4];
   for (int k = 0; k < C; ++k) v[k] = Load16(p + 16 * k);
@@ -165,7 +165,7 @@ inline void Block16Bytes(const uint8_t* s, uint8_t* const o[3], int x) {
 // Pixel x of a row alone: the exact result, 16-bit planes keeping its low 16
 // bits.
 template <class Src, class Dst, int C, Form F>
-inline void Pixel(const uint8_t* s, uint8_t* const o[3], int x) {
+inline void Pixel(const uint8_t* s, uint8_t* const o[3], ptrdiff_t x) {
   const uint8_t* p = s + static_cast<ptrdiff_t>(x) * C * sizeof(Src);
   int32_t v[3];
   ToYCoCgForm<F>(LoadElem<Src>(p), LoadElem<Src>(p + sizeof(Src)),
@@ -183,7 +183,7 @@ inline void Pixel(const uint8_t* s, uint8_t* const o[3], int x) {
 // kernels), one 4-pixel block, single pixels.
 template <class Src, class Dst, int C, Form F>
 inline bool ToYCoCgRow(const uint8_t* s, uint8_t* const o[3], int width) {
-  int x = 0;
+  ptrdiff_t x = 0;
   bool streamed = false;
   if constexpr (sizeof(Dst) == 4) {
     if (width % 8 == 0 && AllAligned16(s, o[0], o[1], o[2])) {
@@ -255,7 +255,7 @@ MoxResult moxiRGBToYCoCg_8u_C3P3R(const Mox8u* src, int srcPitch, Mox8u* const d
     const Mox8u* s = RowAt(src, y, srcPitch);
     Mox8u* o[3] = {RowAt(dst[0], y, dstPitch), RowAt(dst[1], y, dstPitch),
                    RowAt(dst[2], y, dstPitch)};
-    for (int x = 0; x < regionSize.width; ++x, s += 3) {
+    for (ptrdiff_t x = 0; x < regionSize.width; ++x, s += 3) {
       int32_t yy, co, cg;
       ycocg::ToYCoCg(s[2], s[1], s[0], yy, co, cg);
       o[0][x] = static_cast<Mox8u>(yy);

@@ -52,7 +52,7 @@ inline void Inverse(__m128i y, __m128i co, __m128i cg, __m128i& b, __m128i& g, _
 // B, G, R of N = 8 or 4 pixels (lanes 0..N-1) from the planes at element x, as
 // 16-bit lanes holding each result modulo 65536.
 template <class Src, Form F, int N, Alignment kA = kUnaligned>
-inline void LoadBGR(const uint8_t* const s[3], int x, __m128i& b, __m128i& g, __m128i& r) {
+inline void LoadBGR(const uint8_t* const s[3], ptrdiff_t x, __m128i& b, __m128i& g, __m128i& r) {
   const ptrdiff_t off = static_cast<ptrdiff_t>(x) * sizeof(Src);
   if constexpr (sizeof(Src) == 2) {
     __m128i v[3];
@@ -111,7 +111,7 @@ inline void StoreBGR(uint8_t* p, __m128i b, __m128i g, __m128i r, __m128i alpha)
 }
 
 template <class Src, class Dst, int C, Form F, int N, Stores kS = Stores::kPlain>
-inline void Block(const uint8_t* const s[3], uint8_t* d, int x, __m128i alpha) {
+inline void Block(const uint8_t* const s[3], uint8_t* d, ptrdiff_t x, __m128i alpha) {
   __m128i b, g, r;
   LoadBGR<Src, F, N, kLoadAlignment<kS>>(s, x, b, g, r);
   StoreBGR<Dst, C, N, kS>(d + static_cast<ptrdiff_t>(x) * C * sizeof(Dst), b, g, r, alpha);
@@ -119,7 +119,7 @@ inline void Block(const uint8_t* const s[3], uint8_t* d, int x, __m128i alpha) {
 
 // 16 pixels into a three-channel byte destination (48 bytes).
 template <Form F>
-inline void Block16Bytes(const uint8_t* const s[3], uint8_t* d, int x) {
+inline void Block16Bytes(const uint8_t* const s[3], uint8_t* d, ptrdiff_t x) {
   __m128i b[2], g[2], r[2];
   LoadBGR<int16_t, F, 8>(s, x, b[0], g[0], r[0]);
   LoadBGR<int16_t, F, 8>(s, x + 8, b[1], g[1], r[1]);
@@ -128,7 +128,7 @@ inline void Block16Bytes(const uint8_t* const s[3], uint8_t* d, int x) {
 
 // Pixel x alone.
 template <class Src, class Dst, int C, Form F>
-inline void Pixel(const uint8_t* const s[3], uint8_t* d, int x, Dst alpha) {
+inline void Pixel(const uint8_t* const s[3], uint8_t* d, ptrdiff_t x, Dst alpha) {
   const ptrdiff_t off = static_cast<ptrdiff_t>(x) * sizeof(Src);
   const int32_t y = LoadElem<Src>(s[0] + off), co = LoadElem<Src>(s[1] + off),
                 cg = LoadElem<Src>(s[2] + off);
@@ -152,7 +152,7 @@ inline void Pixel(const uint8_t* const s[3], uint8_t* d, int x, Dst alpha) {
 template <class Src, class Dst, int C, Form F>
 inline bool FromYCoCgRow(const uint8_t* const s[3], uint8_t* d, int width, Dst alpha) {
   const __m128i va = sizeof(Dst) == 1 ? Set16(static_cast<uint8_t>(alpha)) : Set16(alpha);
-  int x = 0;
+  ptrdiff_t x = 0;
   bool streamed = false;
   if constexpr (sizeof(Src) == 4) {
     if (width % 8 == 0 && AllAligned16(s[0], s[1], s[2], d)) {
@@ -218,7 +218,7 @@ MoxResult moxiYCoCgToRGB_8u_P3C3R(const Mox8u* const src[3], int srcPitch, Mox8u
     const Mox8u *py = RowAt(src[0], y, srcPitch), *pco = RowAt(src[1], y, srcPitch),
                 *pcg = RowAt(src[2], y, srcPitch);
     Mox8u* d = RowAt(dst, y, dstPitch);
-    for (int x = 0; x < regionSize.width; ++x, d += 3) {
+    for (ptrdiff_t x = 0; x < regionSize.width; ++x, d += 3) {
       const int yy = py[x], co = pco[x],
                 cg = pcg[x];  // Co, Cg carry the offset 128
       d[0] = static_cast<Mox8u>(ClampToByte(yy + co - cg));

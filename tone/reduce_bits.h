@@ -170,13 +170,13 @@ inline float Quantise(float u, float t, Levels lv) {
 // every entry it overwrites has been read by the first for the last time.
 template <int Lag, class A, class B>
 inline void SkewedPairRow(int width, A&& pixelA, B&& pixelB) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x < Lag && x < width; ++x) pixelA(x);
   for (; x < width; ++x) {
     pixelA(x);
     pixelB(x - Lag);
   }
-  for (int xb = width > Lag ? width - Lag : 0; xb < width; ++xb) pixelB(xb);
+  for (ptrdiff_t xb = width > Lag ? width - Lag : 0; xb < width; ++xb) pixelB(xb);
 }
 
 // Channels per pass and pixel stride (elements) of a layout code.

@@ -91,7 +91,7 @@ constexpr ReverseTable kReverse;
 
 void ThresholdRow(const uint8_t* src, uint8_t* dst, int o, int width, uint8_t threshold) {
   BitWriter out(dst, o);
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x < width && !out.ByteAligned(); ++x) out.Put(src[x] > threshold);
   // Whole bytes, 16 pixels at a time: s > threshold as a signed compare of s ^ 0x80.
   const __m128i bias = simd::Set8(-128);
@@ -116,7 +116,7 @@ struct StuckiRowState {
   const int32_t* e1;
   int32_t* e0;
 
-  void Pixel(int x, int32_t limit) {
+  void Pixel(ptrdiff_t x, int32_t limit) {
     const int32_t s = (e2[x - 2] + e2[x + 2]) +
                       2 * (e2[x - 1] + e2[x + 1] + e1[x - 2] + e1[x + 2]) +
                       4 * (e2[x] + e1[x - 1] + e1[x + 1] + e0[x - 2]) + 8 * (e1[x] + e0[x - 1]);
@@ -143,9 +143,9 @@ class StuckiLaneGroup {
 
   void Run() {
     lanes_.Start();
-    const int steps = width_ + Lag * (K - 1);
+    const ptrdiff_t steps = ptrdiff_t(width_) + Lag * (K - 1);
     const int fullBegin = Lag * (K - 1), fullEnd = width_;  // every lane inside its row
-    int t = 0;
+    ptrdiff_t t = 0;
     for (; t < steps && t < fullBegin; ++t) Step(t);
     for (; t + 8 <= fullEnd; t += 8) Step8(t);
     for (; t < steps; ++t) Step(t);
@@ -154,7 +154,7 @@ class StuckiLaneGroup {
  private:
   // One step with every lane's source sample given: the bits (all-ones lanes) and the errors.
   template <LaneSpan Full>
-  void Core(int t, const __m128i* s, __m128i* bit) {
+  void Core(ptrdiff_t t, const __m128i* s, __m128i* bit) {
     lanes_.At(t);
     __m128 err[NV];
     auto e = [](__m128 f) { return _mm_castps_si128(f); };
@@ -187,12 +187,12 @@ class StuckiLaneGroup {
   }
 
   // One step of the lanes that are inside their rows, pixel by pixel (the ends of the walk).
-  void Step(int t) {
+  void Step(ptrdiff_t t) {
     __m128i s[NV], bit[NV];
     for (int v = 0; v < NV; ++v) {
       int32_t n[4];
       for (int i = 0; i < 4; ++i) {
-        const int x = t - Lag * (4 * v + i);
+        const ptrdiff_t x = t - Lag * (4 * v + i);
         n[i] = x >= 0 && x < width_ ? src_[4 * v + i][x] : 0;
       }
       s[v] = _mm_setr_epi32(n[0], n[1], n[2], n[3]);
@@ -201,7 +201,7 @@ class StuckiLaneGroup {
     for (int v = 0; v < NV; ++v) {
       const int m = _mm_movemask_ps(_mm_castsi128_ps(bit[v]));
       for (int i = 0; i < 4; ++i) {
-        const int x = t - Lag * (4 * v + i);
+        const ptrdiff_t x = t - Lag * (4 * v + i);
         if (x >= 0 && x < width_) out_[4 * v + i].Put((m >> i) & 1);
       }
     }
@@ -209,7 +209,7 @@ class StuckiLaneGroup {
 
   // Eight steps t .. t + 7 with every lane inside its row: each row's eight samples read
   // together and spread over the steps' lanes, each row's eight bits put together.
-  void Step8(int t) {
+  void Step8(ptrdiff_t t) {
     __m128i rows[2][NV];  // steps 0..3 and 4..7, dword k of step k: the four rows' samples
     for (int v = 0; v < NV; ++v) {
       const __m128i r0 = simd::Load8(src_[4 * v] + t - Lag * (4 * v));
@@ -274,13 +274,13 @@ void StuckiRowsDriver(const uint8_t* src, int srcPitch, uint8_t* first, int dstP
   for (; y + 1 < h; y += 2) {
     StuckiRowState a = rowOf(y), b = rowOf(y + 1);
     SkewedPairRow<kLag>(
-        w, [&](int x) { a.Pixel(x, limit); }, [&](int x) { b.Pixel(x, limit); });
+        w, [&](ptrdiff_t x) { a.Pixel(x, limit); }, [&](ptrdiff_t x) { b.Pixel(x, limit); });
     a.out.Flush();
     b.out.Flush();
   }
   if (y < h) {
     StuckiRowState a = rowOf(y);
-    for (int x = 0; x < w; ++x) a.Pixel(x, limit);
+    for (ptrdiff_t x = 0; x < w; ++x) a.Pixel(x, limit);
     a.out.Flush();
   }
 }

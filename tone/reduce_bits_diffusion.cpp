@@ -70,7 +70,7 @@ inline float SourceValue(const typename P::Src* src, ptrdiff_t i) {
 
 // Quantises pixel x of row r, its error sum `sum` (scaled) already formed, and stores its error.
 template <class P, bool Half>
-inline void DiffusePixel(const ChannelRow<P>& r, int x, float e, float lo,
+inline void DiffusePixel(const ChannelRow<P>& r, ptrdiff_t x, float e, float lo,
                          const DiffusionCall& call) {
   constexpr Finish F = P::kFinish;
   const ptrdiff_t i = x * call.stride;
@@ -97,7 +97,7 @@ inline void DiffusePixel(const ChannelRow<P>& r, int x, float e, float lo,
 // Floyd-Steinberg: 7/16 of the left neighbour's error and 3/16, 5/16, 1/16 of the errors above
 // right, above and above left; the 16s8u and float pairs add in order B, the others in order A.
 template <class P>
-inline void FloydSteinbergPixel(const ChannelRow<P>& r, int x, const DiffusionCall& call) {
+inline void FloydSteinbergPixel(const ChannelRow<P>& r, ptrdiff_t x, const DiffusionCall& call) {
   const float* p = r.prev;
   const float* c = r.cur;
   float sum;
@@ -121,7 +121,7 @@ struct JJNWeights {
 };
 
 template <class P>
-inline void JJNStuckiPixel(const ChannelRow<P>& r, int x, const DiffusionCall& call,
+inline void JJNStuckiPixel(const ChannelRow<P>& r, ptrdiff_t x, const DiffusionCall& call,
                            const JJNWeights& k) {
   const float* p2 = r.prev2;
   const float* p1 = r.prev;
@@ -225,9 +225,9 @@ class LaneGroup {
 
   void Run() {
     lanes_.Start();
-    const int steps = width_ + Lag * (K - 1);
-    const int fullBegin = Lag * (K - 1), fullEnd = width_;  // every lane inside its row
-    int t = 0;
+    const ptrdiff_t steps = ptrdiff_t(width_) + Lag * (K - 1);
+    const ptrdiff_t fullBegin = Lag * (K - 1), fullEnd = width_;  // every lane inside its row
+    ptrdiff_t t = 0;
     for (; t < steps && t < fullBegin; ++t) Step(t);
     for (; t + 4 <= fullEnd; t += 4) Step4(t);
     for (; t < steps; ++t) Step(t);
@@ -237,7 +237,7 @@ class LaneGroup {
   // One step with every lane's source value given: the noise thresholds, the pixels' levels and
   // errors, the ring, the last rows' errors into the lines. Full: every lane inside its row.
   template <LaneSpan Full>
-  void Core(int t, const __m128* s, __m128i* level) {
+  void Core(ptrdiff_t t, const __m128* s, __m128i* level) {
     lanes_.At(t);
     const LevelVecs lv(call_.lv);
     __m128 err[NV];
@@ -274,7 +274,7 @@ class LaneGroup {
 
   // One step of the lanes that are inside their rows, element by element (the ends of the
   // group's walk).
-  void Step(int t) {
+  void Step(ptrdiff_t t) {
     using Src = typename P::Src;
     constexpr Finish F = P::kFinish;
     __m128 s[NV];
@@ -282,7 +282,8 @@ class LaneGroup {
     for (int v = 0; v < NV; ++v) {
       float f[4];
       for (int i = 0; i < 4; ++i) {
-        const int j = 4 * v + i, x = t - Lag * j;
+        const int j = 4 * v + i;
+        const ptrdiff_t x = t - Lag * j;
         f[i] = 0.0f;
         if (x >= 0 && x < width_) {
           const Src* p = rows_.src[j] + x * Stride;
@@ -304,7 +305,7 @@ class LaneGroup {
         _mm_store_si128(reinterpret_cast<__m128i*>(out + 4 * v), w);
     }
     for (int j = 0; j < K; ++j) {
-      const int x = t - Lag * j;
+      const ptrdiff_t x = t - Lag * j;
       if (x >= 0 && x < width_) simd::StoreElem(rows_.dst[j] + x * Stride, out[j]);
     }
   }
@@ -336,7 +337,7 @@ class LaneGroup {
 
   // Four steps t .. t + 3 with every lane inside its row: each row's four source elements read
   // together and turned into the four steps' lanes, and each row's four levels stored together.
-  void Step4(int t) {
+  void Step4(ptrdiff_t t) {
     using Dst = typename P::Dst;
     constexpr Finish F = P::kFinish;
     // Lane 0 reads furthest ahead: elements t Stride + c + 0 .. 15 of its row, c < Stride.
@@ -346,7 +347,7 @@ class LaneGroup {
     // Each row reads and writes its own cache lines, too many streams for the hardware to
     // foresee: ask for the lines a few blocks ahead.
     for (int j = 0; j < K; ++j) {
-      const int ahead = t - Lag * j + kPrefetchPixels;
+      const ptrdiff_t ahead = t - Lag * j + kPrefetchPixels;
       if (ahead < width_) {
         _mm_prefetch(reinterpret_cast<const char*>(rows_.src[j] + ahead * Stride), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(rows_.dst[j] + ahead * Stride), _MM_HINT_T0);
@@ -448,11 +449,11 @@ void DiffusionRowsDriver(const typename P::Src* src, ptrdiff_t srcStep, typename
   for (; k + 1 < count; k += 2) {
     const ChannelRow<P> a = rowOf(k), b = rowOf(k + 1);
     SkewedPairRow<Lag>(
-        width, [&](int x) { pixel(a, x); }, [&](int x) { pixel(b, x); });
+        width, [&](ptrdiff_t x) { pixel(a, x); }, [&](ptrdiff_t x) { pixel(b, x); });
   }
   if (k < count) {
     const ChannelRow<P> a = rowOf(k);
-    for (int x = 0; x < width; ++x) pixel(a, x);
+    for (ptrdiff_t x = 0; x < width; ++x) pixel(a, x);
   }
 }
 
@@ -487,7 +488,7 @@ MoxResult DiffusionDriver(const typename P::Src* src, ptrdiff_t srcStep, typenam
   const Form form(method);
   DiffusionRowsDriver<P, Form, NV, GroupLag, Lag>(
       src, srcStep, dst, dstStep, width, height, layout, lines, NLines, call, form,
-      [&](const ChannelRow<P>& r, int x) { pixel(r, x, call); });
+      [&](const ChannelRow<P>& r, ptrdiff_t x) { pixel(r, x, call); });
   return moxOk;
 }
 
@@ -500,7 +501,7 @@ MoxResult ReduceBitsFloydSteinbergDriver(const typename P::Src* src, ptrdiff_t s
                                          int32_t layout) {
   return DiffusionDriver<P, FloydSteinbergForm<P>, 6, 2, 2, 2>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, moxiDitherFloydSteinberg,
-      [](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
+      [](const ChannelRow<P>& r, ptrdiff_t x, const DiffusionCall& call) {
         FloydSteinbergPixel<P>(r, x, call);
       });
 }
@@ -513,7 +514,7 @@ MoxResult ReduceBitsJJNStuckiDriver(const typename P::Src* src, ptrdiff_t srcSte
   const JJNWeights weights(method);
   return DiffusionDriver<P, JJNStuckiForm<P>, 6, 3, 3, 3>(
       src, srcStep, dst, dstStep, width, height, L, noisePercent, layout, method,
-      [&weights](const ChannelRow<P>& r, int x, const DiffusionCall& call) {
+      [&weights](const ChannelRow<P>& r, ptrdiff_t x, const DiffusionCall& call) {
         JJNStuckiPixel<P>(r, x, call, weights);
       });
 }

@@ -64,7 +64,7 @@ class LaneErrors {
     for (int v = 0; v < NV; ++v) e1_[v] = e2_[v] = _mm_setzero_ps();
   }
 
-  void At(int t) { t_ = t; }
+  void At(ptrdiff_t t) { t_ = t; }
 
   // Row j - D's error at pixel x + O for the lanes of vector v.
   template <int D, int O>
@@ -88,7 +88,7 @@ class LaneErrors {
   // The errors of step t (lanes outside their rows 0): into the ring and registers, and the last
   // rows' entries into their lines.
   void Push(const __m128* err) {
-    const int t = t_;
+    const ptrdiff_t t = t_;
     const __m128 h = Before(t);
     float* ring = hist_[t & (kRing - 1)];
     _mm_store_ps(ring, h);
@@ -118,8 +118,8 @@ class LaneErrors {
  private:
   // Lanes 2 and 3 of the ring at step s: the rows two and one before the group at the pixels
   // they would convert at step s (0 outside the row).
-  __m128 Before(int s) const {
-    auto at = [&](const T* line, int x) {
+  __m128 Before(ptrdiff_t s) const {
+    auto at = [&](const T* line, ptrdiff_t x) {
       float f = 0.0f;
       if (line != nullptr && x >= 0 && x < width_) std::memcpy(&f, line + x, 4);
       return f;
@@ -132,7 +132,7 @@ class LaneErrors {
   T* out1_;
   T* out2_;
   const int width_;
-  int t_ = 0;
+  ptrdiff_t t_ = 0;
   __m128 e1_[NV], e2_[NV];
   __m128 h1_, h2_;
   alignas(16) float hist_[kRing][4 + K];

@@ -22,7 +22,7 @@ namespace {
 struct PlainThresholds {
   const float* t;  // 16-byte aligned
   __m128 Block(int) const { return _mm_load_ps(t); }
-  float At(int x) const { return t[x & 3]; }
+  float At(ptrdiff_t x) const { return t[x & 3]; }
 };
 
 // Thresholds of a row with noise.
@@ -32,12 +32,12 @@ struct NoiseThresholds {
   float step;
   int32_t rowKey;
   // x is a multiple of 4.
-  __m128 Block(int x) const {
+  __m128 Block(ptrdiff_t x) const {
     const __m128 r = _mm_setr_ps(nt->At(x, rowKey), nt->At(x + 1, rowKey), nt->At(x + 2, rowKey),
                                  nt->At(x + 3, rowKey));
     return _mm_mul_ps(_mm_add_ps(r, _mm_load_ps(b)), _mm_set1_ps(step));
   }
-  float At(int x) const { return (nt->At(x, rowKey) + b[x & 3]) * step; }
+  float At(ptrdiff_t x) const { return (nt->At(x, rowKey) + b[x & 3]) * step; }
 };
 
 // One row of `width` pixels in layout Lay; Half: 0.5 added before the final truncation.
@@ -50,7 +50,7 @@ void BayerRow(const typename P::Src* src, typename P::Dst* dst, int width, const
   // Integer working values are never negative.
   constexpr WorkSign kSign = P::kFloatSrc ? WorkSign::kAny : WorkSign::kNonNegative;
   const LevelVecs lvv(lv);
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     const __m128 t = th.Block(x);
     const typename P::Src* s = src + static_cast<ptrdiff_t>(x) * E;

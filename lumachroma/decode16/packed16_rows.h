@@ -39,7 +39,8 @@ inline Rgb DecodeEdge(int y, int cb, int cr) {
 // the lanes of its two pixels.
 template <int kCols, Set kSet, int kRows, class P>
 inline void SharedChromaBlock(const uint8_t* const* ys, const uint8_t* cb, const uint8_t* cr,
-                              uint8_t* const* ds, const P* pk, int x, const Q13Lanes<kSet>& k) {
+                              uint8_t* const* ds, const P* pk, ptrdiff_t x,
+                              const Q13Lanes<kSet>& k) {
   static_assert(kCols == 8 || kCols == 4, "blocks of 8 or 4 columns");
   auto chroma = [&](const uint8_t* p) {
     return kCols == 8 ? Lanes4(p + x / 2) : Lanes2(p + x / 2);
@@ -67,7 +68,7 @@ template <Set kSet, int kRows, class P>
 inline void SharedChromaQ13Row(const uint8_t* const* ys, const uint8_t* cb, const uint8_t* cr,
                                uint8_t* const* ds, const P* pk, int end, const Q13Lanes<kSet>& k) {
   const __m128i z = simd::Zero();
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 16 <= end; x += 16) {
     __m128i tr, tg, tb;
     k.Chroma(simd::Load8Lanes(cb + x / 2), simd::Load8Lanes(cr + x / 2), tr, tg, tb);
@@ -124,7 +125,7 @@ void SubsampledPlanarDriver(const uint8_t* const src[3], const int srcPitch[3], 
     const uint8_t* cr = mox::RowAt(src[2], j, srcPitch[2]);
     SharedChromaQ13Row<kSet, kRows>(ys, cb, cr, ds, pk, evenW, k);
     if (w & 1) {
-      const int x = w - 1;
+      const ptrdiff_t x = w - 1;
       for (int r = 0; r < kRows; ++r)
         StorePixel(ds[r], x,
                    pk[r].Pixel(DecodeEdge<kSet, kEdge>(ys[r][x], cb[x / 2], cr[x / 2]), x));
@@ -144,7 +145,7 @@ void SubsampledPlanarDriver(const uint8_t* const src[3], const int srcPitch[3], 
             ds[0], w - 1,
             pk.Pixel(DecodeQ13<kSet>(ys[0][w - 1], cb[(w - 1) / 2], cr[(w - 1) / 2]), w - 1));
     } else {
-      for (int x = 0; x < w; ++x)
+      for (ptrdiff_t x = 0; x < w; ++x)
         StorePixel(ds[0], x, pk.Pixel(DecodeQ16<kSet>(ys[0][x], cb[x / 2], cr[x / 2]), x));
     }
   }
@@ -163,7 +164,7 @@ void YCbCr422InterleavedRow(const uint8_t* s, uint8_t* d, int w, const Packer<kF
   const __m128i selY = _mm_setr_epi8(0, z, 2, z, 4, z, 6, z, 8, z, 10, z, 12, z, 14, z);
   const __m128i selCb = _mm_setr_epi8(1, z, 1, z, 5, z, 5, z, 9, z, 9, z, 13, z, 13, z);
   const __m128i selCr = _mm_setr_epi8(3, z, 3, z, 7, z, 7, z, 11, z, 11, z, 15, z, 15, z);
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m128i v = simd::Load16(s + 2 * x);
     __m128i tr, tg, tb;
@@ -214,13 +215,13 @@ struct Samples {
 struct Src444Interleaved {
   const uint8_t* p;
   static constexpr bool kHasBlock4 = false;
-  Samples Load8(int x) const {
+  Samples Load8(ptrdiff_t x) const {
     const uint8_t* q = p + 3 * x;
     const __m128i v[2] = {simd::Load16(q), simd::Load8(q + 16)};
     return Samples{simd::GatherChannel<3, 0, 0>(v), simd::GatherChannel<3, 1, 0>(v),
                    simd::GatherChannel<3, 2, 0>(v)};
   }
-  void Get(int x, int& y, int& cb, int& cr) const {
+  void Get(ptrdiff_t x, int& y, int& cb, int& cr) const {
     y = p[3 * x];
     cb = p[3 * x + 1];
     cr = p[3 * x + 2];
@@ -233,11 +234,13 @@ struct Src444Planar {
   const uint8_t* cb;
   const uint8_t* cr;
   static constexpr bool kHasBlock4 = true;
-  Samples Load8(int x) const {
+  Samples Load8(ptrdiff_t x) const {
     return Samples{simd::Load8Lanes(y + x), simd::Load8Lanes(cb + x), simd::Load8Lanes(cr + x)};
   }
-  Samples Load4(int x) const { return Samples{Lanes4(y + x), Lanes4(cb + x), Lanes4(cr + x)}; }
-  void Get(int x, int& py, int& pcb, int& pcr) const {
+  Samples Load4(ptrdiff_t x) const {
+    return Samples{Lanes4(y + x), Lanes4(cb + x), Lanes4(cr + x)};
+  }
+  void Get(ptrdiff_t x, int& py, int& pcb, int& pcr) const {
     py = y[x];
     pcb = cb[x];
     pcr = cr[x];
@@ -248,7 +251,7 @@ struct Src444Planar {
 // single pixels in the edge form.
 template <Edge kEdge, class Src, class P>
 void YCbCr444Row(const Src& s, uint8_t* d, int w, const P& pk, const Q13Lanes<Set::YCbCr601>& k) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 8 <= w; x += 8) {
     const Samples v = s.Load8(x);
     __m128i tr, tg, tb;

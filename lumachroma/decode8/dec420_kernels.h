@@ -252,7 +252,7 @@ void PairRow(const uint8_t* y0, const uint8_t* y1, const ChromaSrc& ch, uint8_t*
 // kChroma (Cb, Cr or Cr, Cb), one pitch per plane.
 template <class V, class S, Zone kZone, class Layout, bool kAligned, Chroma kChroma>
 void ThreePlaneDriver(const uint8_t* const src[3], const int srcPitch[3], uint8_t* dst,
-                      int dstPitch, int pairs, int rowPairs, uint8_t alpha) {
+                      ptrdiff_t dstPitch, int pairs, int rowPairs, uint8_t alpha) {
   constexpr bool kCrFirst = kChroma == Chroma::kCrFirst;
   const int cbPlane = kCrFirst ? 2 : 1, crPlane = kCrFirst ? 1 : 2;
   for (int i = 0; i < rowPairs; ++i) {

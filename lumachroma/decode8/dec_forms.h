@@ -674,7 +674,7 @@ inline void VecRange(const Src& s, const Dst& d, int x0, int x1, const VecK& k) 
 // Pixels x0..x1-1 in the Q16 scalar form.
 template <Luma kLuma, Round kRound, class Src, class Dst>
 inline void ScalarRange(const Src& s, const Dst& d, int x0, int x1, const DecCoeff& k) {
-  for (int x = x0; x < x1; ++x) {
+  for (ptrdiff_t x = x0; x < x1; ++x) {
     int Y, U, V;
     s.get(x, Y, U, V);
     uint8_t R, G, B;

@@ -30,7 +30,7 @@ struct Src411 {
   const uint8_t* cb;
   const uint8_t* cr;
   // 8 pixels at x (a multiple of 4): chroma samples x/4 and x/4 + 1, each over 4 lanes.
-  dec::Lanes Load8(int x) const {
+  dec::Lanes Load8(ptrdiff_t x) const {
     const int8_t z = -128;
     const __m128i rep = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z);
     dec::Lanes l;
@@ -50,19 +50,20 @@ struct Dst16 {
   using Packer = packed16::Packer<kFmt, packed16::Dither::kNone>;
   // The packer of the plain fields does not depend on the row.
   static Packer Pack() { return Packer(Order::kBgr, 0); }
-  void store(int x, const dec::Rgb16& c) const {
+  void store(ptrdiff_t x, const dec::Rgb16& c) const {
     simd::Store16(p + 2 * x, Pack().Pack8Sums(c.r, c.g, c.b));
   }
-  void put(int x, uint8_t R, uint8_t G, uint8_t B) const {
+  void put(ptrdiff_t x, uint8_t R, uint8_t G, uint8_t B) const {
     simd::StoreElem<uint16_t>(p + 2 * x, Pack().Pixel(packed16::Rgb{R, G, B}, x));
   }
   Dst16 stage(uint8_t* buf) const { return Dst16{buf}; }
-  void unstage(int x, int n, const uint8_t* buf) const { std::memcpy(p + 2 * x, buf, 2 * n); }
+  void unstage(ptrdiff_t x, int n, const uint8_t* buf) const { std::memcpy(p + 2 * x, buf, 2 * n); }
 };
 
 // n (1..4) pixels at x in the vector form, all with chroma sample g, staged through a block.
 template <class Form, class Dst>
-inline void VecGroup(const Src411& s, const Dst& d, int x, int n, int g, const dec::VecK& vk) {
+inline void VecGroup(const Src411& s, const Dst& d, ptrdiff_t x, int n, int g,
+                     const dec::VecK& vk) {
   alignas(16) uint8_t dbuf[Dst::kStageBytes];
   const dec::Lanes l{simd::WidenLo(simd::LoadPartial(s.y + x, size_t(n))), simd::Set16(s.cb[g]),
                      simd::Set16(s.cr[g])};
@@ -75,7 +76,7 @@ inline void VecGroup(const Src411& s, const Dst& d, int x, int n, int g, const d
 template <class Form, class Dst>
 inline void VecGroups(const Src411& s, const Dst& d, int w, const dec::VecK& vk) {
   const int groupEnd = WholeBlocks<4>(w);
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 8 <= groupEnd; x += 8) d.store(x, Form::Run(s.Load8(x), vk));
   if (x < groupEnd) VecGroup<Form>(s, d, x, 4, x >> 2, vk);
 }
@@ -83,7 +84,7 @@ inline void VecGroups(const Src411& s, const Dst& d, int w, const dec::VecK& vk)
 // Scalar pixels x0..w-1 with chroma sample g.
 template <class Dst>
 inline void ScalarTail(const Src411& s, const Dst& d, int x0, int w, int g, const DecCoeff& k) {
-  for (int x = x0; x < w; ++x) {
+  for (ptrdiff_t x = x0; x < w; ++x) {
     uint8_t R, G, B;
     dec::ScalarQ16<Luma::Offset16, Round::kNearest>(s.y[x], s.cb[g], s.cr[g], k, R, G, B);
     d.put(x, R, G, B);

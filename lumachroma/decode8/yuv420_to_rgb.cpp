@@ -38,7 +38,7 @@ void YUV420ToBGRDriver_8u_P3C3(const uint8_t* const src[3], const int srcPitch[3
 
 // The RGB three-channel driver shared by the region and whole-image forms.
 void YUV420ToRGBDriver_8u_P3C3(const uint8_t* const src[3], uint8_t* dst, int pairs, int rowPairs,
-                               int yPitch, int uPitch, int vPitch, int dstPitch) {
+                               int yPitch, int uPitch, int vPitch, ptrdiff_t dstPitch) {
   const int pitches[3] = {yPitch, uPitch, vPitch};
   ThreePlaneDriver<VecHalfStepSet2, NoScalar, Zone::AllPairs, RGB3, simd::kUnaligned,
                    Chroma::kCbFirst>(src, pitches, dst, dstPitch, pairs, rowPairs, 0);
@@ -74,7 +74,7 @@ void YUV420ToRGBPairRow_8u_P3(const uint8_t* y0, const uint8_t* y1, const uint8_
   for (; j < pairs; ++j) {
     const ScalarYUVTrunc::Terms t = ScalarYUVTrunc::ChromaTerms(u[j], v[j]);
     for (int k = 0; k < 2; ++k) {
-      const int x = 2 * j + k;
+      const ptrdiff_t x = 2 * j + k;
       const ptrdiff_t x1 = x + next;
       ScalarYUVTrunc::Pixel(y0[x], t, r[x], g[x], b[x]);
       ScalarYUVTrunc::Pixel(y1[x], t, r[x1], g[x1], b[x1]);
@@ -124,7 +124,8 @@ MoxResult mox::impl::moxiYUV420ToRGB_8u_P3C3(const Mox8u* const src[3], Mox8u* d
           FirstFailure(NullCheck(src, dst), SizeCheck(imageSize, 1, 1), PlanesCheck(src, 3)))
     return r;
   const int w = imageSize.width;
-  mox::YUV420ToRGBDriver_8u_P3C3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2, 3 * w);
+  mox::YUV420ToRGBDriver_8u_P3C3(src, dst, w / 2, imageSize.height / 2, w, w / 2, w / 2,
+                                 3 * ptrdiff_t{w});
   return MultipleResult(imageSize, 2, 2);
 }
 

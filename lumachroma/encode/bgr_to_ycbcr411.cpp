@@ -101,7 +101,7 @@ template <int kChannels>
 inline void GroupTail(const uint8_t* src, const Planes411& out, int x0, int w) {
   constexpr Rgb3 kb = EncCoeffYCbCr601::kCb16, kr = EncCoeffYCbCr601::kCr16;
   const int groupEnd = WholeBlocks<4>(w);
-  int x = x0;
+  ptrdiff_t x = x0;
   for (; x < groupEnd; x += 4) {
     int r4 = 0, g4 = 0, b4 = 0;
     for (int i = 0; i < 4; ++i) {
@@ -122,7 +122,7 @@ inline void GroupTail(const uint8_t* src, const Planes411& out, int x0, int w) {
   }
 }
 
-inline void Store411(const Planes411& out, int x, __m128i y, __m128i c) {
+inline void Store411(const Planes411& out, ptrdiff_t x, __m128i y, __m128i c) {
   simd::Store16(out.y + x, y);
   Store4(out.cb + x / 4, c);
   Store4(out.cr + x / 4, _mm_srli_si128(c, 4));
@@ -130,7 +130,7 @@ inline void Store411(const Planes411& out, int x, __m128i y, __m128i c) {
 
 void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
   const int vecEnd = WholeBlocks<32>(w);
-  int x = 0;
+  ptrdiff_t x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
     simd::Split4x16<simd::kUnaligned>(src + ptrdiff_t(x) * 4, b, g, r);
@@ -142,7 +142,7 @@ void BGRToYCbCr411Row_AC4(const uint8_t* src, const Planes411& out, int w) {
 
 void BGRToYCbCr411Row_C3(const uint8_t* src, const Planes411& out, int w) {
   const int vecEnd = WholeBlocks<16>(w);
-  int x = 0;
+  ptrdiff_t x = 0;
   __m128i r, g, b, y, c;
   for (; x < vecEnd; x += 16) {
     simd::Split3x16(src + ptrdiff_t(x) * 3, b, g, r);

@@ -293,7 +293,7 @@ template <class Form, class K, int Bpp, Order O, Chroma C>
 inline void PairRow(const PairDst& d, int vecEnd, int pairEnd) {
   const uint8_t* s0 = d.s0;
   const uint8_t* s1 = d.s1;
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 16 <= vecEnd; x += 16) {
     const Out16 o = Form::Step(LoadPair16<Bpp, O>(s0 + Bpp * x, s1 + Bpp * x));
     Store16(d.y0 + x, o.y0);

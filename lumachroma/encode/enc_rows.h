@@ -47,7 +47,7 @@ struct RowPair420 {
 // pair lies `second` bytes after the first (normally srcPitch; packed 16-bit sources with odd
 // pitches use the pitch rounded toward zero to whole pixels).
 template <class F>
-inline void ForEachRowPair(const uint8_t* src, int srcPitch, ptrdiff_t second, uint8_t* y,
+inline void ForEachRowPair(const uint8_t* src, ptrdiff_t srcPitch, ptrdiff_t second, uint8_t* y,
                            int yPitch, uint8_t* c1, int c1Pitch, uint8_t* c2, int c2Pitch, int h,
                            F&& f) {
   for (int j = 0; j < h / 2; ++j) {

@@ -90,7 +90,7 @@ inline Top8 Fields(__m128i p) {
 }
 
 template <Pix16 F>
-inline Rgb8 PixelAt(const uint8_t* row, int x) {
+inline Rgb8 PixelAt(const uint8_t* row, ptrdiff_t x) {
   return Format<F>::Widen(simd::LoadElem<uint16_t>(row + 2 * static_cast<ptrdiff_t>(x)));
 }
 

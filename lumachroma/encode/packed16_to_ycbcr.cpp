@@ -127,7 +127,7 @@ inline void Step411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr) {
 
 template <Pix16 F>
 void RowFn411(const uint8_t* s, uint8_t* y, uint8_t* cb, uint8_t* cr, int w) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x < WholeBlocks<32>(w); x += 16) Step411<F, 16>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
   for (; x < WholeBlocks<4>(w); x += 4) Step411<F, 4>(s + 2 * x, y + x, cb + x / 4, cr + x / 4);
   if (F == Pix16::BGR555)
@@ -164,7 +164,7 @@ inline void Step420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* 
 template <Pix16 F>
 void RowPair420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb,
                 uint8_t* cr, int w) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x < WholeBlocks<16>(w); x += 8)
     Step420<F, 8>(s0 + 2 * x, s1 + 2 * x, y0 + x, y1 + x, cb + x / 2, cr + x / 2);
   if (w % 8 >= 4) {
@@ -200,7 +200,7 @@ void YCbCr420Driver(const uint8_t* src, int srcPitch, uint8_t* y, int yPitch, ui
   if (h % 2) {
     const uint8_t* s = RowAt(src, h - 1, srcPitch);
     uint8_t* yl = RowAt(y, h - 1, yPitch);
-    for (int x = 0; x < w; ++x) yl[x] = LumaYS(p16::PixelAt<F>(s, x));
+    for (ptrdiff_t x = 0; x < w; ++x) yl[x] = LumaYS(p16::PixelAt<F>(s, x));
   }
 }
 
@@ -237,7 +237,7 @@ inline void Step422x8(const uint8_t* s, const Dst& o, ptrdiff_t x) {
 
 template <Pix16 F, class Dst>
 void YCbCr422Row(const uint8_t* s, const Dst& o, int w) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x < WholeBlocks<32>(w); x += 16) Step422x16<F>(s + 2 * x, o, x);
   if (w % 16 >= 8) {
     Step422x8<F>(s + 2 * x, o, x);

@@ -51,7 +51,7 @@ using simd::Store8;
 // Block at column x of a row pair by the Q16 form.
 template <Pix16 F>
 inline void BlockQ16(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
-                     uint8_t* v, int x, int32_t yRound) {
+                     uint8_t* v, ptrdiff_t x, int32_t yRound) {
   yuv420::BlockQ16At([](const uint8_t* row, int i) { return p16::PixelAt<F>(row, i); }, s0, s1, y0,
                      y1, u, v, x / 2, yRound);
 }
@@ -91,7 +91,7 @@ void BgrYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], co
                      int w, int h) {
   enc::ForEachRowPair(src, srcPitch, p16::PairRowOffset(srcPitch), dst[0], dstPitch[0], dst[1],
                       dstPitch[1], dst[2], dstPitch[2], h, [w](const enc::RowPair420& p) {
-                        int x = 0;
+                        ptrdiff_t x = 0;
                         for (; x < WholeBlocks<8>(w); x += 8)
                           StepBgr420<F, 8>(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x,
                                            p.c1 + x / 2, p.c2 + x / 2);
@@ -142,7 +142,7 @@ inline void StepRgb420(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_
 void RgbYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], const int dstPitch[3],
                      int w, int h) {
   enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [w](const enc::RowPair420& p) {
-    int x = 0;
+    ptrdiff_t x = 0;
     for (; x < WholeBlocks<16>(w); x += 8)
       StepRgb420(p.s0 + 2 * x, p.s1 + 2 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2, p.c2 + x / 2);
     for (; x + 1 < w; x += 2) BlockQ16<Pix16::RGB565>(p.s0, p.s1, p.y0, p.y1, p.c1, p.c2, x, 0);
@@ -164,7 +164,7 @@ void RgbYuv422Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3], co
                      int w, int h) {
   enc::ForEachPlanarRow(
       src, srcPitch, dst, dstPitch, h, [w](const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v) {
-        int x = 0;
+        ptrdiff_t x = 0;
         for (; x < WholeBlocks<16>(w); x += 8) StepRgb422(s + 2 * x, y + x, u + x / 2, v + x / 2);
         for (; x + 1 < w; x += 2) {
           const Rgb8 p0 = p16::PixelAt<Pix16::RGB565>(s, x),

@@ -61,7 +61,7 @@ inline __m128i Narrow8(__m128i br, __m128i g) {
 
 // Row: 16-pixel blocks up to w - w mod 16, one 8-pixel block when w mod 16 >= 8, then pixels.
 void Pack888To565Row(const uint8_t* src, uint8_t* dst, int w) {
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 16 <= w; x += 16) {
     const uint8_t* p = src + ptrdiff_t(x) * 3;
     const __m128i a0 = simd::Load16(p);
@@ -123,7 +123,7 @@ inline constexpr ByteMask kWidenB0 = WidenGather(16, 0), kWidenB1 = WidenGather(
 // Row: 8-pixel blocks (16 source bytes to 24 bytes) while 8 remain, then pixels.
 void Unpack565To888Row(const uint8_t* src, uint8_t* dst, int w) {
   const __m128i m0 = _mm_set1_epi16(0x00F8), m1 = _mm_set1_epi16(static_cast<int16_t>(0xFC00));
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m128i v = simd::Load16(src + ptrdiff_t(x) * 2);
     const __m128i f01 = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(v, 3), m0),

@@ -161,7 +161,7 @@ struct BgrScalar<BgrForm::kHdtvMagn> : HdtvScalar {};
 template <BgrForm kForm, int kChannels>
 inline void BgrScalarTail(const uint8_t* src, uint8_t* dst, int x0, int w) {
   using S = BgrScalar<kForm>;
-  int x = x0;
+  ptrdiff_t x = x0;
   for (; x + 2 <= w; x += 2) {
     const uint8_t* p = src + ptrdiff_t(x) * kChannels;
     const uint8_t* q = p + kChannels;
@@ -184,7 +184,7 @@ inline void BgrScalarTail(const uint8_t* src, uint8_t* dst, int x0, int w) {
 template <BgrForm kForm, bool Aligned>
 void BgrAC4Row(const uint8_t* src, uint8_t* dst, int w) {
   const int vecEnd = WholeBlocks<8>(w);
-  int x = 0;
+  ptrdiff_t x = 0;
   __m128i b, g, r, o0, o1;
   for (; x + 16 <= vecEnd; x += 16) {
     simd::Split4x16<Aligned>(src + ptrdiff_t(x) * 4, b, g, r);
@@ -206,7 +206,7 @@ void BgrAC4Row(const uint8_t* src, uint8_t* dst, int w) {
 template <BgrForm kForm>
 void BgrC3Row(const uint8_t* src, uint8_t* dst, int w) {
   const int runEnd = WholeBlocks<32>(w);
-  int x = 0;
+  ptrdiff_t x = 0;
   __m128i b, g, r, o0, o1;
   for (; x < runEnd; x += 16) {
     simd::Split3x16(src + ptrdiff_t(x) * 3, b, g, r);
@@ -297,7 +297,7 @@ struct FilterCarry {
 void RgbFilterPairs(const uint8_t* src, uint8_t* dst, int pairs, FilterCarry& carry) {
   using T = FilterTerms;
   const int pairEnd = 2 * pairs;
-  int x = 0;
+  ptrdiff_t x = 0;
   if (pairEnd >= 8) {
     __m128i carryB = _mm_cvtsi32_si128(carry.b), carryR = _mm_cvtsi32_si128(carry.r);  // lane 0
     constexpr Rgb3 ky = EncCoeffYCbCr601::kY15;
@@ -407,14 +407,14 @@ void RgbFilterRow(const uint8_t* src, uint8_t* dst, int w) {
     RgbFilterPairs(src, dst, pairEnd / 2, carry);
   } else {
     alignas(16) uint8_t mapped[3 * kGammaChunk];
-    for (int x = 0; x < pairEnd; x += kGammaChunk) {
+    for (ptrdiff_t x = 0; x < pairEnd; x += kGammaChunk) {
       const int n = pairEnd - x < kGammaChunk ? pairEnd - x : kGammaChunk;
       const uint8_t* p = src + ptrdiff_t(x) * 3;
       MapThroughGamma(p, mapped, 3 * n);
       RgbFilterPairs(mapped, dst + ptrdiff_t(x) * 2, n / 2, carry);
     }
   }
-  const int x = pairEnd;
+  const ptrdiff_t x = pairEnd;
   if (x < w) {
     const uint8_t* p = src + ptrdiff_t(x) * 3;
     const int r = S::At(p, 0), g = S::At(p, 1), b = S::At(p, 2);

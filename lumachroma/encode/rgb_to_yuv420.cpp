@@ -49,11 +49,11 @@ using simd::Set16;
 using simd::Set16x2;
 using simd::Store16;
 
-inline Rgb8 Pixel3(const uint8_t* row, int x) {
+inline Rgb8 Pixel3(const uint8_t* row, ptrdiff_t x) {
   const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
   return Rgb8{p[0], p[1], p[2]};
 }
-inline Rgb8 Pixel4Bgr(const uint8_t* row, int x) {
+inline Rgb8 Pixel4Bgr(const uint8_t* row, ptrdiff_t x) {
   const uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x);
   return Rgb8{p[2], p[1], p[0]};
 }
@@ -101,7 +101,7 @@ void BgrToYuv420Driver(const uint8_t* src, int srcPitch, uint8_t* const dst[3],
   const int vecEnd = WholeBlocks<16>(w);
   const int blocks = w / 2;
   enc::ForEachRowPair(src, srcPitch, dst, dstPitch, h, [=](const enc::RowPair420& p) {
-    int x = 0;
+    ptrdiff_t x = 0;
     for (; x < vecEnd; x += 8)
       StepV15(p.s0 + 4 * x, p.s1 + 4 * x, p.y0 + x, p.y1 + x, p.c1 + x / 2, p.c2 + x / 2);
     for (int k = x / 2; k < blocks; ++k)
@@ -190,7 +190,7 @@ inline void Step8V14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t*
 // Block k by the Q14 form; the general kernel rounds the luma by 2 units of Q14.
 template <bool Aligned>
 inline void BlockQ14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
-                     uint8_t* v, int k) {
+                     uint8_t* v, ptrdiff_t k) {
   const Rgb8 px[4] = {Pixel3(s0, 2 * k), Pixel3(s0, 2 * k + 1), Pixel3(s1, 2 * k),
                       Pixel3(s1, 2 * k + 1)};
   uint8_t* yo[4] = {y0 + 2 * k, y0 + 2 * k + 1, y1 + 2 * k, y1 + 2 * k + 1};
@@ -211,7 +211,7 @@ inline void BlockQ14(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t*
 template <bool Aligned>
 void RgbToYuv420PairRow(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u,
                         uint8_t* v, int n) {
-  int k = 0;
+  ptrdiff_t k = 0;
   for (; k < WholeBlocks<8>(n); k += 8)
     Step16V14<Aligned>(s0 + 6 * k, s1 + 6 * k, y0 + 2 * k, y1 + 2 * k, u + k, v + k);
   if (n % 8 >= 4) {
@@ -222,7 +222,7 @@ void RgbToYuv420PairRow(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8
 }
 
 void RgbToYuv420Driver(const uint8_t* src, uint8_t* yp, uint8_t* up, uint8_t* vp, int w, int h,
-                       int srcPitch, int yPitch, int uPitch, int vPitch) {
+                       ptrdiff_t srcPitch, int yPitch, int uPitch, int vPitch) {
   const bool aligned = simd::AllAligned16(src, yp, up, vp, srcPitch, yPitch, uPitch, vPitch);
   auto kernel = aligned ? RgbToYuv420PairRow<simd::kAligned> : RgbToYuv420PairRow<simd::kUnaligned>;
   enc::ForEachRowPair(
@@ -252,7 +252,9 @@ struct PlanarRgbSrcP3 {
   const uint8_t* g;
   const uint8_t* b;
 };
-inline Rgb8 PixelP3(const PlanarRgbSrcP3& row, int x) { return Rgb8{row.r[x], row.g[x], row.b[x]}; }
+inline Rgb8 PixelP3(const PlanarRgbSrcP3& row, ptrdiff_t x) {
+  return Rgb8{row.r[x], row.g[x], row.b[x]};
+}
 
 namespace p3 {
 
@@ -330,7 +332,7 @@ inline __m128i LoadN(const uint8_t* p) {
 
 // N = 16 or 8 pixels (N / 2 blocks) of a row pair from column x on.
 template <int N>
-inline void Step(const PlanarRgbSrcP3& s0, const PlanarRgbSrcP3& s1, int x, uint8_t* y0,
+inline void Step(const PlanarRgbSrcP3& s0, const PlanarRgbSrcP3& s1, ptrdiff_t x, uint8_t* y0,
                  uint8_t* y1, uint8_t* u, uint8_t* v) {
   const __m128i r0 = LoadN<N>(s0.r + x), g0 = LoadN<N>(s0.g + x), b0 = LoadN<N>(s0.b + x);
   const __m128i r1 = LoadN<N>(s1.r + x), g1 = LoadN<N>(s1.g + x), b1 = LoadN<N>(s1.b + x);
@@ -356,7 +358,7 @@ void RgbToYuv420P3PairRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, 
   const PlanarRgbSrcP3 s0{r, g, b};
   const PlanarRgbSrcP3 s1{r + srcPitch, g + srcPitch, b + srcPitch};
   const int w = 2 * n;
-  int x = 0;
+  ptrdiff_t x = 0;
   for (; x + 16 <= w; x += 16) p3::Step<16>(s0, s1, x, y0, y1, u, v);
   if (x + 8 <= w) {
     p3::Step<8>(s0, s1, x, y0, y1, u, v);
@@ -403,7 +405,8 @@ MoxResult mox::impl::moxiRGBToYUV420_8u_C3P3(const Mox8u* src, Mox8u* const dst[
           FirstFailure(NullCheck(src, dst), SizeCheck(imgSize, 1, 1), PlanesCheck(dst, 3)))
     return r;
   const int w = imgSize.width;
-  RgbToYuv420Driver(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * w, w, w >> 1, w >> 1);
+  RgbToYuv420Driver(src, dst[0], dst[1], dst[2], w, imgSize.height, 3 * ptrdiff_t{w}, w, w >> 1,
+                    w >> 1);
   return MultipleResult(imgSize, 2, 2);
 }
 

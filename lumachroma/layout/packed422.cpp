@@ -284,7 +284,7 @@ MoxResult mox::impl::moxiYCbCr422ToGray_8u_C2C1R(const Mox8u* src, int srcPitch,
     const uint8_t* s = RowAt(src, y, srcPitch);
     uint8_t* d = RowAt(dst, y, dstPitch);
     YCbCr422ToGrayRow(s, d, count);
-    for (int32_t x = count; x < w; ++x) d[x] = s[2 * x];
+    for (ptrdiff_t x = count; x < w; ++x) d[x] = s[2 * x];
   });
   return moxOk;
 }
