@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bayer/ahd_engine.h"
@@ -629,24 +631,33 @@ namespace {
 
 namespace ahdv = mox::bayer::ahdv;
 
-// The green candidate in unsigned 16-bit lanes (averaging identities, saturation before the
-// clamp) equals the described formula for every combination of the extreme and middle values
-// and for random samples of the full range.
-TEST(DemosaicAhdLanes, GreenCandidateIdentities) {
-  const int kEdge[] = {0, 1, 2, 3, 255, 32766, 32767, 32768, 32769, 65533, 65534, 65535};
-  std::vector<std::array<int, 5>> cases;
-  for (int a : kEdge)
-    for (int b : kEdge)
-      for (int p : kEdge)
-        for (int l : kEdge)
-          for (int q : kEdge) cases.push_back({a, b, p, l, q});
-  std::mt19937 rng(5);
+// Cases of a five-input lane function: every combination of the values in `edge`, then 400000
+// random 16-bit ones from `seed`; adjust(i, k, rng) may change random case i with the same
+// generator.
+using LaneCase = std::array<int, 5>;
+template <class Adjust>
+std::vector<LaneCase> LaneCases(std::initializer_list<int> edge, unsigned seed, Adjust adjust) {
+  std::vector<LaneCase> cases;
+  for (int a : edge)
+    for (int b : edge)
+      for (int c : edge)
+        for (int d : edge)
+          for (int e : edge) cases.push_back({a, b, c, d, e});
+  std::mt19937 rng(seed);
   for (int i = 0; i < 400000; ++i) {
-    std::array<int, 5> k;
+    LaneCase k;
     for (int& v : k) v = static_cast<int>(rng() & 0xffff);
-    if (i & 1) k[0] = (k[1] + static_cast<int>(rng() % 5)) & 0xffff;  // near-equal neighbours
+    adjust(i, k, rng);
     cases.push_back(k);
   }
+  return cases;
+}
+
+// Runs `lanes` (five vectors of unsigned 16-bit lanes to one) over the cases eight at a time and
+// checks every lane against want(inputs); a mismatch names the inputs by the letters of `names`.
+template <class Lanes, class Want>
+void CheckLanes(const std::vector<LaneCase>& cases, const char (&names)[6], Lanes lanes,
+                Want want) {
   for (size_t i = 0; i < cases.size(); i += 8) {
     alignas(16) uint16_t in[5][8], out[8];
     for (int lane = 0; lane < 8; ++lane)
@@ -654,50 +665,44 @@ TEST(DemosaicAhdLanes, GreenCandidateIdentities) {
         in[t][lane] = static_cast<uint16_t>(cases[(i + lane) % cases.size()][t]);
     auto load = [&](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(in[t])); };
     _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                    ahdv::GreenLanes(load(0), load(1), load(2), load(3), load(4)));
+                    lanes(load(0), load(1), load(2), load(3), load(4)));
     for (int lane = 0; lane < 8; ++lane) {
-      // The formula with floor divisions written out.
-      const int a = in[0][lane], b = in[1][lane], p = in[2][lane], l = in[3][lane], q = in[4][lane];
-      const int t = ahdref::Floor(a + b, 1) + ahdref::Floor(2 * p - l - q, 2);
-      const int want = ahdref::Clamp(t, std::min(a, b), std::max(a, b));
-      ASSERT_EQ(out[lane], want) << "a=" << a << " b=" << b << " p=" << p << " l=" << l
-                                 << " q=" << q;
+      const LaneCase v = {in[0][lane], in[1][lane], in[2][lane], in[3][lane], in[4][lane]};
+      std::string inputs;
+      for (int t = 0; t < 5; ++t)
+        inputs += (t ? " " : "") + std::string(1, names[t]) + "=" + std::to_string(v[t]);
+      ASSERT_EQ(out[lane], want(v)) << inputs;
     }
   }
+}
+
+// The green candidate in unsigned 16-bit lanes (averaging identities, saturation before the
+// clamp) equals the described formula for every combination of the extreme and middle values
+// and for random samples of the full range.
+TEST(DemosaicAhdLanes, GreenCandidateIdentities) {
+  const auto cases = LaneCases({0, 1, 2, 3, 255, 32766, 32767, 32768, 32769, 65533, 65534, 65535},
+                               5, [](int i, LaneCase& k, std::mt19937& rng) {
+                                 if (i & 1)  // near-equal neighbours
+                                   k[0] = (k[1] + static_cast<int>(rng() % 5)) & 0xffff;
+                               });
+  CheckLanes(cases, "abplq", ahdv::GreenLanes, [](const LaneCase& v) {
+    // The formula with floor divisions written out.
+    const int a = v[0], b = v[1], p = v[2], l = v[3], q = v[4];
+    const int t = ahdref::Floor(a + b, 1) + ahdref::Floor(2 * p - l - q, 2);
+    return ahdref::Clamp(t, std::min(a, b), std::max(a, b));
+  });
 }
 
 // The 16-bit row and column pairs in unsigned 16-bit lanes (floored averages, the one-sided
 // saturating parts of g - P) equal clamp(g + floor(((x - p) + (y - q)) / 2)) for every
 // combination of extreme and middle values and for random samples.
 TEST(DemosaicAhdLanes, PairCandidateIdentities) {
-  const int kEdge[] = {0, 1, 2, 3, 32766, 32767, 32768, 32769, 65533, 65534, 65535};
-  std::vector<std::array<int, 5>> cases;
-  for (int g : kEdge)
-    for (int x : kEdge)
-      for (int y : kEdge)
-        for (int p : kEdge)
-          for (int q : kEdge) cases.push_back({g, x, y, p, q});
-  std::mt19937 rng(6);
-  for (int i = 0; i < 400000; ++i) {
-    std::array<int, 5> k;
-    for (int& v : k) v = static_cast<int>(rng() & 0xffff);
-    cases.push_back(k);
-  }
-  for (size_t i = 0; i < cases.size(); i += 8) {
-    alignas(16) uint16_t in[5][8], out[8];
-    for (int lane = 0; lane < 8; ++lane)
-      for (int t = 0; t < 5; ++t)
-        in[t][lane] = static_cast<uint16_t>(cases[(i + lane) % cases.size()][t]);
-    auto load = [&](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(in[t])); };
-    _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                    ahdv::PairLanes(load(0), load(1), load(2), load(3), load(4)));
-    for (int lane = 0; lane < 8; ++lane) {
-      const int g = in[0][lane], x = in[1][lane], y = in[2][lane], p = in[3][lane], q = in[4][lane];
-      const int want = ahdref::Clamp(g + ahdref::Floor((x - p) + (y - q), 1), 0, 65535);
-      ASSERT_EQ(out[lane], want) << "g=" << g << " x=" << x << " y=" << y << " p=" << p
-                                 << " q=" << q;
-    }
-  }
+  const auto cases = LaneCases({0, 1, 2, 3, 32766, 32767, 32768, 32769, 65533, 65534, 65535}, 6,
+                               [](int, LaneCase&, std::mt19937&) {});
+  CheckLanes(cases, "gxypq", ahdv::PairLanes, [](const LaneCase& v) {
+    const int g = v[0], x = v[1], y = v[2], p = v[3], q = v[4];
+    return ahdref::Clamp(g + ahdref::Floor((x - p) + (y - q), 1), 0, 65535);
+  });
 }
 
 // Metrics and chroma distances in 16-bit lanes against the exact integers: the metric of random

@@ -197,11 +197,15 @@ TEST(ToneMap, OddSourcePitchesAgainstTheReference) {
 }
 
 // Source and destination against inaccessible pages: nothing is read or written past either end
-// of the regions, by the statistics or the conversion.
+// of the regions, by the statistics or the conversion. The statistics take a row in blocks of
+// 16, 8 and 4 floats, then a pair and a single one; the conversion in blocks of 16, then single
+// elements (rows of up to 6 elements in pairs): the widths end a row in each of those pieces.
 TEST(ToneMap, NothingTouchedPastTheRegion) {
+  std::vector<int> widths = moxtest::PageWidths({16, 8, 4, 2, 1});
+  widths.push_back(37);
   for (moxtest::Guard guard : {moxtest::Guard::PageAfter, moxtest::Guard::PageBefore}) {
     for (Pitch kind : moxtest::AllPitches()) {
-      for (int w : {1, 3, 7, 18, 37}) {
+      for (int w : widths) {
         const int h = 3;
         Plane src(4 * w, h, kind, 0, 5, 0, guard), dst(w, h, kind, 0, 6, 0, guard);
         Source s(src.data(), src.pitch(), w, h);

@@ -318,12 +318,12 @@ TEST(YUV422ToRGBPlanar, ArgumentChecks) {
 struct Whole {
   int w, h;
   Plane y, u, v;
-  Whole(int w_, int h_, int misalign, uint32_t seed)
+  Whole(int w_, int h_, int misalign, uint32_t seed, Guard guard = Guard::Bytes)
       : w(w_),
         h(h_),
-        y(w_ * h_, 1, Pitch::Tight, misalign, seed),
-        u((w_ + 1) / 2 * h_, 1, Pitch::Tight, misalign, seed + 1),
-        v((w_ + 1) / 2 * h_, 1, Pitch::Tight, misalign, seed + 2) {
+        y(w_ * h_, 1, Pitch::Tight, misalign, seed, 0, guard),
+        u((w_ + 1) / 2 * h_, 1, Pitch::Tight, misalign, seed + 1, 0, guard),
+        v((w_ + 1) / 2 * h_, 1, Pitch::Tight, misalign, seed + 2, 0, guard) {
     y.fill(seed * 5);
     u.fill(seed * 5 + 1);
     v.fill(seed * 5 + 2);
@@ -361,50 +361,86 @@ const Size2 kWholeSizes[] = {{1, 1},   {3, 5},   {7, 40},   {33, 9},   {17, 17},
                              {6, 43},  {2, 127}, {2, 128},  {16, 16},  {34, 9},  {18, 15},
                              {24, 11}, {40, 7},  {1000, 1}, {1001, 1}, {32, 3},  {64, 5}};
 
+// One call of each whole-image form on a w x h image in guard mode `guard` against the
+// reference, with every guard intact.
+void CheckWholeP3(Size2 sz, int mis, Guard guard) {
+  SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " misalign " << mis << " "
+                                  << GuardName(guard));
+  Whole img(sz.w, sz.h, mis, uint32_t(sz.w * 3 + sz.h), guard);
+  const int n = sz.w * sz.h;
+  Plane r(n, 1, Pitch::Tight, mis, 1, 0, guard), g(n, 1, Pitch::Tight, mis, 2, 0, guard),
+      b(n, 1, Pitch::Tight, mis, 3, 0, guard);
+  const Mox8u* src[3] = {img.y.data(), img.u.data(), img.v.data()};
+  Mox8u* dst[3] = {r.data(), g.data(), b.data()};
+  ASSERT_EQ(moxiYUV422ToRGB_8u_P3(src, dst, {sz.w, sz.h}), moxOk);
+  EXPECT_TRUE(r.guardsIntact() && g.guardsIntact() && b.guardsIntact());
+  EXPECT_TRUE(img.y.guardsIntact() && img.u.guardsIntact() && img.v.guardsIntact());
+  const auto want = ExpectWhole(img, true);
+  std::vector<uint8_t> wr, wg, wb;
+  for (const Rgb& p : want) {
+    wr.push_back(uint8_t(p[0]));
+    wg.push_back(uint8_t(p[1]));
+    wb.push_back(uint8_t(p[2]));
+  }
+  EXPECT_TRUE(BytesEqual(r.region(), wr, sz.w));
+  EXPECT_TRUE(BytesEqual(g.region(), wg, sz.w));
+  EXPECT_TRUE(BytesEqual(b.region(), wb, sz.w));
+}
+
+void CheckWholeP3C3(Size2 sz, int mis, Guard guard) {
+  SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " misalign " << mis << " "
+                                  << GuardName(guard));
+  Whole img(sz.w, sz.h, mis, uint32_t(sz.w * 5 + sz.h), guard);
+  Plane d(3 * sz.w * sz.h, 1, Pitch::Tight, mis, 4, 0, guard);
+  const Mox8u* src[3] = {img.y.data(), img.u.data(), img.v.data()};
+  ASSERT_EQ(moxiYUV422ToRGB_8u_P3C3(src, d.data(), {sz.w, sz.h}), moxOk);
+  EXPECT_TRUE(d.guardsIntact());
+  EXPECT_TRUE(img.y.guardsIntact() && img.u.guardsIntact() && img.v.guardsIntact());
+  std::vector<uint8_t> want;
+  AppendInterleaved(want, ExpectWhole(img, false), true, 3, 0);
+  EXPECT_TRUE(BytesEqual(d.region(), want, 3 * sz.w, 3));
+}
+
 TEST(YUV422ToRGBWhole, P3RunAndRows) {
   ForBothPaths("moxiYUV422ToRGB_8u_P3", [&](int) {
     for (const Size2 sz : kWholeSizes)
-      for (int mis : {0, 9}) {
-        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " misalign " << mis);
-        Whole img(sz.w, sz.h, mis, uint32_t(sz.w * 3 + sz.h));
-        const int n = sz.w * sz.h;
-        Plane r(n, 1, Pitch::Tight, mis, 1), g(n, 1, Pitch::Tight, mis, 2),
-            b(n, 1, Pitch::Tight, mis, 3);
-        const Mox8u* src[3] = {img.y.data(), img.u.data(), img.v.data()};
-        Mox8u* dst[3] = {r.data(), g.data(), b.data()};
-        ASSERT_EQ(moxiYUV422ToRGB_8u_P3(src, dst, {sz.w, sz.h}), moxOk);
-        EXPECT_TRUE(r.guardsIntact() && g.guardsIntact() && b.guardsIntact());
-        EXPECT_TRUE(img.y.guardsIntact() && img.u.guardsIntact() && img.v.guardsIntact());
-        const auto want = ExpectWhole(img, true);
-        std::vector<uint8_t> wr, wg, wb;
-        for (const Rgb& p : want) {
-          wr.push_back(uint8_t(p[0]));
-          wg.push_back(uint8_t(p[1]));
-          wb.push_back(uint8_t(p[2]));
-        }
-        EXPECT_TRUE(BytesEqual(r.region(), wr, sz.w));
-        EXPECT_TRUE(BytesEqual(g.region(), wg, sz.w));
-        EXPECT_TRUE(BytesEqual(b.region(), wb, sz.w));
-      }
+      for (int mis : {0, 9}) CheckWholeP3(sz, mis, Guard::Bytes);
   });
 }
 
 TEST(YUV422ToRGBWhole, P3C3RunAndRows) {
   ForBothPaths("moxiYUV422ToRGB_8u_P3C3", [&](int) {
     for (const Size2 sz : kWholeSizes)
-      for (int mis : {0, 9}) {
-        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " misalign " << mis);
-        Whole img(sz.w, sz.h, mis, uint32_t(sz.w * 5 + sz.h));
-        Plane d(3 * sz.w * sz.h, 1, Pitch::Tight, mis, 4);
-        const Mox8u* src[3] = {img.y.data(), img.u.data(), img.v.data()};
-        ASSERT_EQ(moxiYUV422ToRGB_8u_P3C3(src, d.data(), {sz.w, sz.h}), moxOk);
-        EXPECT_TRUE(d.guardsIntact());
-        EXPECT_TRUE(img.y.guardsIntact() && img.u.guardsIntact() && img.v.guardsIntact());
-        std::vector<uint8_t> want;
-        AppendInterleaved(want, ExpectWhole(img, false), true, 3, 0);
-        EXPECT_TRUE(BytesEqual(d.region(), want, 3 * sz.w, 3));
-      }
+      for (int mis : {0, 9}) CheckWholeP3C3(sz, mis, Guard::Bytes);
   });
+}
+
+// The sizes of the guard-page runs. Row mode (under 256 pixels, or an odd width): rows of every
+// width that ends a row in each piece of the planar rows (blocks of 16 pixels, pairs, an odd
+// last pixel) at heights 1 and 3. Run mode: the run goes as a row of n - n mod 8 pixels (blocks
+// of 16, then pairs) and a row of the last n mod 8; 9 rows of the even widths 30 to 44 (270 to
+// 396 pixels) leave every even remainder modulo 16, and 257 x 1 and 129 x 3 the odd widths.
+std::vector<Size2> WholePageSizes() {
+  std::vector<Size2> sizes;
+  for (int w : PageWidths({16, 2, 1}))
+    for (int h : {1, 3}) sizes.push_back({w, h});
+  for (int w = 30; w <= 44; w += 2) sizes.push_back({w, 9});
+  sizes.push_back({257, 1});
+  sizes.push_back({129, 3});
+  return sizes;
+}
+
+TEST(YUV422ToRGBWhole, GuardPages) {
+  for (const char* name : {"moxiYUV422ToRGB_8u_P3", "moxiYUV422ToRGB_8u_P3C3"})
+    ForBothPaths(name, [&](int) {
+      for (const Size2 sz : WholePageSizes())
+        for (Guard guard : {Guard::PageAfter, Guard::PageBefore}) {
+          if (std::string(name) == "moxiYUV422ToRGB_8u_P3")
+            CheckWholeP3(sz, 0, guard);
+          else
+            CheckWholeP3C3(sz, 0, guard);
+        }
+    });
 }
 
 TEST(YUV422ToRGBWhole, WorkedExamples) {

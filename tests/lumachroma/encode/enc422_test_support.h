@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "moxcc.h"
@@ -234,16 +235,34 @@ inline std::string Where(int w, int h, Pitch kind, int misalign) {
 inline std::vector<int> SweepHeights() { return {1, 2, 3}; }
 inline std::vector<int> SweepMisaligns() { return {0, 1, 7, 15}; }
 
+// The page-guard widths of an export's rows: every width from minWidth that ends a row in each
+// piece of its row kernel, and the sweep's own widths from minWidth as well. The packed RGB to
+// YCbCr / YCrCb rows go in 8-pixel blocks, then pairs and an odd last pixel; every other export
+// here goes through the Q15 luma / Q6 chroma rows: 16-pixel blocks over w - w mod 32, one
+// 8-pixel block when w mod 16 >= 8, pairs and an odd last pixel.
+inline std::vector<int> SweepPageWidths(std::string_view exportName, const std::vector<int>& widths,
+                                        int minWidth) {
+  const bool packedRgb =
+      exportName == "moxiRGBToYCbCr422_8u_C3C2R" || exportName == "moxiRGBToYCrCb422_8u_C3C2R" ||
+      exportName == "moxiRGBToYCbCr422_8u_P3C2R" || exportName == "moxiRGBToYCrCb422_8u_P3C2R";
+  std::vector<int> out = packedRgb ? moxtest::PageWidths({8, 2, 1}, minWidth)
+                                   : moxtest::PageWidths({32, 16, 8, 2, 1}, minWidth);
+  for (int w : widths)
+    if (w >= minWidth && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+  return out;
+}
+
 // The reference sweep of an export: every width of `widths` from minWidth up x SweepHeights() x
-// every pitch kind x SweepMisaligns() with guard bytes, and the same widths, heights and pitch
-// kinds in both guard-page modes; f(zone, w, h, kind, misalign) builds its operands in the
-// zone's guard mode. A failure in f ends the sweep.
+// every pitch kind x SweepMisaligns() with guard bytes, and the widths of SweepPageWidths at the
+// same heights and pitch kinds in both guard-page modes; f(zone, w, h, kind, misalign) builds its
+// operands in the zone's guard mode. A failure in f ends the sweep.
 template <class F>
 void ForEachSweepCase(const char* exportName, const std::vector<int>& widths, int minWidth, F&& f) {
   moxtest::SweepAxes axes;
   axes.widths.clear();
   for (int w : widths)
     if (w >= minWidth) axes.widths.push_back(w);
+  axes.pageWidths = SweepPageWidths(exportName, widths, minWidth);
   axes.heights = SweepHeights();
   axes.misaligns.clear();
   for (int m : SweepMisaligns()) axes.misaligns.push_back({m, m});

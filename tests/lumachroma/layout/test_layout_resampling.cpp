@@ -25,6 +25,9 @@ struct Case {
   std::function<bool(int, int)> sizeFails;
   std::function<MoxResult(int, int)> status;
   std::vector<int> widths, heights;
+  // The widths of the guard-page runs: every width that ends a row in each piece of the
+  // export's rows (PageWidths of their block steps in full-width pixels).
+  std::vector<int> pageWidths;
 };
 
 // ---- plane dimensions ----
@@ -145,6 +148,23 @@ const std::vector<int> kInterlaceWidths = {2,  3,  6,  7,  8,  10, 14, 16, 17, 1
 const std::vector<int> kInterlaceHeights = {4, 5, 7, 8, 10, 12};
 const std::vector<int> kFilterWidths = {2, 3, 6, 7, 14, 16, 17, 30, 32, 34, 62, 64, 66, 130};
 
+// Guard-page widths by the block steps of the rows, in full-width pixels. Up-sampling of the
+// quarter-width chroma: blocks of 16 samples (64 pixels) short of the last column, then sample
+// by sample (4 pixels). 4:2:0 to quarter width: blocks of 16 and 8 samples, then single ones.
+// 4:2:0 to 4:1:1: blocks of 32 and 8 samples on the mean rows, then single ones.
+const std::vector<int> kUpMeanPageWidths = moxtest::PageWidths({64, 4}, 4);
+const std::vector<int> kDown1620PageWidths = moxtest::PageWidths({64, 32, 4}, 4);
+const std::vector<int> kDown411PageWidths = moxtest::PageWidths({128, 32, 4}, 4);
+// Four-tap rows from two-plane chroma: the chroma split in blocks of 32, 16 and 8 pairs, the
+// interpolated rows in blocks of 16 samples up to a multiple of 32 (64 pixels), then sample by
+// sample; the luma copied.
+const std::vector<int> kFilterP2PageWidths = moxtest::PageWidths({64, 32, 16, 2, 1}, 2);
+// Four-tap rows from three planes: the chroma rows copied, the interpolated rows in blocks of 16
+// samples (32 pixels), then sample by sample.
+const std::vector<int> kFilterP3PageWidths = moxtest::PageWidths({32, 2, 1}, 2);
+// Field-wise rows: chroma blocks of 16 and 8 samples (packed: 16 and 8 pixels), then pairs.
+const std::vector<int> kInterlacePageWidths = moxtest::PageWidths({32, 16, 8, 2, 1}, 2);
+
 const std::vector<Case>& Cases() {
   static const std::vector<Case> k = {
       {"moxiYCbCr1620To420_8u_P3R",
@@ -155,7 +175,8 @@ const std::vector<Case>& Cases() {
        RuleM,
        Ok,
        kMeanWidths,
-       {4, 8, 12}},
+       {4, 8, 12},
+       kUpMeanPageWidths},
       {"moxiYCbCr411To420_8u_P3R",
        [](int w, int h) { return P3(w, h, w / 4, h); },
        [](int w, int h) { return P3(w, h, w / 2, h / 2); },
@@ -164,7 +185,8 @@ const std::vector<Case>& Cases() {
        RuleM,
        Ok,
        kMeanWidths,
-       {4, 8}},
+       {4, 8},
+       kUpMeanPageWidths},
       {"moxiYCbCr420To1620_8u_P3R",
        [](int w, int h) { return P3(w, h, w / 2, h / 2); },
        [](int w, int h) { return P3(w, h, w / 4, h / 4); },
@@ -173,7 +195,8 @@ const std::vector<Case>& Cases() {
        RuleM,
        Ok,
        {4, 8, 12, 32, 36, 60, 64, 68, 256, 260, 300},
-       {4, 8}},
+       {4, 8},
+       kDown1620PageWidths},
       {"moxiYCbCr420To411_8u_P3R",
        [](int w, int h) { return P3(w, h, w / 2, h / 2); },
        [](int w, int h) { return P3(w, h, w / 4, h); },
@@ -182,7 +205,8 @@ const std::vector<Case>& Cases() {
        RuleN,
        Ok,
        kMeanWidths,
-       {2, 4, 6}},
+       {2, 4, 6},
+       kDown411PageWidths},
       {"moxiYCbCr420ToYCbCr422_Filter_8u_P2P3R",
        P2,
        [](int w, int h) { return P3(w, h, w / 2, h); },
@@ -194,7 +218,8 @@ const std::vector<Case>& Cases() {
        RuleG,
        Ok,
        kFilterWidths,
-       {8, 13, 16, 24}},
+       {8, 13, 16, 24},
+       kFilterP2PageWidths},
       {"moxiYCbCr420ToYCbCr422_Filter_8u_P3R",
        [](int w, int h) { return P3(w, h, w / 2, h / 2); },
        [](int w, int h) { return P3(w, h, w / 2, h); },
@@ -205,7 +230,8 @@ const std::vector<Case>& Cases() {
        RuleG,
        Ok,
        kFilterWidths,
-       {8, 15, 16}},
+       {8, 15, 16},
+       kFilterP3PageWidths},
       {"moxiYCrCb420ToYCbCr422_Filter_8u_P3R",
        [](int w, int h) { return P3(w, h, w / 2, h / 2); },
        [](int w, int h) { return P3(w, h, w / 2, h); },
@@ -216,7 +242,8 @@ const std::vector<Case>& Cases() {
        RuleG,
        Ok,
        kFilterWidths,
-       {8, 16}},
+       {8, 16},
+       kFilterP3PageWidths},
       {"moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R", C2,
        [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); },
        Call(moxiCbYCr422ToYCbCr420_Interlace_8u_C2P3R),
@@ -224,14 +251,14 @@ const std::vector<Case>& Cases() {
          const std::vector<Img> p = FromCbYCr(s[0]);
          InterlaceDownPlanesRef(p[0], p[1], p[2], d, w, h);
        },
-       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
+       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights, kInterlacePageWidths},
       {"moxiYCbCr422To420_Interlace_8u_P3R", [](int w, int h) { return P3(w, h, (w + 1) / 2, h); },
        [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); },
        Call(moxiYCbCr422To420_Interlace_8u_P3R),
        [](const std::vector<Img>& s, std::vector<Img>& d, int w, int h) {
          InterlaceDownPlanesRef(s[0], s[1], s[2], d, w, h);
        },
-       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
+       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights, kInterlacePageWidths},
       {"moxiYCbCr420To422_Interlace_8u_P3R",
        [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); },
        [](int w, int h) { return P3(w, h, (w + 1) / 2, h); },
@@ -243,11 +270,11 @@ const std::vector<Case>& Cases() {
          InterlaceUpRef(s[1], d[1], w / 2, h);
          InterlaceUpRef(s[2], d[2], w / 2, h);
        },
-       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
+       RuleI, InterlaceStatus, kInterlaceWidths, kInterlaceHeights, kInterlacePageWidths},
       {"moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R",
        [](int w, int h) { return P3(w, h, (w + 1) / 2, (h + 1) / 2); }, C2,
        Call(moxiYCbCr420ToCbYCr422_Interlace_8u_P3C2R), InterlaceUpPackedRef, RuleI,
-       InterlaceStatus, kInterlaceWidths, kInterlaceHeights},
+       InterlaceStatus, kInterlaceWidths, kInterlaceHeights, kInterlacePageWidths},
   };
   return k;
 }
@@ -285,9 +312,15 @@ TEST(LayoutResampling, ReferenceSweep) {
 TEST(LayoutResampling, GuardPages) {
   for (const Case& c : Cases())
     moxtest::ForBothPaths(c.name, [&](int) {
-      const int w = c.widths[c.widths.size() / 2], h = c.heights.back();
-      for (Guard g : {Guard::PageAfter, Guard::PageBefore})
-        for (Pitch kind : {Pitch::Tight, Pitch::Negative}) RunCase(c, w, h, kind, 0, g, 77);
+      std::vector<int> widths = c.pageWidths;
+      const int middle = c.widths[c.widths.size() / 2];
+      if (std::find(widths.begin(), widths.end(), middle) == widths.end()) widths.push_back(middle);
+      const int h = c.heights.back();
+      for (int w : widths) {
+        if (c.sizeFails(w, h)) continue;
+        for (Guard g : {Guard::PageAfter, Guard::PageBefore})
+          for (Pitch kind : {Pitch::Tight, Pitch::Negative}) RunCase(c, w, h, kind, 0, g, 77);
+      }
     });
 }
 

@@ -293,7 +293,11 @@ TEST(SlicedFilter, OddCallerSizesAreReduced) {
 }
 
 // A 24-row image as 8-row slices, and with 2-row middle and bottom slices, in every pitch kind;
-// then the same against guard pages (a read above the image or below it faults).
+// then the same against guard pages (a read above the image or below it faults) at every width
+// that ends a row in each piece of the rows: the packed rows take luma and chroma in blocks of 16
+// pixels below w with bits 0-4 cleared, the planar luma blocks of 16 pixels, the planar chroma
+// blocks of 16 samples (32 pixels), then pixel by pixel (chroma sample by sample); the width is
+// even.
 TEST(SlicedFilter, SlicesOfOneImage) {
   const std::vector<std::vector<Band>> plans = {
       {{Kind::Top, 0, 8}, {Kind::Middle, 8, 8}, {Kind::Bottom, 16, 8}},
@@ -308,17 +312,19 @@ TEST(SlicedFilter, SlicesOfOneImage) {
        {Kind::Bottom, 22, 2}},
   };
   for (int W : {2, 8, 18, 32, 34, 66})
-    for (const auto& plan : plans) {
+    for (const auto& plan : plans)
       for (Pitch kind : moxtest::AllPitches()) {
         SCOPED_TRACE("W=" + std::to_string(W) + " " + moxtest::PitchName(kind));
         Image im(W, 24, kind, W & 1 ? 0 : 3, Guard::Bytes, W + 5);
         RunBands(im, plan);
       }
+  for (int W : moxtest::PageWidths({32, 16, 2}, 2))
+    for (const auto& plan : plans)
       for (Guard g : {Guard::PageBefore, Guard::PageAfter}) {
+        SCOPED_TRACE("W=" + std::to_string(W) + " " + moxtest::GuardName(g));
         Image im(W, 24, Pitch::Tight, 0, g, W + 9);
         RunBands(im, plan);
       }
-    }
 }
 
 // The aligned three-plane kernels (w a multiple of 64, slices of 16 rows, 32-byte pitches): their
