@@ -235,7 +235,7 @@ class LaneGroup {
     const ptrdiff_t fullBegin = Lag * (K - 1), fullEnd = width_;  // every lane inside its row
     ptrdiff_t t = 0;
     for (; t < steps && t < fullBegin; ++t) Step(t);
-    for (; t + 4 <= fullEnd; t += 4) Step4(t);
+    for (; t + 4 <= fullEnd; t += 4) Step4(t, ((t - fullBegin) & (kPrefetchPeriod - 1)) == 0);
     for (; t < steps; ++t) Step(t);
   }
 
@@ -261,14 +261,13 @@ class LaneGroup {
       const __m128 val = _mm_add_ps(s[v], form_.Error(lanes_, v));
       const __m128 hiM = _mm_cmpge_ps(val, _mm_set1_ps(P::kHi));
       const __m128 sat = _mm_or_ps(hiM, _mm_cmpnge_ps(val, _mm_set1_ps(Form::kLo)));
-      // Quantise: q = trunc(v scale) step, one step up where t < v - q; the error v - q.
+      // Quantise: q = trunc(v scale) step, q + step where t < v - q (else q + 0, which is q:
+      // v is no NaN in the lanes kept); the error v - q.
       const __m128 q =
           _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(val, lv.scale))), lv.step);
-      const __m128 d = _mm_sub_ps(val, q);
-      const __m128 q1 = _mm_add_ps(q, lv.step);
-      const __m128 up = _mm_cmplt_ps(th, d);
-      const __m128 qf = _mm_or_ps(_mm_and_ps(up, q1), _mm_andnot_ps(up, q));
-      const __m128 e = _mm_or_ps(_mm_and_ps(up, _mm_sub_ps(val, q1)), _mm_andnot_ps(up, d));
+      const __m128 up = _mm_cmplt_ps(th, _mm_sub_ps(val, q));
+      const __m128 qf = _mm_add_ps(q, _mm_and_ps(up, lv.step));
+      const __m128 e = _mm_sub_ps(val, qf);
       const __m128i r = LevelVec<P, Form::kHalf>(qf);
       level[v] = _mm_or_si128(_mm_and_si128(_mm_castps_si128(hiM), _mm_set1_epi32(P::kRMax)),
                               _mm_andnot_si128(_mm_castps_si128(sat), r));
@@ -341,9 +340,19 @@ class LaneGroup {
     return _mm_setr_ps(f[0], f[1], f[2], f[3]);
   }
 
+  // How many steps apart the rows ask for their lines ahead: the most, a power of two, whose
+  // source elements (the larger of the pair's two types) span no more than a 64-byte line, so
+  // that every line is asked for.
+  static constexpr int kPrefetchPeriod = [] {
+    int p = 4;
+    while (2 * p * Stride * static_cast<int>(sizeof(typename P::Src)) <= 64) p *= 2;
+    return p;
+  }();
+
   // Four steps t .. t + 3 with every lane inside its row: each row's four source elements read
   // together and turned into the four steps' lanes, and each row's four levels stored together.
-  void Step4(ptrdiff_t t) {
+  // prefetch: ask for the lines ahead in this block.
+  void Step4(ptrdiff_t t, bool prefetch) {
     using Dst = typename P::Dst;
     constexpr Finish F = P::kFinish;
     // Lane 0 reads furthest ahead: elements t Stride + c + 0 .. 15 of its row, c < Stride.
@@ -352,7 +361,7 @@ class LaneGroup {
     __m128 s[4][NV];
     // Each row reads and writes its own cache lines, too many streams for the hardware to
     // foresee: ask for the lines a few blocks ahead.
-    for (int j = 0; j < K; ++j) {
+    for (int j = 0; j < K && prefetch; ++j) {
       const ptrdiff_t ahead = t - Lag * j + kPrefetchPixels;
       if (ahead < width_) {
         _mm_prefetch(reinterpret_cast<const char*>(rows_.src[j] + ahead * Stride), _MM_HINT_T0);
@@ -384,6 +393,29 @@ class LaneGroup {
       } else {
         _mm_store_si128(reinterpret_cast<__m128i*>(out), w01);
         _mm_store_si128(reinterpret_cast<__m128i*>(out + 8), w23);
+      }
+      if constexpr (Stride == 3 && sizeof(Dst) == 1) {
+        if (wide) {
+          // The 8 bytes from d lie in the row and belong to the region: each row's levels 0 .. 2
+          // merged into elements 0, 3, 6 of those bytes (the rest stored as read), level 3 stored
+          // alone. The bytes stored never overlap the next block's loads of the row, which spares
+          // the loads from waiting for the stores.
+          const __m128i b = _mm_packus_epi16(w01, w23);  // row i's levels in bytes 4 i .. 4 i + 3
+          const int8_t z = -128;
+          const __m128i keep = _mm_setr_epi8(0, -1, -1, 0, -1, -1, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0);
+          const __m128i spread[4] = {
+              _mm_setr_epi8(0, z, z, 1, z, z, 2, z, z, z, z, z, z, z, z, z),
+              _mm_setr_epi8(4, z, z, 5, z, z, 6, z, z, z, z, z, z, z, z, z),
+              _mm_setr_epi8(8, z, z, 9, z, z, 10, z, z, z, z, z, z, z, z, z),
+              _mm_setr_epi8(12, z, z, 13, z, z, 14, z, z, z, z, z, z, z, z, z)};
+          for (int i = 0; i < 4; ++i) {
+            Dst* d = rows_.dst[4 * v + i] + (t - Lag * (4 * v + i)) * Stride;
+            const __m128i old = simd::Load8(d);
+            simd::Store8(d, _mm_or_si128(_mm_and_si128(old, keep), _mm_shuffle_epi8(b, spread[i])));
+            d[9] = out[4 * i + 3];
+          }
+          continue;
+        }
       }
       for (int i = 0; i < 4; ++i) {
         Dst* d = rows_.dst[4 * v + i] + (t - Lag * (4 * v + i)) * Stride;
