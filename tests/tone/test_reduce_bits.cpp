@@ -164,6 +164,30 @@ std::vector<uint8_t> Bytes(const std::vector<T>& v) {
   return b;
 }
 
+// One case of a sweep: the destination reset to `before`, the reference and the export run under
+// the control word csr (restored after), then the result, the bytes and both planes' guards.
+template <class S, class D>
+void RunAndCompare(ReduceFn<S, D> fn, moxtest::Plane& src, moxtest::Plane& dst,
+                   const std::vector<D>& before, rbref::Image<S, D>& im, const Case& c, int levels,
+                   unsigned csr) {
+  const int e = rbref::Elems(im.lay);
+  Put(dst, before, im.w * e);
+  im.dst = before;
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(csr);
+  rbref::Reduce(im, c.method, levels - 1, c.noise);
+  const MoxResult r =
+      fn(reinterpret_cast<const S*>(src.data()), src.pitch(), reinterpret_cast<D*>(dst.data()),
+         dst.pitch(), {im.w, im.h}, c.noise, static_cast<MoxiDitherMethod>(c.method), levels);
+  _mm_setcsr(saved);
+  ASSERT_EQ(r, moxOk);
+  ASSERT_TRUE(moxtest::BytesEqual(dst.region(), Bytes(im.dst),
+                                  im.w * e * static_cast<int>(sizeof(D)),
+                                  e * static_cast<int>(sizeof(D))));
+  ASSERT_TRUE(dst.guardsIntact());
+  ASSERT_TRUE(src.guardsIntact());
+}
+
 template <class S, class D>
 void SweepPair(const PairExports<S, D>& pe) {
   using T = rbref::Types<S, D>;
@@ -191,18 +215,8 @@ void SweepPair(const PairExports<S, D>& pe) {
       for (const Case& c : kCases) {
         const int levels = T::kDst8 ? c.levels8 : c.levels16;
         SCOPED_TRACE(CaseName(c, levels));
-        Put(dst, before, z.w * e);
-        im.dst = before;
-        rbref::Reduce(im, c.method, levels - 1, c.noise);
-        const MoxResult r = pe.fn[li](reinterpret_cast<const S*>(src.data()), src.pitch(),
-                                      reinterpret_cast<D*>(dst.data()), dst.pitch(), {z.w, z.h},
-                                      c.noise, static_cast<MoxiDitherMethod>(c.method), levels);
-        ASSERT_EQ(r, moxOk);
-        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), Bytes(im.dst),
-                                        z.w * e * static_cast<int>(sizeof(D)),
-                                        e * static_cast<int>(sizeof(D))));
-        ASSERT_TRUE(dst.guardsIntact());
-        ASSERT_TRUE(src.guardsIntact());
+        ASSERT_NO_FATAL_FAILURE(
+            RunAndCompare(pe.fn[li], src, dst, before, im, c, levels, _mm_getcsr()));
       }
     });
   }
@@ -269,20 +283,8 @@ void DiffusionRowsSweep(const PairExports<S, D>& pe) {
         const int levels = T::kDst8 ? c.levels8 : c.levels16;
         const unsigned mode = kModes[(z.seed + ci) % 4];
         SCOPED_TRACE(CaseName(c, levels) + " rounding " + std::to_string(mode >> 13));
-        Put(dst, before, z.w * e);
-        im.dst = before;
-        _mm_setcsr((saved & ~_MM_ROUND_MASK) | mode);
-        rbref::Reduce(im, c.method, levels - 1, c.noise);
-        const MoxResult r = pe.fn[li](reinterpret_cast<const S*>(src.data()), src.pitch(),
-                                      reinterpret_cast<D*>(dst.data()), dst.pitch(), {z.w, z.h},
-                                      c.noise, static_cast<MoxiDitherMethod>(c.method), levels);
-        _mm_setcsr(saved);
-        ASSERT_EQ(r, moxOk);
-        ASSERT_TRUE(moxtest::BytesEqual(dst.region(), Bytes(im.dst),
-                                        z.w * e * static_cast<int>(sizeof(D)),
-                                        e * static_cast<int>(sizeof(D))));
-        ASSERT_TRUE(dst.guardsIntact());
-        ASSERT_TRUE(src.guardsIntact());
+        ASSERT_NO_FATAL_FAILURE(RunAndCompare(pe.fn[li], src, dst, before, im, c, levels,
+                                              (saved & ~_MM_ROUND_MASK) | mode));
       }
     });
   }

@@ -1,0 +1,11 @@
+// Error-diffusion drivers of the 32f16s pair (tone/reduce_bits_diffusion.h), in a file of their own
+// so that the pairs compile in parallel.
+#include "tone/reduce_bits_diffusion.h"
+
+namespace mox {
+namespace rb {
+
+MOX_RB_DIFFUSION_INSTANTIATE(Pair32f16s)
+
+}  // namespace rb
+}  // namespace mox
