@@ -155,6 +155,72 @@ inline void PowToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 out[k
   }
 }
 
+// PowToFloat4N with the argument taken apart in single precision, for the callers whose inputs
+// are floats anyway: fewer steps per lane, and the same p wherever it reports a lane settled.
+// For a positive normal float v (biased exponent e in 1..254, fraction f of 23 bits), the
+// double x = v is exact, with biased exponent e + 896 and fraction f << 29, so Pow2N's
+// j = bits >> 45 is (e + 896) * 128 + (f >> 16): its table row f >> 16 and scale entry
+// e + 896 - 767 = e + 129 are those read here from the float's bits >> 16 = e * 128 + (f >> 16).
+// z (1.f) and c (1.f with the bits below the index replaced by a half) are floats of the same
+// values as Pow2N's doubles, and z - c, a multiple of 2^-23 below 2^-7, is exact in single
+// precision as in double, so its widening is Pow2N's difference; the series and the products
+// are Pow2N's in the same order. Other lanes are not settled: those Pow2N leaves out (zero,
+// negatives, infinities, NaN) and also the positive denormal floats (which Pow2N would take);
+// the caller computes every unsettled lane with pow, so the result is the same there too.
+template <int kN>
+inline void PowFloatToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 out[kN],
+                              int unsettled[kN]) {
+  const __m128d one = _mm_set1_pd(1.0);
+  __m128d r[2 * kN], head[2 * kN], q[2 * kN];
+  __m128i ok[kN];
+  for (int n = 0; n < kN; ++n) {
+    const __m128i bits = _mm_castps_si128(v[n]);
+    ok[n] = _mm_and_si128(_mm_cmpgt_epi32(bits, _mm_set1_epi32(0x007FFFFF)),
+                          _mm_cmplt_epi32(bits, _mm_set1_epi32(0x7F800000)));
+    // Lanes left out work on 1.0f, so every index stays inside the tables.
+    const __m128i b = _mm_or_si128(_mm_and_si128(ok[n], bits),
+                                   _mm_andnot_si128(ok[n], _mm_set1_epi32(0x3F800000)));
+    const __m128i j = _mm_srli_epi32(b, 16);  // e * 128 + the top 7 fraction bits
+    const uint64_t j01 = static_cast<uint64_t>(_mm_cvtsi128_si64(j));
+    const uint64_t j23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(j, j)));
+    const uint32_t jl[4] = {static_cast<uint32_t>(j01), static_cast<uint32_t>(j01 >> 32),
+                            static_cast<uint32_t>(j23), static_cast<uint32_t>(j23 >> 32)};
+    __m128d invC[2];
+    for (int h = 0; h < 2; ++h) {
+      const uint32_t j0 = jl[2 * h], j1 = jl[2 * h + 1];
+      const __m128d m0 = _mm_load_pd(t.mid[j0 & 127]);
+      const __m128d m1 = _mm_load_pd(t.mid[j1 & 127]);
+      invC[h] = _mm_unpacklo_pd(m0, m1);
+      const __m128d powC = _mm_unpackhi_pd(m0, m1);
+      const __m128d scale =
+          _mm_loadh_pd(_mm_load_sd(&t.scale[(j0 >> 7) + 129]), &t.scale[(j1 >> 7) + 129]);
+      head[2 * n + h] = _mm_mul_pd(scale, powC);
+    }
+    const __m128i zBits =
+        _mm_or_si128(_mm_and_si128(b, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000));
+    const __m128i cBits =
+        _mm_or_si128(_mm_and_si128(zBits, _mm_set1_epi32(~0xFFFF)), _mm_set1_epi32(0x8000));
+    const __m128 d = _mm_sub_ps(_mm_castsi128_ps(zBits), _mm_castsi128_ps(cBits));
+    r[2 * n] = _mm_mul_pd(_mm_cvtps_pd(d), invC[0]);
+    r[2 * n + 1] = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(d, d)), invC[1]);
+    q[2 * n] = q[2 * n + 1] = _mm_set1_pd(t.coef[5]);
+  }
+  for (int k = 4; k >= 1; --k) {
+    for (int n = 0; n < 2 * kN; ++n)
+      q[n] = _mm_add_pd(_mm_set1_pd(t.coef[k]), _mm_mul_pd(r[n], q[n]));
+  }
+  for (int n = 0; n < kN; ++n) {
+    const __m128d p0 = _mm_mul_pd(head[2 * n], _mm_add_pd(one, _mm_mul_pd(r[2 * n], q[2 * n])));
+    const __m128d p1 =
+        _mm_mul_pd(head[2 * n + 1], _mm_add_pd(one, _mm_mul_pd(r[2 * n + 1], q[2 * n + 1])));
+    const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p0)), _mm_cvtpd_ps(BracketLow(p1)));
+    const __m128 high = _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p0)), _mm_cvtpd_ps(BracketHigh(p1)));
+    const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high));
+    out[n] = low;
+    unsettled[n] = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(ok[n], same))) & 15;
+  }
+}
+
 }  // namespace fastpow
 }  // namespace mox
 

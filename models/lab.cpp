@@ -17,6 +17,7 @@
 #include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
+#include "models/code_rows.h"
 #include "models/cube_root.h"
 #include "models/model_frame.h"
 #include "models/model_rows.h"
@@ -50,7 +51,7 @@ template <int kN>
 inline void LabF4N(const __m128 t[kN], __m128 f[kN]) {
   __m128 root[kN];
   int unsettled[kN];
-  fastpow::PowToFloat4N<kN>(t, fastpow::kPowTableThird, root, unsettled);
+  fastpow::PowFloatToFloat4N<kN>(t, fastpow::kPowTableThird, root, unsettled);
   int any = 0;
   for (int n = 0; n < kN; ++n) {
     const __m128 cube = _mm_cmpgt_ps(t[n], _mm_set1_ps(W::kEpsilon));  // false for NaN, as LabF
@@ -122,10 +123,8 @@ inline void LabStore(float y, float fx, float fy, float fz, D* d) {
 
 // With the fast power: each step of LabXyz and LabStore four lanes (four pixels) at a time in
 // the same operations, the f values by LabF4N with the three f of the block in one call (six
-// independent pairs of doubles in flight). The loads and stores only move samples: the 8-bit
-// samples are widened exactly (bytes to 16-bit lanes to int32 to float, as the scalar int to
-// float), and a code is stored as the low byte (8u) or the low 16 bits (16u) of its int32, as
-// the scalar static_cast does.
+// independent pairs of doubles in flight); the loads and stores of models/code_rows.h only move
+// samples.
 //
 // Four pixels from RGB (or BGR) samples at s to the channel vectors r, g, b (as floats).
 template <LabForm kForm, Order kOrder, class S>
@@ -135,11 +134,7 @@ inline void LabLoad4(const S* s, __m128 rgb[3]) {
   if constexpr (kForm == LabForm::k32f) {
     LoadPixels4F<3>(s, c);
   } else {
-    // Exactly 12 bytes: pixels 0..3 in bytes 0..11, then each channel to 16-bit lanes 0..3.
-    const __m128i v[2] = {_mm_unpacklo_epi64(simd::Load8(s), simd::Load4(s + 8)), simd::Zero()};
-    c[0] = simd::U16LoToF(simd::GatherChannel<3, 0, 0>(v));
-    c[1] = simd::U16LoToF(simd::GatherChannel<3, 1, 0>(v));
-    c[2] = simd::U16LoToF(simd::GatherChannel<3, 2, 0>(v));
+    LoadBytes4C3(s, c);
   }
   rgb[0] = c[kBgr ? 2 : 0];
   rgb[1] = c[1];
@@ -198,34 +193,15 @@ inline void LabPixels4(const __m128 rgb[3], LabOut4<kForm>& o) {
   }
 }
 
-// The low 16 bits of each int32 lane of lo (lanes 0..3) and hi (lanes 4..7) as eight words:
-// shifted up and arithmetically back, every value is in the int16 range, so the signed pack is
-// exact and keeps those bits.
-inline __m128i Low16Bits(__m128i lo, __m128i hi) {
-  return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16),
-                         _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
-}
-
 // The results of four pixels to their three samples each at d.
 template <LabForm kForm, class D>
 inline void LabStore4(const LabOut4<kForm>& o, D* d) {
   if constexpr (kForm == LabForm::k32f) {
     StorePixels4F<3>(d, o.f);
   } else if constexpr (kForm == LabForm::k8u) {
-    // Exactly 12 bytes: the packs of values 0..255 are exact.
-    __m128i v0, v1, v2;
-    simd::Interleave3I(_mm_and_si128(o.i[0], _mm_set1_epi32(0xFF)),
-                       _mm_and_si128(o.i[1], _mm_set1_epi32(0xFF)),
-                       _mm_and_si128(o.i[2], _mm_set1_epi32(0xFF)), v0, v1, v2);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v0, v1), _mm_packs_epi32(v2, v2));
-    simd::Store8(d, bytes);
-    simd::Store4(d + 8, _mm_srli_si128(bytes, 8));
+    StoreLowBytes4C3(d, o.i);
   } else {
-    // Exactly 24 bytes.
-    __m128i v0, v1, v2;
-    simd::Interleave3I(o.i[0], o.i[1], o.i[2], v0, v1, v2);
-    simd::Store16(d, Low16Bits(v0, v1));
-    simd::Store8(d + 8, Low16Bits(v2, v2));
+    StoreLow16Bits4C3(d, o.i);
   }
 }
 
