@@ -180,21 +180,29 @@ inline void PowFloatToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 
     // Lanes left out work on 1.0f, so every index stays inside the tables.
     const __m128i b = _mm_or_si128(_mm_and_si128(ok[n], bits),
                                    _mm_andnot_si128(ok[n], _mm_set1_epi32(0x3F800000)));
-    const __m128i j = _mm_srli_epi32(b, 16);  // e * 128 + the top 7 fraction bits
-    const uint64_t j01 = static_cast<uint64_t>(_mm_cvtsi128_si64(j));
-    const uint64_t j23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(j, j)));
-    const uint32_t jl[4] = {static_cast<uint32_t>(j01), static_cast<uint32_t>(j01 >> 32),
-                            static_cast<uint32_t>(j23), static_cast<uint32_t>(j23 >> 32)};
+    // Byte offsets of each lane's table row, 16 (f >> 16) = (b >> 12) & 0x7F0, in bits 0..15, and
+    // of its scale entry from scale[129], 8 e = (b >> 20) & 0x7F8, in bits 16..31.
+    const __m128i off =
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(b, 12), _mm_set1_epi32(0x7F0)),
+                     _mm_and_si128(_mm_srli_epi32(b, 4), _mm_set1_epi32(0x7F8 << 16)));
+    const uint64_t o01 = static_cast<uint64_t>(_mm_cvtsi128_si64(off));
+    const uint64_t o23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(off, off)));
+    const char* mid = reinterpret_cast<const char*>(t.mid);
+    const char* scale = reinterpret_cast<const char*>(&t.scale[129]);
     __m128d invC[2];
     for (int h = 0; h < 2; ++h) {
-      const uint32_t j0 = jl[2 * h], j1 = jl[2 * h + 1];
-      const __m128d m0 = _mm_load_pd(t.mid[j0 & 127]);
-      const __m128d m1 = _mm_load_pd(t.mid[j1 & 127]);
+      const uint64_t o = h == 0 ? o01 : o23;
+      const auto midRow = [&](int shift) {
+        return _mm_load_pd(reinterpret_cast<const double*>(mid + ((o >> shift) & 0xFFFF)));
+      };
+      const auto scaleEntry = [&](int shift) {
+        return reinterpret_cast<const double*>(scale + ((o >> shift) & 0xFFFF));
+      };
+      const __m128d m0 = midRow(0), m1 = midRow(32);
       invC[h] = _mm_unpacklo_pd(m0, m1);
       const __m128d powC = _mm_unpackhi_pd(m0, m1);
-      const __m128d scale =
-          _mm_loadh_pd(_mm_load_sd(&t.scale[(j0 >> 7) + 129]), &t.scale[(j1 >> 7) + 129]);
-      head[2 * n + h] = _mm_mul_pd(scale, powC);
+      const __m128d sc = _mm_loadh_pd(_mm_load_sd(scaleEntry(16)), scaleEntry(48));
+      head[2 * n + h] = _mm_mul_pd(sc, powC);
     }
     const __m128i zBits =
         _mm_or_si128(_mm_and_si128(b, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000));
