@@ -129,34 +129,10 @@ inline int PowToFloat4(__m128 v, const FastPowTable& t, __m128* out) {
   return ~_mm_movemask_ps(_mm_and_ps(validLanes, same)) & 15;
 }
 
-// PowToFloat4 on kN vectors at once: out[n] and unsettled[n] are exactly what PowToFloat4(v[n],
-// t, &out[n]) gives (each lane sees the same operations on the same table entries; only the
-// kN blocks' 2 kN pairs run through one Pow2N, so their serial chains overlap).
-template <int kN>
-inline void PowToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 out[kN],
-                         int unsettled[kN]) {
-  __m128d x[2 * kN], p[2 * kN], valid[2 * kN];
-  for (int n = 0; n < kN; ++n) {
-    x[2 * n] = _mm_cvtps_pd(v[n]);
-    x[2 * n + 1] = _mm_cvtps_pd(_mm_movehl_ps(v[n], v[n]));
-  }
-  Pow2N<2 * kN>(x, t, p, valid);
-  for (int n = 0; n < kN; ++n) {
-    const __m128 low =
-        _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p[2 * n])), _mm_cvtpd_ps(BracketLow(p[2 * n + 1])));
-    const __m128 high =
-        _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p[2 * n])), _mm_cvtpd_ps(BracketHigh(p[2 * n + 1])));
-    const __m128 validLanes = _mm_shuffle_ps(
-        _mm_castpd_ps(valid[2 * n]), _mm_castpd_ps(valid[2 * n + 1]), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 same =
-        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
-    out[n] = low;
-    unsettled[n] = ~_mm_movemask_ps(_mm_and_ps(validLanes, same)) & 15;
-  }
-}
-
-// PowToFloat4N with the argument taken apart in single precision, for the callers whose inputs
-// are floats anyway: fewer steps per lane, and the same p wherever it reports a lane settled.
+// PowToFloat4 on kN vectors at once (out[n], unsettled[n] for v[n]; the 2 kN pairs interleaved
+// step by step so their serial chains overlap), with the argument taken apart in single
+// precision: fewer steps per lane, and Pow2N's p wherever it reports a lane settled, so there
+// PowToFloat4's value.
 // For a positive normal float v (biased exponent e in 1..254, fraction f of 23 bits), the
 // double x = v is exact, with biased exponent e + 896 and fraction f << 29, so Pow2N's
 // j = bits >> 45 is (e + 896) * 128 + (f >> 16): its table row f >> 16 and scale entry
