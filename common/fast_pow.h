@@ -129,6 +129,82 @@ inline int PowToFloat4(__m128 v, const FastPowTable& t, __m128* out) {
   return ~_mm_movemask_ps(_mm_and_ps(validLanes, same)) & 15;
 }
 
+// PowToFloat4 on kN vectors at once (out[n], unsettled[n] for v[n]; the 2 kN pairs interleaved
+// step by step so their serial chains overlap), with the argument taken apart in single
+// precision: fewer steps per lane, and Pow2N's p wherever it reports a lane settled, so there
+// PowToFloat4's value.
+// For a positive normal float v (biased exponent e in 1..254, fraction f of 23 bits), the
+// double x = v is exact, with biased exponent e + 896 and fraction f << 29, so Pow2N's
+// j = bits >> 45 is (e + 896) * 128 + (f >> 16): its table row f >> 16 and scale entry
+// e + 896 - 767 = e + 129 are those read here from the float's bits >> 16 = e * 128 + (f >> 16).
+// z (1.f) and c (1.f with the bits below the index replaced by a half) are floats of the same
+// values as Pow2N's doubles, and z - c, a multiple of 2^-23 below 2^-7, is exact in single
+// precision as in double, so its widening is Pow2N's difference; the series and the products
+// are Pow2N's in the same order. Other lanes are not settled: those Pow2N leaves out (zero,
+// negatives, infinities, NaN) and also the positive denormal floats (which Pow2N would take);
+// the caller computes every unsettled lane with pow, so the result is the same there too.
+template <int kN>
+inline void PowFloatToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 out[kN],
+                              int unsettled[kN]) {
+  const __m128d one = _mm_set1_pd(1.0);
+  __m128d r[2 * kN], head[2 * kN], q[2 * kN];
+  __m128i ok[kN];
+  for (int n = 0; n < kN; ++n) {
+    const __m128i bits = _mm_castps_si128(v[n]);
+    ok[n] = _mm_and_si128(_mm_cmpgt_epi32(bits, _mm_set1_epi32(0x007FFFFF)),
+                          _mm_cmplt_epi32(bits, _mm_set1_epi32(0x7F800000)));
+    // Lanes left out work on 1.0f, so every index stays inside the tables.
+    const __m128i b = _mm_or_si128(_mm_and_si128(ok[n], bits),
+                                   _mm_andnot_si128(ok[n], _mm_set1_epi32(0x3F800000)));
+    // Byte offsets of each lane's table row, 16 (f >> 16) = (b >> 12) & 0x7F0, in bits 0..15, and
+    // of its scale entry from scale[129], 8 e = (b >> 20) & 0x7F8, in bits 16..31.
+    const __m128i off =
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(b, 12), _mm_set1_epi32(0x7F0)),
+                     _mm_and_si128(_mm_srli_epi32(b, 4), _mm_set1_epi32(0x7F8 << 16)));
+    const uint64_t o01 = static_cast<uint64_t>(_mm_cvtsi128_si64(off));
+    const uint64_t o23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(off, off)));
+    const char* mid = reinterpret_cast<const char*>(t.mid);
+    const char* scale = reinterpret_cast<const char*>(&t.scale[129]);
+    __m128d invC[2];
+    for (int h = 0; h < 2; ++h) {
+      const uint64_t o = h == 0 ? o01 : o23;
+      const auto midRow = [&](int shift) {
+        return _mm_load_pd(reinterpret_cast<const double*>(mid + ((o >> shift) & 0xFFFF)));
+      };
+      const auto scaleEntry = [&](int shift) {
+        return reinterpret_cast<const double*>(scale + ((o >> shift) & 0xFFFF));
+      };
+      const __m128d m0 = midRow(0), m1 = midRow(32);
+      invC[h] = _mm_unpacklo_pd(m0, m1);
+      const __m128d powC = _mm_unpackhi_pd(m0, m1);
+      const __m128d sc = _mm_loadh_pd(_mm_load_sd(scaleEntry(16)), scaleEntry(48));
+      head[2 * n + h] = _mm_mul_pd(sc, powC);
+    }
+    const __m128i zBits =
+        _mm_or_si128(_mm_and_si128(b, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000));
+    const __m128i cBits =
+        _mm_or_si128(_mm_and_si128(zBits, _mm_set1_epi32(~0xFFFF)), _mm_set1_epi32(0x8000));
+    const __m128 d = _mm_sub_ps(_mm_castsi128_ps(zBits), _mm_castsi128_ps(cBits));
+    r[2 * n] = _mm_mul_pd(_mm_cvtps_pd(d), invC[0]);
+    r[2 * n + 1] = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(d, d)), invC[1]);
+    q[2 * n] = q[2 * n + 1] = _mm_set1_pd(t.coef[5]);
+  }
+  for (int k = 4; k >= 1; --k) {
+    for (int n = 0; n < 2 * kN; ++n)
+      q[n] = _mm_add_pd(_mm_set1_pd(t.coef[k]), _mm_mul_pd(r[n], q[n]));
+  }
+  for (int n = 0; n < kN; ++n) {
+    const __m128d p0 = _mm_mul_pd(head[2 * n], _mm_add_pd(one, _mm_mul_pd(r[2 * n], q[2 * n])));
+    const __m128d p1 =
+        _mm_mul_pd(head[2 * n + 1], _mm_add_pd(one, _mm_mul_pd(r[2 * n + 1], q[2 * n + 1])));
+    const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p0)), _mm_cvtpd_ps(BracketLow(p1)));
+    const __m128 high = _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p0)), _mm_cvtpd_ps(BracketHigh(p1)));
+    const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high));
+    out[n] = low;
+    unsettled[n] = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(ok[n], same))) & 15;
+  }
+}
+
 }  // namespace fastpow
 }  // namespace mox
 

@@ -17,6 +17,7 @@
 #include "common/scalar.h"
 #include "common/simd.h"
 #include "frame/impl.h"
+#include "models/code_rows.h"
 #include "models/cube_root.h"
 #include "models/model_frame.h"
 #include "models/model_rows.h"
@@ -42,27 +43,36 @@ inline float LabF(float t) {
   return (t * kLinearSlope) + kLinearOffset;
 }
 
-// LabF of four values: the linear segment lane-wise in the same operations, the cube roots by
-// the checked fast power (common/fast_pow.h), and pow for a lane the fast power does not settle.
-// Only under round-to-nearest without flush-to-zero or denormals-are-zero.
-inline __m128 LabF4(__m128 t) {
-  const __m128 cube = _mm_cmpgt_ps(t, _mm_set1_ps(W::kEpsilon));  // false for NaN, as in LabF
-  const __m128 linear =
-      _mm_add_ps(_mm_mul_ps(t, _mm_set1_ps(kLinearSlope)), _mm_set1_ps(kLinearOffset));
-  __m128 root;
-  const int unsettled =
-      fastpow::PowToFloat4(t, fastpow::kPowTableThird, &root) & _mm_movemask_ps(cube);
-  __m128 f = _mm_or_ps(_mm_and_ps(cube, root), _mm_andnot_ps(cube, linear));
-  if (unsettled != 0) {
-    alignas(16) float in[4], out[4];
-    _mm_store_ps(in, t);
-    _mm_store_ps(out, f);
-    for (int j = 0; j < 4; ++j) {
-      if (unsettled & (1 << j)) out[j] = LabF(in[j]);
-    }
-    f = _mm_load_ps(out);
+// LabF of kN vectors of four values: the linear segment lane-wise in the same operations, the
+// cube roots by the checked fast power (common/fast_pow.h; all kN blocks through one
+// PowFloatToFloat4N, whose settled lanes are PowToFloat4's), and pow for a lane the fast power does
+// not settle. Only under round-to-nearest without flush-to-zero or denormals-are-zero.
+template <int kN>
+inline void LabF4N(const __m128 t[kN], __m128 f[kN]) {
+  __m128 root[kN];
+  int unsettled[kN];
+  fastpow::PowFloatToFloat4N<kN>(t, fastpow::kPowTableThird, root, unsettled);
+  int any = 0;
+  for (int n = 0; n < kN; ++n) {
+    const __m128 cube = _mm_cmpgt_ps(t[n], _mm_set1_ps(W::kEpsilon));  // false for NaN, as LabF
+    const __m128 linear =
+        _mm_add_ps(_mm_mul_ps(t[n], _mm_set1_ps(kLinearSlope)), _mm_set1_ps(kLinearOffset));
+    unsettled[n] &= _mm_movemask_ps(cube);
+    any |= unsettled[n];
+    f[n] = _mm_or_ps(_mm_and_ps(cube, root[n]), _mm_andnot_ps(cube, linear));
   }
-  return f;
+  if (any != 0) {
+    for (int n = 0; n < kN; ++n) {
+      if (unsettled[n] == 0) continue;
+      alignas(16) float in[4], out[4];
+      _mm_store_ps(in, t[n]);
+      _mm_store_ps(out, f[n]);
+      for (int j = 0; j < 4; ++j) {
+        if (unsettled[n] & (1 << j)) out[j] = LabF(in[j]);
+      }
+      f[n] = _mm_load_ps(out);
+    }
+  }
 }
 
 // ---- forward -----------------------------------------------------------------------------------
@@ -111,76 +121,99 @@ inline void LabStore(float y, float fx, float fy, float fz, D* d) {
   }
 }
 
-// With the fast power: blocks of four pixels, each step of LabXyz and LabStore four lanes at a
-// time in the same operations, the f values by LabF4.
+// With the fast power: each step of LabXyz and LabStore four lanes (four pixels) at a time in
+// the same operations, the f values by LabF4N with the three f of the block in one call (six
+// independent pairs of doubles in flight); the loads and stores of models/code_rows.h only move
+// samples.
+//
+// Four pixels from RGB (or BGR) samples at s to the channel vectors r, g, b (as floats).
+template <LabForm kForm, Order kOrder, class S>
+inline void LabLoad4(const S* s, __m128 rgb[3]) {
+  constexpr bool kBgr = kOrder == Order::kBgr;
+  __m128 c[3];
+  if constexpr (kForm == LabForm::k32f) {
+    LoadPixels4F<3>(s, c);
+  } else {
+    LoadBytes4C3(s, c);
+  }
+  rgb[0] = c[kBgr ? 2 : 0];
+  rgb[1] = c[1];
+  rgb[2] = c[kBgr ? 0 : 2];
+}
+
+// The L, a, b results of four pixels: floats (32f) or their int32 codes (8u, 16u).
+template <LabForm kForm>
+struct LabOut4 {
+  __m128 f[3];
+  __m128i i[3];
+};
+
+template <LabForm kForm>
+inline void LabPixels4(const __m128 rgb[3], LabOut4<kForm>& o) {
+  const __m128 r = rgb[0], g = rgb[1], b = rgb[2];
+  const auto mul = [](float k, __m128 v) { return _mm_mul_ps(_mm_set1_ps(k), v); };
+  __m128 y = _mm_add_ps(_mm_add_ps(mul(0.072169f, b), mul(0.715160f, g)), mul(0.212671f, r));
+  __m128 xx = _mm_add_ps(_mm_add_ps(mul(0.180423f, b), mul(0.357580f, g)), mul(0.412453f, r));
+  __m128 z = _mm_add_ps(_mm_add_ps(mul(0.950227f, b), mul(0.119193f, g)), mul(0.019334f, r));
+  if constexpr (kForm == LabForm::k32f) {
+    const auto divide = [](__m128 v, uint64_t bits) {
+      const __m128d k = _mm_set1_pd(DoubleFromBits(bits));
+      return _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(v), k)),
+                           _mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), k)));
+    };
+    xx = divide(xx, 0x3FEE6A22BFE24777ull);
+    z = divide(z, 0x3FF16B89405B0EEFull);
+  } else {
+    y = _mm_div_ps(y, _mm_set1_ps(255.0f));
+    xx = _mm_div_ps(xx, _mm_set1_ps(242.366f));
+    z = _mm_div_ps(z, _mm_set1_ps(277.632f));
+  }
+  const __m128 t[3] = {xx, y, z};
+  __m128 f[3];
+  LabF4N<3>(t, f);
+  const __m128 fx = f[0], fy = f[1], fz = f[2];
+  const __m128 l = Select(_mm_cmpgt_ps(y, _mm_set1_ps(W::kEpsilon)),
+                          _mm_sub_ps(mul(116.0f, fy), _mm_set1_ps(16.0f)), mul(W::kKappa, y));
+  const __m128 a = _mm_mul_ps(_mm_sub_ps(fx, fy), _mm_set1_ps(500.0f));
+  const __m128 bb = _mm_mul_ps(_mm_sub_ps(fy, fz), _mm_set1_ps(200.0f));
+  if constexpr (kForm == LabForm::k32f) {
+    o.f[0] = l;
+    o.f[1] = a;
+    o.f[2] = bb;
+  } else if constexpr (kForm == LabForm::k8u) {
+    o.i[0] = _mm_cvttps_epi32(_mm_add_ps(
+        _mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(255.0f)), _mm_set1_ps(100.0f)), _mm_set1_ps(0.5f)));
+    o.i[1] = _mm_cvttps_epi32(_mm_add_ps(a, _mm_set1_ps(128.5f)));
+    o.i[2] = _mm_cvttps_epi32(_mm_add_ps(bb, _mm_set1_ps(128.5f)));
+  } else {
+    o.i[0] =
+        _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(65535.0f)), _mm_set1_ps(100.0f)));
+    o.i[1] = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(a, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
+    o.i[2] = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(bb, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
+  }
+}
+
+// The results of four pixels to their three samples each at d.
+template <LabForm kForm, class D>
+inline void LabStore4(const LabOut4<kForm>& o, D* d) {
+  if constexpr (kForm == LabForm::k32f) {
+    StorePixels4F<3>(d, o.f);
+  } else if constexpr (kForm == LabForm::k8u) {
+    StoreLowBytes4C3(d, o.i);
+  } else {
+    StoreLow16Bits4C3(d, o.i);
+  }
+}
+
 template <LabForm kForm, Order kOrder, class S, class D>
 void RGBToLabRowFast(const S* src, D* dst, int width) {
-  constexpr bool kBgr = kOrder == Order::kBgr;
   ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
-    const S* s = src + 3 * x;
-    const auto channel = [s](int c) {
-      if constexpr (kForm == LabForm::k32f) {
-        return _mm_setr_ps(simd::LoadElem<S>(s + c), simd::LoadElem<S>(s + 3 + c),
-                           simd::LoadElem<S>(s + 6 + c), simd::LoadElem<S>(s + 9 + c));
-      } else {
-        return _mm_cvtepi32_ps(_mm_setr_epi32(s[c], s[3 + c], s[6 + c], s[9 + c]));
-      }
-    };
-    const __m128 r = channel(kBgr ? 2 : 0), g = channel(1), b = channel(kBgr ? 0 : 2);
-    const auto mul = [](float k, __m128 v) { return _mm_mul_ps(_mm_set1_ps(k), v); };
-    __m128 y = _mm_add_ps(_mm_add_ps(mul(0.072169f, b), mul(0.715160f, g)), mul(0.212671f, r));
-    __m128 xx = _mm_add_ps(_mm_add_ps(mul(0.180423f, b), mul(0.357580f, g)), mul(0.412453f, r));
-    __m128 z = _mm_add_ps(_mm_add_ps(mul(0.950227f, b), mul(0.119193f, g)), mul(0.019334f, r));
-    if constexpr (kForm == LabForm::k32f) {
-      const auto divide = [](__m128 v, uint64_t bits) {
-        const __m128d k = _mm_set1_pd(DoubleFromBits(bits));
-        return _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(v), k)),
-                             _mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), k)));
-      };
-      xx = divide(xx, 0x3FEE6A22BFE24777ull);
-      z = divide(z, 0x3FF16B89405B0EEFull);
-    } else {
-      y = _mm_div_ps(y, _mm_set1_ps(255.0f));
-      xx = _mm_div_ps(xx, _mm_set1_ps(242.366f));
-      z = _mm_div_ps(z, _mm_set1_ps(277.632f));
-    }
-    const __m128 fx = LabF4(xx), fy = LabF4(y), fz = LabF4(z);
-    const __m128 l = Select(_mm_cmpgt_ps(y, _mm_set1_ps(W::kEpsilon)),
-                            _mm_sub_ps(mul(116.0f, fy), _mm_set1_ps(16.0f)), mul(W::kKappa, y));
-    const __m128 a = _mm_mul_ps(_mm_sub_ps(fx, fy), _mm_set1_ps(500.0f));
-    const __m128 bb = _mm_mul_ps(_mm_sub_ps(fy, fz), _mm_set1_ps(200.0f));
-    D* d = dst + 3 * x;
-    if constexpr (kForm == LabForm::k32f) {
-      alignas(16) float o[3][4];
-      _mm_store_ps(o[0], l);
-      _mm_store_ps(o[1], a);
-      _mm_store_ps(o[2], bb);
-      for (int j = 0; j < 4; ++j) {
-        for (int k = 0; k < 3; ++k) simd::StoreElem<D>(d + 3 * j + k, o[k][j]);
-      }
-    } else {
-      __m128i v[3];
-      if constexpr (kForm == LabForm::k8u) {
-        v[0] = _mm_cvttps_epi32(
-            _mm_add_ps(_mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(255.0f)), _mm_set1_ps(100.0f)),
-                       _mm_set1_ps(0.5f)));
-        v[1] = _mm_cvttps_epi32(_mm_add_ps(a, _mm_set1_ps(128.5f)));
-        v[2] = _mm_cvttps_epi32(_mm_add_ps(bb, _mm_set1_ps(128.5f)));
-      } else {
-        v[0] =
-            _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(l, _mm_set1_ps(65535.0f)), _mm_set1_ps(100.0f)));
-        v[1] =
-            _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(a, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
-        v[2] =
-            _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(bb, _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f)));
-      }
-      alignas(16) int32_t o[3][4];
-      for (int k = 0; k < 3; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(o[k]), v[k]);
-      for (int j = 0; j < 4; ++j) {
-        for (int k = 0; k < 3; ++k) simd::StoreElem<D>(d + 3 * j + k, static_cast<D>(o[k][j]));
-      }
-    }
+    __m128 rgb[3];
+    LabLoad4<kForm, kOrder>(src + 3 * x, rgb);
+    LabOut4<kForm> o;
+    LabPixels4<kForm>(rgb, o);
+    LabStore4<kForm>(o, dst + 3 * x);
   }
   for (; x < width; ++x) {
     float t[3];

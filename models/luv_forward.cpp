@@ -20,6 +20,7 @@
 #include "common/float_simd.h"
 #include "common/simd.h"
 #include "frame/impl.h"
+#include "models/code_rows.h"
 #include "models/cube_root.h"
 #include "models/model_frame.h"
 #include "models/model_rows.h"
@@ -102,70 +103,117 @@ void RGBToLUVRow_8u(const Mox8u* src, Mox8u* dst, int width) {
   }
 }
 
-// The same with the checked fast power (common/fast_pow.h): blocks of four pixels, each step of
-// LuvXyz8u and LuvStore8u four lanes at a time in the same operations (a zero Y gives u' = v' =
-// 0 as in the scalar form, its division made by 1 instead), the four cube roots at once and pow
-// for a root the fast power does not settle. Only under round-to-nearest without flush-to-zero
-// or denormals-are-zero.
-template <int kCh, Order kOrder>
-void RGBToLUVRow_8uFast(const Mox8u* src, Mox8u* dst, int width) {
-  constexpr bool kBgr = kOrder == Order::kBgr;
-  ptrdiff_t x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const Mox8u* s = src + kCh * x;
-    const auto channel = [s](int c) {
-      return _mm_cvtepi32_ps(_mm_setr_epi32(s[c], s[kCh + c], s[2 * kCh + c], s[3 * kCh + c]));
-    };
-    const __m128 ch[3] = {channel(kBgr ? 2 : 0), channel(1), channel(kBgr ? 0 : 2)};
+// The same with the checked fast power (common/fast_pow.h): each step of LuvXyz8u and
+// LuvStore8u four lanes (four pixels) at a time in the same operations (a zero Y gives u' = v'
+// = 0 as in the scalar form, its division made by 1 instead), the cube roots of kN blocks at
+// once (2 kN independent pairs of doubles in flight) and pow for a root the fast power does not
+// settle. The channels c[n][k] are R, G, B as floats; o[n][k] receives the int32 codes of L, u, v.
+// Only under round-to-nearest without flush-to-zero or denormals-are-zero.
+template <int kN>
+inline void LuvCodes8u(const __m128 (*c)[3], __m128i (*o)[3]) {
+  __m128 X[kN], Y[kN], Z[kN], root[kN];
+  int unsettled[kN];
+  for (int n = 0; n < kN; ++n) {
     __m128 xyz[3];
     for (int k = 0; k < 3; ++k) {
-      const __m128 p0 = _mm_mul_ps(ch[0], _mm_set1_ps(CoeffXyzD65::m[k][0]));
-      const __m128 p1 = _mm_mul_ps(ch[1], _mm_set1_ps(CoeffXyzD65::m[k][1]));
-      const __m128 p2 = _mm_mul_ps(ch[2], _mm_set1_ps(CoeffXyzD65::m[k][2]));
+      const __m128 p0 = _mm_mul_ps(c[n][0], _mm_set1_ps(CoeffXyzD65::m[k][0]));
+      const __m128 p1 = _mm_mul_ps(c[n][1], _mm_set1_ps(CoeffXyzD65::m[k][1]));
+      const __m128 p2 = _mm_mul_ps(c[n][2], _mm_set1_ps(CoeffXyzD65::m[k][2]));
       xyz[k] = _mm_div_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), _mm_set1_ps(255.0f));
     }
-    const __m128 X = xyz[0], Y = xyz[1], Z = xyz[2];
-    const __m128 dark = _mm_cmple_ps(Y, _mm_set1_ps(W::kEpsilon));
-    __m128 c;
-    const int unsettled =
-        fastpow::PowToFloat4(Y, fastpow::kPowTableThird, &c) & ~_mm_movemask_ps(dark);
-    if (unsettled != 0) {
-      alignas(16) float y[4], root[4];
-      _mm_store_ps(y, Y);
-      _mm_store_ps(root, c);
+    X[n] = xyz[0];
+    Y[n] = xyz[1];
+    Z[n] = xyz[2];
+  }
+  fastpow::PowFloatToFloat4N<kN>(Y, fastpow::kPowTableThird, root, unsettled);
+  int any = 0;
+  for (int n = 0; n < kN; ++n) {
+    unsettled[n] &= ~_mm_movemask_ps(_mm_cmple_ps(Y[n], _mm_set1_ps(W::kEpsilon)));
+    any |= unsettled[n];
+  }
+  if (any != 0) {
+    for (int n = 0; n < kN; ++n) {
+      if (unsettled[n] == 0) continue;
+      alignas(16) float y[4], r[4];
+      _mm_store_ps(y, Y[n]);
+      _mm_store_ps(r, root[n]);
       for (int j = 0; j < 4; ++j) {
-        if (unsettled & (1 << j)) root[j] = LuvCubeRoot8u(y[j]);
+        if (unsettled[n] & (1 << j)) r[j] = LuvCubeRoot8u(y[j]);
       }
-      c = _mm_load_ps(root);
+      root[n] = _mm_load_ps(r);
     }
-    const __m128 l = Select(dark, _mm_mul_ps(Y, _mm_set1_ps(W::kKappa)),
-                            _mm_sub_ps(_mm_mul_ps(c, _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f)));
-    const __m128 yZero = _mm_cmpeq_ps(Y, _mm_setzero_ps());
-    const __m128 z3 = _mm_mul_ps(Z, _mm_set1_ps(3.0f)), y15 = _mm_mul_ps(Y, _mm_set1_ps(15.0f));
-    const __m128 d = Select(yZero, _mm_set1_ps(1.0f), _mm_add_ps(_mm_add_ps(z3, X), y15));
-    const __m128 up = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(X, _mm_set1_ps(4.0f)), d));
-    const __m128 vp = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(Y, _mm_set1_ps(9.0f)), d));
+  }
+  for (int n = 0; n < kN; ++n) {
+    const __m128 dark = _mm_cmple_ps(Y[n], _mm_set1_ps(W::kEpsilon));
+    const __m128 l =
+        Select(dark, _mm_mul_ps(Y[n], _mm_set1_ps(W::kKappa)),
+               _mm_sub_ps(_mm_mul_ps(root[n], _mm_set1_ps(116.0f)), _mm_set1_ps(16.0f)));
+    const __m128 yZero = _mm_cmpeq_ps(Y[n], _mm_setzero_ps());
+    const __m128 z3 = _mm_mul_ps(Z[n], _mm_set1_ps(3.0f));
+    const __m128 y15 = _mm_mul_ps(Y[n], _mm_set1_ps(15.0f));
+    const __m128 d = Select(yZero, _mm_set1_ps(1.0f), _mm_add_ps(_mm_add_ps(z3, X[n]), y15));
+    const __m128 up = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(X[n], _mm_set1_ps(4.0f)), d));
+    const __m128 vp = _mm_andnot_ps(yZero, _mm_div_ps(_mm_mul_ps(Y[n], _mm_set1_ps(9.0f)), d));
     const __m128 l13 = _mm_mul_ps(l, _mm_set1_ps(13.0f));
     const __m128 uu =
         _mm_add_ps(_mm_mul_ps(_mm_sub_ps(up, _mm_set1_ps(W::kUn)), l13), _mm_set1_ps(134.0f));
     const __m128 vv =
         _mm_add_ps(_mm_mul_ps(l13, _mm_sub_ps(vp, _mm_set1_ps(W::kVn))), _mm_set1_ps(140.0f));
-    alignas(16) int32_t o[3][4];
-    _mm_store_si128(
-        reinterpret_cast<__m128i*>(o[0]),
-        _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(_mm_set1_ps(255.0f), l), _mm_set1_ps(100.0f))));
-    _mm_store_si128(reinterpret_cast<__m128i*>(o[1]),
-                    _mm_cvttps_epi32(_mm_add_ps(
-                        _mm_div_ps(_mm_mul_ps(uu, _mm_set1_ps(255.0f)), _mm_set1_ps(354.0f)),
-                        _mm_set1_ps(0.5f))));
-    _mm_store_si128(reinterpret_cast<__m128i*>(o[2]),
-                    _mm_cvttps_epi32(_mm_add_ps(
-                        _mm_div_ps(_mm_mul_ps(vv, _mm_set1_ps(255.0f)), _mm_set1_ps(262.0f)),
-                        _mm_set1_ps(0.5f))));
-    Mox8u* out = dst + kCh * x;
-    for (int j = 0; j < 4; ++j) {
-      for (int k = 0; k < 3; ++k) out[kCh * j + k] = static_cast<Mox8u>(o[k][j]);
+    o[n][0] = _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(_mm_set1_ps(255.0f), l), _mm_set1_ps(100.0f)));
+    o[n][1] = _mm_cvttps_epi32(_mm_add_ps(
+        _mm_div_ps(_mm_mul_ps(uu, _mm_set1_ps(255.0f)), _mm_set1_ps(354.0f)), _mm_set1_ps(0.5f)));
+    o[n][2] = _mm_cvttps_epi32(_mm_add_ps(
+        _mm_div_ps(_mm_mul_ps(vv, _mm_set1_ps(255.0f)), _mm_set1_ps(262.0f)), _mm_set1_ps(0.5f)));
+  }
+}
+
+// Blocks of eight pixels (two blocks of four through LuvCodes8u together), then one of four,
+// then one pixel at a time as RGBToLUVRow_8u. The loads and stores only move samples (the bytes
+// widened exactly; a code stored as its low byte, as the scalar static_cast does); AC4 keeps
+// the fourth bytes of the destination as found.
+template <int kCh, Order kOrder>
+void RGBToLUVRow_8uFast(const Mox8u* src, Mox8u* dst, int width) {
+  constexpr int kR = kOrder == Order::kBgr ? 2 : 0;
+  ptrdiff_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    __m128i w[3];
+    if constexpr (kCh == 3) {
+      LoadPixels8C3(src + 3 * x, w);
+    } else {
+      LoadPixelsAC4<8>(src + 4 * x, w);
     }
+    const __m128 c[2][3] = {
+        {simd::U16LoToF(w[kR]), simd::U16LoToF(w[1]), simd::U16LoToF(w[2 - kR])},
+        {simd::U16HiToF(w[kR]), simd::U16HiToF(w[1]), simd::U16HiToF(w[2 - kR])}};
+    __m128i o[2][3];
+    LuvCodes8u<2>(c, o);
+    for (int k = 0; k < 3; ++k) w[k] = LowByteLanes(o[0][k], o[1][k]);
+    if constexpr (kCh == 3) {
+      StorePixels8C3(dst + 3 * x, w);
+    } else {
+      StorePixelsAC4<8>(dst + 4 * x, w);
+    }
+  }
+  if (x + 4 <= width) {
+    __m128 c[1][3];
+    if constexpr (kCh == 3) {
+      LoadBytes4C3(src + 3 * x, c[0]);
+    } else {
+      __m128i w[3];
+      LoadPixelsAC4<4>(src + 4 * x, w);
+      for (int k = 0; k < 3; ++k) c[0][k] = simd::U16LoToF(w[k]);
+    }
+    if constexpr (kR == 2) std::swap(c[0][0], c[0][2]);
+    __m128i o[1][3];
+    LuvCodes8u<1>(c, o);
+    if constexpr (kCh == 3) {
+      StoreLowBytes4C3(dst + 3 * x, o[0]);
+    } else {
+      __m128i w[3];
+      for (int k = 0; k < 3; ++k) w[k] = LowByteLanes(o[0][k], o[0][k]);
+      StorePixelsAC4<4>(dst + 4 * x, w);
+    }
+    x += 4;
   }
   for (; x < width; ++x) {
     float xyz[3];

@@ -195,7 +195,7 @@ TEST(FastPowCubeRoot, Lab32fUnderEveryMode) {
 }
 
 TEST(FastPowCubeRoot, Luv8uUnderEveryMode) {
-  const int w = 20003;
+  const int w = 20007;  // whole blocks of eight, one of four and a tail of three
   const unsigned saved = _mm_getcsr();
   for (unsigned word : ControlWords(saved)) {
     for (int form = 0; form < 3; ++form) {  // RGB C3, RGB AC4, BGR C3
