@@ -1,6 +1,7 @@
 // The BT.709 gamma exports: 8-bit by table, 16-bit by the double-precision curve per sample or,
 // for larger images, through a per-call table of all 65536 results, float over a caller's range
 // (under round-to-nearest with the checked fast power of common/fast_pow.h, otherwise with pow).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -67,11 +68,15 @@ struct Curve16 {
   uint16_t operator()(uint16_t v) const { return Gamma16<D>(v); }
 };
 
-// The float form with the checked power of common/fast_pow.h, two samples at a time: the same
+// The float form with the checked power of common/fast_pow.h, four samples at a time: the same
 // outputs as GammaFloat, whose path (with pow) takes every sample outside the linear segment
 // that the fast power does not settle. Used only under round-to-nearest without flush-to-zero
-// or denormals-are-zero (fastpow::FastPowUsable).
-template <GammaDirection D>
+// or denormals-are-zero (fastpow::FastPowUsable). kUnit is the range [0, 1] (rangeMin +0,
+// d = 1), where steps of GammaFloat drop out bit for bit: s - 0 is s (a signalling NaN aside,
+// which is never settled here), 1.0 * t is t, and in the power segment's chain v * 1.0 is v
+// and v + 0.0 is v, v never being -0 there (a positive power times 1.099 less 0.099 rounds to
+// +0 at worst, or a positive power). The linear segment keeps its + 0.0, which turns -0 into +0.
+template <GammaDirection D, bool kUnit>
 struct GammaFloatFast {
   GammaFloat<D> plain;
 
@@ -84,49 +89,62 @@ struct GammaFloatFast {
   // be converted by operator() instead.
   template <int kQ>
   int Lanes(const __m128 s[kQ], __m128 out[kQ]) const {
+    int unsettled = 0;
+    int q = 0;
+    for (; q + 2 <= kQ; q += 2) unsettled |= Group<2>(s + q, out + q) << (4 * q);
+    if (q < kQ) unsettled |= Group<1>(s + q, out + q) << (4 * q);
+    return unsettled;
+  }
+
+  // kG quads (one or two, interleaved): the results in out[0..kG-1], bit 4 g + b of the return
+  // value set where lane b of s[g] is not settled. Consecutive groups are independent, so the
+  // processor overlaps them too.
+  template <int kG>
+  int Group(const __m128 s[kG], __m128 out[kG]) const {
     using namespace gamma709;
     constexpr bool kFwd = D == GammaDirection::kForward;
-    constexpr int kH = 2 * kQ;  // pairs of doubles
+    constexpr int kH = 2 * kG;  // pairs of doubles
     const __m128d range = _mm_set1_pd(plain.range);
     const __m128d lo = _mm_set1_pd(static_cast<double>(plain.rangeMin));
-    __m128d t[kH], linear[kH], base[kH], p[kH], valid[kH];
-    __m128 outLow[kH], outHigh[kH], outLinear[kH];
-    for (int q = 0; q < kQ; ++q) {
-      const __m128 shifted = _mm_sub_ps(s[q], _mm_set1_ps(plain.rangeMin));
-      t[2 * q] = _mm_cvtps_pd(shifted);
-      t[2 * q + 1] = _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted));
+    __m128d t[kH], x[kH], base[kH], p[kH];
+    __m128 valid[kG];
+    for (int g = 0; g < kG; ++g) {
+      const __m128 shifted = kUnit ? s[g] : _mm_sub_ps(s[g], _mm_set1_ps(plain.rangeMin));
+      t[2 * g] = _mm_cvtps_pd(shifted);
+      t[2 * g + 1] = _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted));
     }
     for (int h = 0; h < kH; ++h) {
-      const __m128d x = _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
-      // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
-      linear[h] = _mm_cmplt_pd(x, _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold));
-      outLinear[h] =
-          _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(t[h], _mm_set1_pd(kFwd ? kFwdSlope : kInvSlope)), lo));
-      base[h] = kFwd ? x : _mm_mul_pd(_mm_add_pd(x, _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
+      x[h] = kUnit ? t[h] : _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
+      base[h] =
+          kFwd ? x[h] : _mm_mul_pd(_mm_add_pd(x[h], _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
     }
-    fastpow::Pow2N<kH>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
+    fastpow::PowQuads<kG>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
     const auto chain = [&](__m128d v) {
       if (kFwd) v = _mm_sub_pd(_mm_mul_pd(v, _mm_set1_pd(kFwdFactor)), _mm_set1_pd(kOffset));
-      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(v, range), lo));
+      if (!kUnit) v = _mm_add_pd(_mm_mul_pd(v, range), lo);
+      return _mm_cvtpd_ps(v);
     };
-    for (int h = 0; h < kH; ++h) {
-      outLow[h] = chain(fastpow::BracketLow(p[h]));
-      outHigh[h] = chain(fastpow::BracketHigh(p[h]));
-    }
+    const auto linearOut = [&](__m128d v) {
+      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(v, _mm_set1_pd(kFwd ? kFwdSlope : kInvSlope)), lo));
+    };
+    // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
+    const __m128d threshold = _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold);
     int unsettled = 0;
-    for (int q = 0; q < kQ; ++q) {
-      const __m128 low = _mm_movelh_ps(outLow[2 * q], outLow[2 * q + 1]);
-      const __m128 high = _mm_movelh_ps(outHigh[2 * q], outHigh[2 * q + 1]);
-      const __m128 lin = _mm_movelh_ps(outLinear[2 * q], outLinear[2 * q + 1]);
-      const __m128 linearLanes = _mm_shuffle_ps(
-          _mm_castpd_ps(linear[2 * q]), _mm_castpd_ps(linear[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
-      const __m128 validLanes = _mm_shuffle_ps(
-          _mm_castpd_ps(valid[2 * q]), _mm_castpd_ps(valid[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
-      out[q] = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
+    for (int g = 0; g < kG; ++g) {
+      const int a = 2 * g, b = 2 * g + 1;
+      const __m128 low =
+          _mm_movelh_ps(chain(fastpow::BracketLow(p[a])), chain(fastpow::BracketLow(p[b])));
+      const __m128 high =
+          _mm_movelh_ps(chain(fastpow::BracketHigh(p[a])), chain(fastpow::BracketHigh(p[b])));
+      const __m128 lin = _mm_movelh_ps(linearOut(t[a]), linearOut(t[b]));
+      const __m128 linearLanes =
+          _mm_shuffle_ps(_mm_castpd_ps(_mm_cmplt_pd(x[a], threshold)),
+                         _mm_castpd_ps(_mm_cmplt_pd(x[b], threshold)), _MM_SHUFFLE(2, 0, 2, 0));
+      out[g] = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
       const __m128 same =
           _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
-      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(validLanes, same)));
-      unsettled |= (~settled & 15) << (4 * q);
+      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(valid[g], same)));
+      unsettled |= (~settled & 15) << (4 * g);
     }
     return unsettled;
   }
@@ -208,6 +226,16 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   } else {
     const ptrdiff_t n = pixels * kStride;
     ptrdiff_t i = 0;
+    if constexpr (HasQuads<Form>::value) {
+      // Sixteen samples at a time, then eight.
+      for (; i + 16 <= n; i += 16) {
+        const __m128 s[4] = {_mm_loadu_ps(src + i), _mm_loadu_ps(src + i + 4),
+                             _mm_loadu_ps(src + i + 8), _mm_loadu_ps(src + i + 12)};
+        T v[16];
+        lanes(s, v);
+        for (int j = 0; j < 16; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
+      }
+    }
     for (; i + kBlock <= n; i += kBlock) {
       T v[kBlock];
       if constexpr (HasQuads<Form>::value) {
@@ -289,6 +317,11 @@ bool EmptyRange(float rangeMin, float rangeMax) {
   return 0.0f >= d;
 }
 
+// The range [+0, 1]: rangeMin is +0 (not -0) and d = 1.
+bool UnitRange(float rangeMin, float rangeMax) {
+  return rangeMin == 0.0f && !std::signbit(rangeMin) && rangeMax == 1.0f;
+}
+
 template <GammaDirection D, int kStride>
 MoxResult GammaPacked32f(const float* src, int srcPitch, float* dst, int dstPitch,
                          MoxImageSize size, float rangeMin, float rangeMax) {
@@ -296,7 +329,13 @@ MoxResult GammaPacked32f(const float* src, int srcPitch, float* dst, int dstPitc
   if (MoxResult r = CheckPacked(src, srcPitch, dst, dstPitch, size)) return r;
   const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
   if (fastpow::FastPowUsable()) {
-    GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+    if (UnitRange(rangeMin, rangeMax)) {
+      GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size),
+                           GammaFloatFast<D, true>{form});
+    } else {
+      GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size),
+                           GammaFloatFast<D, false>{form});
+    }
   } else {
     GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), form);
   }
@@ -309,7 +348,13 @@ MoxResult GammaPlanar32f(const float* const* src, int srcPitch, float* const* ds
   if (MoxResult r = CheckPlanar(src, srcPitch, dst, dstPitch, size)) return r;
   const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
   if (fastpow::FastPowUsable()) {
-    GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+    if (UnitRange(rangeMin, rangeMax)) {
+      GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size),
+                     GammaFloatFast<D, true>{form});
+    } else {
+      GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size),
+                     GammaFloatFast<D, false>{form});
+    }
   } else {
     GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), form);
   }
