@@ -408,16 +408,25 @@ TEST(Gamma, OddPitchesAgainstTheReference) {
   }
 }
 
-// Regions against inaccessible pages: nothing is read or written past either end.
+// Regions against inaccessible pages: nothing is read or written past either end. The rows are
+// split into blocks of 16 and 8 samples (C3 and planar rows, 16 only for the float forms) and
+// single samples, or 4 pixels (float only), pairs and single pixels (AC4 rows); the widths end a
+// row in each of those ways (C3 rows have 3 samples per pixel, so 16 consecutive widths reach
+// every remainder of 16 samples). The float forms run over [0, 1] and over a range of their own,
+// which take different chains.
 TEST(Gamma, NothingTouchedPastTheRegion) {
+  const std::vector<int> widths = moxtest::PageWidths({16, 8, 4, 2, 1});
   for (moxtest::Guard guard : {moxtest::Guard::PageAfter, moxtest::Guard::PageBefore}) {
     for (Layout l : kLayouts) {
-      for (const auto& set : Sets8()) CheckLayout(set, l, 13, 3, Pitch::Tight, 0, 0, 1, guard);
-      for (const auto& set : Sets16()) {
-        CheckLayout(set, l, 13, 3, Pitch::Padded, 0, 0, 1, guard);
-        CheckLayout(set, l, 149, 149, Pitch::Tight, 0, 0, 1, guard);  // table
+      for (int w : widths) {
+        for (const auto& set : Sets8()) CheckLayout(set, l, w, 3, Pitch::Tight, 0, 0, 1, guard);
+        for (const auto& set : Sets16()) CheckLayout(set, l, w, 3, Pitch::Padded, 0, 0, 1, guard);
+        for (const auto& set : Sets32()) {
+          CheckLayout(set, l, w, 3, Pitch::Tight, 0, 0, 1, guard);
+          CheckLayout(set, l, w, 2, Pitch::Padded, 0, -0.5f, 2.0f, guard);
+        }
       }
-      for (const auto& set : Sets32()) CheckLayout(set, l, 13, 3, Pitch::Tight, 0, 0, 1, guard);
+      for (const auto& set : Sets16()) CheckLayout(set, l, 149, 149, Pitch::Tight, 0, 0, 1, guard);
     }
   }
 }
