@@ -169,11 +169,10 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   };
   // A form with a four-lane path converts four samples at a time; a lane it does not settle is
   // converted again by the form's per-sample path.
-  [[maybe_unused]] const auto lanes = [&](const auto& s, T* out) {
+  // settle writes the quads' results r to out, the unsettled lanes converted again.
+  [[maybe_unused]] const auto settle = [&](const auto& s, const auto& r, int unsettled, T* out) {
     if constexpr (HasQuads<Form>::value) {
       constexpr int kQ = sizeof(s) / sizeof(__m128);
-      __m128 r[kQ];
-      const int unsettled = form.template Lanes<kQ>(s, r);
       for (int q = 0; q < kQ; ++q) _mm_storeu_ps(out + 4 * q, r[q]);
       if (unsettled != 0) {
         alignas(16) float in[4 * kQ];
@@ -182,6 +181,13 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
           if (unsettled & (1 << j)) out[j] = form(in[j]);
         }
       }
+    }
+  };
+  [[maybe_unused]] const auto lanes = [&](const auto& s, T* out) {
+    if constexpr (HasQuads<Form>::value) {
+      constexpr int kQ = sizeof(s) / sizeof(__m128);
+      __m128 r[kQ];
+      settle(s, r, form.template Lanes<kQ>(s, r), out);
     }
   };
   // Blocks of eight samples are all read before any is written, which lets the lookups of a
@@ -227,12 +233,19 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
     const ptrdiff_t n = pixels * kStride;
     ptrdiff_t i = 0;
     if constexpr (HasQuads<Form>::value) {
-      // Sixteen samples at a time, then eight.
+      // Sixteen samples at a time, then eight; a block whose lanes are all settled is stored
+      // straight from its quads (unaligned stores, as the loads).
       for (; i + 16 <= n; i += 16) {
         const __m128 s[4] = {_mm_loadu_ps(src + i), _mm_loadu_ps(src + i + 4),
                              _mm_loadu_ps(src + i + 8), _mm_loadu_ps(src + i + 12)};
+        __m128 r[4];
+        const int unsettled = form.template Lanes<4>(s, r);
+        if (unsettled == 0) {
+          for (int q = 0; q < 4; ++q) _mm_storeu_ps(dst + i + 4 * q, r[q]);
+          continue;
+        }
         T v[16];
-        lanes(s, v);
+        settle(s, r, unsettled, v);
         for (int j = 0; j < 16; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
       }
     }
