@@ -72,7 +72,7 @@ inline bool FastPowUsable() { return (_mm_getcsr() & 0xE040u) == 0; }
 // valid[q] is all ones where lane b % 2 of x[2 q + b / 2] is in that range and zero in the others
 // (NaN, infinities, zero, negatives, out of range), whose p is meaningless but finite. The pairs
 // are interleaved step by step so their serial chains overlap (more than two quads at once spill
-// the 16 registers: callers pass one or two).
+// the 16 registers: callers pass one to three).
 //
 // The range check and the table indices work on the high 32 bits h of each double, four lanes at
 // a time: h = sign << 31 | biased exponent << 20 | top 20 fraction bits, so x is in range exactly

@@ -83,42 +83,32 @@ struct GammaFloatFast {
   static constexpr bool kQuads = true;
   float operator()(float s) const { return plain(s); }
 
-  // The results of the 4 kQ samples in s[0..kQ-1]: GammaFloat's operations two lanes at a time,
-  // the power segment by the fast power and the chain to the output run on both ends of its
-  // bracket. Bit 4 q + b of the return value is set where lane b of s[q] is not settled and must
-  // be converted by operator() instead.
+  // The results of the 4 kQ samples in s[0..kQ-1] (kQ at most 3: more spills the 16 registers)
+  // in out[0..kQ-1]: GammaFloat's operations two lanes at a time, the power segment by the fast
+  // power and the chain to the output run on both ends of its bracket, all quads interleaved.
+  // Bit 4 q + b of the return value is set where lane b of s[q] is not settled and must be
+  // converted by operator() instead.
   template <int kQ>
   int Lanes(const __m128 s[kQ], __m128 out[kQ]) const {
-    int unsettled = 0;
-    int q = 0;
-    for (; q + 2 <= kQ; q += 2) unsettled |= Group<2>(s + q, out + q) << (4 * q);
-    if (q < kQ) unsettled |= Group<1>(s + q, out + q) << (4 * q);
-    return unsettled;
-  }
-
-  // kG quads (one or two, interleaved): the results in out[0..kG-1], bit 4 g + b of the return
-  // value set where lane b of s[g] is not settled. Consecutive groups are independent, so the
-  // processor overlaps them too.
-  template <int kG>
-  int Group(const __m128 s[kG], __m128 out[kG]) const {
+    static_assert(kQ >= 1 && kQ <= 3, "one to three quads");
     using namespace gamma709;
     constexpr bool kFwd = D == GammaDirection::kForward;
-    constexpr int kH = 2 * kG;  // pairs of doubles
+    constexpr int kH = 2 * kQ;  // pairs of doubles
     const __m128d range = _mm_set1_pd(plain.range);
     const __m128d lo = _mm_set1_pd(static_cast<double>(plain.rangeMin));
     __m128d t[kH], x[kH], base[kH], p[kH];
-    __m128 valid[kG];
-    for (int g = 0; g < kG; ++g) {
-      const __m128 shifted = kUnit ? s[g] : _mm_sub_ps(s[g], _mm_set1_ps(plain.rangeMin));
-      t[2 * g] = _mm_cvtps_pd(shifted);
-      t[2 * g + 1] = _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted));
+    __m128 valid[kQ];
+    for (int q = 0; q < kQ; ++q) {
+      const __m128 shifted = kUnit ? s[q] : _mm_sub_ps(s[q], _mm_set1_ps(plain.rangeMin));
+      t[2 * q] = _mm_cvtps_pd(shifted);
+      t[2 * q + 1] = _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted));
     }
     for (int h = 0; h < kH; ++h) {
       x[h] = kUnit ? t[h] : _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
       base[h] =
           kFwd ? x[h] : _mm_mul_pd(_mm_add_pd(x[h], _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
     }
-    fastpow::PowQuads<kG>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
+    fastpow::PowQuads<kQ>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
     const auto chain = [&](__m128d v) {
       if (kFwd) v = _mm_sub_pd(_mm_mul_pd(v, _mm_set1_pd(kFwdFactor)), _mm_set1_pd(kOffset));
       if (!kUnit) v = _mm_add_pd(_mm_mul_pd(v, range), lo);
@@ -130,8 +120,8 @@ struct GammaFloatFast {
     // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
     const __m128d threshold = _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold);
     int unsettled = 0;
-    for (int g = 0; g < kG; ++g) {
-      const int a = 2 * g, b = 2 * g + 1;
+    for (int q = 0; q < kQ; ++q) {
+      const int a = 2 * q, b = 2 * q + 1;
       const __m128 low =
           _mm_movelh_ps(chain(fastpow::BracketLow(p[a])), chain(fastpow::BracketLow(p[b])));
       const __m128 high =
@@ -140,11 +130,11 @@ struct GammaFloatFast {
       const __m128 linearLanes =
           _mm_shuffle_ps(_mm_castpd_ps(_mm_cmplt_pd(x[a], threshold)),
                          _mm_castpd_ps(_mm_cmplt_pd(x[b], threshold)), _MM_SHUFFLE(2, 0, 2, 0));
-      out[g] = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
+      out[q] = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
       const __m128 same =
           _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
-      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(valid[g], same)));
-      unsettled |= (~settled & 15) << (4 * g);
+      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(valid[q], same)));
+      unsettled |= (~settled & 15) << (4 * q);
     }
     return unsettled;
   }
@@ -233,20 +223,20 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
     const ptrdiff_t n = pixels * kStride;
     ptrdiff_t i = 0;
     if constexpr (HasQuads<Form>::value) {
-      // Sixteen samples at a time, then eight; a block whose lanes are all settled is stored
+      // Twelve samples at a time, then eight; a block whose lanes are all settled is stored
       // straight from its quads (unaligned stores, as the loads).
-      for (; i + 16 <= n; i += 16) {
-        const __m128 s[4] = {_mm_loadu_ps(src + i), _mm_loadu_ps(src + i + 4),
-                             _mm_loadu_ps(src + i + 8), _mm_loadu_ps(src + i + 12)};
-        __m128 r[4];
-        const int unsettled = form.template Lanes<4>(s, r);
+      for (; i + 12 <= n; i += 12) {
+        const __m128 s[3] = {_mm_loadu_ps(src + i), _mm_loadu_ps(src + i + 4),
+                             _mm_loadu_ps(src + i + 8)};
+        __m128 r[3];
+        const int unsettled = form.template Lanes<3>(s, r);
         if (unsettled == 0) {
-          for (int q = 0; q < 4; ++q) _mm_storeu_ps(dst + i + 4 * q, r[q]);
+          for (int q = 0; q < 3; ++q) _mm_storeu_ps(dst + i + 4 * q, r[q]);
           continue;
         }
-        T v[16];
+        T v[12];
         settle(s, r, unsettled, v);
-        for (int j = 0; j < 16; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
+        for (int j = 0; j < 12; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
       }
     }
     for (; i + kBlock <= n; i += kBlock) {

@@ -409,13 +409,12 @@ TEST(Gamma, OddPitchesAgainstTheReference) {
 }
 
 // Regions against inaccessible pages: nothing is read or written past either end. The rows are
-// split into blocks of 16 and 8 samples (C3 and planar rows, 16 only for the float forms) and
-// single samples, or 4 pixels (float only), pairs and single pixels (AC4 rows); the widths end a
-// row in each of those ways (C3 rows have 3 samples per pixel, so 16 consecutive widths reach
-// every remainder of 16 samples). The float forms run over [0, 1] and over a range of their own,
-// which take different chains.
+// split into blocks of 12 samples (float forms only) and 8 samples, then single samples (C3 and
+// planar rows), or into blocks of 4 pixels (float forms only), pairs and single pixels (AC4
+// rows); the widths from those steps end a row in each of those ways. The float forms run over
+// [0, 1] and over a range of their own, which take different chains.
 TEST(Gamma, NothingTouchedPastTheRegion) {
-  const std::vector<int> widths = moxtest::PageWidths({16, 8, 4, 2, 1});
+  const std::vector<int> widths = moxtest::PageWidths({12, 8, 4, 2, 1});
   for (moxtest::Guard guard : {moxtest::Guard::PageAfter, moxtest::Guard::PageBefore}) {
     for (Layout l : kLayouts) {
       for (int w : widths) {
