@@ -122,6 +122,13 @@ int GammaFormula32f(Frame<float>& s, Frame<float>& d) {
   GAMMA_PLANAR_I(moxiGammaInv_16u_IP3R, Mox16u);
   GAMMA_PACKED(moxiGammaFwd_32f_C3R, Mox32f, 3, , 0.0f, 1.0f);
   RegisterFrames<float>("BM_moxiGammaFwd_32f_C3R/formula:pow", 1, 3, GammaFormula32f<true>);
+  // A range other than [0, 1], whose chain keeps every step.
+  RegisterFrames<float>(
+      "BM_moxiGammaFwd_32f_C3R_Range", 1, 3,
+      [](Frame<float>& s, Frame<float>& d) {
+        return moxiGammaFwd_32f_C3R(s.ptr[0], s.pitch, d.ptr[0], d.pitch, kSize, -0.5f, 3.0f);
+      },
+      -0.5f, 3.0f);
   GAMMA_PACKED_I(moxiGammaFwd_32f_C3IR, Mox32f, 3, , 0.0f, 1.0f);
   GAMMA_PACKED(moxiGammaFwd_32f_AC4R, Mox32f, 4, , 0.0f, 1.0f);
   GAMMA_PACKED_I(moxiGammaFwd_32f_AC4IR, Mox32f, 4, , 0.0f, 1.0f);
@@ -129,6 +136,12 @@ int GammaFormula32f(Frame<float>& s, Frame<float>& d) {
   GAMMA_PLANAR_I(moxiGammaFwd_32f_IP3R, Mox32f, , 0.0f, 1.0f);
   GAMMA_PACKED(moxiGammaInv_32f_C3R, Mox32f, 3, , 0.0f, 1.0f);
   RegisterFrames<float>("BM_moxiGammaInv_32f_C3R/formula:pow", 1, 3, GammaFormula32f<false>);
+  RegisterFrames<float>(
+      "BM_moxiGammaInv_32f_C3R_Range", 1, 3,
+      [](Frame<float>& s, Frame<float>& d) {
+        return moxiGammaInv_32f_C3R(s.ptr[0], s.pitch, d.ptr[0], d.pitch, kSize, -0.5f, 3.0f);
+      },
+      -0.5f, 3.0f);
   GAMMA_PACKED_I(moxiGammaInv_32f_C3IR, Mox32f, 3, , 0.0f, 1.0f);
   GAMMA_PACKED(moxiGammaInv_32f_AC4R, Mox32f, 4, , 0.0f, 1.0f);
   GAMMA_PACKED_I(moxiGammaInv_32f_AC4IR, Mox32f, 4, , 0.0f, 1.0f);

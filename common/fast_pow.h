@@ -68,43 +68,84 @@ constexpr double kBracketHigh = 1.0 + 0x1p-47;
 // treats denormal inputs as zero (bits 13-14, 15 and 6 all clear).
 inline bool FastPowUsable() { return (_mm_getcsr() & 0xE040u) == 0; }
 
-// p[n] = x[n]^e lane-wise for x in [2^-256, 2^256); valid[n] is all ones in those lanes and
-// zero in the others (NaN, infinities, zero, negatives, out of range), whose p is meaningless.
-// The kN independent pairs are interleaved step by step so their serial chains overlap.
-template <int kN>
-inline void Pow2N(const __m128d x[kN], const FastPowTable& t, __m128d p[kN], __m128d valid[kN]) {
+// p[n] = x[n]^e lane-wise for x in [2^-256, 2^256), the 2 kQ pairs x[0..2 kQ - 1]; lane b of
+// valid[q] is all ones where lane b % 2 of x[2 q + b / 2] is in that range and zero in the others
+// (NaN, infinities, zero, negatives, out of range), whose p is meaningless but finite. The pairs
+// are interleaved step by step so their serial chains overlap (more than two quads at once spill
+// the 16 registers: callers pass one to three).
+//
+// The range check and the table indices work on the high 32 bits h of each double, four lanes at
+// a time: h = sign << 31 | biased exponent << 20 | top 20 fraction bits, so x is in range exactly
+// where h, unsigned, lies in [767 << 20, 1279 << 20); i is bits 13-19 of h and the scale index
+// h >> 20 less 767. A lane out of range gets scale index 0, so every index stays inside the
+// tables; its arithmetic below starts from bit masks of x and stays finite whatever x holds.
+template <int kQ>
+inline void PowQuads(const __m128d x[2 * kQ], const FastPowTable& t, __m128d p[2 * kQ],
+                     __m128 valid[kQ]) {
+  constexpr int kN = 2 * kQ;
   const __m128d one = _mm_set1_pd(1.0);
   __m128d r[kN], head[kN], q[kN];
-  for (int n = 0; n < kN; ++n) {
-    const __m128d ok = _mm_and_pd(_mm_cmpge_pd(x[n], _mm_set1_pd(kMinInput)),
-                                  _mm_cmplt_pd(x[n], _mm_set1_pd(kMaxInput)));
-    valid[n] = ok;
-    // Invalid lanes work on 1.0, so every index stays inside the tables.
-    const __m128i bits = _mm_castpd_si128(_mm_or_pd(_mm_and_pd(ok, x[n]), _mm_andnot_pd(ok, one)));
-    // The biased exponent and the top 7 fraction bits: j = bits >> 45 = exponent * 128 + i.
-    const __m128i j = _mm_srli_epi64(bits, 45);
-    const int64_t j0 = _mm_cvtsi128_si64(j);
-    const int64_t j1 = _mm_cvtsi128_si64(_mm_unpackhi_epi64(j, j));
-    const __m128d m0 = _mm_load_pd(t.mid[j0 & 127]);
-    const __m128d m1 = _mm_load_pd(t.mid[j1 & 127]);
-    const __m128d invC = _mm_unpacklo_pd(m0, m1);
-    const __m128d powC = _mm_unpackhi_pd(m0, m1);
-    const __m128d scale = _mm_loadh_pd(_mm_load_sd(&t.scale[(j0 >> 7) - (1023 - 256)]),
-                                       &t.scale[(j1 >> 7) - (1023 - 256)]);
-    head[n] = _mm_mul_pd(scale, powC);
-    // z: x's significand with exponent 0; c: z with the bits below the index replaced by a half.
-    const __m128i zBits = _mm_or_si128(_mm_and_si128(bits, _mm_set1_epi64x(0x000FFFFFFFFFFFFFll)),
-                                       _mm_castpd_si128(one));
-    const __m128i cBits =
-        _mm_or_si128(_mm_andnot_si128(_mm_set1_epi64x((int64_t{1} << 45) - 1), zBits),
-                     _mm_set1_epi64x(int64_t{1} << 44));
-    r[n] = _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(zBits), _mm_castsi128_pd(cBits)), invC);
-    q[n] = _mm_set1_pd(t.coef[5]);
+  for (int k = 0; k < kQ; ++k) {
+    const __m128i h = _mm_castps_si128(_mm_shuffle_ps(
+        _mm_castpd_ps(x[2 * k]), _mm_castpd_ps(x[2 * k + 1]), _MM_SHUFFLE(3, 1, 3, 1)));
+    // (h - (767 << 20)) < (512 << 20) unsigned, as a signed comparison of both sides + 2^31.
+    const __m128i ok = _mm_cmplt_epi32(_mm_add_epi32(h, _mm_set1_epi32(0x50100000)),
+                                       _mm_set1_epi32(static_cast<int32_t>(0xA0000000u)));
+    valid[k] = _mm_castsi128_ps(ok);
+    // Per lane the byte offset of its mid entry, 16 i, and its scale index, biased exponent - 767,
+    // side by side: the two 32-bit halves of one 64-bit move per lane.
+    const __m128i midOffset = _mm_and_si128(_mm_srli_epi32(h, 13 - 4), _mm_set1_epi32(127 << 4));
+    const __m128i scaleIndex =
+        _mm_and_si128(_mm_sub_epi32(_mm_srli_epi32(h, 20), _mm_set1_epi32(767)), ok);
+    const __m128i lanes01 = _mm_unpacklo_epi32(midOffset, scaleIndex);
+    const __m128i lanes23 = _mm_unpackhi_epi32(midOffset, scaleIndex);
+    const uint64_t jj[4] = {
+        static_cast<uint64_t>(_mm_cvtsi128_si64(lanes01)),
+        static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes01, lanes01))),
+        static_cast<uint64_t>(_mm_cvtsi128_si64(lanes23)),
+        static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes23, lanes23)))};
+    const char* mid = reinterpret_cast<const char*>(t.mid);
+    for (int m = 0; m < 2; ++m) {
+      const int n = 2 * k + m;
+      const uint64_t j0 = jj[2 * m], j1 = jj[2 * m + 1];
+      const __m128d m0 =
+          _mm_load_pd(reinterpret_cast<const double*>(mid + static_cast<uint32_t>(j0)));
+      const __m128d m1 =
+          _mm_load_pd(reinterpret_cast<const double*>(mid + static_cast<uint32_t>(j1)));
+      const __m128d invC = _mm_unpacklo_pd(m0, m1);
+      const __m128d powC = _mm_unpackhi_pd(m0, m1);
+      const __m128d scale = _mm_loadh_pd(_mm_load_sd(&t.scale[j0 >> 32]), &t.scale[j1 >> 32]);
+      head[n] = _mm_mul_pd(scale, powC);
+      // z - c with z = 1.f (x's significand) and c = 1 + (i + 1/2) / 128 is (w - 1) - 2^-8, w
+      // being 1 with the 45 fraction bits below the index: w - (1 + 2^-8), exact (w is in
+      // [1, 1 + 2^-7)).
+      const __m128d w = _mm_or_pd(
+          _mm_and_pd(x[n], _mm_castsi128_pd(_mm_set1_epi64x((int64_t{1} << 45) - 1))), one);
+      r[n] = _mm_mul_pd(_mm_sub_pd(w, _mm_set1_pd(1.0 + 0x1p-8)), invC);
+      q[n] = _mm_set1_pd(t.coef[5]);
+    }
   }
-  for (int k = 4; k >= 1; --k) {
-    for (int n = 0; n < kN; ++n) q[n] = _mm_add_pd(_mm_set1_pd(t.coef[k]), _mm_mul_pd(r[n], q[n]));
+  for (int c = 4; c >= 1; --c) {
+    for (int n = 0; n < kN; ++n) q[n] = _mm_add_pd(_mm_set1_pd(t.coef[c]), _mm_mul_pd(r[n], q[n]));
   }
   for (int n = 0; n < kN; ++n) p[n] = _mm_mul_pd(head[n], _mm_add_pd(one, _mm_mul_pd(r[n], q[n])));
+}
+
+// The same for kN pairs with a two-lane mask per pair: valid[n] is all ones in the lanes of x[n]
+// in range and zero in the others.
+template <int kN>
+inline void Pow2N(const __m128d x[kN], const FastPowTable& t, __m128d p[kN], __m128d valid[kN]) {
+  constexpr int kQ = (kN + 1) / 2;
+  __m128d xs[2 * kQ], ps[2 * kQ];
+  __m128 v4[kQ];
+  for (int n = 0; n < kN; ++n) xs[n] = x[n];
+  if (kN % 2 != 0) xs[kN] = _mm_set1_pd(1.0);
+  PowQuads<kQ>(xs, t, ps, v4);
+  for (int n = 0; n < kN; ++n) {
+    p[n] = ps[n];
+    const __m128 v = v4[n / 2];
+    valid[n] = _mm_castps_pd(n % 2 == 0 ? _mm_unpacklo_ps(v, v) : _mm_unpackhi_ps(v, v));
+  }
 }
 
 // The bracket [p (1 - 2^-47), p (1 + 2^-47)] of a fast value p.
@@ -116,17 +157,16 @@ inline __m128d BracketHigh(__m128d p) { return _mm_mul_pd(p, _mm_set1_pd(kBracke
 // rounding boundary) and the caller must compute it with pow instead.
 inline int PowToFloat4(__m128 v, const FastPowTable& t, __m128* out) {
   const __m128d x[2] = {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))};
-  __m128d p[2], valid[2];
-  Pow2N<2>(x, t, p, valid);
+  __m128d p[2];
+  __m128 validLanes[1];
+  PowQuads<1>(x, t, p, validLanes);
   const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p[0])), _mm_cvtpd_ps(BracketLow(p[1])));
   const __m128 high =
       _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p[0])), _mm_cvtpd_ps(BracketHigh(p[1])));
-  const __m128 validLanes =
-      _mm_shuffle_ps(_mm_castpd_ps(valid[0]), _mm_castpd_ps(valid[1]), _MM_SHUFFLE(2, 0, 2, 0));
   const __m128 same =
       _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
   *out = low;
-  return ~_mm_movemask_ps(_mm_and_ps(validLanes, same)) & 15;
+  return ~_mm_movemask_ps(_mm_and_ps(validLanes[0], same)) & 15;
 }
 
 // PowToFloat4 on kN vectors at once (out[n], unsettled[n] for v[n]; the 2 kN pairs interleaved

@@ -1,6 +1,7 @@
 // The BT.709 gamma exports: 8-bit by table, 16-bit by the double-precision curve per sample or,
 // for larger images, through a per-call table of all 65536 results, float over a caller's range
 // (under round-to-nearest with the checked fast power of common/fast_pow.h, otherwise with pow).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -67,65 +68,72 @@ struct Curve16 {
   uint16_t operator()(uint16_t v) const { return Gamma16<D>(v); }
 };
 
-// The float form with the checked power of common/fast_pow.h, two samples at a time: the same
+// The float form with the checked power of common/fast_pow.h, four samples at a time: the same
 // outputs as GammaFloat, whose path (with pow) takes every sample outside the linear segment
 // that the fast power does not settle. Used only under round-to-nearest without flush-to-zero
-// or denormals-are-zero (fastpow::FastPowUsable).
-template <GammaDirection D>
+// or denormals-are-zero (fastpow::FastPowUsable). kUnit is the range [0, 1] (rangeMin +0,
+// d = 1), where steps of GammaFloat drop out bit for bit: s - 0 is s (a signalling NaN aside,
+// which is never settled here), 1.0 * t is t, and in the power segment's chain v * 1.0 is v
+// and v + 0.0 is v, v never being -0 there (a positive power times 1.099 less 0.099 rounds to
+// +0 at worst, or a positive power). The linear segment keeps its + 0.0, which turns -0 into +0.
+template <GammaDirection D, bool kUnit>
 struct GammaFloatFast {
   GammaFloat<D> plain;
 
   static constexpr bool kQuads = true;
   float operator()(float s) const { return plain(s); }
 
-  // The results of the 4 kQ samples in s[0..kQ-1]: GammaFloat's operations two lanes at a time,
-  // the power segment by the fast power and the chain to the output run on both ends of its
-  // bracket. Bit 4 q + b of the return value is set where lane b of s[q] is not settled and must
-  // be converted by operator() instead.
+  // The results of the 4 kQ samples in s[0..kQ-1] (kQ at most 3: more spills the 16 registers)
+  // in out[0..kQ-1]: GammaFloat's operations two lanes at a time, the power segment by the fast
+  // power and the chain to the output run on both ends of its bracket, all quads interleaved.
+  // Bit 4 q + b of the return value is set where lane b of s[q] is not settled and must be
+  // converted by operator() instead.
   template <int kQ>
   int Lanes(const __m128 s[kQ], __m128 out[kQ]) const {
+    static_assert(kQ >= 1 && kQ <= 3, "one to three quads");
     using namespace gamma709;
     constexpr bool kFwd = D == GammaDirection::kForward;
     constexpr int kH = 2 * kQ;  // pairs of doubles
     const __m128d range = _mm_set1_pd(plain.range);
     const __m128d lo = _mm_set1_pd(static_cast<double>(plain.rangeMin));
-    __m128d t[kH], linear[kH], base[kH], p[kH], valid[kH];
-    __m128 outLow[kH], outHigh[kH], outLinear[kH];
+    __m128d t[kH], x[kH], base[kH], p[kH];
+    __m128 valid[kQ];
     for (int q = 0; q < kQ; ++q) {
-      const __m128 shifted = _mm_sub_ps(s[q], _mm_set1_ps(plain.rangeMin));
+      const __m128 shifted = kUnit ? s[q] : _mm_sub_ps(s[q], _mm_set1_ps(plain.rangeMin));
       t[2 * q] = _mm_cvtps_pd(shifted);
       t[2 * q + 1] = _mm_cvtps_pd(_mm_movehl_ps(shifted, shifted));
     }
     for (int h = 0; h < kH; ++h) {
-      const __m128d x = _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
-      // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
-      linear[h] = _mm_cmplt_pd(x, _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold));
-      outLinear[h] =
-          _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(t[h], _mm_set1_pd(kFwd ? kFwdSlope : kInvSlope)), lo));
-      base[h] = kFwd ? x : _mm_mul_pd(_mm_add_pd(x, _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
+      x[h] = kUnit ? t[h] : _mm_mul_pd(_mm_set1_pd(plain.reciprocal), t[h]);
+      base[h] =
+          kFwd ? x[h] : _mm_mul_pd(_mm_add_pd(x[h], _mm_set1_pd(kOffset)), _mm_set1_pd(kInvFactor));
     }
-    fastpow::Pow2N<kH>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
+    fastpow::PowQuads<kQ>(base, kFwd ? fastpow::kPowTable045 : fastpow::kPowTable2222, p, valid);
     const auto chain = [&](__m128d v) {
       if (kFwd) v = _mm_sub_pd(_mm_mul_pd(v, _mm_set1_pd(kFwdFactor)), _mm_set1_pd(kOffset));
-      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(v, range), lo));
+      if (!kUnit) v = _mm_add_pd(_mm_mul_pd(v, range), lo);
+      return _mm_cvtpd_ps(v);
     };
-    for (int h = 0; h < kH; ++h) {
-      outLow[h] = chain(fastpow::BracketLow(p[h]));
-      outHigh[h] = chain(fastpow::BracketHigh(p[h]));
-    }
+    const auto linearOut = [&](__m128d v) {
+      return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(v, _mm_set1_pd(kFwd ? kFwdSlope : kInvSlope)), lo));
+    };
+    // threshold > x: false for NaN, which takes the power segment as in GammaCurve.
+    const __m128d threshold = _mm_set1_pd(kFwd ? kFwdThreshold : kInvThreshold);
     int unsettled = 0;
     for (int q = 0; q < kQ; ++q) {
-      const __m128 low = _mm_movelh_ps(outLow[2 * q], outLow[2 * q + 1]);
-      const __m128 high = _mm_movelh_ps(outHigh[2 * q], outHigh[2 * q + 1]);
-      const __m128 lin = _mm_movelh_ps(outLinear[2 * q], outLinear[2 * q + 1]);
-      const __m128 linearLanes = _mm_shuffle_ps(
-          _mm_castpd_ps(linear[2 * q]), _mm_castpd_ps(linear[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
-      const __m128 validLanes = _mm_shuffle_ps(
-          _mm_castpd_ps(valid[2 * q]), _mm_castpd_ps(valid[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0));
+      const int a = 2 * q, b = 2 * q + 1;
+      const __m128 low =
+          _mm_movelh_ps(chain(fastpow::BracketLow(p[a])), chain(fastpow::BracketLow(p[b])));
+      const __m128 high =
+          _mm_movelh_ps(chain(fastpow::BracketHigh(p[a])), chain(fastpow::BracketHigh(p[b])));
+      const __m128 lin = _mm_movelh_ps(linearOut(t[a]), linearOut(t[b]));
+      const __m128 linearLanes =
+          _mm_shuffle_ps(_mm_castpd_ps(_mm_cmplt_pd(x[a], threshold)),
+                         _mm_castpd_ps(_mm_cmplt_pd(x[b], threshold)), _MM_SHUFFLE(2, 0, 2, 0));
       out[q] = _mm_or_ps(_mm_and_ps(linearLanes, lin), _mm_andnot_ps(linearLanes, low));
       const __m128 same =
           _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
-      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(validLanes, same)));
+      const int settled = _mm_movemask_ps(_mm_or_ps(linearLanes, _mm_and_ps(valid[q], same)));
       unsettled |= (~settled & 15) << (4 * q);
     }
     return unsettled;
@@ -151,11 +159,10 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   };
   // A form with a four-lane path converts four samples at a time; a lane it does not settle is
   // converted again by the form's per-sample path.
-  [[maybe_unused]] const auto lanes = [&](const auto& s, T* out) {
+  // settle writes the quads' results r to out, the unsettled lanes converted again.
+  [[maybe_unused]] const auto settle = [&](const auto& s, const auto& r, int unsettled, T* out) {
     if constexpr (HasQuads<Form>::value) {
       constexpr int kQ = sizeof(s) / sizeof(__m128);
-      __m128 r[kQ];
-      const int unsettled = form.template Lanes<kQ>(s, r);
       for (int q = 0; q < kQ; ++q) _mm_storeu_ps(out + 4 * q, r[q]);
       if (unsettled != 0) {
         alignas(16) float in[4 * kQ];
@@ -164,6 +171,13 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
           if (unsettled & (1 << j)) out[j] = form(in[j]);
         }
       }
+    }
+  };
+  [[maybe_unused]] const auto lanes = [&](const auto& s, T* out) {
+    if constexpr (HasQuads<Form>::value) {
+      constexpr int kQ = sizeof(s) / sizeof(__m128);
+      __m128 r[kQ];
+      settle(s, r, form.template Lanes<kQ>(s, r), out);
     }
   };
   // Blocks of eight samples are all read before any is written, which lets the lookups of a
@@ -208,6 +222,23 @@ void GammaRow(const T* src, T* dst, ptrdiff_t pixels, const Form form) {
   } else {
     const ptrdiff_t n = pixels * kStride;
     ptrdiff_t i = 0;
+    if constexpr (HasQuads<Form>::value) {
+      // Twelve samples at a time, then eight; a block whose lanes are all settled is stored
+      // straight from its quads (unaligned stores, as the loads).
+      for (; i + 12 <= n; i += 12) {
+        const __m128 s[3] = {_mm_loadu_ps(src + i), _mm_loadu_ps(src + i + 4),
+                             _mm_loadu_ps(src + i + 8)};
+        __m128 r[3];
+        const int unsettled = form.template Lanes<3>(s, r);
+        if (unsettled == 0) {
+          for (int q = 0; q < 3; ++q) _mm_storeu_ps(dst + i + 4 * q, r[q]);
+          continue;
+        }
+        T v[12];
+        settle(s, r, unsettled, v);
+        for (int j = 0; j < 12; ++j) simd::StoreElem<T>(dst + i + j, v[j]);
+      }
+    }
     for (; i + kBlock <= n; i += kBlock) {
       T v[kBlock];
       if constexpr (HasQuads<Form>::value) {
@@ -289,6 +320,11 @@ bool EmptyRange(float rangeMin, float rangeMax) {
   return 0.0f >= d;
 }
 
+// The range [+0, 1]: rangeMin is +0 (not -0) and d = 1.
+bool UnitRange(float rangeMin, float rangeMax) {
+  return rangeMin == 0.0f && !std::signbit(rangeMin) && rangeMax == 1.0f;
+}
+
 template <GammaDirection D, int kStride>
 MoxResult GammaPacked32f(const float* src, int srcPitch, float* dst, int dstPitch,
                          MoxImageSize size, float rangeMin, float rangeMax) {
@@ -296,7 +332,13 @@ MoxResult GammaPacked32f(const float* src, int srcPitch, float* dst, int dstPitc
   if (MoxResult r = CheckPacked(src, srcPitch, dst, dstPitch, size)) return r;
   const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
   if (fastpow::FastPowUsable()) {
-    GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+    if (UnitRange(rangeMin, rangeMax)) {
+      GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size),
+                           GammaFloatFast<D, true>{form});
+    } else {
+      GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size),
+                           GammaFloatFast<D, false>{form});
+    }
   } else {
     GammaDriver<kStride>(PackedImage(src, srcPitch, dst, dstPitch, size), form);
   }
@@ -309,7 +351,13 @@ MoxResult GammaPlanar32f(const float* const* src, int srcPitch, float* const* ds
   if (MoxResult r = CheckPlanar(src, srcPitch, dst, dstPitch, size)) return r;
   const GammaFloat<D> form(rangeMin, rangeMax - rangeMin);
   if (fastpow::FastPowUsable()) {
-    GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), GammaFloatFast<D>{form});
+    if (UnitRange(rangeMin, rangeMax)) {
+      GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size),
+                     GammaFloatFast<D, true>{form});
+    } else {
+      GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size),
+                     GammaFloatFast<D, false>{form});
+    }
   } else {
     GammaDriver<1>(PlanarImage(src, srcPitch, dst, dstPitch, size), form);
   }

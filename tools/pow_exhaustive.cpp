@@ -11,6 +11,21 @@
 // ends of the bracket differ (the test suite's recorded boundary inputs). Then all 2^24 8-bit
 // colours through RGB to Lab 8u, BGR to Lab 8u16u and RGB to LUV 8u against scalar references
 // with pow.
+//
+// glibc picks one of two pow implementations when libm is loaded: __ieee754_pow_fma where the
+// processor has FMA and AVX2, __ieee754_pow_sse2 otherwise. Their results may differ in the last
+// place, and the fast path must match either, so run the check under both. glibc 2.36 takes the
+// feature names without a suffix (names it does not know, such as FMA_Usable, are ignored
+// silently):
+//
+//   GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4 build/release/tools/moxcc_pow_exhaustive
+//
+// `ld.so --list-diagnostics` shows the FMA bit (cpuid leaf 1, ecx bit 12) and the AVX2 bit
+// (leaf 7, ebx bit 5) cleared under that setting, and a breakpoint in gdb lands in
+// __ieee754_pow_sse2 instead of __ieee754_pow_fma. Both runs (glibc 2.36, 8 threads) give
+// 0 mismatches in every form: 216, 91, 254 and 153 gamma inputs (forward and inverse over
+// [0, 1], then over [-0.5, 3]) and 359 cube-root inputs in range left to pow, 0 of the 2^24
+// colours differing; about 1.5 minutes per run.
 #include <xmmintrin.h>
 
 #include <atomic>

@@ -408,16 +408,24 @@ TEST(Gamma, OddPitchesAgainstTheReference) {
   }
 }
 
-// Regions against inaccessible pages: nothing is read or written past either end.
+// Regions against inaccessible pages: nothing is read or written past either end. The rows are
+// split into blocks of 12 samples (float forms only) and 8 samples, then single samples (C3 and
+// planar rows), or into blocks of 4 pixels (float forms only), pairs and single pixels (AC4
+// rows); the widths from those steps end a row in each of those ways. The float forms run over
+// [0, 1] and over a range of their own, which take different chains.
 TEST(Gamma, NothingTouchedPastTheRegion) {
+  const std::vector<int> widths = moxtest::PageWidths({12, 8, 4, 2, 1});
   for (moxtest::Guard guard : {moxtest::Guard::PageAfter, moxtest::Guard::PageBefore}) {
     for (Layout l : kLayouts) {
-      for (const auto& set : Sets8()) CheckLayout(set, l, 13, 3, Pitch::Tight, 0, 0, 1, guard);
-      for (const auto& set : Sets16()) {
-        CheckLayout(set, l, 13, 3, Pitch::Padded, 0, 0, 1, guard);
-        CheckLayout(set, l, 149, 149, Pitch::Tight, 0, 0, 1, guard);  // table
+      for (int w : widths) {
+        for (const auto& set : Sets8()) CheckLayout(set, l, w, 3, Pitch::Tight, 0, 0, 1, guard);
+        for (const auto& set : Sets16()) CheckLayout(set, l, w, 3, Pitch::Padded, 0, 0, 1, guard);
+        for (const auto& set : Sets32()) {
+          CheckLayout(set, l, w, 3, Pitch::Tight, 0, 0, 1, guard);
+          CheckLayout(set, l, w, 2, Pitch::Padded, 0, -0.5f, 2.0f, guard);
+        }
       }
-      for (const auto& set : Sets32()) CheckLayout(set, l, 13, 3, Pitch::Tight, 0, 0, 1, guard);
+      for (const auto& set : Sets16()) CheckLayout(set, l, 149, 149, Pitch::Tight, 0, 0, 1, guard);
     }
   }
 }

@@ -186,8 +186,9 @@ TEST(GammaFastPow, EdgeBoundaryAndRandomSamplesUnderEveryMode) {
   const unsigned saved = _mm_getcsr();
   for (unsigned word : ControlWords(saved)) {
     for (bool fwd : {true, false}) {
-      for (Range r : {Range{0.0f, 1.0f}, Range{-0.5f, 3.0f}, Range{0.25f, 0.2500001f},
-                      Range{-1e30f, 1e30f}}) {
+      // [0, 1] drops the steps that are identities there; [-0, 1] must not.
+      for (Range r : {Range{0.0f, 1.0f}, Range{-0.0f, 1.0f}, Range{-0.5f, 3.0f},
+                      Range{0.25f, 0.2500001f}, Range{-1e30f, 1e30f}}) {
         std::vector<float> out(in.size()), want(in.size());
         _mm_setcsr(word);
         const MoxResult res = fwd ? moxiGammaFwd_32f_C3R(in.data(), width * 12, out.data(),
