@@ -56,10 +56,6 @@ struct alignas(64) FastPowTable {
 
 #include "fast_pow_tables.inc"
 
-// The inputs the fast path takes: [2^-256, 2^256).
-constexpr double kMinInput = 0x1p-256;
-constexpr double kMaxInput = 0x1p256;  // excluded
-
 // The bracket's relative half-width, 2^-47.
 constexpr double kBracketLow = 1.0 - 0x1p-47;
 constexpr double kBracketHigh = 1.0 + 0x1p-47;
@@ -67,6 +63,21 @@ constexpr double kBracketHigh = 1.0 + 0x1p-47;
 // True when the caller's SSE control word rounds to nearest and neither flushes results nor
 // treats denormal inputs as zero (bits 13-14, 15 and 6 all clear).
 inline bool FastPowUsable() { return (_mm_getcsr() & 0xE040u) == 0; }
+
+// p[n] = head[n] * (1 + r[n] (a1 + r[n] (a2 + r[n] (a3 + r[n] (a4 + r[n] a5))))), the series
+// for (1 + r)^e times 2^(e k) c^e, for kN pairs at once, each step over all pairs before the next
+// so that their serial chains overlap.
+template <int kN>
+inline void SeriesTimesHead(const __m128d r[kN], const __m128d head[kN], const FastPowTable& t,
+                            __m128d p[kN]) {
+  __m128d q[kN];
+  for (int n = 0; n < kN; ++n) q[n] = _mm_set1_pd(t.coef[5]);
+  for (int c = 4; c >= 1; --c) {
+    for (int n = 0; n < kN; ++n) q[n] = _mm_add_pd(_mm_set1_pd(t.coef[c]), _mm_mul_pd(r[n], q[n]));
+  }
+  const __m128d one = _mm_set1_pd(1.0);
+  for (int n = 0; n < kN; ++n) p[n] = _mm_mul_pd(head[n], _mm_add_pd(one, _mm_mul_pd(r[n], q[n])));
+}
 
 // p[n] = x[n]^e lane-wise for x in [2^-256, 2^256), the 2 kQ pairs x[0..2 kQ - 1]; lane b of
 // valid[q] is all ones where lane b % 2 of x[2 q + b / 2] is in that range and zero in the others
@@ -84,7 +95,7 @@ inline void PowQuads(const __m128d x[2 * kQ], const FastPowTable& t, __m128d p[2
                      __m128 valid[kQ]) {
   constexpr int kN = 2 * kQ;
   const __m128d one = _mm_set1_pd(1.0);
-  __m128d r[kN], head[kN], q[kN];
+  __m128d r[kN], head[kN];
   for (int k = 0; k < kQ; ++k) {
     const __m128i h = _mm_castps_si128(_mm_shuffle_ps(
         _mm_castpd_ps(x[2 * k]), _mm_castpd_ps(x[2 * k + 1]), _MM_SHUFFLE(3, 1, 3, 1)));
@@ -122,13 +133,9 @@ inline void PowQuads(const __m128d x[2 * kQ], const FastPowTable& t, __m128d p[2
       const __m128d w = _mm_or_pd(
           _mm_and_pd(x[n], _mm_castsi128_pd(_mm_set1_epi64x((int64_t{1} << 45) - 1))), one);
       r[n] = _mm_mul_pd(_mm_sub_pd(w, _mm_set1_pd(1.0 + 0x1p-8)), invC);
-      q[n] = _mm_set1_pd(t.coef[5]);
     }
   }
-  for (int c = 4; c >= 1; --c) {
-    for (int n = 0; n < kN; ++n) q[n] = _mm_add_pd(_mm_set1_pd(t.coef[c]), _mm_mul_pd(r[n], q[n]));
-  }
-  for (int n = 0; n < kN; ++n) p[n] = _mm_mul_pd(head[n], _mm_add_pd(one, _mm_mul_pd(r[n], q[n])));
+  SeriesTimesHead<kN>(r, head, t, p);
 }
 
 // The same for kN pairs with a two-lane mask per pair: valid[n] is all ones in the lanes of x[n]
@@ -152,42 +159,23 @@ inline void Pow2N(const __m128d x[kN], const FastPowTable& t, __m128d p[kN], __m
 inline __m128d BracketLow(__m128d p) { return _mm_mul_pd(p, _mm_set1_pd(kBracketLow)); }
 inline __m128d BracketHigh(__m128d p) { return _mm_mul_pd(p, _mm_set1_pd(kBracketHigh)); }
 
-// The four floats in `v` raised to e and rounded to float (cvtpd2ps, round-to-nearest), in
-// *out. Bit b of the return value is set where lane b is not settled (out of range or at a
-// rounding boundary) and the caller must compute it with pow instead.
-inline int PowToFloat4(__m128 v, const FastPowTable& t, __m128* out) {
-  const __m128d x[2] = {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))};
-  __m128d p[2];
-  __m128 validLanes[1];
-  PowQuads<1>(x, t, p, validLanes);
-  const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p[0])), _mm_cvtpd_ps(BracketLow(p[1])));
-  const __m128 high =
-      _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p[0])), _mm_cvtpd_ps(BracketHigh(p[1])));
-  const __m128 same =
-      _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high)));
-  *out = low;
-  return ~_mm_movemask_ps(_mm_and_ps(validLanes[0], same)) & 15;
-}
-
-// PowToFloat4 on kN vectors at once (out[n], unsettled[n] for v[n]; the 2 kN pairs interleaved
-// step by step so their serial chains overlap), with the argument taken apart in single
-// precision: fewer steps per lane, and Pow2N's p wherever it reports a lane settled, so there
-// PowToFloat4's value.
-// For a positive normal float v (biased exponent e in 1..254, fraction f of 23 bits), the
-// double x = v is exact, with biased exponent e + 896 and fraction f << 29, so Pow2N's
-// j = bits >> 45 is (e + 896) * 128 + (f >> 16): its table row f >> 16 and scale entry
-// e + 896 - 767 = e + 129 are those read here from the float's bits >> 16 = e * 128 + (f >> 16).
-// z (1.f) and c (1.f with the bits below the index replaced by a half) are floats of the same
-// values as Pow2N's doubles, and z - c, a multiple of 2^-23 below 2^-7, is exact in single
-// precision as in double, so its widening is Pow2N's difference; the series and the products
-// are Pow2N's in the same order. Other lanes are not settled: those Pow2N leaves out (zero,
-// negatives, infinities, NaN) and also the positive denormal floats (which Pow2N would take);
-// the caller computes every unsettled lane with pow, so the result is the same there too.
+// The four floats of each v[n] raised to e and rounded to float (cvtpd2ps, round-to-nearest), in
+// out[n]; bit b of unsettled[n] is set where lane b is not settled (not a positive normal float,
+// or at a rounding boundary) and the caller must compute it with pow instead. The 2 kN pairs are
+// interleaved step by step so their serial chains overlap.
+// The argument is taken apart in single precision, which gives the method's values exactly: for
+// a positive normal float v (biased exponent e in 1..254, fraction f of 23 bits) the double
+// x = v is exact, with k = e - 127 and the same top 7 fraction bits i = f >> 16, so the table
+// row is f >> 16 and the scale entry k + 256 = e + 129, read here from the float's bits >> 16 =
+// e * 128 + (f >> 16). z (1.f) and c (1.f with the bits below the index replaced by a half) are
+// floats of the same values as the doubles of PowQuads, and z - c, a multiple of 2^-23 below
+// 2^-7, is exact in single precision as in double, so its widening is PowQuads' difference; the
+// series and the products are SeriesTimesHead's. The positive denormal floats, which PowQuads
+// would take, are left to pow here (the same result).
 template <int kN>
 inline void PowFloatToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 out[kN],
                               int unsettled[kN]) {
-  const __m128d one = _mm_set1_pd(1.0);
-  __m128d r[2 * kN], head[2 * kN], q[2 * kN];
+  __m128d r[2 * kN], head[2 * kN];
   __m128i ok[kN];
   for (int n = 0; n < kN; ++n) {
     const __m128i bits = _mm_castps_si128(v[n]);
@@ -227,16 +215,11 @@ inline void PowFloatToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 
     const __m128 d = _mm_sub_ps(_mm_castsi128_ps(zBits), _mm_castsi128_ps(cBits));
     r[2 * n] = _mm_mul_pd(_mm_cvtps_pd(d), invC[0]);
     r[2 * n + 1] = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(d, d)), invC[1]);
-    q[2 * n] = q[2 * n + 1] = _mm_set1_pd(t.coef[5]);
   }
-  for (int k = 4; k >= 1; --k) {
-    for (int n = 0; n < 2 * kN; ++n)
-      q[n] = _mm_add_pd(_mm_set1_pd(t.coef[k]), _mm_mul_pd(r[n], q[n]));
-  }
+  __m128d p[2 * kN];
+  SeriesTimesHead<2 * kN>(r, head, t, p);
   for (int n = 0; n < kN; ++n) {
-    const __m128d p0 = _mm_mul_pd(head[2 * n], _mm_add_pd(one, _mm_mul_pd(r[2 * n], q[2 * n])));
-    const __m128d p1 =
-        _mm_mul_pd(head[2 * n + 1], _mm_add_pd(one, _mm_mul_pd(r[2 * n + 1], q[2 * n + 1])));
+    const __m128d p0 = p[2 * n], p1 = p[2 * n + 1];
     const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(BracketLow(p0)), _mm_cvtpd_ps(BracketLow(p1)));
     const __m128 high = _mm_movelh_ps(_mm_cvtpd_ps(BracketHigh(p0)), _mm_cvtpd_ps(BracketHigh(p1)));
     const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high));

@@ -45,8 +45,8 @@ inline float LabF(float t) {
 
 // LabF of kN vectors of four values: the linear segment lane-wise in the same operations, the
 // cube roots by the checked fast power (common/fast_pow.h; all kN blocks through one
-// PowFloatToFloat4N, whose settled lanes are PowToFloat4's), and pow for a lane the fast power does
-// not settle. Only under round-to-nearest without flush-to-zero or denormals-are-zero.
+// PowFloatToFloat4N), and pow for a lane the fast power does not settle. Only under
+// round-to-nearest without flush-to-zero or denormals-are-zero.
 template <int kN>
 inline void LabF4N(const __m128 t[kN], __m128 f[kN]) {
   __m128 root[kN];

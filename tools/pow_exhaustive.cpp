@@ -5,12 +5,12 @@
 //
 // For every one of the 2^32 float bit patterns s it compares, bit for bit, the float gamma
 // exports (forward and inverse, range [0, 1] and [-0.5, 3]) with the per-sample formula of
-// tone/gamma_curves.h (which calls pow), and the cube root f(t) of the Lab and LUV forms,
-// (float)pow((double)t, 1/3), with the fast path's result. It prints the mismatches (there must
+// tone/gamma_curves.h (which calls pow), and the cube root f(t) of the Lab and LUV rows,
+// (float)pow((double)t, 1/3), with their fast power's result. It prints the mismatches (there must
 // be none), the number of inputs the fast path left to pow, and the first inputs where the two
 // ends of the bracket differ (the test suite's recorded boundary inputs). Then all 2^24 8-bit
-// colours through RGB to Lab 8u, BGR to Lab 8u16u and RGB to LUV 8u against scalar references
-// with pow.
+// colours through RGB and BGR to Lab 8u, BGR to Lab 8u16u and RGB and BGR to LUV 8u against
+// scalar references with pow.
 //
 // glibc picks one of two pow implementations when libm is loaded: __ieee754_pow_fma where the
 // processor has FMA and AVX2, __ieee754_pow_sse2 otherwise. Their results may differ in the last
@@ -24,8 +24,9 @@
 // (leaf 7, ebx bit 5) cleared under that setting, and a breakpoint in gdb lands in
 // __ieee754_pow_sse2 instead of __ieee754_pow_fma. Both runs (glibc 2.36, 8 threads) give
 // 0 mismatches in every form: 216, 91, 254 and 153 gamma inputs (forward and inverse over
-// [0, 1], then over [-0.5, 3]) and 359 cube-root inputs in range left to pow, 0 of the 2^24
-// colours differing; about 1.5 minutes per run.
+// [0, 1], then over [-0.5, 3]) and 359 cube-root inputs in range left to pow (the positive
+// normal floats), 0 of the 2^24 colours differing in any of the five forms; about 1.5 minutes
+// per run.
 #include <xmmintrin.h>
 
 #include <atomic>
@@ -128,27 +129,33 @@ void GammaRange(uint32_t first, uint32_t count, float lo, float hi, Result& res)
   }
 }
 
+// The cube root f(t) as the Lab and LUV rows take it, four floats at a time through
+// PowFloatToFloat4N: every lane it settles must be (float)pow((double)t, 1/3). "In range" here
+// means the positive normal floats (the function leaves denormals to pow as well).
 void CubeRootRange(uint32_t first, uint32_t count, Result& res) {
-  for (uint32_t k = 0; k < count; ++k) {
-    const float t = FromBits(first + k);
-    const auto chain = [](double q) { return Bits(mox::simd::CurrentToF32(q)); };
-    bool inRange;
-    const double base = t;
-    const bool settled = Settled(base, mox::fastpow::kPowTableThird, chain, &inRange);
-    if (!inRange) continue;
-    if (!settled) {
-      ++res.unsettled;
-      res.Boundary(first + k);
-      continue;
+  for (uint32_t k = 0; k < count; k += 4) {
+    alignas(16) uint32_t bits[4] = {first + k, first + k + 1, first + k + 2, first + k + 3};
+    __m128 v[1] = {_mm_load_ps(reinterpret_cast<const float*>(bits))}, out[1];
+    int unsettled[1];
+    mox::fastpow::PowFloatToFloat4N<1>(v, mox::fastpow::kPowTableThird, out, unsettled);
+    alignas(16) float fast[4];
+    _mm_store_ps(fast, out[0]);
+    for (int j = 0; j < 4; ++j) {
+      const float t = FromBits(bits[j]);
+      const bool inRange = bits[j] >= 0x00800000u && bits[j] < 0x7F800000u;
+      if (unsettled[0] & (1 << j)) {
+        if (inRange) {
+          ++res.unsettled;
+          res.Boundary(bits[j]);
+        }
+        continue;
+      }
+      const uint32_t want = Bits(mox::simd::CurrentToF32(
+          std::pow(static_cast<double>(t), static_cast<double>(1.0f / 3.0f))));
+      if (Bits(fast[j]) != want && res.mismatches++ < 16)
+        std::printf("cube root: input %08" PRIx32 " gives %08" PRIx32 ", pow %08" PRIx32 "\n",
+                    bits[j], Bits(fast[j]), want);
     }
-    __m128d x[1] = {_mm_set1_pd(base)}, p[1], valid[1];
-    mox::fastpow::Pow2N<1>(x, mox::fastpow::kPowTableThird, p, valid);
-    const uint32_t fast = chain(_mm_cvtsd_f64(mox::fastpow::BracketLow(p[0])));
-    const uint32_t want =
-        Bits(mox::simd::CurrentToF32(std::pow(base, static_cast<double>(1.0f / 3.0f))));
-    if (fast != want && res.mismatches++ < 16)
-      std::printf("cube root: input %08" PRIx32 " gives %08" PRIx32 ", pow %08" PRIx32 "\n",
-                  first + k, fast, want);
   }
 }
 
@@ -173,8 +180,9 @@ int Trunc(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
 
 // Every 8-bit colour (R, G, B) = (i >> 16, i >> 8, i): one row of 65536 pixels per red value.
 void AllColours() {
-  uint64_t bad[3] = {0, 0, 0};
-  std::vector<uint8_t> in(3 * 65536), lab(3 * 65536), luv(3 * 65536);
+  uint64_t bad[5] = {0, 0, 0, 0, 0};
+  std::vector<uint8_t> in(3 * 65536), lab(3 * 65536), luv(3 * 65536), labBgr(3 * 65536),
+      luvBgr(3 * 65536);
   std::vector<uint16_t> lab16(3 * 65536);
   for (int red = 0; red < 256; ++red) {
     for (int i = 0; i < 65536; ++i) {
@@ -186,6 +194,8 @@ void AllColours() {
     moxiRGBToLab_8u_C3R(in.data(), 3 * 65536, lab.data(), 3 * 65536, size);
     moxiBGRToLab_8u16u_C3R(in.data(), 3 * 65536, lab16.data(), 6 * 65536, size);
     moxiRGBToLUV_8u_C3R(in.data(), 3 * 65536, luv.data(), 3 * 65536, size);
+    moxiBGRToLab_8u_C3R(in.data(), 3 * 65536, labBgr.data(), 3 * 65536, size);
+    moxiBGRToLUV_8u_C3R(in.data(), 3 * 65536, luvBgr.data(), 3 * 65536, size);
     for (int i = 0; i < 65536; ++i) {
       const uint8_t* p = &in[3 * i];
       float v[3];
@@ -194,21 +204,29 @@ void AllColours() {
                                 static_cast<uint8_t>(Trunc(v[1] + 128.5f)),
                                 static_cast<uint8_t>(Trunc(v[2] + 128.5f))};
       LabRef(p[2], p[1], p[0], v);
+      const uint8_t want8Bgr[3] = {static_cast<uint8_t>(Trunc(v[0] * 255.0f / 100.0f + 0.5f)),
+                                   static_cast<uint8_t>(Trunc(v[1] + 128.5f)),
+                                   static_cast<uint8_t>(Trunc(v[2] + 128.5f))};
       const uint16_t want16[3] = {static_cast<uint16_t>(Trunc(v[0] * 65535.0f / 100.0f)),
                                   static_cast<uint16_t>(Trunc((v[1] + 128.0f) * 255.0f)),
                                   static_cast<uint16_t>(Trunc((v[2] + 128.0f) * 255.0f))};
       uint8_t wantLuv[3];
       luvref::Fwd8u(p, wantLuv, false);
+      uint8_t wantLuvBgr[3];
+      luvref::Fwd8u(p, wantLuvBgr, true);
       for (int k = 0; k < 3; ++k) {
         bad[0] += lab[3 * i + k] != want8[k];
         bad[1] += lab16[3 * i + k] != want16[k];
         bad[2] += luv[3 * i + k] != wantLuv[k];
+        bad[3] += labBgr[3 * i + k] != want8Bgr[k];
+        bad[4] += luvBgr[3 * i + k] != wantLuvBgr[k];
       }
     }
   }
   std::printf("all 2^24 colours: %" PRIu64 " RGB to Lab 8u, %" PRIu64 " BGR to Lab 8u16u, %" PRIu64
-              " RGB to LUV 8u samples differ from pow\n",
-              bad[0], bad[1], bad[2]);
+              " RGB to LUV 8u, %" PRIu64 " BGR to Lab 8u, %" PRIu64
+              " BGR to LUV 8u samples differ from pow\n",
+              bad[0], bad[1], bad[2], bad[3], bad[4]);
 }
 
 template <class Job>

@@ -1,5 +1,5 @@
-// The Lab and LUV forward forms' checked fast cube root: PowToFloat4 (common/fast_pow.h) against
-// (float)pow(t, 1/3) on the recorded boundary inputs, edge cases and random floats, and the
+// The Lab and LUV forward forms' checked fast cube root: PowFloatToFloat4N (common/fast_pow.h)
+// against (float)pow(t, 1/3) on the recorded boundary inputs, edge cases and random floats, and the
 // exports (Lab 8u, 8u16u and 32f, LUV 8u) against references with pow under every rounding mode
 // and with flush-to-zero and denormals-are-zero (where the exports take the pow path).
 #include <gtest/gtest.h>
@@ -59,11 +59,13 @@ TEST(FastPowCubeRoot, SettledLanesEqualPow) {
   while (in.size() % 4 != 0) in.push_back(0.5f);
   int boundaryLeft = 0;
   for (size_t i = 0; i < in.size(); i += 4) {
-    __m128 out;
-    const int unsettled =
-        mox::fastpow::PowToFloat4(_mm_loadu_ps(&in[i]), mox::fastpow::kPowTableThird, &out);
+    const __m128 v[1] = {_mm_loadu_ps(&in[i])};
+    __m128 out[1];
+    int unsettledLanes[1];
+    mox::fastpow::PowFloatToFloat4N<1>(v, mox::fastpow::kPowTableThird, out, unsettledLanes);
+    const int unsettled = unsettledLanes[0];
     alignas(16) float got[4];
-    _mm_store_ps(got, out);
+    _mm_store_ps(got, out[0]);
     for (int j = 0; j < 4; ++j) {
       const float t = in[i + j];
       const bool inRange = t > 0 && std::isfinite(t);  // every such float is in range
