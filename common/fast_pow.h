@@ -228,6 +228,19 @@ inline void PowFloatToFloat4N(const __m128 v[kN], const FastPowTable& t, __m128 
   }
 }
 
+// `fast` with each lane b set in `lanes` replaced by perSample(lane b of `in`): how a caller
+// computes the samples the fast power leaves unsettled.
+template <class PerSample>
+inline __m128 RedoLanes(__m128 in, __m128 fast, int lanes, PerSample perSample) {
+  alignas(16) float x[4], out[4];
+  _mm_store_ps(x, in);
+  _mm_store_ps(out, fast);
+  for (int j = 0; j < 4; ++j) {
+    if (lanes & (1 << j)) out[j] = perSample(x[j]);
+  }
+  return _mm_load_ps(out);
+}
+
 }  // namespace fastpow
 }  // namespace mox
 

@@ -63,14 +63,7 @@ inline void LabF4N(const __m128 t[kN], __m128 f[kN]) {
   }
   if (any != 0) {
     for (int n = 0; n < kN; ++n) {
-      if (unsettled[n] == 0) continue;
-      alignas(16) float in[4], out[4];
-      _mm_store_ps(in, t[n]);
-      _mm_store_ps(out, f[n]);
-      for (int j = 0; j < 4; ++j) {
-        if (unsettled[n] & (1 << j)) out[j] = LabF(in[j]);
-      }
-      f[n] = _mm_load_ps(out);
+      if (unsettled[n] != 0) f[n] = fastpow::RedoLanes(t[n], f[n], unsettled[n], LabF);
     }
   }
 }

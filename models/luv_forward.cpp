@@ -133,14 +133,8 @@ inline void LuvCodes8u(const __m128 (*c)[3], __m128i (*o)[3]) {
   }
   if (any != 0) {
     for (int n = 0; n < kN; ++n) {
-      if (unsettled[n] == 0) continue;
-      alignas(16) float y[4], r[4];
-      _mm_store_ps(y, Y[n]);
-      _mm_store_ps(r, root[n]);
-      for (int j = 0; j < 4; ++j) {
-        if (unsettled[n] & (1 << j)) r[j] = LuvCubeRoot8u(y[j]);
-      }
-      root[n] = _mm_load_ps(r);
+      if (unsettled[n] != 0)
+        root[n] = fastpow::RedoLanes(Y[n], root[n], unsettled[n], LuvCubeRoot8u);
     }
   }
   for (int n = 0; n < kN; ++n) {

@@ -155,6 +155,34 @@ TEST(FastPowCubeRoot, Lab8uUnderEveryMode) {
   }
 }
 
+// Red values R whose Y = 0.212671 R (green and blue 0) is a float in (0.008856, 1] at which the
+// fast cube root's bracket ends differ, so that the export takes pow for that lane (found by a
+// search over those floats; the Y value in the comment), and two green values G likewise with
+// Y = 0.715160 G (the Y those two give is reached by no red value).
+constexpr uint32_t kRedToBoundaryY[] = {
+    0x3d3ccaa8,  // Y 0x3c209a1e
+    0x3d42573d,  // Y 0x3c255295
+    0x3d5407b3,  // Y 0x3c345edf
+    0x3da3943d,  // Y 0x3c8b2772
+    0x3e177e23,  // Y 0x3d00df58
+    0x3ee42ce8,  // Y 0x3dc21aed
+    0x3eec7f64,  // Y 0x3dc92f4b
+    0x3ef72f3c,  // Y 0x3dd246a2
+    0x3f0bfc4a,  // Y 0x3dee2ab7
+    0x3f0cdc82,  // Y 0x3defa831
+    0x3f1601b7,  // Y 0x3dff3773
+    0x3f5313b5,  // Y 0x3e338f50
+    0x3fe050bf,  // Y 0x3ebed250
+    0x3fec29d8,  // Y 0x3ec8e685
+    0x403ff019,  // Y 0x3f23474b
+    0x4080a1c5,  // Y 0x3f5ad9a8
+    0x4093ff5a,  // Y 0x3f7bcc54
+};
+constexpr uint32_t kGreenToBoundaryY[] = {
+    0x3d9c9f1d,  // Y 0x3d6004d8
+    0x3f9ad14e,  // Y 0x3f5d704f
+};
+
 TEST(FastPowCubeRoot, Lab32fUnderEveryMode) {
   std::mt19937 rng(9);
   std::vector<float> in;
@@ -163,6 +191,12 @@ TEST(FastPowCubeRoot, Lab32fUnderEveryMode) {
       1e30f, 0.0080f, 0.0095f};
   for (float s : specials) in.insert(in.end(), {s, s, s});
   for (uint32_t b : kBoundaryThird) in.insert(in.end(), {FromBits(b), 0.25f, 0.75f});
+  // Red first and last, so both channel orders meet each boundary.
+  for (uint32_t b : kRedToBoundaryY) {
+    in.insert(in.end(), {FromBits(b), 0.0f, 0.0f});
+    in.insert(in.end(), {0.0f, 0.0f, FromBits(b)});
+  }
+  for (uint32_t b : kGreenToBoundaryY) in.insert(in.end(), {0.0f, FromBits(b), 0.0f});
   in.insert(in.end(), {std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.5f});
   in.insert(in.end(), {0.5f, std::numeric_limits<float>::infinity(), 0.5f});
   while (in.size() < 3 * 20001) {
