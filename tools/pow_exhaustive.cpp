@@ -42,23 +42,16 @@
 #include "common/fast_pow.h"
 #include "moxcc.h"
 #include "tests/models/luv_reference.h"
+#include "tests/support/reference_math.h"
 #include "tone/gamma_curves.h"
 
 namespace {
 
+using moxtest::Bits;
+using moxtest::FromBits;
+
 constexpr uint64_t kAll = uint64_t{1} << 32;
 constexpr uint32_t kChunk = 1 << 16;
-
-float FromBits(uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
-uint32_t Bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
 
 struct Result {
   std::atomic<uint64_t> mismatches{0}, unsettled{0};

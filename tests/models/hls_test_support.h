@@ -16,6 +16,7 @@
 
 #include "moxcc.h"
 #include "support/harness.h"
+#include "support/reference_math.h"
 #include "tests/models/model_test_support.h"
 
 namespace hlstest {
@@ -32,11 +33,7 @@ inline float R1(float x) {
 // Truncation and current-mode conversion by the instructions.
 inline int Trunc(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
 inline int Current(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
-inline float FromBits(uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, 4);
-  return f;
-}
+using moxtest::FromBits;
 
 // Every 8-bit colour (a 4096 x 4096 C3 image) through fwd and back through inv; returns the
 // largest channel difference.

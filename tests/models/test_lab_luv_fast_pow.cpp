@@ -18,19 +18,13 @@
 #include "common/fast_pow.h"
 #include "moxcc.h"
 #include "tests/models/luv_reference.h"
+#include "tests/support/reference_math.h"
 
 namespace {
 
-uint32_t Bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-float FromBits(uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using moxtest::Bits;
+using moxtest::FromBits;
+
 float ToFloat(double d) { return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(d))); }
 float PowThird(float t) { return ToFloat(std::pow(double(t), double(1.0f / 3.0f))); }
 

@@ -16,22 +16,15 @@
 
 #include "common/fast_pow.h"
 #include "moxcc.h"
+#include "tests/support/reference_math.h"
 #include "tone/gamma_reference.h"
 
 namespace {
 
-using mox::fastpow::FastPowTable;
+using moxtest::Bits;
+using moxtest::FromBits;
 
-uint32_t Bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-float FromBits(uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using mox::fastpow::FastPowTable;
 
 struct Exponent {
   const FastPowTable* table;

@@ -10,22 +10,14 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/reference_math.h"
 #include "support/test_core.h"
 #include "tone/image_stats.h"
 #include "tone/stats_reference.h"
 
 namespace {
 
-uint32_t Bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
-uint64_t Bits(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return b;
-}
+using moxtest::Bits;
 
 // A float region at any byte offset from a 64-byte boundary with any byte pitch, surrounded by
 // spare bytes.
