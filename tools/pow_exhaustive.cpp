@@ -41,6 +41,7 @@
 
 #include "common/fast_pow.h"
 #include "moxcc.h"
+#include "tests/models/lab_reference.h"
 #include "tests/models/luv_reference.h"
 #include "tests/support/reference_math.h"
 #include "tone/gamma_curves.h"
@@ -152,23 +153,8 @@ void CubeRootRange(uint32_t first, uint32_t count, Result& res) {
   }
 }
 
-float PowThird(float t) {
-  return mox::simd::CurrentToF32(
-      std::pow(static_cast<double>(t), static_cast<double>(1.0f / 3.0f)));
-}
-float LabF(float t) { return t > 0.008856f ? PowThird(t) : t * 7.787f + 0.137931034f; }
-void LabRef(float R, float G, float B, float lab[3]) {
-  float Y = ((0.072169f * B) + (0.715160f * G)) + (0.212671f * R);
-  float X = ((0.180423f * B) + (0.357580f * G)) + (0.412453f * R);
-  float Z = ((B * 0.950227f) + (G * 0.119193f)) + (R * 0.019334f);
-  Y /= 255.0f;
-  X /= 242.366f;
-  Z /= 277.632f;
-  const float fy = LabF(Y), fx = LabF(X), fz = LabF(Z);
-  lab[0] = Y > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * Y;
-  lab[1] = (fx - fy) * 500.0f;
-  lab[2] = (fy - fz) * 200.0f;
-}
+// The 8-bit forms' L, a, b of R, G, B in 0..255, before their encoding.
+void LabRef(float R, float G, float B, float lab[3]) { labref::Fwd(false, R, G, B, lab); }
 int Trunc(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
 
 // Every 8-bit colour (R, G, B) = (i >> 16, i >> 8, i): one row of 65536 pixels per red value.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "moxcc.h"
+#include "tests/models/lab_reference.h"
 #include "tests/models/model_test_support.h"
 
 namespace {
@@ -20,35 +21,15 @@ using modeltest::PixelAt;
 
 // ---- reference ----------------------------------------------------------------------------------
 
-float ToFloat(double d) { return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(d))); }
 int Trunc(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
 int Trunc(double v) { return _mm_cvttsd_si32(_mm_set_sd(v)); }
 int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
-float F(float t) {
-  return t > 0.008856f ? ToFloat(std::pow(double(t), double(1.0f / 3.0f)))
-                       : t * 7.787f + 0.137931034f;
-}
 
 enum Form { k32f, k8u, k16u };
 
 // R, G, B to L, a, b (form: normalisation and, for the integer forms, the caller encodes).
 void Fwd(Form form, float R, float G, float B, float lab[3]) {
-  float Y = ((0.072169f * B) + (0.715160f * G)) + (0.212671f * R);
-  float X = ((0.180423f * B) + (0.357580f * G)) + (0.412453f * R);
-  float Z = ((B * 0.950227f) + (G * 0.119193f)) + (R * 0.019334f);
-  if (form == k32f) {
-    X = ToFloat(double(X) / 0.950456023);
-    Z = ToFloat(double(Z) / 1.08875394);
-  } else {
-    Y /= 255.0f;
-    X /= 242.366f;
-    Z /= 277.632f;
-  }
-  const float fy = F(Y), fx = F(X), fz = F(Z);
-  lab[0] = Y > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * Y;
-  lab[1] = (fx - fy) * 500.0f;
-  lab[2] = (fy - fz) * 200.0f;
+  labref::Fwd(form == k32f, R, G, B, lab);
 }
 
 void Inv(Form form, float L, float a, float b, float rgb[3]) {

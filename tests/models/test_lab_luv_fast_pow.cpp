@@ -17,6 +17,7 @@
 
 #include "common/fast_pow.h"
 #include "moxcc.h"
+#include "tests/models/lab_reference.h"
 #include "tests/models/luv_reference.h"
 #include "tests/support/reference_math.h"
 
@@ -25,8 +26,7 @@ namespace {
 using moxtest::Bits;
 using moxtest::FromBits;
 
-float ToFloat(double d) { return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(d))); }
-float PowThird(float t) { return ToFloat(std::pow(double(t), double(1.0f / 3.0f))); }
+using labref::PowThird;
 
 // Inputs where the two ends of the bracket round to different floats (the exhaustive run,
 // tools/pow_exhaustive.cpp): the fast path must leave them to pow.
@@ -88,24 +88,7 @@ std::vector<unsigned> ControlWords(unsigned saved) {
 // ---- Lab reference (the formulas in their order, pow for the cube roots) -----------------------
 
 int Trunc(float v) { return _mm_cvttss_si32(_mm_set_ss(v)); }
-float F(float t) { return t > 0.008856f ? PowThird(t) : t * 7.787f + 0.137931034f; }
-void LabFwd(bool f32, float R, float G, float B, float lab[3]) {
-  float Y = ((0.072169f * B) + (0.715160f * G)) + (0.212671f * R);
-  float X = ((0.180423f * B) + (0.357580f * G)) + (0.412453f * R);
-  float Z = ((B * 0.950227f) + (G * 0.119193f)) + (R * 0.019334f);
-  if (f32) {
-    X = ToFloat(double(X) / 0.950456023);
-    Z = ToFloat(double(Z) / 1.08875394);
-  } else {
-    Y /= 255.0f;
-    X /= 242.366f;
-    Z /= 277.632f;
-  }
-  const float fy = F(Y), fx = F(X), fz = F(Z);
-  lab[0] = Y > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * Y;
-  lab[1] = (fx - fy) * 500.0f;
-  lab[2] = (fy - fz) * 200.0f;
-}
+using labref::Fwd;
 
 // Random 8-bit pixels (every byte value appears), a width that leaves a tail.
 std::vector<uint8_t> Bytes(int pixels, int ch) {
@@ -130,11 +113,11 @@ TEST(FastPowCubeRoot, Lab8uUnderEveryMode) {
       for (int x = 0; x < w; ++x) {
         const uint8_t* p = &in[3 * x];
         float lab[3];
-        LabFwd(false, p[bgr ? 2 : 0], p[1], p[bgr ? 0 : 2], lab);
+        Fwd(false, p[bgr ? 2 : 0], p[1], p[bgr ? 0 : 2], lab);
         want[3 * x] = uint8_t(Trunc(lab[0] * 255.0f / 100.0f + 0.5f));
         want[3 * x + 1] = uint8_t(Trunc(lab[1] + 128.5f));
         want[3 * x + 2] = uint8_t(Trunc(lab[2] + 128.5f));
-        LabFwd(false, p[2], p[1], p[0], lab);
+        Fwd(false, p[2], p[1], p[0], lab);
         want16[3 * x] = uint16_t(Trunc(lab[0] * 65535.0f / 100.0f));
         want16[3 * x + 1] = uint16_t(Trunc((lab[1] + 128.0f) * 255.0f));
         want16[3 * x + 2] = uint16_t(Trunc((lab[2] + 128.0f) * 255.0f));
@@ -208,7 +191,7 @@ TEST(FastPowCubeRoot, Lab32fUnderEveryMode) {
                               : moxiRGBToLab_32f_C3R(in.data(), 12 * w, out.data(), 12 * w, {w, 1});
       for (int x = 0; x < w; ++x) {
         const float* p = &in[3 * x];
-        LabFwd(true, p[bgr ? 2 : 0], p[1], p[bgr ? 0 : 2], &want[3 * x]);
+        Fwd(true, p[bgr ? 2 : 0], p[1], p[bgr ? 0 : 2], &want[3 * x]);
       }
       _mm_setcsr(saved);
       SCOPED_TRACE("word " + std::to_string(word) + (bgr ? " BGR" : " RGB"));
