@@ -19,6 +19,7 @@
 #include "moxcc.h"
 #include "tests/models/lab_reference.h"
 #include "tests/models/luv_reference.h"
+#include "tests/support/harness.h"
 #include "tests/support/reference_math.h"
 
 namespace {
@@ -74,16 +75,7 @@ TEST(FastPowCubeRoot, SettledLanesEqualPow) {
   EXPECT_EQ(boundaryLeft, static_cast<int>(std::size(kBoundaryThird)));
 }
 
-// The control words: the four rounding modes, and round-to-nearest with flush-to-zero, with
-// denormals-are-zero and with both.
-std::vector<unsigned> ControlWords(unsigned saved) {
-  std::vector<unsigned> words;
-  const unsigned base = saved & ~(_MM_ROUND_MASK | 0x8040u);
-  for (unsigned mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
-    words.push_back(base | mode);
-  for (unsigned bits : {0x8000u, 0x0040u, 0x8040u}) words.push_back(base | bits);
-  return words;
-}
+using moxtest::ControlWords;
 
 // ---- Lab reference (the formulas in their order, pow for the cube roots) -----------------------
 

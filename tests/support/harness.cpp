@@ -71,6 +71,15 @@ void WriteFpState(FpState s) {
   _mm_setcsr(s.mxcsr);
 }
 
+std::vector<uint32_t> ControlWords(uint32_t saved) {
+  std::vector<uint32_t> words;
+  const uint32_t base = saved & ~(kMxcsrRounding | kMxcsrFtz | kMxcsrDaz);
+  for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
+    words.push_back(base | mode);
+  for (uint32_t bits : {kMxcsrFtz, kMxcsrDaz, kMxcsrFtz | kMxcsrDaz}) words.push_back(base | bits);
+  return words;
+}
+
 namespace {
 std::string Hex(uint32_t v) {
   char text[16];

@@ -117,6 +117,9 @@ struct FpState {
 };
 FpState ReadFpState();
 void WriteFpState(FpState s);
+// The SSE control words a float form is checked under, made from `saved`: each of the four
+// rounding modes, then round-to-nearest with flush-to-zero, with denormals-are-zero and with both.
+std::vector<uint32_t> ControlWords(uint32_t saved);
 // What a call of `form` did wrong, going from `before` (the state it was called with) to `after`
 // (the state it returned with); empty when it kept to its form.
 std::string FpStateFault(const FpForm& form, FpState before, FpState after);

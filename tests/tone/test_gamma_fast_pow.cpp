@@ -16,6 +16,7 @@
 
 #include "common/fast_pow.h"
 #include "moxcc.h"
+#include "tests/support/harness.h"
 #include "tests/support/reference_math.h"
 #include "tone/gamma_reference.h"
 
@@ -159,16 +160,7 @@ struct Range {
   float lo, hi;
 };
 
-// The control words the exports are run under: the four rounding modes, and round-to-nearest
-// with flush-to-zero, with denormals-are-zero and with both.
-std::vector<unsigned> ControlWords(unsigned saved) {
-  std::vector<unsigned> words;
-  const unsigned base = saved & ~(_MM_ROUND_MASK | 0x8040u);
-  for (unsigned mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
-    words.push_back(base | mode);
-  for (unsigned bits : {0x8000u, 0x0040u, 0x8040u}) words.push_back(base | bits);
-  return words;
-}
+using moxtest::ControlWords;
 
 TEST(GammaFastPow, EdgeBoundaryAndRandomSamplesUnderEveryMode) {
   std::vector<float> in = EdgeCases();
