@@ -188,6 +188,28 @@ void RunAndCompare(ReduceFn<S, D> fn, moxtest::Plane& src, moxtest::Plane& dst,
   ASSERT_TRUE(src.guardsIntact());
 }
 
+// A zone's operands for layout `lay`: random source samples (from `seed`) in the source plane and
+// in the reference image, and the destination's bytes as the zone set them up.
+template <class S, class D>
+struct ZoneImage {
+  ZoneImage(const moxtest::Zone& z, Lay lay, uint32_t seed)
+      : src(z.src(z.w * rbref::Elems(lay) * static_cast<int>(sizeof(S)), z.h)),
+        dst(z.dst(z.w * rbref::Elems(lay) * static_cast<int>(sizeof(D)), z.h)) {
+    const int e = rbref::Elems(lay);
+    im.w = z.w;
+    im.h = z.h;
+    im.lay = lay;
+    moxtest::Rng rng(seed);
+    im.src.resize(static_cast<size_t>(z.w) * z.h * e);
+    for (auto& v : im.src) v = Sample<S>(rng);
+    Put(src, im.src, z.w * e);
+    before = Get<D>(dst, z.w * e);
+  }
+  moxtest::Plane src, dst;
+  rbref::Image<S, D> im;
+  std::vector<D> before;
+};
+
 template <class S, class D>
 void SweepPair(const PairExports<S, D>& pe) {
   using T = rbref::Types<S, D>;
@@ -199,24 +221,13 @@ void SweepPair(const PairExports<S, D>& pe) {
   axes.pageHeights = {2};
   for (int li = 0; li < 4; ++li) {
     const Lay lay = kLays[li];
-    const int e = rbref::Elems(lay);
     moxtest::Sweep(ExportName(pe.types, lay), axes, [&](const moxtest::Zone& z) {
-      moxtest::Plane src = z.src(z.w * e * static_cast<int>(sizeof(S)), z.h);
-      moxtest::Plane dst = z.dst(z.w * e * static_cast<int>(sizeof(D)), z.h);
-      rbref::Image<S, D> im;
-      im.w = z.w;
-      im.h = z.h;
-      im.lay = lay;
-      moxtest::Rng rng(z.seed * 7919u + 13u * li);
-      im.src.resize(static_cast<size_t>(z.w) * z.h * e);
-      for (auto& s : im.src) s = Sample<S>(rng);
-      Put(src, im.src, z.w * e);
-      const std::vector<D> before = Get<D>(dst, z.w * e);
+      ZoneImage<S, D> zi(z, lay, z.seed * 7919u + 13u * li);
       for (const Case& c : kCases) {
         const int levels = T::kDst8 ? c.levels8 : c.levels16;
         SCOPED_TRACE(CaseName(c, levels));
         ASSERT_NO_FATAL_FAILURE(
-            RunAndCompare(pe.fn[li], src, dst, before, im, c, levels, _mm_getcsr()));
+            RunAndCompare(pe.fn[li], zi.src, zi.dst, zi.before, zi.im, c, levels, _mm_getcsr()));
       }
     });
   }
@@ -251,7 +262,6 @@ void DiffusionRowsSweep(const PairExports<S, D>& pe) {
                               _MM_ROUND_TOWARD_ZERO};
   for (int li : {0, 1}) {  // C1: one row per line of the image; C3: three channel passes
     const Lay lay = kLays[li];
-    const int e = rbref::Elems(lay);
     moxtest::SweepAxes axes;
     axes.widths = {1, 2, 3, 4, 5, 6, 7, 9, 41, 79, 102};
     if (li == 0) {
@@ -266,25 +276,15 @@ void DiffusionRowsSweep(const PairExports<S, D>& pe) {
     axes.pageWidths = {1, 5, 102};
     axes.pageHeights = {29};
     moxtest::Sweep(ExportName(pe.types, lay), axes, [&](const moxtest::Zone& z) {
-      moxtest::Plane src = z.src(z.w * e * static_cast<int>(sizeof(S)), z.h);
-      moxtest::Plane dst = z.dst(z.w * e * static_cast<int>(sizeof(D)), z.h);
-      rbref::Image<S, D> im;
-      im.w = z.w;
-      im.h = z.h;
-      im.lay = lay;
-      moxtest::Rng rng(z.seed * 104729u + 7u * li);
-      im.src.resize(static_cast<size_t>(z.w) * z.h * e);
-      for (auto& v : im.src) v = Sample<S>(rng);
-      Put(src, im.src, z.w * e);
-      const std::vector<D> before = Get<D>(dst, z.w * e);
+      ZoneImage<S, D> zi(z, lay, z.seed * 104729u + 7u * li);
       const unsigned saved = _mm_getcsr();
       for (size_t ci = 0; ci < kDiffusionCases.size(); ++ci) {
         const Case& c = kDiffusionCases[ci];
         const int levels = T::kDst8 ? c.levels8 : c.levels16;
         const unsigned mode = kModes[(z.seed + ci) % 4];
         SCOPED_TRACE(CaseName(c, levels) + " rounding " + std::to_string(mode >> 13));
-        ASSERT_NO_FATAL_FAILURE(RunAndCompare(pe.fn[li], src, dst, before, im, c, levels,
-                                              (saved & ~_MM_ROUND_MASK) | mode));
+        ASSERT_NO_FATAL_FAILURE(RunAndCompare(pe.fn[li], zi.src, zi.dst, zi.before, zi.im, c,
+                                              levels, (saved & ~_MM_ROUND_MASK) | mode));
       }
     });
   }
