@@ -237,9 +237,20 @@ inline Wide16 Widen(__m128i raw, const uint16_t*) {
 // other lanes are stored back unchanged; they are the only ones a later block reads, and the
 // left neighbours of a block come from the previous block's registers, not from the bytes just
 // stored (a load that overlaps a recent store stalls). Returns the first element not done.
+// The row-pair value of every lane of the block at j, the left neighbours o[j - 1 .. j + 6] in
+// `left`; OwnColourLanes(uint16_t) below is the 16-bit form.
+template <typename T>
+inline __m128i OwnColourLanes(const T* o, const T* g, int32_t j, __m128i left) {
+  using W = typename WideOf<T>::Type;
+  const T* tag = nullptr;
+  const W d =
+      (Widen(left, tag) - WideLoad(g + j - 1)) + (WideLoad(o + j + 1) - WideLoad(g + j + 1));
+  return Narrow(WideLoad(g + j) + Floor<1>(d));
+}
+inline __m128i OwnColourLanes(const uint16_t* o, const uint16_t* g, int32_t j, __m128i left);
+
 template <typename T>
 inline int32_t OwnColourBlocks(T* o, const T* g, int32_t last, int greenOdd) {
-  using W = typename WideOf<T>::Type;
   const T* tag = nullptr;
   const __m128i green = ParityMask(o, greenOdd);
   int32_t j = 1;
@@ -248,10 +259,7 @@ inline int32_t OwnColourBlocks(T* o, const T* g, int32_t last, int greenOdd) {
   for (; j + 7 <= last; j += 8) {
     const __m128i cur = LoadRaw(o + j);
     if (j > 1) left = JoinLeft(prev, cur, tag);
-    const W d =
-        (Widen(left, tag) - WideLoad(g + j - 1)) + (WideLoad(o + j + 1) - WideLoad(g + j + 1));
-    const __m128i v = Narrow(WideLoad(g + j) + Floor<1>(d));
-    StoreRaw(o + j, Select(cur, v, green));
+    StoreRaw(o + j, Select(cur, OwnColourLanes(o, g, j, left), green));
     prev = cur;
   }
   return j;
@@ -296,23 +304,9 @@ inline __m128i PairLanes(__m128i g, __m128i x, __m128i y, __m128i p, __m128i q) 
   return _mm_subs_epu16(_mm_adds_epu16(_mm_subs_epu16(g, pp), fx), _mm_subs_epu16(pp, g));
 }
 
-template <>
-inline int32_t OwnColourBlocks<uint16_t>(uint16_t* o, const uint16_t* g, int32_t last,
-                                         int greenOdd) {
-  const uint16_t* tag = nullptr;
-  const __m128i green = ParityMask(o, greenOdd);
-  int32_t j = 1;
-  if (j + 7 > last) return j;
-  __m128i left = LoadRaw(o), prev = left;
-  for (; j + 7 <= last; j += 8) {
-    const __m128i cur = LoadRaw(o + j);
-    if (j > 1) left = JoinLeft(prev, cur, tag);
-    const __m128i v = PairLanes(simd::Load16(g + j), left, simd::Load16(o + j + 1),
-                                simd::Load16(g + j - 1), simd::Load16(g + j + 1));
-    StoreRaw(o + j, Select(cur, v, green));
-    prev = cur;
-  }
-  return j;
+inline __m128i OwnColourLanes(const uint16_t* o, const uint16_t* g, int32_t j, __m128i left) {
+  return PairLanes(simd::Load16(g + j), left, simd::Load16(o + j + 1), simd::Load16(g + j - 1),
+                   simd::Load16(g + j + 1));
 }
 
 // The diagonals of the 16-bit form are summed in 32-bit lanes, one own-colour element per lane:
